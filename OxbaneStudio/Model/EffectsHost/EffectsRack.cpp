@@ -60,7 +60,9 @@ EffectsRack::EffectsRack(Options options, QObject* parent)
     saveTimer_ = new QTimer(this);
     saveTimer_->setSingleShot(true);
     saveTimer_->setInterval(600);
-    connect(saveTimer_, &QTimer::timeout, this, &EffectsRack::saveNow);
+    connect(saveTimer_, &QTimer::timeout, this, &EffectsRack::saveLater);
+    saves_ = new QThreadPool(this);
+    saves_->setMaxThreadCount(1);
     meterTimer_ = new QTimer(this);
     meterTimer_->setInterval(80);
     connect(meterTimer_, &QTimer::timeout, this, &EffectsRack::meterStep);
@@ -79,6 +81,8 @@ EffectsRack::EffectsRack(Options options, QObject* parent)
 }
 
 EffectsRack::~EffectsRack() {
+    // A write on its way ends before the rack its answer is posted to goes.
+    saves_->waitForDone();
     loads_->waitForDone();
     endScan();
     // The graphs play the units: they stop before the units go.
@@ -111,17 +115,36 @@ void EffectsRack::setRegistry(EffectsRegistry registry) {
 
 void EffectsRack::scheduleSave() { saveTimer_->start(); }
 
-bool EffectsRack::savePending() const { return saveTimer_->isActive(); }
+bool EffectsRack::savePending() const { return saveTimer_->isActive() || writing_ > 0; }
 
-void EffectsRack::saveNow() {
-    saveTimer_->stop();
-    unsaved_ = !registry_.save(registryURL_);
-    if (!unsaved_) {
+void EffectsRack::saveLater() {
+    const uint64_t write = ++writes_;
+    ++writing_;
+    saves_->start([this, write, registry = registry_, url = registryURL_] {
+        const bool ok = registry.save(url);
+        QMetaObject::invokeMethod(this, [this, write, ok] { saveWritten(write, ok); }, Qt::QueuedConnection);
+    });
+}
+
+void EffectsRack::saveWritten(uint64_t write, bool ok) {
+    --writing_;
+    if (write != writes_) return;   // a later write answers for the registry
+    unsaved_ = !ok;
+    if (ok) {
         emit saved();
         return;
     }
     // The registry stays in memory; the next change tries again.
     setMessage("Your pedals and boards could not be saved to " + registryURL_.string() + ".");
+}
+
+void EffectsRack::saveNow() {
+    saveTimer_->stop();
+    // The write on its way lands first, so that this one, of the registry as it stands, is the last.
+    saves_->waitForDone();
+    const uint64_t write = ++writes_;
+    ++writing_;
+    saveWritten(write, registry_.save(registryURL_));
 }
 
 void EffectsRack::setDetails(std::optional<PedalDetailsSubject> subject) {

@@ -83,8 +83,9 @@ public:
     const RuruvavOzed::EffectsRegistry& registry() const { return registry_; }
     // Publishes; schedules a save when the value changed.
     void setRegistry(RuruvavOzed::EffectsRegistry registry);
+    // Writes the registry at once, after any write still on its way (which it then answers for).
     void saveNow();
-    // Whether a burst's save is still to come.
+    // Whether a burst's save is still to come or still being written.
     bool savePending() const;
     const std::filesystem::path& registryURL() const { return registryURL_; }
 
@@ -319,6 +320,14 @@ private:
     QThreadPool* loads_ = nullptr;
     QTimer* saveTimer_ = nullptr;
     bool unsaved_ = false; // the last save failed
+    // A burst's save is written on a thread of its own, one write at a time and in order: the
+    // write's flush to the disk can take seconds on a busy disk, which the window must not wait
+    // for. Each write carries a number; only the latest one's outcome is told.
+    void saveLater();
+    void saveWritten(uint64_t write, bool ok);
+    QThreadPool* saves_ = nullptr;
+    uint64_t writes_ = 0;
+    int writing_ = 0;
 
     QTimer* meterTimer_ = nullptr;
     std::optional<std::pair<std::vector<float>, double>> auditionAudio_;
