@@ -8,6 +8,7 @@
 #include "RuruvavOzed/Boards/ProfilePedals.h"
 #include "RuruvavOzed/Boards/SpacePedal.h"
 #include "RuruvavOzed/Capture/CaptureFolder.h"
+#include "RuruvavOzed/Song/QueuedWrites.h"
 
 #include <QCoreApplication>
 #include <QThreadPool>
@@ -61,8 +62,7 @@ EffectsRack::EffectsRack(Options options, QObject* parent)
     saveTimer_->setSingleShot(true);
     saveTimer_->setInterval(600);
     connect(saveTimer_, &QTimer::timeout, this, &EffectsRack::saveLater);
-    saves_ = new QThreadPool(this);
-    saves_->setMaxThreadCount(1);
+    saves_ = std::make_unique<QueuedWrites>([this](bool ok) { saveWritten(ok); });
     meterTimer_ = new QTimer(this);
     meterTimer_->setInterval(80);
     connect(meterTimer_, &QTimer::timeout, this, &EffectsRack::meterStep);
@@ -81,8 +81,6 @@ EffectsRack::EffectsRack(Options options, QObject* parent)
 }
 
 EffectsRack::~EffectsRack() {
-    // A write on its way ends before the rack its answer is posted to goes.
-    saves_->waitForDone();
     loads_->waitForDone();
     endScan();
     // The graphs play the units: they stop before the units go.
@@ -115,20 +113,14 @@ void EffectsRack::setRegistry(EffectsRegistry registry) {
 
 void EffectsRack::scheduleSave() { saveTimer_->start(); }
 
-bool EffectsRack::savePending() const { return saveTimer_->isActive() || writing_ > 0; }
+bool EffectsRack::savePending() const { return saveTimer_->isActive() || saves_->pending(); }
 
 void EffectsRack::saveLater() {
-    const uint64_t write = ++writes_;
-    ++writing_;
-    saves_->start([this, write, registry = registry_, url = registryURL_] {
-        const bool ok = registry.save(url);
-        QMetaObject::invokeMethod(this, [this, write, ok] { saveWritten(write, ok); }, Qt::QueuedConnection);
-    });
+    written_ = registry_;
+    saves_->start([registry = registry_, url = registryURL_] { return registry.save(url); });
 }
 
-void EffectsRack::saveWritten(uint64_t write, bool ok) {
-    --writing_;
-    if (write != writes_) return;   // a later write answers for the registry
+void EffectsRack::saveWritten(bool ok) {
     unsaved_ = !ok;
     if (ok) {
         emit saved();
@@ -140,11 +132,12 @@ void EffectsRack::saveWritten(uint64_t write, bool ok) {
 
 void EffectsRack::saveNow() {
     saveTimer_->stop();
-    // The write on its way lands first, so that this one, of the registry as it stands, is the last.
-    saves_->waitForDone();
-    const uint64_t write = ++writes_;
-    ++writing_;
-    saveWritten(write, registry_.save(registryURL_));
+    // The write on its way lands first, so that this one, of the registry as it stands, is the last;
+    // when that write already held the registry as it stands and landed, the file holds it.
+    saves_->finish();
+    if (!unsaved_ && written_ == registry_) return;
+    saveLater();
+    saves_->finish();
 }
 
 void EffectsRack::setDetails(std::optional<PedalDetailsSubject> subject) {

@@ -32,6 +32,7 @@ class QWindow;
 namespace RuruvavOzed {
 struct PedalDesign;
 struct PedalProfile;
+class QueuedWrites;
 } // namespace RuruvavOzed
 
 namespace Platform::Units {
@@ -83,7 +84,8 @@ public:
     const RuruvavOzed::EffectsRegistry& registry() const { return registry_; }
     // Publishes; schedules a save when the value changed.
     void setRegistry(RuruvavOzed::EffectsRegistry registry);
-    // Writes the registry at once, after any write still on its way (which it then answers for).
+    // Writes the registry at once, after any write still on its way (which it then answers for),
+    // unless that write or the one before already held the registry as it stands and landed.
     void saveNow();
     // Whether a burst's save is still to come or still being written.
     bool savePending() const;
@@ -322,12 +324,12 @@ private:
     bool unsaved_ = false; // the last save failed
     // A burst's save is written on a thread of its own, one write at a time and in order: the
     // write's flush to the disk can take seconds on a busy disk, which the window must not wait
-    // for. Each write carries a number; only the latest one's outcome is told.
+    // for. Only the newest write's outcome is told.
     void saveLater();
-    void saveWritten(uint64_t write, bool ok);
-    QThreadPool* saves_ = nullptr;
-    uint64_t writes_ = 0;
-    int writing_ = 0;
+    void saveWritten(bool ok);
+    std::unique_ptr<RuruvavOzed::QueuedWrites> saves_;
+    // What the newest write given holds: a save of the same registry after it writes nothing.
+    std::optional<RuruvavOzed::EffectsRegistry> written_;
 
     QTimer* meterTimer_ = nullptr;
     std::optional<std::pair<std::vector<float>, double>> auditionAudio_;

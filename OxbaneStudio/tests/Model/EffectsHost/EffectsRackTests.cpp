@@ -25,6 +25,7 @@
 #include <fstream>
 #include <mutex>
 #include <thread>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace OxbaneStudio;
@@ -82,6 +83,31 @@ TEST(EffectsRack, RegistryChangesAreSavedOncePerBurstAndFailuresAreTold) {
     EXPECT_FALSE(f.rack.savePending()); // no second write is on its way
     EXPECT_EQ(saves.count(), 1);
     EXPECT_EQ(EffectsRegistry::load(f.dir / "effects.json").pedals.size(), 2u);
+
+    // Each write replaces the file by a new one: its inode tells whether saveNow, as the quit calls
+    // it, wrote again. What the burst's write holds is not written again, whether its answer came
+    // or is still on its way; a change since is written at once.
+    const auto inode = [&] {
+        struct stat st {};
+        return ::stat((f.dir / "effects.json").c_str(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const ino_t burst = inode();
+    f.rack.saveNow();
+    EXPECT_EQ(inode(), burst);
+    builtIn(registry, SpacePedal::spring);
+    f.rack.setRegistry(registry);
+    ASSERT_TRUE(waitFor([&] { return inode() != burst; }));
+    const ino_t landed = inode();
+    f.rack.saveNow();
+    EXPECT_EQ(inode(), landed);
+    EXPECT_FALSE(f.rack.savePending());
+    EXPECT_EQ(saves.count(), 2);
+    builtIn(registry, SpacePedal::gate);
+    f.rack.setRegistry(registry);
+    f.rack.saveNow();
+    EXPECT_NE(inode(), landed);
+    EXPECT_EQ(EffectsRegistry::load(f.dir / "effects.json").pedals.size(), 4u);
+    EXPECT_EQ(saves.count(), 3);
 
     // A folder that cannot be made: the save is told, the registry stays.
     std::ofstream(f.dir / "blocker") << "x";
