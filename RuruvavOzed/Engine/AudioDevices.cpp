@@ -108,7 +108,12 @@ std::optional<AudioDeviceInfo> pick(const std::vector<AudioDeviceInfo>& from,
 
 std::optional<AudioDeviceInfo> preferred()
 {
-    return pick(all(), lastUsedUID(lastUsedURL()), te_default_output_device());
+    return preferred(lastUsedUID(lastUsedURL()));
+}
+
+std::optional<AudioDeviceInfo> preferred(const std::optional<std::string>& lastUsedUID)
+{
+    return pick(all(), lastUsedUID, te_default_output_device());
 }
 
 std::filesystem::path lastUsedURL()
@@ -131,15 +136,21 @@ std::optional<std::string> lastUsedUID(const std::filesystem::path& at)
     return it->get<std::string>();
 }
 
-void rememberLastUsed(const std::string& uid, const std::filesystem::path& at)
+LastUsed::LastUsed(std::filesystem::path at) : at_(std::move(at)) {}
+
+std::optional<std::string> LastUsed::uid() const
 {
-    if (uid.empty())
+    return remembered_ ? remembered_ : lastUsedUID(at_);
+}
+
+void LastUsed::remember(const std::string& uid)
+{
+    if (uid.empty() || this->uid() == uid)
         return;
-    if (lastUsedUID(at) == uid)
-        return;
+    remembered_ = uid;
     nlohmann::json json = nlohmann::json::object();
     json["lastUsedUID"] = uid;
-    SupportFile::writeAtomically(at, json.dump());
+    writes_.start([at = at_, bytes = json.dump()] { return SupportFile::writeAtomically(at, bytes); });
 }
 
 } // namespace RuruvavOzed::AudioDevices

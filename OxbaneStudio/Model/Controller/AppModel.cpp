@@ -216,6 +216,8 @@ void AppModel::terminate()
     if (saveNow() && ended)
         sweepOrphanAudio();
     engine.close();
+    // The interface opened at the start is written off this thread: a quit straight after keeps it.
+    lastUsed_.finish();
 }
 
 StudioSection AppModel::shownSection() const

@@ -19,6 +19,7 @@
 #include "RuruvavOzed/Boards/RenderCancel.h"
 #include "RuruvavOzed/Boards/RenderTickets.h"
 #include "RuruvavOzed/Engine/AudioDeviceInfo.h"
+#include "RuruvavOzed/Engine/AudioDevices.h"
 #include "RuruvavOzed/Engine/AudioEngine.h"
 #include "RuruvavOzed/Engine/InputActivity.h"
 #include "RuruvavOzed/Engine/InputKind.h"
@@ -412,6 +413,7 @@ private:
     void cancelFloorMeasurement();
 
     bool bufferPicked_ = false; // the user picked a buffer size in this session
+    RuruvavOzed::AudioDevices::LastUsed lastUsed_;
     struct DeviceListener;
     DeviceListener* deviceListener_ = nullptr;
     std::shared_ptr<StudioClock::Pending> boardWork_;

@@ -159,7 +159,7 @@ bool AppModel::openOne(const AudioDeviceInfo& target, double sampleRate, std::in
     }
     device = engine.device();
     deviceError.reset();
-    AudioDevices::rememberLastUsed(device->uid, AudioDevices::lastUsedURL());
+    lastUsed_.remember(device->uid);
     activity.reset();
     activity.thresholds = memory.thresholds(device->uid).value_or(std::vector<float>{});
     liveInputs.clear();
@@ -188,7 +188,7 @@ void AppModel::openDevice()
             break;
         }
     if (!target)
-        target = AudioDevices::preferred();
+        target = AudioDevices::preferred(lastUsed_.uid());
     if (!target) {
         device.reset();
         deviceError = "No audio device with outputs was found.";
@@ -261,7 +261,7 @@ void AppModel::showTuner()
 {
     if (!doc && !engine.isOpen()) {
         refreshDevices();
-        std::optional<AudioDeviceInfo> target = AudioDevices::preferred();
+        std::optional<AudioDeviceInfo> target = AudioDevices::preferred(lastUsed_.uid());
         if (!target && !devices.empty())
             target = devices.front();
         if (!target) {

@@ -4,6 +4,7 @@
 
 #include "DesktopControls.h"
 
+#include "RuruvavOzed/Engine/AudioDevices.h"
 #include "RuruvavOzed/Song/SongDocument.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +38,16 @@ void expectWindowThenCleanQuit(StudioProcess& studio, XWatch& watch)
 
 fs::path testHome(const char* name) { return fs::path(OXB_TEST_TMP) / name; }
 
+// A new song "Night Drive" in a folder of songs of its own.
+fs::path freshSong(const char* songs)
+{
+    const fs::path folder = testHome(songs) / "Night Drive.talvek";
+    fs::remove_all(folder.parent_path());
+    fs::create_directories(folder.parent_path());
+    RuruvavOzed::SongDocument::create(folder, "Night Drive");
+    return folder;
+}
+
 } // namespace
 
 TEST(FirstWindow, TheStudioOpensOnAFreshMachineAndQuitsOnSIGTERM)
@@ -51,17 +62,30 @@ TEST(FirstWindow, ASongFolderOnTheCommandLineIsTheSongItOpens)
 {
     XWatch watch;
     ASSERT_TRUE(watch.connected()) << "no X server: run under xvfb-run";
-    const fs::path songs = testHome("songs");
-    fs::remove_all(songs);
-    fs::create_directories(songs);
-    const fs::path folder = songs / "Night Drive.talvek";
-    RuruvavOzed::SongDocument::create(folder, "Night Drive");
+    const fs::path folder = freshSong("songs");
 
     StudioProcess studio(testHome("with-song"), {folder.string()});
     expectWindowThenCleanQuit(studio, watch);
     // The song it opened heads the recent songs the studio keeps in its settings.
     const std::string settings = studio.settings();
     EXPECT_NE(settings.find(folder.string()), std::string::npos) << "settings:\n" << settings;
+}
+
+// The interface a song opens on at the start is remembered for the next start (interface.json in the
+// support folder, read back by the studio's own reader), though the studio is told to quit the moment
+// its window shows, while that write may still be on its way.
+TEST(FirstWindow, TheInterfaceOpenedAtTheStartIsKeptThoughTheStudioQuitsAtOnce)
+{
+    XWatch watch;
+    ASSERT_TRUE(watch.connected()) << "no X server: run under xvfb-run";
+    const fs::path folder = freshSong("quit-at-once-songs");
+
+    // No backend but the studio's own device, whatever sound cards the machine has.
+    StudioProcess studio(testHome("quit-at-once"), {folder.string()}, {"OXB_AUDIO_BACKENDS=none"});
+    expectWindowThenCleanQuit(studio, watch);
+    const fs::path remembered = studio.home() / "data" / "Oxbane Studio" / "interface.json";
+    EXPECT_EQ(RuruvavOzed::AudioDevices::lastUsedUID(remembered), "oxbane.virtual.default")
+        << remembered << "; the studio said:\n" << studio.standardError();
 }
 
 namespace {

@@ -101,10 +101,15 @@ TEST_F(SupportFolderTest, PreferredUsesTheRememberedDevice)
     c.outputBuffers = {};
     auto mic = VirtualDevice::plug(c);
 
-    AudioDevices::rememberLastUsed("preferred-remembered", AudioDevices::lastUsedURL());
+    // Told before its write lands, then read back from the file the write left.
+    AudioDevices::LastUsed lastUsed;
+    lastUsed.remember("preferred-remembered");
+    EXPECT_EQ(AudioDevices::preferred(lastUsed.uid())->uid, "preferred-remembered");
+    lastUsed.finish();
     EXPECT_EQ(AudioDevices::preferred()->uid, "preferred-remembered");
 
-    AudioDevices::rememberLastUsed("preferred-mic", AudioDevices::lastUsedURL());
+    lastUsed.remember("preferred-mic");
+    lastUsed.finish();
     auto& system = AudioSystem::shared();
     EXPECT_EQ(AudioDevices::preferred()->id, system.defaultOutputDevice());
 
@@ -118,24 +123,56 @@ TEST_F(SupportFolderTest, RememberingTheLastUsedDevice)
     EXPECT_EQ(url, folder / "interface.json");
     EXPECT_EQ(AudioDevices::lastUsedUID(url), std::nullopt);
 
-    AudioDevices::rememberLastUsed("", url);
-    EXPECT_FALSE(std::filesystem::exists(url));
+    std::filesystem::file_time_type written;
+    {
+        AudioDevices::LastUsed lastUsed(url);
+        lastUsed.remember("");
+        lastUsed.finish();
+        EXPECT_FALSE(std::filesystem::exists(url));
 
-    AudioDevices::rememberLastUsed("A/1", url);
-    EXPECT_EQ(AudioDevices::lastUsedUID(url), "A/1");
-    auto written = std::filesystem::last_write_time(url);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    AudioDevices::rememberLastUsed("A/1", url);
-    EXPECT_EQ(std::filesystem::last_write_time(url), written);
+        lastUsed.remember("A/1");
+        lastUsed.finish();
+        EXPECT_EQ(AudioDevices::lastUsedUID(url), "A/1");
+        written = std::filesystem::last_write_time(url);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        lastUsed.remember("A/1");
+        lastUsed.finish();
+        EXPECT_EQ(std::filesystem::last_write_time(url), written);
 
+        // Devices opened one after another: the file ends with the last of them.
+        for (const char* uid : {"B", "C", "A/1"})
+            lastUsed.remember(uid);
+        EXPECT_EQ(lastUsed.uid(), "A/1");
+        lastUsed.finish();
+        EXPECT_EQ(AudioDevices::lastUsedUID(url), "A/1");
+        written = std::filesystem::last_write_time(url);
+    }
+
+    // A later run starts from the file: a device it names already is not written again.
+    {
+        AudioDevices::LastUsed again(url);
+        EXPECT_EQ(again.uid(), "A/1");
+        again.remember("A/1");
+        again.finish();
+        EXPECT_EQ(std::filesystem::last_write_time(url), written);
+    }
+
+    // A run that ends with its write on the way still leaves it.
     writeText(url, R"({"lastUsedUID":"old","other":"kept?"})");
-    AudioDevices::rememberLastUsed("B", url);
+    {
+        AudioDevices::LastUsed ending(url);
+        ending.remember("B");
+    }
     EXPECT_EQ(readText(url), R"({"lastUsedUID":"B"})");
 
     // A number under any key means the file is not an object of texts: nothing is remembered,
     // and the next remember replaces it.
     writeText(url, R"({"lastUsedUID":"B","count":3})");
     EXPECT_EQ(AudioDevices::lastUsedUID(url), std::nullopt);
-    AudioDevices::rememberLastUsed("B", url);
+    {
+        AudioDevices::LastUsed replacing(url);
+        replacing.remember("B");
+        replacing.finish();
+    }
     EXPECT_EQ(readText(url), R"({"lastUsedUID":"B"})");
 }
