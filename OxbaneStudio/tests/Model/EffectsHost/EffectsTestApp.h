@@ -3,10 +3,13 @@
 // fresh scratch folders under the test folder.
 
 #include "Platform/Audio/VirtualDevice.h"
+#include "Platform/Settings/SettingsStore.h"
 
 #include <QCoreApplication>
 #include <QSettings>
 #include <QStandardPaths>
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
@@ -28,6 +31,17 @@ inline QCoreApplication& effectsTestApp() {
     static QCoreApplication made(argc, argv); // ends with the program
     return made;
 }
+
+// The settings' writer has written what the tests changed when they end, before the program's exit
+// takes down Qt's own settings cache beneath it (the application, made on first use, ends after it).
+class SettingsWrittenAtTheEnd : public ::testing::Environment {
+public:
+    void TearDown() override {
+        if (QCoreApplication::instance()) Platform::Settings::SettingsStore::shared().flush();
+    }
+};
+inline ::testing::Environment* const settingsWrittenAtTheEnd =
+    ::testing::AddGlobalTestEnvironment(new SettingsWrittenAtTheEnd);
 
 inline std::filesystem::path effectsScratch(const std::string& name) {
     effectsTestApp();
