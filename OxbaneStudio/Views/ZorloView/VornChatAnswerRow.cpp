@@ -10,6 +10,7 @@
 
 #include "Platform/ViewKit/AnimationClock.h"
 #include "Platform/ViewKit/Layout.h"
+#include "VornDocKit/Blocks/FilterBar/VornFilterBarFlow.h"
 #include "VornDocKit/VornDocFonts.h"
 #include "VornDocKit/VornDocTypography.h"
 
@@ -210,6 +211,13 @@ VornChatAnswerRow::VornChatAnswerRow(VornChatEntry entry, std::shared_ptr<VornCh
     replyRow->setSpacing(2);
     reply_ = new VornChatReply(this);
     caret_ = new VornChatCaret(this);
+    {
+        // The caret keeps its place once the stream is over: a reply even a few pixels wider lays the
+        // whole answer out again.
+        QSizePolicy policy = caret_->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        caret_->setSizePolicy(policy);
+    }
     replyRow->addWidget(reply_, 1);
     replyRow->addWidget(caret_, 0, Qt::AlignBottom);
     column->addLayout(replyRow);
@@ -221,10 +229,13 @@ VornChatAnswerRow::VornChatAnswerRow(VornChatEntry entry, std::shared_ptr<VornCh
     auto* bottomRow = new QHBoxLayout(bottom_);
     bottomRow->setContentsMargins(0, 0, 0, 0);
     bottomRow->setSpacing(6);
-    fenceRow_ = new QHBoxLayout;
-    fenceRow_->setSpacing(6);
-    bottomRow->addLayout(fenceRow_);
-    bottomRow->addStretch(1);
+    // The copy buttons wrap at the width the row is given and ask for none of their own: in one line,
+    // an answer of many fences hinted the row wider than the transcript, and the rows around it measured
+    // the whole answer again at that width, a width it is never shown at.
+    auto* fences = new QWidget(bottom_);
+    fences->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    fenceRow_ = new VornDocKit::VornFilterBarFlow(6, 6, 20, fences);
+    bottomRow->addWidget(fences, 1);
     versions_ = new QWidget(bottom_);
     identify(versions_, QStringLiteral("panel.vorny.row.versions"));
     auto* stepper = new QHBoxLayout(versions_);

@@ -12,6 +12,7 @@
 #include <optional>
 
 class QHBoxLayout;
+class QLayout;
 class QVBoxLayout;
 
 namespace OxbaneStudio {
@@ -128,7 +129,7 @@ private:
     VornChatCaret* caret_;
     VornChatWorkingLine* working_;
     QWidget* bottom_;
-    QHBoxLayout* fenceRow_;
+    QLayout* fenceRow_;
     QList<ChipButton*> fenceButtons_;
     QWidget* versions_;
     ChipButton* previous_;

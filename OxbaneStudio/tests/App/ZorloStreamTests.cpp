@@ -410,6 +410,53 @@ TEST_F(OpenChat, AtTheStreamsEndTheFollowedTranscriptShowsTheLastLine)
     }
 }
 
+// An answer of many fences, each with a language, streamed into a transcript narrower than their copy
+// buttons in one line: when the stream ends the buttons wrap inside the row, and the reply keeps the
+// width it streamed at (a reply any wider lays its whole answer out again).
+TEST_F(OpenChat, AtTheStreamsEndTheAnswerKeepsItsWidth)
+{
+    // Rows enough above that the transcript scrolls all along: its scroll bar showing up would narrow it.
+    chatEndingInAnAsk(12);
+    show({720, 520});
+    StudioTest::settle();
+    ASSERT_TRUE(view->transcript()->verticalScrollBar()->isVisible());
+    chat->setTurning(true);
+    chat->setStreamingEntryID(chat->transcript().back().id);
+    QString text;
+    for (int i = 0; i < 12; ++i)
+        text += QStringLiteral("Step %1 sets the delay.\n\n```python\ndelay.time = %1\n```\n\n").arg(i);
+    chat->editTranscript([&](auto& entries) { entries.back().text = text; });
+    VornChatAnswerRow* row = nullptr;
+    ASSERT_TRUE(StudioTest::waitUntil([&] {
+        const auto rows = view->findChildren<VornChatAnswerRow*>();
+        row = rows.isEmpty() ? nullptr : rows.back();
+        return row && row->isStreaming() && row->reply()->showsBlocks() && !row->reply()->viewModel().isParsing();
+    }, 30));
+    StudioTest::settle();
+    const int streamedAt = row->reply()->width();
+    QWidget* viewport = view->transcript()->viewport();
+    ASSERT_GT(streamedAt, 0);
+
+    chat->setStreamingEntryID(std::nullopt);
+    chat->setTurning(false);
+    ASSERT_TRUE(StudioTest::waitUntil([&] { return !row->isStreaming() && row->copyCodeButtons().size() == 12; }, 10));
+    StudioTest::settle();
+    EXPECT_EQ(row->reply()->width(), streamedAt);
+    EXPECT_LE(row->width(), viewport->width());
+    const QRect inside = row->rect();
+    int lines = 0;
+    int lastTop = -1;
+    for (ChipButton* button : row->copyCodeButtons()) {
+        const QRect at(button->mapTo(row, QPoint()), button->size());
+        EXPECT_TRUE(button->isVisible()) << button->objectName().toStdString();
+        EXPECT_TRUE(inside.contains(at)) << button->objectName().toStdString() << " stands outside its row";
+        if (at.top() != lastTop)
+            ++lines;
+        lastTop = at.top();
+    }
+    EXPECT_GT(lines, 1) << "the buttons wrap";
+}
+
 // ----- approvals
 
 struct CardTools : VornStudioToolPort {
