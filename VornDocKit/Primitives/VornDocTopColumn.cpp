@@ -12,7 +12,7 @@ void VornDocTopColumn::setGeometry(const QRect& rect)
     // their own heights from the top.
     const int needed = hasHeightForWidth() ? heightForWidth(rect.width()) : sizeHint().height();
     QRect used = rect;
-    used.setHeight(std::min(rect.height(), needed));
+    used.setHeight(overflows_ ? needed : std::min(rect.height(), needed));
     QVBoxLayout::setGeometry(used);
 }
 

@@ -39,6 +39,8 @@ VornDocInlineRenderer::VornDocInlineRenderer(QWidget* parent, CodeBlockBuilder c
 {
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(spacing);
+    // The host places this renderer as tall as its blocks need, once its own layout pass comes.
+    static_cast<VornDocTopColumn*>(layout_)->setOverflows(true);
 }
 
 VornDocInlineRenderer::~VornDocInlineRenderer()

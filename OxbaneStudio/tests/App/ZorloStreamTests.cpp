@@ -242,10 +242,10 @@ TEST_F(OpenChat, AFiftyMegabyteAnswerIsCutAndTheWindowKeepsAnswering)
 }
 
 // A long answer rich in blocks (every kind's sample twelve times over, then 3,000 paragraphs), answered
-// at once: no turn of the loop holds the window for more
-// than 200 ms of its thread's time on a core (a loaded machine does not lengthen that), the answer shows
-// as blocks from its top while the rest is drawn, never as its raw markup, and in the end every block is
-// drawn.
+// at once or streamed in 8 KB deltas some 100 ms apart: no turn of the loop, the stream's end included,
+// holds the window for more than 200 ms of its thread's time on a core (a loaded machine does not
+// lengthen that), the answer shows as blocks from its top while the rest is drawn, never as its raw
+// markup, and in the end every block is drawn.
 TEST_F(OpenChat, ALongAnswerRichInBlocksIsDrawnInShortTurns)
 {
     useTheModelServer();
@@ -254,7 +254,7 @@ TEST_F(OpenChat, ALongAnswerRichInBlocksIsDrawnInShortTurns)
         const char* name;
         qsizetype delta;
         int pauseMs;
-    } ways[] = {{"answered at once", 64 * 1024, 0}};
+    } ways[] = {{"answered at once", 64 * 1024, 0}, {"streamed", 8 * 1024, 97}};
     for (const auto& way : ways) {
         SCOPED_TRACE(way.name);
         QStringList deltas;
