@@ -72,7 +72,9 @@ TEST_F(Board3DFraming, TheBoardStandsWholeInTheMiddleOfTheViewForAnyCountAndWidt
             PedalBoard3D* board = screen.board3D();
             ASSERT_NE(board, nullptr);
             const BoardSceneView& view = *board->scene();
-            ASSERT_TRUE(StudioTest::waitUntil([&] { return view.showsBoard(QPointF(view.boardLeft() + 40, view.height() / 2.0)); }))
+            // The first board of eight pedals makes their shaders: on a busy machine's software
+            // rasteriser that takes minutes rather than seconds.
+            ASSERT_TRUE(StudioTest::waitUntil([&] { return view.showsBoard(QPointF(view.boardLeft() + 40, view.height() / 2.0)); }, 300))
                 << "the board never drew";
             const Drawn drawn = drawnBoard(view, 6);
             ASSERT_TRUE(drawn.any);

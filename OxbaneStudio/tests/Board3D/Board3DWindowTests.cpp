@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <random>
 
 using namespace OxbaneStudio;
@@ -65,6 +67,11 @@ namespace {
 // before the next. The resident memory is read once the first sizes have drawn (what a view makes
 // once, its shaders and the allocator's own arenas, is made by then) and again after the rest, each
 // time at the largest size, so that what the size drawn holds is the same in both.
+// Each size's pictures and buffers are large blocks made and freed again on several threads; what
+// glibc keeps of them free between its other blocks stays resident, by tens of megabytes up or down
+// from one reading to the next in a process that has run a while, and says nothing of the view. The
+// allocator gives its free pages back before each reading: what is left is what the process holds,
+// the graphics driver's textures and compiled shaders with the rest.
 // A view that kept what it made for each size grew by many megabytes a resize.
 void holdsItsMemoryOverResizes(QWidget& window, const PedalKitViews::ThreadedQuickView& view) {
     const QSize largest(1900, 1150);
@@ -80,7 +87,11 @@ void holdsItsMemoryOverResizes(QWidget& window, const PedalKitViews::ThreadedQui
     const auto residentAtLargest = [&] {
         EXPECT_TRUE(resized(largest)) << "the largest size never drew";
         StudioTest::settle();
-        return PeakMemory::statusKiB("VmRSS:");
+        const qint64 kept = PeakMemory::statusKiB("VmRSS:");
+        malloc_trim(0);
+        const qint64 held = PeakMemory::statusKiB("VmRSS:");
+        std::cout << "resident " << held / 1024 << " MiB (" << kept / 1024 << " MiB with the allocator's free pages)\n";
+        return held;
     };
     constexpr int warming = 20, measured = 60;
     for (int i = 0; i < warming; ++i) ASSERT_TRUE(resized({width(pick), height(pick)})) << "resize " << i << " never drew";
@@ -90,8 +101,10 @@ void holdsItsMemoryOverResizes(QWidget& window, const PedalKitViews::ThreadedQui
     ASSERT_GT(before, 0) << "no VmRSS";
     std::cout << "resident after " << warming << " resizes: " << before / 1024 << " MiB; after " << warming + measured
               << ": " << after / 1024 << " MiB\n";
-    // A megabyte a resize of slack for the allocator's fragments: what leaked was seventeen.
-    EXPECT_LT(after - before, measured * 1024) << "the view kept what it drew the old sizes with";
+    // Half a megabyte a resize of slack for what the allocator cannot give back (pages only partly
+    // free), which moves a reading by up to fifteen megabytes: what leaked was seventeen a resize,
+    // and a texture of 512 × 512 kept at each size fails too.
+    EXPECT_LT(after - before, measured * 512) << "the view kept what it drew the old sizes with";
 }
 
 struct Board3DPage : ::testing::Test {
