@@ -165,9 +165,12 @@ void LongAnswerInTheChat(benchmark::State& state)
             do QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
             while (pause.elapsed() < shape.pauseMs);
         }
+        // The stream ends as the store ends a turn: the answer is no longer the one streaming, and its
+        // row takes its finished form (copy buttons, no caret).
         turns.run([&] {
             chat->stopFollowing();
             chat->setTurning(false);
+            chat->setStreamingEntryID(std::nullopt);
         });
         auto* row = view.findChild<VornChatAnswerRow*>();
         settle(turns, [&] {

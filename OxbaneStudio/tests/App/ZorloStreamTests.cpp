@@ -455,6 +455,7 @@ TEST_F(OpenChat, AtTheStreamsEndTheAnswerKeepsItsWidth)
         lastTop = at.top();
     }
     EXPECT_GT(lines, 1) << "the buttons wrap";
+    StudioTest::grabBothAppearances(*row, "ZorloView", "answer-many-fences");
 }
 
 // ----- approvals
