@@ -113,10 +113,11 @@ VornDocChunkParking::~VornDocChunkParking()
 
 bool VornDocChunkParking::restsParked(const QWidget* widget)
 {
+    // A prose block's own chunks, inside a row, rest with the row's chunk.
     for (const QWidget* at = widget; at; at = at->parentWidget()) {
-        if (VornDocRowChunks::isChunk(at)) {
+        if (VornDocRowChunks::isChunk(at) && VornDocRowChunks::isParked(at)) {
             const QWidget* home = VornDocRowChunks::homeOf(at);
-            return VornDocRowChunks::isParked(at) && home && home->isVisible();
+            return home && home->isVisible();
         }
         if (at->isHidden()) return false;
     }

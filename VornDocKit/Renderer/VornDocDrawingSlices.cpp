@@ -12,7 +12,18 @@ namespace VornDocKit {
 VornDocDrawingSlices::VornDocDrawingSlices(QObject* owner, BlockChildList& children, VornDocRowChunks& chunks,
                                            const std::vector<VorndocRender::NativeBlock>& blocks,
                                            std::function<void()> drawn)
-    : owner_(owner), children_(children), chunks_(chunks), blocks_(blocks), drawn_(std::move(drawn))
+    : owner_(owner),
+      children_(&children),
+      chunks_(chunks),
+      blocks_(&blocks),
+      rows_{[&blocks] { return blocks.size(); }, [&children] { return static_cast<std::size_t>(children.count()); },
+            [&children, &blocks](std::size_t count) { children.extend(blocks, count); }},
+      drawn_(std::move(drawn))
+{
+}
+
+VornDocDrawingSlices::VornDocDrawingSlices(QObject* owner, VornDocRowChunks& chunks, Rows rows)
+    : owner_(owner), chunks_(chunks), rows_(std::move(rows))
 {
 }
 
@@ -20,15 +31,16 @@ void VornDocDrawingSlices::sync(const VornDocEnvironment& environment)
 {
     // Every block already drawn kept in line (a streamed answer's changed ones drawn again, the others
     // left alone), and the top of a new document drawn at once.
+    Q_ASSERT(children_ && blocks_);
     VornDocRowChunks::Edit edit(chunks_);
-    children_.sync(blocks_, environment, std::max<std::size_t>(static_cast<std::size_t>(children_.count()), firstDrawn));
+    children_->sync(*blocks_, environment, std::max<std::size_t>(static_cast<std::size_t>(children_->count()), firstDrawn));
 }
 
 void VornDocDrawingSlices::drawUpTo(std::size_t count)
 {
-    if (count <= static_cast<std::size_t>(children_.count())) return;
+    if (count <= rows_.drawn()) return;
     VornDocRowChunks::Edit edit(chunks_);
-    children_.extend(blocks_, count);
+    rows_.drawUpTo(count);
 }
 
 void VornDocDrawingSlices::drawLater()
@@ -52,7 +64,7 @@ void VornDocDrawingSlices::drawSlice()
     {
         // One layout pass for the whole slice.
         VornDocRowChunks::Edit edit(chunks_);
-        while (!done() && clock.nsecsElapsed() < sliceNs) drawUpTo(static_cast<std::size_t>(children_.count()) + step);
+        while (!done() && clock.nsecsElapsed() < sliceNs) drawUpTo(rows_.drawn() + step);
     }
     if (drawn_) drawn_();
     drawLater();

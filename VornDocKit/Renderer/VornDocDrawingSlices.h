@@ -2,7 +2,8 @@
 // A long document's blocks drawn into their chunks of rows a slice at a time: the first screens at
 // once, so its top is drawn in the turn that brought the document, the rest some 30 ms of blocks a turn
 // of the loop, each slice laid out once (VornDocRowChunks.h), so that the window keeps answering and the
-// drawing grows with the blocks. The page renderer and the inline one draw through it.
+// drawing grows with the blocks. The page renderer and the inline one draw through it, and a long prose
+// block its segments.
 #include "VornDocKit/Renderer/BlockChildList.h"
 
 #include <QPointer>
@@ -18,19 +19,29 @@ class VornDocRowChunks;
 
 class VornDocDrawingSlices {
 public:
+    // What the owner draws into its chunks: how many rows there are, how many are drawn, and the
+    // drawing of those before a count that are not drawn yet (inside an edit of the chunks).
+    struct Rows {
+        std::function<std::size_t()> count;
+        std::function<std::size_t()> drawn;
+        std::function<void(std::size_t)> drawUpTo;
+    };
+
     // `blocks` is the owner's list, read at each slice; `drawn` runs after each slice of a later turn
     // (the owner places what follows its rows).
     VornDocDrawingSlices(QObject* owner, BlockChildList& children, VornDocRowChunks& chunks,
                          const std::vector<VorndocRender::NativeBlock>& blocks, std::function<void()> drawn = {});
+    // Rows of the owner's own making.
+    VornDocDrawingSlices(QObject* owner, VornDocRowChunks& chunks, Rows rows);
 
     // Brings the blocks drawn so far in line with `blocks` and draws the first screens' worth if they
-    // are not drawn yet, in one layout pass; the rest waits for `drawLater`.
+    // are not drawn yet, in one layout pass; the rest waits for `drawLater`. Only for blocks.
     void sync(const VornDocEnvironment& environment);
-    // Draws the blocks before `count` that are not drawn yet.
+    // Draws the rows before `count` that are not drawn yet.
     void drawUpTo(std::size_t count);
-    // Draws the next slice on the loop's next turn, and so on until every block is drawn.
+    // Draws the next slice on the loop's next turn, and so on until every row is drawn.
     void drawLater();
-    bool done() const { return static_cast<std::size_t>(children_.count()) >= blocks_.size(); }
+    bool done() const { return rows_.drawn() >= rows_.count(); }
 
     // Blocks drawn at once when a document arrives: more than the tallest screen shows, as no block is
     // shorter than a line and the spacing.
@@ -40,9 +51,10 @@ private:
     void drawSlice();
 
     QPointer<QObject> owner_;
-    BlockChildList& children_;
+    BlockChildList* children_ = nullptr;
     VornDocRowChunks& chunks_;
-    const std::vector<VorndocRender::NativeBlock>& blocks_;
+    const std::vector<VorndocRender::NativeBlock>* blocks_ = nullptr;
+    Rows rows_;
     std::function<void()> drawn_;
     bool pending_ = false;
 };

@@ -221,6 +221,10 @@ void VornDocRowChunks::place(std::size_t position, QWidget* view, QWidget* repla
         view->resize(width, std::max(height, 0));
     }
     chunk.batch->show(view);
+    // Its hint measured now, into the item the chunk's pass reads it from: the slice that draws the row
+    // counts that time against its own, where the pass that ended a slice ran as long again past it.
+    if (chunk.widget->isVisible())
+        if (QLayoutItem* item = layout->itemAt(layout->indexOf(view))) item->sizeHint();
 }
 
 void VornDocRowChunks::remove(std::size_t position, QWidget* view)

@@ -29,4 +29,16 @@ inline QString answer(double rounds, int paragraphs = 0)
     return text;
 }
 
+// One run of prose, `paragraphs` paragraphs long, with no directive to end it: a single prose block,
+// as a model writes a long essay.
+inline QString prose(int paragraphs)
+{
+    QString text;
+    for (int p = 0; p < paragraphs; ++p)
+        text += QStringLiteral("Paragraph %1 walks through the verse tone: drive at **six**, a delay of `380 ms` and a "
+                               "short room.\n\n")
+                    .arg(p);
+    return text;
+}
+
 } // namespace everykind

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <typeinfo>
+
 using namespace VornDocKit;
 using VorndocRender::NativeBlock;
 namespace block = VorndocRender::block;
@@ -201,6 +203,86 @@ TEST(MarkdownBlockView, LinksGoThroughTheOneLinkRule)
     clickLink(3);
     EXPECT_EQ(recording->opened.size(), 1);
     EXPECT_EQ(navigations.size(), 1);
+}
+
+// A new text, as a stream grows one: read on from the last blank line the two texts share, it gives the
+// segments of the whole text read at once, drawn as a fresh view draws them, and the segments that did
+// not change keep their views.
+TEST(MarkdownBlockView, ANewTextKeepsTheViewsOfTheSegmentsThatDidNotChange)
+{
+    const struct {
+        const char* name;
+        const char* before;
+        const char* after;
+        QList<int> kept;
+    } cases[] = {
+        {"the last paragraph grows", "# Title\n\nFirst one.\n\nSecond", "# Title\n\nFirst one.\n\nSecond grows on", {0, 1}},
+        {"a paragraph after a blank line", "A.\n\nB.", "A.\n\nB.\n\nC.", {0, 1}},
+        {"a line that joins the paragraph before it", "A.\n\nB.", "A.\n\nB.\nmore", {0}},
+        {"a line that joins the list before it", "A.\n\n- one\n- two", "A.\n\n- one\n- two\n- three", {0}},
+        {"a change in the middle", "A.\n\nB.\n\nC.", "A.\n\nX.\n\nC.", {0, 2}},
+        {"the text shrinks", "A.\n\nB.\n\nC.", "A.", {0}},
+        {"a fence opened late", "A.\n\nB.", "A.\n\nB.\n\n```sh\nx\n\n# not a heading", {0, 1}},
+        {"a fence closed late", "A.\n\n```\nx\n\ny", "A.\n\n```\nx\n\ny\n```\n\nZ.", {0, 1}},
+        {"the fence goes", "A.\n\n```\nx\n```", "A.\n\nB.", {0}},
+        {"a carriage return before the line feed", "A.\r", "A.\r\n\nB.", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShownProse shown(QString::fromUtf8(c.before));
+        QList<QWidget*> before;
+        for (int i = 0; i < shown.view->segmentCount(); ++i) before << shown.view->segmentView(i);
+        const QString after = QString::fromUtf8(c.after);
+        shown.view->setContent(after);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shown.view->segments(), MarkdownSegment::parse(after, false));
+        if (after.contains(QStringLiteral("```")))
+            EXPECT_EQ(shown.view->macSegments(), MarkdownSegment::parse(after, true));
+        else
+            EXPECT_FALSE(shown.view->macSegments());
+        ShownProse fresh(after);
+        ASSERT_EQ(shown.view->segmentCount(), fresh.view->segmentCount());
+        for (int i = 0; i < fresh.view->segmentCount(); ++i) {
+            QWidget* now = shown.view->segmentView(i);
+            QWidget* drawn = fresh.view->segmentView(i);
+            ASSERT_TRUE(now && drawn) << i;
+            EXPECT_EQ(typeid(*now), typeid(*drawn)) << i;
+            EXPECT_EQ(now->objectName(), drawn->objectName()) << i;
+            if (auto* text = dynamic_cast<VornDocProseText*>(drawn))
+                EXPECT_EQ(static_cast<VornDocProseText*>(now)->plainText(), text->plainText()) << i;
+            EXPECT_EQ(now->geometry(), drawn->geometry()) << i;
+            if (i < before.size()) EXPECT_EQ(now == before[i], c.kept.contains(i)) << i;
+        }
+    }
+}
+
+// A block of thousands of paragraphs: its top drawn at once, the rest on later turns of the loop, in
+// chunks that stack the paragraphs as one column does.
+TEST(MarkdownBlockView, ALongBlockIsDrawnASliceAtATime)
+{
+    QString text;
+    for (int p = 0; p < 2000; ++p) text += QStringLiteral("Paragraph %1 of a long essay on the verse tone.\n\n").arg(p);
+    ShownProse shown(text);
+    MarkdownBlockView* view = shown.view;
+    ASSERT_EQ(view->segmentCount(), 2000);
+    EXPECT_GT(view->drawnCount(), 0);
+    EXPECT_LT(view->drawnCount(), 2000) << "drawn in one turn";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->drawnCount() == 2000; }, 60'000));
+    // Out of the window's column, which squeezes it into the window: at the height it needs.
+    shown.window.layout()->removeWidget(view);
+    view->resize(view->width(), view->heightForWidth(view->width()));
+    QCoreApplication::processEvents();
+    int bottom = -1;
+    for (int i = 0; i < 2000; ++i) {
+        auto* prose = shown.prose(i);
+        ASSERT_TRUE(prose) << i;
+        EXPECT_TRUE(prose->plainText().startsWith(QStringLiteral("Paragraph %1 ").arg(i))) << i;
+        const QRect at(prose->mapTo(view, QPoint()), prose->size());
+        if (bottom >= 0) EXPECT_EQ(at.top() - bottom, MarkdownBlockView::standardSpacing) << i;
+        EXPECT_EQ(at.width(), view->width()) << i;
+        bottom = at.bottom() + 1;
+    }
+    EXPECT_EQ(bottom, view->height());
 }
 
 TEST(MarkdownBlockView, TheDispatcherDrawsMarkdownBlocksWithIt)

@@ -114,10 +114,15 @@ struct Case {
     int paragraphs;
     qsizetype delta;
     int pauseMs;
+    // Paragraphs of one run of prose, a single block, instead of the blocks above.
+    int prose = 0;
+
+    QString text() const { return prose ? everykind::prose(prose) : everykind::answer(rounds, paragraphs); }
 };
 const Case cases[] = {
     {3.8, 0, 64 * 1024, 0},   {7.6, 0, 64 * 1024, 0},      {12, 0, 64 * 1024, 0},
     {12, 3000, 64 * 1024, 0}, {0, 5000, 64 * 1024, 0},     {12, 3000, 8 * 1024, 97},
+    {0, 0, 64 * 1024, 0, 5000}, {0, 0, 8 * 1024, 97, 5000},
 };
 
 // The parser the reply is given, which says how long the last text it was handed is.
@@ -137,7 +142,7 @@ void LongAnswerInTheChat(benchmark::State& state)
 {
     OxbaneBench::app();
     const Case& shape = cases[state.range(0)];
-    const QString text = everykind::answer(shape.rounds, shape.paragraphs);
+    const QString text = shape.text();
     auto parser = std::make_shared<CountingParser>();
     VornChatParts parts = VornChatParts::standard();
     parts.parser = [parser] { return parser; };
@@ -182,14 +187,14 @@ void LongAnswerInTheChat(benchmark::State& state)
     }
     VornChatParts::install(previous);
 }
-BENCHMARK(LongAnswerInTheChat)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(LongAnswerInTheChat)->DenseRange(0, 7)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 void LongAnswerInThePageRenderer(benchmark::State& state)
 {
     OxbaneBench::app();
     VornDocKit::registerKitBlockViews();
     const Case& shape = cases[state.range(0)];
-    const QString text = everykind::answer(shape.rounds, shape.paragraphs);
+    const QString text = shape.text();
     const auto blocks = VornDocKit::DefaultVornDocParser().parseVornDoc(text);
     for (auto _ : state) {
         QWidget window;
@@ -204,8 +209,9 @@ void LongAnswerInThePageRenderer(benchmark::State& state)
         turns.run([&] { renderer->show(blocks); });
         settle(turns, [&] { return renderer->drawnCount() == renderer->blockCount(); });
         report(state, turns, start, blocks.size());
+        state.counters["kb"] = double(text.toUtf8().size()) / 1024;
     }
 }
-BENCHMARK(LongAnswerInThePageRenderer)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(LongAnswerInThePageRenderer)->DenseRange(0, 4)->Arg(6)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace

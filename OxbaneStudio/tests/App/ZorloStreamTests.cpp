@@ -12,6 +12,8 @@
 #include "OxbaneStudio/Views/ZorloView/VornChatWidgets.h"
 #include "OxbaneStudio/Model/Zorlo/VornChatAttachmentReader.h"
 
+#include "VornDocKit/Blocks/Markdown/MarkdownBlockView.h"
+#include "VornDocKit/Blocks/Markdown/VornDocProseText.h"
 #include "VornDocKit/Renderer/VornDocInlineRenderer.h"
 #include "VornDocKit/tests/EveryKindAnswer.h"
 #include "VornAPIKit/tests/PeakMemory.h"
@@ -300,6 +302,88 @@ TEST_F(OpenChat, ALongAnswerRichInBlocksIsDrawnInShortTurns)
         EXPECT_GT(row->reply()->renderer()->blockCount(), 2000);
         EXPECT_LE(longest.running, 200) << "a turn " << longest.at << " ms in held the window";
         EXPECT_FALSE(rawWhileBlocks) << "the raw markup showed beside the blocks";
+        EXPECT_FALSE(topUndrawn) << "the answer's top was not drawn while the rest was";
+        view.reset();
+    }
+}
+
+// The prose block a renderer's block view is or holds, null for none.
+VornDocKit::MarkdownBlockView* proseBlock(QWidget* block)
+{
+    if (!block)
+        return nullptr;
+    if (auto* prose = dynamic_cast<VornDocKit::MarkdownBlockView*>(block))
+        return prose;
+    for (QWidget* inside : block->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (auto* prose = dynamic_cast<VornDocKit::MarkdownBlockView*>(inside))
+            return prose;
+    return nullptr;
+}
+
+// One long run of prose (5,000 paragraphs, some 500 KB, all one block), answered at once and streamed in
+// 8 KB deltas: no turn of the loop holds the window for more than 200 ms of its thread's time on a core,
+// the answer's top shows drawn while the rest is, and in the end the block holds every paragraph, in
+// order, each drawn from the text it stands for.
+TEST_F(OpenChat, OneLongRunOfProseIsDrawnInShortTurns)
+{
+    useTheModelServer();
+    const QString whole = everykind::prose(5000);
+    const struct {
+        const char* name;
+        qsizetype delta;
+        int pauseMs;
+    } ways[] = {{"answered at once", 64 * 1024, 0}, {"streamed in 8 KB deltas", 8 * 1024, 97}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        QStringList deltas;
+        for (qsizetype at = 0; at < whole.size(); at += way.delta)
+            deltas << whole.mid(at, way.delta);
+        const QByteArray body = streamed(deltas);
+        server.script = [&](const OxbaneStudio::Test::ScriptedRequest&) {
+            OxbaneStudio::Test::ScriptedAnswer answer{200, body};
+            answer.chunk = body.size() / deltas.size() + 1;
+            answer.pauseMs = way.pauseMs;
+            return answer;
+        };
+        chat->setTranscript({});
+        show();
+        Platform::ViewKit::Testing::EventLoopTurns turns;
+        ASSERT_TRUE(turns.works()) << "no schedstat for the main thread";
+        chat->setDraft(QStringLiteral("Write me a long essay on the verse tone"));
+        ASSERT_TRUE(store->send(chat));
+        VornChatAnswerRow* row = nullptr;
+        VornDocKit::MarkdownBlockView* prose = nullptr;
+        bool topUndrawn = false;
+        const auto drawnWhole = [&] {
+            if (!row)
+                row = view->findChild<VornChatAnswerRow*>();
+            if (!row || !row->reply()->showsBlocks())
+                return false;
+            prose = proseBlock(row->reply()->renderer()->blockView(0));
+            topUndrawn |= !prose || prose->drawnCount() == 0 || !prose->isVisible() || prose->height() <= 0;
+            return prose && !chat->isTurning() && !parts.parser->taken().empty()
+                   && parts.parser->taken().back().length == whole.size() && !row->reply()->viewModel().isParsing()
+                   && prose->segmentCount() == 5000 && prose->drawnCount() == prose->segmentCount();
+        };
+        ASSERT_TRUE(StudioTest::waitUntil(drawnWhole, 240))
+            << "turning " << chat->isTurning() << ", parsed " << (parts.parser->taken().empty() ? -1 : parts.parser->taken().back().length)
+            << " of " << whole.size() << ", segments " << (prose ? prose->segmentCount() : -1) << ", drawn "
+            << (prose ? prose->drawnCount() : -1);
+        StudioTest::settle();
+        const auto& longest = turns.longest();
+        std::printf("%s: %d segments; %d turns, the longest %.1f ms on a core (%.1f ms wall), the longest by the wall %.1f ms\n",
+                    way.name, prose->segmentCount(), turns.turns(), longest.running, longest.wall, turns.longestWall().wall);
+        EXPECT_EQ(row->reply()->renderer()->blockCount(), 1);
+        ASSERT_EQ(prose->segmentCount(), 5000);
+        EXPECT_EQ(prose->segments(), VornDocKit::MarkdownSegment::parse(prose->content(), false))
+            << "the text read on from where it changed reads as the whole text read at once";
+        for (const int at : {0, 1234, 4999}) {
+            auto* text = dynamic_cast<VornDocKit::VornDocProseText*>(prose->segmentView(at));
+            ASSERT_TRUE(text) << at;
+            EXPECT_TRUE(text->plainText().startsWith(QStringLiteral("Paragraph %1 walks").arg(at))) << at;
+            EXPECT_GT(text->height(), 0) << at;
+        }
+        EXPECT_LE(longest.running, 200) << "a turn " << longest.at << " ms in held the window";
         EXPECT_FALSE(topUndrawn) << "the answer's top was not drawn while the rest was";
         view.reset();
     }

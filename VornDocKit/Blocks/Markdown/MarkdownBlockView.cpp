@@ -4,6 +4,7 @@
 #include "VornDocKit/Blocks/Markdown/VornDocProseText.h"
 #include "VornDocKit/Primitives/VornDocTopColumn.h"
 #include "VornDocKit/Renderer/BlockDispatcher.h"
+#include "VornDocKit/Renderer/VornDocRowChunks.h"
 #include "VornDocKit/Renderer/VornDocReadingStyle.h"
 #include "VornDocKit/SystemChrome.h"
 #include "VornDocKit/VornDocFonts.h"
@@ -13,6 +14,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace VornDocKit {
 
@@ -47,6 +50,42 @@ protected:
     }
 };
 
+// How many characters two texts share from their start.
+qsizetype sharedStart(QStringView before, QStringView now)
+{
+    const qsizetype shorter = std::min(before.size(), now.size());
+    return std::mismatch(before.begin(), before.begin() + shorter, now.begin()).first - before.begin();
+}
+
+int segmentSpacing(VornDocReadingStyle style)
+{
+    return R::paragraphSpacing(style) ? qRound(*R::paragraphSpacing(style)) : MarkdownBlockView::standardSpacing;
+}
+
+// Reads `text` on into `segments`, `cache` and `resumes`, a reading of a text that was the same for its
+// first `same` characters: from the last place within them where the reading could start again. Segments
+// read again the same keep their runs; the runs of the others are read when they are drawn.
+template <class Runs>
+void readOn(const QString& text, qsizetype same, bool fences, QList<MarkdownSegment>& segments, Runs& cache,
+            QList<MarkdownSegment::Resume>& resumes)
+{
+    const auto after = std::upper_bound(resumes.begin(), resumes.end(), same,
+                                        [](qsizetype at, const MarkdownSegment::Resume& resume) { return at < resume.offset; });
+    const MarkdownSegment::Resume from = after == resumes.begin() ? MarkdownSegment::Resume{} : *(after - 1);
+    resumes.erase(after, resumes.end());
+    QList<MarkdownSegment> tail = MarkdownSegment::parse(text, fences, from, &resumes);
+    Runs runs;
+    runs.reserve(tail.size());
+    for (qsizetype i = 0; i < tail.size(); ++i) {
+        const qsizetype at = from.segments + i;
+        runs << (at < segments.size() && segments[at] == tail[i] ? cache[at] : typename Runs::value_type{});
+    }
+    segments.resize(from.segments);
+    segments.append(std::move(tail));
+    cache.resize(from.segments);
+    cache.append(std::move(runs));
+}
+
 QWidget* padded(QWidget* inner, int vertical, QWidget* parent)
 {
     auto* box = new QWidget(parent);
@@ -61,21 +100,40 @@ QWidget* padded(QWidget* inner, int vertical, QWidget* parent)
 } // namespace
 
 MarkdownBlockView::MarkdownBlockView(QString content, const VornDocEnvironment& environment, QWidget* parent)
-    : QWidget(parent), content_(std::move(content)), drawnWith_(environment), layout_(new VornDocTopColumn(this))
+    : QWidget(parent),
+      content_(std::move(content)),
+      drawnWith_(environment),
+      layout_(new VornDocTopColumn(this)),
+      chunks_(std::make_unique<VornDocRowChunks>(layout_, 0)),
+      slices_(this, *chunks_,
+              {[this] { return static_cast<std::size_t>(drawnSegments().size()); },
+               [this] { return static_cast<std::size_t>(views_.size()); }, [this](std::size_t count) { drawUpTo(count); }})
 {
     layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(segmentSpacing(drawnWith_.readingStyle));
     repaintOnSchemeChange(this);
-    read();
-    draw();
+    read(0);
+    sync();
+}
+
+MarkdownBlockView::~MarkdownBlockView()
+{
+    // The chunks go with this widget's children, after the column has lost track of them.
+    chunks_->letGoOfBerths();
 }
 
 void MarkdownBlockView::setContent(QString content)
 {
     if (content == content_) return;
+    const qsizetype same = sharedStart(content_, content);
     content_ = std::move(content);
-    read();
-    drawnWith_ = VornDocEnvironment::of(this);
-    draw();
+    read(same);
+    if (const VornDocEnvironment now = VornDocEnvironment::of(this); !(now == drawnWith_)) {
+        drawnWith_ = now;
+        draw();
+        return;
+    }
+    sync();
 }
 
 void MarkdownBlockView::setMuted(bool muted)
@@ -85,16 +143,21 @@ void MarkdownBlockView::setMuted(bool muted)
     draw();
 }
 
-void MarkdownBlockView::read()
+void MarkdownBlockView::read(qsizetype same)
 {
-    segments_ = MarkdownSegment::parse(content_, false);
-    inline_ = inlineCache(segments_);
-    macSegments_.reset();
-    macInline_.reset();
-    if (content_.contains(QStringLiteral("```"))) {
-        macSegments_ = MarkdownSegment::parse(content_, true);
-        macInline_ = inlineCache(*macSegments_);
+    readOn(content_, same, false, segments_, inline_, resumes_);
+    if (!content_.contains(QStringLiteral("```"))) {
+        macSegments_.reset();
+        macInline_.reset();
+        macResumes_.clear();
+        return;
     }
+    if (!macSegments_) {
+        macSegments_.emplace();
+        macInline_.emplace();
+        macResumes_.clear();
+    }
+    readOn(content_, same, true, *macSegments_, *macInline_, macResumes_);
 }
 
 QList<VornDocInlineRun> MarkdownBlockView::inlineAttributed(const QString& text)
@@ -102,23 +165,26 @@ QList<VornDocInlineRun> MarkdownBlockView::inlineAttributed(const QString& text)
     return VornDocInlineMarkdown::runs(text);
 }
 
+QList<QList<VornDocInlineRun>> MarkdownBlockView::segmentRuns(const MarkdownSegment& segment)
+{
+    QList<QList<VornDocInlineRun>> runs;
+    switch (segment.kind) {
+    case MarkdownSegment::Kind::heading:
+    case MarkdownSegment::Kind::paragraph:
+    case MarkdownSegment::Kind::quote: runs << inlineAttributed(segment.text); break;
+    case MarkdownSegment::Kind::list:
+        for (const MarkdownListItem& item : segment.items) runs << inlineAttributed(item.text);
+        break;
+    default: break;
+    }
+    return runs;
+}
+
 MarkdownBlockView::InlineCache MarkdownBlockView::inlineCache(const QList<MarkdownSegment>& segments)
 {
     InlineCache cache;
     cache.reserve(segments.size());
-    for (const MarkdownSegment& segment : segments) {
-        QList<QList<VornDocInlineRun>> runs;
-        switch (segment.kind) {
-        case MarkdownSegment::Kind::heading:
-        case MarkdownSegment::Kind::paragraph:
-        case MarkdownSegment::Kind::quote: runs << inlineAttributed(segment.text); break;
-        case MarkdownSegment::Kind::list:
-            for (const MarkdownListItem& item : segment.items) runs << inlineAttributed(item.text);
-            break;
-        default: break;
-        }
-        cache << runs;
-    }
+    for (const MarkdownSegment& segment : segments) cache << segmentRuns(segment);
     return cache;
 }
 
@@ -141,15 +207,14 @@ QFont MarkdownBlockView::headingFont(int level, const VornTheme& theme, VornDocR
     return VornDocFonts::display(*size);
 }
 
-int MarkdownBlockView::segmentCount() const
-{
-    return layout_->count();
-}
-
 QWidget* MarkdownBlockView::segmentView(int index) const
 {
-    QLayoutItem* item = layout_->itemAt(index);
-    return item ? item->widget() : nullptr;
+    if (index < 0 || index >= segmentCount()) return nullptr;
+    // A screen's worth past it too: a reader walking the segments one by one gets a layout pass a
+    // screen, not one a segment.
+    if (index >= views_.size())
+        const_cast<VornDocDrawingSlices&>(slices_).drawUpTo(static_cast<std::size_t>(index) + VornDocDrawingSlices::firstDrawn);
+    return views_.value(index);
 }
 
 QWidget* MarkdownBlockView::proseWidget(const QList<VornDocInlineRun>& runs, const QFont& font, bool secondary,
@@ -166,7 +231,7 @@ QWidget* MarkdownBlockView::proseWidget(const QList<VornDocInlineRun>& runs, con
 }
 
 QWidget* MarkdownBlockView::segmentWidget(int index, const MarkdownSegment& segment,
-                                          const QList<QList<VornDocInlineRun>>& runs)
+                                          const QList<QList<VornDocInlineRun>>& runs, QWidget* parent)
 {
     const VornDocReadingStyle style = drawnWith_.readingStyle;
     const VornTheme& theme = drawnWith_.vornTheme;
@@ -174,25 +239,25 @@ QWidget* MarkdownBlockView::segmentWidget(int index, const MarkdownSegment& segm
     const QFont body = bodyFont(theme, style);
     const auto dispatched = [&](NativeBlock block) {
         QWidget* view = BlockRegistry::shared().create(block, drawnWith_, nullptr);
-        return padded(view, embeddedPadding, this);
+        return padded(view, embeddedPadding, parent);
     };
     switch (segment.kind) {
     case MarkdownSegment::Kind::heading: {
-        QWidget* view = proseWidget(runs.value(0), headingFont(segment.level, theme, style), false, 0, true, this);
+        QWidget* view = proseWidget(runs.value(0), headingFont(segment.level, theme, style), false, 0, true, parent);
         if (const auto margins = R::headingMargins(segment.level, index == 0, style))
             view->setContentsMargins(0, qRound(margins->top), 0, qRound(margins->bottom));
         else
             view->setContentsMargins(0, segment.level == 1 ? 8 : 4, 0, 0);
         return view;
     }
-    case MarkdownSegment::Kind::paragraph: return proseWidget(runs.value(0), body, false, lineSpacing, true, this);
+    case MarkdownSegment::Kind::paragraph: return proseWidget(runs.value(0), body, false, lineSpacing, true, parent);
     case MarkdownSegment::Kind::quote: {
         QFont italic = body;
         italic.setItalic(true);
-        return proseWidget(runs.value(0), italic, true, lineSpacing, false, this);
+        return proseWidget(runs.value(0), italic, true, lineSpacing, false, parent);
     }
     case MarkdownSegment::Kind::list: {
-        auto* list = new QWidget(this);
+        auto* list = new QWidget(parent);
         auto* rows = new QVBoxLayout(list);
         const int indent = R::listMetrics(style) ? qRound(R::listMetrics(style)->indent) : 0;
         rows->setContentsMargins(indent, 0, 0, 0);
@@ -239,26 +304,68 @@ QWidget* MarkdownBlockView::segmentWidget(int index, const MarkdownSegment& segm
         if (!segment.alt.isEmpty()) figure.alt = segment.alt;
         return dispatched(NativeBlock(std::move(figure)));
     }
-    case MarkdownSegment::Kind::divider: return new ProseDivider(this);
+    case MarkdownSegment::Kind::divider: return new ProseDivider(parent);
     }
-    return new QWidget(this);
+    return new QWidget(parent);
 }
 
 void MarkdownBlockView::draw()
 {
-    while (QLayoutItem* item = layout_->takeAt(0)) {
-        delete item->widget();
-        delete item;
+    {
+        VornDocRowChunks::Edit edit(*chunks_);
+        while (!views_.isEmpty()) removeLast();
     }
-    const VornDocReadingStyle style = drawnWith_.readingStyle;
-    layout_->setSpacing(R::paragraphSpacing(style) ? qRound(*R::paragraphSpacing(style)) : standardSpacing);
+    // The chunks are all gone: those made from now on stack their segments this far apart.
+    layout_->setSpacing(segmentSpacing(drawnWith_.readingStyle));
+    sync();
+}
+
+void MarkdownBlockView::sync()
+{
     const QList<MarkdownSegment>& segments = drawnSegments();
-    const InlineCache& cache = macInline_ ? *macInline_ : inline_;
-    for (qsizetype i = 0; i < segments.size(); ++i) {
-        QWidget* view = segmentWidget(static_cast<int>(i), segments[i], cache.value(i));
-        view->setObjectName(QStringLiteral("vorndoc.markdown.segment.%1").arg(i));
-        layout_->addWidget(view);
+    {
+        VornDocRowChunks::Edit edit(*chunks_);
+        const qsizetype common = std::min(views_.size(), segments.size());
+        for (qsizetype i = 0; i < common; ++i) {
+            if (shown_[i] == segments[i]) continue;
+            QWidget* view = newSegmentView(i);
+            chunks_->place(static_cast<std::size_t>(i), view, views_[i]);
+            views_[i] = view;
+            shown_[i] = segments[i];
+        }
+        while (views_.size() > segments.size()) removeLast();
     }
+    slices_.drawUpTo(VornDocDrawingSlices::firstDrawn);
+    slices_.drawLater();
+}
+
+void MarkdownBlockView::drawUpTo(std::size_t count)
+{
+    const QList<MarkdownSegment>& segments = drawnSegments();
+    count = std::min(count, static_cast<std::size_t>(segments.size()));
+    for (qsizetype i = views_.size(); i < static_cast<qsizetype>(count); ++i) {
+        QWidget* view = newSegmentView(i);
+        chunks_->place(static_cast<std::size_t>(i), view, nullptr);
+        views_ << view;
+        shown_ << segments[i];
+    }
+}
+
+QWidget* MarkdownBlockView::newSegmentView(qsizetype index)
+{
+    const MarkdownSegment& segment = drawnSegments()[index];
+    auto& runs = (macInline_ ? *macInline_ : inline_)[index];
+    if (!runs) runs = segmentRuns(segment);
+    QWidget* view = segmentWidget(static_cast<int>(index), segment, *runs, chunks_->parentFor(static_cast<std::size_t>(index)));
+    view->setObjectName(QStringLiteral("vorndoc.markdown.segment.%1").arg(index));
+    return view;
+}
+
+void MarkdownBlockView::removeLast()
+{
+    const auto last = static_cast<std::size_t>(views_.size() - 1);
+    chunks_->remove(last, views_.takeLast());
+    shown_.removeLast();
 }
 
 bool MarkdownBlockView::event(QEvent* event)

@@ -2,12 +2,18 @@
 // One block of plain Markdown prose. Its text is cut into segments and each segment's inline Markdown is
 // read once, when the view is given its text; drawing only looks the cached pieces up. Tables, fences and
 // images are drawn by the kit's data-table, code and figure views, through the dispatcher.
+// A new text is read again only from the last blank line it shares with the one before, and only the
+// segments that changed are drawn again: a streamed answer of one long run of prose read and drew all of
+// its thousands of paragraphs for every delta. The segments stand in chunks of rows and a long block is
+// drawn a slice at a time, as a document's blocks are (VornDocDrawingSlices.h).
 #include "VornDocKit/Blocks/Markdown/MarkdownSegment.h"
 #include "VornDocKit/Primitives/VornDocInlineMarkdown.h"
+#include "VornDocKit/Renderer/VornDocDrawingSlices.h"
 #include "VornDocKit/VornDocEnvironment.h"
 
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class QVBoxLayout;
@@ -15,6 +21,7 @@ class QVBoxLayout;
 namespace VornDocKit {
 
 class BlockRegistry;
+class VornDocRowChunks;
 
 class MarkdownBlockView : public QWidget {
 public:
@@ -22,6 +29,7 @@ public:
     using InlineCache = QList<QList<QList<VornDocInlineRun>>>;
 
     MarkdownBlockView(QString content, const VornDocEnvironment& environment, QWidget* parent = nullptr);
+    ~MarkdownBlockView() override;
 
     const QString& content() const { return content_; }
     // A new text: segmented and read again, then drawn.
@@ -34,11 +42,17 @@ public:
     const std::optional<QList<MarkdownSegment>>& macSegments() const { return macSegments_; }
     // What is drawn: the fenced reading when there is one.
     const QList<MarkdownSegment>& drawnSegments() const { return macSegments_ ? *macSegments_ : segments_; }
-    int segmentCount() const;
+    int segmentCount() const { return static_cast<int>(drawnSegments().size()); }
+    // How many segments, from the top, are drawn so far.
+    int drawnCount() const { return static_cast<int>(views_.size()); }
+    // The view of segment `index`, null past the end; one not drawn yet is drawn when asked for, with
+    // those before it and a screen's worth after.
     QWidget* segmentView(int index) const;
 
     static QList<VornDocInlineRun> inlineAttributed(const QString& text);
     static InlineCache inlineCache(const QList<MarkdownSegment>& segments);
+    // The runs of one segment, as the inline cache holds them.
+    static QList<QList<VornDocInlineRun>> segmentRuns(const MarkdownSegment& segment);
 
     // The fonts of the look in force.
     static QFont bodyFont(const VornTheme& theme, VornDocReadingStyle style);
@@ -46,23 +60,45 @@ public:
 
     static constexpr int standardSpacing = 8;
 
+private:
+    // The inline cache of a reading, each segment's runs read when the segment is first drawn: a long
+    // block's thousands of paragraphs are read a slice at a time, as they are drawn.
+    using LazyRuns = QList<std::optional<QList<QList<VornDocInlineRun>>>>;
+
 protected:
     bool event(QEvent* event) override;
 
 private:
-    void read();
+    // Reads the text, which is the same as the one read before for its first `same` characters.
+    void read(qsizetype same);
+    // Every segment drawn again (another look).
     void draw();
-    QWidget* segmentWidget(int index, const MarkdownSegment& segment, const QList<QList<VornDocInlineRun>>& runs);
+    // The drawn segments brought in line with the reading: those that changed drawn again, the first
+    // screens' worth at once and the rest on later turns.
+    void sync();
+    void drawUpTo(std::size_t count);
+    // The view of drawn segment `index`, made in its chunk (an edit of the chunks stands).
+    QWidget* newSegmentView(qsizetype index);
+    void removeLast();
+    QWidget* segmentWidget(int index, const MarkdownSegment& segment, const QList<QList<VornDocInlineRun>>& runs,
+                           QWidget* parent);
     QWidget* proseWidget(const QList<VornDocInlineRun>& runs, const QFont& font, bool secondary, double lineSpacing,
                          bool selectable, QWidget* parent) const;
 
     QString content_;
     QList<MarkdownSegment> segments_;
-    InlineCache inline_;
+    LazyRuns inline_;
+    QList<MarkdownSegment::Resume> resumes_;
     std::optional<QList<MarkdownSegment>> macSegments_;
-    std::optional<InlineCache> macInline_;
+    std::optional<LazyRuns> macInline_;
+    QList<MarkdownSegment::Resume> macResumes_;
     VornDocEnvironment drawnWith_;
     QVBoxLayout* layout_;
+    std::unique_ptr<VornDocRowChunks> chunks_;
+    // The segments drawn, from the top, and what each was drawn from.
+    QList<QWidget*> views_;
+    QList<MarkdownSegment> shown_;
+    VornDocDrawingSlices slices_;
     bool muted_ = false;
 };
 

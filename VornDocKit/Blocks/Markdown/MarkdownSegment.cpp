@@ -37,16 +37,16 @@ bool isThematicBreak(const QString& t)
 }
 
 // Lines end at every line feed; a carriage return and line feed make one character, which ends nothing.
-QStringList splitLines(const QString& text)
+QStringList splitLines(QStringView text)
 {
     QStringList lines;
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text[i] != u'\n' || (i > 0 && text[i - 1] == u'\r')) continue;
-        lines << text.mid(start, i - start);
+        lines << text.mid(start, i - start).toString();
         start = i + 1;
     }
-    lines << text.mid(start);
+    lines << text.mid(start).toString();
     return lines;
 }
 
@@ -56,6 +56,7 @@ public:
 
     void read(const QString& line)
     {
+        atRest_ = false;
         const QString t = trimmed(line);
         const bool fenceLine = t.startsWith(QStringLiteral("```"));
         if (fences_ && fenceOpen_) {
@@ -87,6 +88,7 @@ public:
             flushQuote();
             flushTable();
             indents_.clear();
+            atRest_ = true;
             return;
         }
         if (t.startsWith(u'|')) {
@@ -126,6 +128,10 @@ public:
             paragraph_ << line;
         }
     }
+
+    // Whether the last line left nothing open: a blank line outside a fence.
+    bool atRest() const { return atRest_; }
+    qsizetype count() const { return out_.size(); }
 
     QList<MarkdownSegment> finish()
     {
@@ -222,6 +228,7 @@ private:
     QList<MarkdownListItem> list_;
     QList<int> indents_;
     bool fenceOpen_ = false;
+    bool atRest_ = false;
     std::optional<QString> fenceLanguage_;
     QStringList fenceLines_;
 };
@@ -304,8 +311,18 @@ MarkdownSegment MarkdownSegment::divider()
 
 QList<MarkdownSegment> MarkdownSegment::parse(const QString& text, bool fences)
 {
+    return parse(text, fences, {0, 0}, nullptr);
+}
+
+QList<MarkdownSegment> MarkdownSegment::parse(const QString& text, bool fences, Resume from, QList<Resume>* resumes)
+{
     Reader reader(fences);
-    for (const QString& line : splitLines(text)) reader.read(line);
+    qsizetype next = from.offset;
+    for (const QString& line : splitLines(QStringView(text).mid(from.offset))) {
+        reader.read(line);
+        next += line.size() + 1;
+        if (resumes && reader.atRest() && next <= text.size()) resumes->append({next, from.segments + reader.count()});
+    }
     return reader.finish();
 }
 

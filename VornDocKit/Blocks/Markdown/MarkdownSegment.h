@@ -57,6 +57,16 @@ struct MarkdownSegment {
 
     // The segments of `text` in source order; with `fences` off a fence line is ordinary text.
     static QList<MarkdownSegment> parse(const QString& text, bool fences);
+    // A line where the reader stands with nothing open (after a blank line, outside a fence), and how
+    // many segments come before it: a text that is the same up to there reads on from there the same.
+    struct Resume {
+        qsizetype offset = 0;
+        qsizetype segments = 0;
+        friend bool operator==(const Resume&, const Resume&) = default;
+    };
+    // The segments of `text` from the line at `from` on; each place after it where the reading could
+    // start again is added to `resumes`, when given.
+    static QList<MarkdownSegment> parse(const QString& text, bool fences, Resume from, QList<Resume>* resumes);
 
     // The line tests of the reader, each over one line.
     struct Heading {
