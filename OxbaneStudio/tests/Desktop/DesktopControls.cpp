@@ -30,6 +30,16 @@ void clickControlFor(StudioProcess& studio, const std::string& name, const std::
     box = *found;
 }
 
+void typeInto(StudioProcess& studio, const std::string& field, const std::string& text)
+{
+    ASSERT_NO_FATAL_FAILURE(clickControl(studio, field));
+    ASSERT_TRUE(accessibleFocused(studio.pid(), field, std::nullopt, controlLimit))
+        << "a click on \"" << field << "\" never gave it the keyboard; the studio said:\n" << studio.standardError();
+    ASSERT_TRUE(typeText(text)) << "xdotool could not type into \"" << field << "\"";
+    ASSERT_TRUE(accessibleFocused(studio.pid(), field, text, controlLimit))
+        << "\"" << field << "\" never read \"" << text << "\"; the studio said:\n" << studio.standardError();
+}
+
 void expectGone(StudioProcess& studio, const std::string& name)
 {
     ASSERT_TRUE(accessibleGone(studio.pid(), name, controlLimit))

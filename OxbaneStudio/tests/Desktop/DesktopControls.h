@@ -23,6 +23,10 @@ void clickControl(StudioProcess& studio, const std::string& name);
 // Clicks the middle of control `name` and waits for `shown` to show, in the window or in a popup the
 // click opens (a menu, a popover).
 void clickControlFor(StudioProcess& studio, const std::string& name, const std::string& shown, ScreenBox& box);
+// Types `text` into the text field `field` (named as findControl takes it) as a person does: clicks it,
+// waits for the caret to be there, types, and sees the text in the field before the caller presses a
+// key on it. Keys sent before the studio has handled the click go to whatever held the keyboard.
+void typeInto(StudioProcess& studio, const std::string& field, const std::string& text);
 // Waits until no control of that name shows.
 void expectGone(StudioProcess& studio, const std::string& name);
 

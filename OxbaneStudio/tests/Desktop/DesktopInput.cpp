@@ -174,6 +174,15 @@ bool accessibleGone(pid_t pid, const std::string& name, std::chrono::seconds lim
                .status == 0;
 }
 
+bool accessibleFocused(pid_t pid, const std::string& name, const std::optional<std::string>& text,
+                       std::chrono::seconds limit)
+{
+    std::vector<std::string> arguments = {std::to_string(pid), name, std::to_string(limit.count()), "--focused"};
+    if (text)
+        arguments.insert(arguments.end(), {"--text", *text});
+    return boxFound(std::move(arguments), limit).has_value();
+}
+
 namespace {
 
 constexpr auto inputLimit = std::chrono::seconds(60);

@@ -49,6 +49,10 @@ std::optional<ScreenBox> accessibleBoxAfterClick(pid_t pid, int x, int y, const 
                                                  std::chrono::seconds limit);
 // Waits until process `pid` shows no control with that accessible name.
 bool accessibleGone(pid_t pid, const std::string& name, std::chrono::seconds limit);
+// Waits until the showing control with that accessible name holds the keyboard and, when `text` is
+// given, reads that text.
+bool accessibleFocused(pid_t pid, const std::string& name, const std::optional<std::string>& text,
+                       std::chrono::seconds limit);
 
 // Real X input through xdotool. Each returns once xdotool has sent it.
 bool clickAt(int x, int y);

@@ -55,9 +55,7 @@ TEST_F(QuitWhileAnswering, TheQuestionAndTheWordsThatCameAreKept)
         ASSERT_NO_FATAL_FAILURE(findControl(studio, "Model", model));
         ASSERT_TRUE(server.waitForModelList(windowLimit)) << "the studio never asked for the models";
         ASSERT_NO_FATAL_FAILURE(expectGone(studio, "panel.vorny.composer.reason"));
-        ASSERT_NO_FATAL_FAILURE(clickControl(studio, "panel.vorny.bar>text"));
-        ASSERT_TRUE(watch.waitForFocus(*main, windowLimit)) << "the main window never had the keyboard";
-        ASSERT_TRUE(typeText(question));
+        ASSERT_NO_FATAL_FAILURE(typeInto(studio, "panel.vorny.bar>text", question));
         ASSERT_TRUE(pressKey("Return"));
         ASSERT_TRUE(server.waitForChat(controlLimit)) << "Return sent nothing; the studio said:\n" << studio.standardError();
         ScreenBox words;

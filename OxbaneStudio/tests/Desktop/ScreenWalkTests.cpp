@@ -231,8 +231,7 @@ protected:
         if (firstChat) {
             ASSERT_TRUE(server.waitForModelList(windowLimit)) << "the studio never asked for the models";
             ASSERT_NO_FATAL_FAILURE(expectGone(studio, "panel.vorny.composer.reason"));
-            ASSERT_NO_FATAL_FAILURE(clickControl(studio, "panel.vorny.bar>text"));
-            ASSERT_TRUE(typeText("hello"));
+            ASSERT_NO_FATAL_FAILURE(typeInto(studio, "panel.vorny.bar>text", "hello"));
             ASSERT_TRUE(pressKey("Return"));
             ASSERT_TRUE(server.waitForChat(controlLimit)) << "Return sent nothing; the studio said:\n"
                                                           << studio.standardError();

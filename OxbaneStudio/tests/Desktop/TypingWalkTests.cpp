@@ -67,8 +67,7 @@ TEST_F(TypingWalk, TheComposerSendsWhatWasTypedAndChatsLeavesTheSongsName)
         << "the composer still refuses to send; the studio said:\n" << studio.standardError();
     ScreenBox play;
     ASSERT_NO_FATAL_FAILURE(findControl(studio, "Play", play));
-    ASSERT_NO_FATAL_FAILURE(clickControl(studio, "panel.vorny.bar>text"));
-    ASSERT_TRUE(typeText("a b"));
+    ASSERT_NO_FATAL_FAILURE(typeInto(studio, "panel.vorny.bar>text", "a b"));
     ASSERT_TRUE(pressKey("Return"));
     ASSERT_TRUE(server.waitForChat(controlLimit)) << "Return sent nothing; the studio said:\n" << studio.standardError();
     const auto asked = nlohmann::json::parse(server.chats().front(), nullptr, false);

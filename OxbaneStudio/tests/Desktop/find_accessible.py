@@ -6,12 +6,15 @@ JSON object {"x", "y", "width", "height"} (desktop coordinates). "<name>>role" n
 element of that role (as AT-SPI words it: "text", "push button") inside the element named <name>;
 "<name>#N" the Nth showing element of that name, depth first.
 With --gone it waits instead for no such element to be showing, and prints nothing.
+With --focused it waits for the element to hold the keyboard as well, and with --text <text> for its text
+to read so: what a person sees before typing into a field, and before pressing a key on what was typed.
 
 With --after-click <xdotool> <x> <y> it clicks there first (through xdotool) and also takes the element
 from the announcements of what shows: a popup window (a menu, a popover) is not one of the application's
 windows in the registry's tree, so a screen reader learns of its controls only as they show.
 
-Usage: find_accessible.py <pid> <accessible name> <seconds to wait> [--gone | --after-click <xdotool> <x> <y>]
+Usage: find_accessible.py <pid> <accessible name> <seconds to wait>
+       [--gone | --after-click <xdotool> <x> <y> | --focused [--text <text>]]
 Exit status 2 when the element did not show (or go) in time.
 """
 import json
@@ -81,6 +84,19 @@ def find(app, wanted):
     return element
 
 
+def holds(element, focused, text):
+    """Whether the element holds the keyboard (when asked) and reads `text` (when given)."""
+    try:
+        if focused and not element.getState().contains(pyatspi.STATE_FOCUSED):
+            return False
+        if text is not None:
+            content = element.queryText()
+            return content.getText(0, content.characterCount) == text
+    except (GLib.GError, NotImplementedError):
+        return False
+    return True
+
+
 def announced(sources, pid, wanted):
     """The wanted element among (or inside) the elements announced as showing that still show."""
     name, _, role = wanted.partition(">")
@@ -121,6 +137,8 @@ def main():
     seconds = float(sys.argv[3])
     options = sys.argv[4:]
     gone = "--gone" in options
+    focused = "--focused" in options
+    text = options[options.index("--text") + 1] if "--text" in options else None
     desktop = pyatspi.Registry.getDesktop(0)
     context = GLib.MainContext.default()
     deadline = time.monotonic() + seconds
@@ -136,7 +154,7 @@ def main():
             element = announced(sources, pid, name)
         if gone and app is not None and element is None:
             return 0
-        if element is not None and not gone:
+        if element is not None and not gone and holds(element, focused, text):
             box = element.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
             if box.width > 0 and box.height > 0:
                 json.dump({"x": box.x, "y": box.y, "width": box.width, "height": box.height}, sys.stdout)
@@ -144,7 +162,13 @@ def main():
         # Each announcement on the main context (or a tenth of a second without one) is a reason to
         # look again.
         wait_for_news(context)
-    print(f"{name!r} {'still showing' if gone else 'never showed'} in process {pid}", file=sys.stderr)
+    if gone:
+        what = "still showing"
+    elif focused or text is not None:
+        what = "never held the keyboard" + (f" reading {text!r}" if text is not None else "")
+    else:
+        what = "never showed"
+    print(f"{name!r} {what} in process {pid}", file=sys.stderr)
     return 2
 
 
