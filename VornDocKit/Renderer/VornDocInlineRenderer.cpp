@@ -3,6 +3,7 @@
 #include "Platform/ViewKit/Environment.h"
 #include "VornDocKit/Primitives/VornDocTopColumn.h"
 #include "VornDocKit/Renderer/VornDocRowChunks.h"
+#include "VornDocKit/Renderer/VornDocSlicedDeletion.h"
 
 #include <QEvent>
 #include <QVBoxLayout>
@@ -45,8 +46,11 @@ VornDocInlineRenderer::VornDocInlineRenderer(QWidget* parent, CodeBlockBuilder c
 
 VornDocInlineRenderer::~VornDocInlineRenderer()
 {
-    // The chunks go with this widget's children, after the column has lost track of them.
-    chunks_->letGoOfBerths();
+    // A long answer holds tens of thousands of widgets: closing the chat held the window while all went.
+    std::vector<std::vector<NativeBlock>> blocks;
+    blocks.push_back(std::move(blocks_));
+    blocks.push_back(children_.letGo());
+    deleteChunksInSlices(*chunks_, 0, std::move(blocks));
 }
 
 void VornDocInlineRenderer::show(const std::vector<NativeBlock>& blocks, std::optional<VornTheme> theme)

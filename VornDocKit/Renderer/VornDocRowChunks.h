@@ -91,6 +91,8 @@ public:
     // column's own turn: a layout pass meanwhile read the chunks gone through their berths.
     void letGoOfBerths();
     int chunkCount() const { return static_cast<int>(chunks_.size()); }
+    // The widget the chunks stand in.
+    QWidget* content() const { return content_; }
     QWidget* chunkAt(int index) const { return chunks_.at(static_cast<std::size_t>(index)).widget; }
 
 private:

@@ -1,5 +1,7 @@
 #include "VornDocKit/Renderer/VornDocSlicedDeletion.h"
 
+#include "VornDocKit/Renderer/VornDocRowChunks.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLayout>
@@ -90,6 +92,36 @@ void deleteInSlices(QWidget* doomed, const QList<QWidget*>& containers, qint64 s
     rest->blocks = std::move(blocks);
     if (deleteSlice(*rest, std::max<qint64>(0, sliceNs - spentNs))) return;
     QTimer::singleShot(0, QCoreApplication::instance(), [rest] { deleteRest(rest); });
+}
+
+// Whether the window `widget` stands in is going: it is deleting its children (a parent deleting its
+// children has let go of the one it deletes), or `widget` is the window.
+bool windowGoes(const QWidget* widget)
+{
+    const QWidget* window = widget->window();
+    const QWidget* top = widget;
+    while (top != window && top->parentWidget() != window) top = top->parentWidget();
+    return top == window || !window->children().contains(top);
+}
+
+void deleteChunksInSlices(VornDocRowChunks& chunks, qint64 spentNs, std::vector<std::vector<NativeBlock>> blocks)
+{
+    QElapsedTimer clock;
+    clock.start();
+    // The chunks go with the widget, after its column has lost track of them: nothing can rest in a
+    // window that is going, and its whole going is one turn anyway.
+    if (windowGoes(chunks.content())) {
+        chunks.letGoOfBerths();
+        return;
+    }
+    QList<QWidget*> containers;
+    for (int i = 0; i < chunks.chunkCount(); ++i) containers << chunks.chunkAt(i);
+    // The column goes with the widget: a layout pass meanwhile would read the chunks through their
+    // berths.
+    chunks.letGoOfBerths();
+    QWidget* rest = chunks.letGoOfChunks();
+    if (!rest) return;
+    deleteInSlices(rest, containers, spentNs + clock.nsecsElapsed(), std::move(blocks));
 }
 
 } // namespace VornDocKit

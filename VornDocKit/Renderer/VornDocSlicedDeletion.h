@@ -24,4 +24,12 @@ namespace VornDocKit {
 void deleteInSlices(QWidget* doomed, const QList<QWidget*>& containers, qint64 spentNs = 0,
                     std::vector<std::vector<VorndocRender::NativeBlock>> blocks = {});
 
+class VornDocRowChunks;
+
+// For the destructor of a widget whose rows stand in `chunks` (the chat's answers, a long prose block):
+// the chunks leave it for their resting place in its window and go there a row at a time, instead of
+// with the widget in one turn, with `blocks` after them. Started `spentNs` into the destructor.
+void deleteChunksInSlices(VornDocRowChunks& chunks, qint64 spentNs = 0,
+                          std::vector<std::vector<VorndocRender::NativeBlock>> blocks = {});
+
 } // namespace VornDocKit

@@ -26,10 +26,14 @@
 #include "Platform/ViewKit/RecordingLinkService.h"
 #include "Platform/ViewKit/tests/PaintedTexts.h"
 #include "VornDocKit/Renderer/VornDocInlineRenderer.h"
+#include "VornDocKit/tests/EveryKindAnswer.h"
+#include "Platform/ViewKit/tests/EventLoopTurns.h"
 
 #include "Platform/Settings/SettingsStore.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QClipboard>
 #include <QFile>
 #include <QLabel>
@@ -40,6 +44,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <time.h>
 
 using namespace OxbaneStudio;
 using namespace ZorloTest;
@@ -697,6 +703,83 @@ TEST_F(StudioScreen, ShownItWiresTheToolsAndFollowsTheSettings)
     StudioTest::settle();
     EXPECT_TRUE(store->current()->transcript().empty());
     EXPECT_EQ(store->current()->composerFocusRequests(), 1);
+}
+
+// A long answer rich in blocks (every kind's sample twelve times over, then 3,000 paragraphs) stands
+// drawn in the chat; the user closes the chat from the head's sheet, for the chat list or a new chat: no
+// turn of the loop holds the window for more than 200 ms of its thread's time on a core while the
+// answer's widgets go, nor takes the most part of their going, and all of them go. The window closed in the middle of it (a quit) takes what is
+// left at once, within a second.
+TEST_F(StudioScreen, ClosingAChatWithALongAnswerHoldsTheWindowNoTurnLong)
+{
+    const QString long_ = everykind::answer(12, 3000);
+    // The main thread's own time on a core, which a loaded machine does not lengthen.
+    const auto onCoreMs = [] {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+    };
+    const struct {
+        const char* name;
+        const char* button;
+        bool quitMidway;
+    } ways[] = {{"to the chat list", "studio.zorlo.chats", false},
+                {"to a new chat", "studio.zorlo.newChat", false},
+                {"to a new chat, then quit", "studio.zorlo.newChat", true}};
+    setVornReduceMotion(true);
+    struct Restore {
+        ~Restore() { setVornReduceMotion(false); }
+    } restore;
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        store->showThread();
+        store->current()->setTranscript({ask("Show me every block you can draw"), answer(long_)});
+        auto screen = std::make_unique<ZorloView>(model, rack, *store, connection);
+        StudioTest::shown(*screen, {760, 620});
+        VornDocKit::VornDocInlineRenderer* renderer = nullptr;
+        ASSERT_TRUE(StudioTest::waitUntil([&] {
+            auto* row = screen->chatView() ? screen->chatView()->findChild<VornChatAnswerRow*>() : nullptr;
+            if (!row || !row->reply()->showsBlocks() || row->reply()->viewModel().isParsing())
+                return false;
+            renderer = row->reply()->renderer();
+            return renderer->blockCount() > 2000 && renderer->drawnCount() == renderer->blockCount();
+        }, 240));
+        StudioTest::settle();
+        QPointer<QWidget> first = renderer->blockView(0);
+        QPointer<QWidget> last = renderer->blockView(renderer->blockCount() - 1);
+        Platform::ViewKit::Testing::EventLoopTurns turns;
+        ASSERT_TRUE(turns.works()) << "no schedstat for the main thread";
+        const double closing = onCoreMs();
+        user::click(screen->headButton());
+        ASSERT_TRUE(StudioTest::waitUntil([&] { return screen->headButton() && screen->headButton()->showsSheet(); }, 10));
+        user::click(one(*screen->headButton()->sheet(), way.button));
+        if (way.quitMidway) {
+            ASSERT_TRUE(StudioTest::waitUntil([&] { return screen->face() != "thread" || store->current()->transcript().empty(); }, 10));
+            QElapsedTimer clock;
+            clock.start();
+            screen.reset();
+            EXPECT_LT(clock.elapsed(), 1000) << "the window took long to go";
+            EXPECT_TRUE(first.isNull() && last.isNull());
+            // What would have gone in later turns is gone with the window: nothing is left to go.
+            StudioTest::settle();
+            continue;
+        }
+        ASSERT_TRUE(StudioTest::waitUntil([&] { return first.isNull() && last.isNull(); }, 120)) << "the answer never went";
+        const double closed = onCoreMs() - closing;
+        StudioTest::settle();
+        const auto& longest = turns.longest();
+        std::printf("%s: %.1f ms on a core in %d turns, the longest %.1f ms on a core (%.1f ms wall), the longest by the wall %.1f ms\n",
+                    way.name, closed, turns.turns(), longest.running, longest.wall, turns.longestWall().wall);
+        EXPECT_LE(longest.running, 200) << "a turn " << longest.at << " ms into the close held the window";
+        // The widgets went over many turns: one turn deleting them all took most of the close, however
+        // fast the machine.
+        EXPECT_LT(longest.running, closed / 2) << "one turn " << longest.at << " ms into the close did most of it";
+        // Nothing of the closed chat is left in the window.
+        int rows = 0;
+        for (QWidget* widget : screen->findChildren<QWidget*>())
+            rows += widget->objectName() == QStringLiteral("vorndoc.renderer.chunk");
+        EXPECT_EQ(rows, 0) << "chunks of the closed answer stayed";
+    }
 }
 
 } // namespace zorlo_screen

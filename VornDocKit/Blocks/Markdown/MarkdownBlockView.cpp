@@ -5,6 +5,7 @@
 #include "VornDocKit/Primitives/VornDocTopColumn.h"
 #include "VornDocKit/Renderer/BlockDispatcher.h"
 #include "VornDocKit/Renderer/VornDocRowChunks.h"
+#include "VornDocKit/Renderer/VornDocSlicedDeletion.h"
 #include "VornDocKit/Renderer/VornDocReadingStyle.h"
 #include "VornDocKit/SystemChrome.h"
 #include "VornDocKit/VornDocFonts.h"
@@ -118,8 +119,8 @@ MarkdownBlockView::MarkdownBlockView(QString content, const VornDocEnvironment& 
 
 MarkdownBlockView::~MarkdownBlockView()
 {
-    // The chunks go with this widget's children, after the column has lost track of them.
-    chunks_->letGoOfBerths();
+    // Thousands of paragraphs go a slice at a time, as the rows of the document around them do.
+    deleteChunksInSlices(*chunks_);
 }
 
 void MarkdownBlockView::setContent(QString content)
