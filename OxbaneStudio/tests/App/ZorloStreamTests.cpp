@@ -81,6 +81,33 @@ struct OpenChat : ::testing::Test, Screen {
         chat->bumpScroll(true);
     }
 
+    // The two ways a long answer comes: at once (64 KB deltas) and streamed in 8 KB deltas some
+    // 100 ms apart.
+    struct Delivery {
+        const char* name;
+        qsizetype delta;
+        int pauseMs;
+    };
+    static constexpr Delivery deliveries[] = {{"answered at once", 64 * 1024, 0}, {"streamed in 8 KB deltas", 8 * 1024, 97}};
+
+    // The model server answers the next turn with `whole`, cut in deltas as `way` says; the chat is
+    // emptied and shown.
+    void answerNextIn(const QString& whole, const Delivery& way)
+    {
+        QStringList deltas;
+        for (qsizetype at = 0; at < whole.size(); at += way.delta)
+            deltas << whole.mid(at, way.delta);
+        const QByteArray body = streamed(deltas);
+        server.script = [body, chunk = body.size() / deltas.size() + 1, pauseMs = way.pauseMs](const OxbaneStudio::Test::ScriptedRequest&) {
+            OxbaneStudio::Test::ScriptedAnswer answer{200, body};
+            answer.chunk = chunk;
+            answer.pauseMs = pauseMs;
+            return answer;
+        };
+        chat->setTranscript({});
+        show();
+    }
+
     // True while `row` stands at the top of the transcript.
     bool standsAtTheTop(QWidget* row) const
     {
@@ -252,25 +279,9 @@ TEST_F(OpenChat, ALongAnswerRichInBlocksIsDrawnInShortTurns)
 {
     useTheModelServer();
     const QString whole = everykind::answer(12, 3000);
-    const struct {
-        const char* name;
-        qsizetype delta;
-        int pauseMs;
-    } ways[] = {{"answered at once", 64 * 1024, 0}, {"streamed", 8 * 1024, 97}};
-    for (const auto& way : ways) {
+    for (const Delivery& way : deliveries) {
         SCOPED_TRACE(way.name);
-        QStringList deltas;
-        for (qsizetype at = 0; at < whole.size(); at += way.delta)
-            deltas << whole.mid(at, way.delta);
-        const QByteArray body = streamed(deltas);
-        server.script = [&](const OxbaneStudio::Test::ScriptedRequest&) {
-            OxbaneStudio::Test::ScriptedAnswer answer{200, body};
-            answer.chunk = body.size() / deltas.size() + 1;
-            answer.pauseMs = way.pauseMs;
-            return answer;
-        };
-        chat->setTranscript({});
-        show();
+        answerNextIn(whole, way);
         Platform::ViewKit::Testing::EventLoopTurns turns;
         ASSERT_TRUE(turns.works()) << "no schedstat for the main thread";
         chat->setDraft(QStringLiteral("Show me every block you can draw"));
@@ -328,25 +339,9 @@ TEST_F(OpenChat, OneLongRunOfProseIsDrawnInShortTurns)
 {
     useTheModelServer();
     const QString whole = everykind::prose(5000);
-    const struct {
-        const char* name;
-        qsizetype delta;
-        int pauseMs;
-    } ways[] = {{"answered at once", 64 * 1024, 0}, {"streamed in 8 KB deltas", 8 * 1024, 97}};
-    for (const auto& way : ways) {
+    for (const Delivery& way : deliveries) {
         SCOPED_TRACE(way.name);
-        QStringList deltas;
-        for (qsizetype at = 0; at < whole.size(); at += way.delta)
-            deltas << whole.mid(at, way.delta);
-        const QByteArray body = streamed(deltas);
-        server.script = [&](const OxbaneStudio::Test::ScriptedRequest&) {
-            OxbaneStudio::Test::ScriptedAnswer answer{200, body};
-            answer.chunk = body.size() / deltas.size() + 1;
-            answer.pauseMs = way.pauseMs;
-            return answer;
-        };
-        chat->setTranscript({});
-        show();
+        answerNextIn(whole, way);
         Platform::ViewKit::Testing::EventLoopTurns turns;
         ASSERT_TRUE(turns.works()) << "no schedstat for the main thread";
         chat->setDraft(QStringLiteral("Write me a long essay on the verse tone"));
