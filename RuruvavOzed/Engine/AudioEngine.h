@@ -35,7 +35,9 @@ public:
     };
 
     // A track's audio as the kernel plays it: shared, never changed, so that the studio holds one
-    // copy of a long take for the engine and everyone who reads what the track plays.
+    // copy of a long take for the engine and everyone who reads what the track plays. A long
+    // song's tracks are mapped scratch files with a residency map rather than heap buffers: see
+    // TakeCache.h and te_engine.h.
     using TrackAudio = std::shared_ptr<const std::vector<float>>;
 
     static constexpr int tracks = 16;

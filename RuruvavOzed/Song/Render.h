@@ -1,6 +1,8 @@
 #pragma once
 // A track's dry audio as one buffer: the audible pieces of its takes laid at their song positions,
 // silence elsewhere; and the peaks drawn in the track lanes.
+// Where the rendered samples live so that a long song stays out of the process's memory: see
+// TakeCache.h.
 
 #include <cstdint>
 #include <vector>

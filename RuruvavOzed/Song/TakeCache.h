@@ -6,6 +6,18 @@
 // The cache keeps within a memory budget: when a new file would take it past the budget, the files
 // used least recently leave it first (they are read again when next needed). A single file larger
 // than the whole budget is still handed out and kept until the next file arrives.
+//
+// Where a song's audio lives. The process's memory holds no song-length buffer: a song of two
+// hours on sixteen tracks is gigabytes of samples, more than a laptop gives one program. The take
+// caches, the track renders the engine plays and the boards' prints are files of the studio's own
+// in the per-run scratch folder (unnamed files on the disk of the studio's cache folder, so they
+// are gone with the run, however it ends), written a block at a time and read back through
+// read-only MAP_SHARED mappings (SampleFile): their pages are the page cache's, which the kernel
+// fills ahead of the readers and gives back when memory is short, and a stretch never written (a
+// track's silence, a take whose file is missing) is a hole in a sparse file, costing neither disk
+// nor memory. Whoever reads a whole track (prints, mixes, loudness, the overview peaks, export)
+// walks it in blocks of bounded size. The engine plays the mappings and reads only chunks its page
+// keeper has made resident (see te_engine.h), so the audio thread never waits on the disk.
 
 #include <cstddef>
 #include <cstdint>
