@@ -26,6 +26,7 @@ struct te_ride_curve {
 struct te_track_half {
     std::atomic<const float*> samples{nullptr};
     std::atomic<int64_t> length{0};
+    std::atomic<const te_residency*> pages{nullptr}; // null: every sample resident
 };
 
 struct te_track_slot {
@@ -124,6 +125,7 @@ struct te_engine {
     std::atomic<int64_t> publishedPosition{0};
     int64_t position = 0;
     std::atomic<uint64_t> cycles{0};
+    std::atomic<uint64_t> dropouts{0};
 
     // Retired ride curves (control thread only)
     te_retired_curve retired[TE_RETIRED_CURVES] = {};

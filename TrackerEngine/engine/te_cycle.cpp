@@ -115,6 +115,7 @@ struct Mix {
     int64_t drumLatency = 0; // Ld
     bool roomActivity = false;
     bool plateActivity = false;
+    bool dropout = false;    // a track met a chunk not known resident
 };
 
 void mixTrack(te_track_slot& slot, Mix& mix, int64_t base)
@@ -140,8 +141,10 @@ void mixTrack(te_track_slot& slot, Mix& mix, int64_t base)
     // the pointer store).
     const int64_t n0 = active.length.load(std::memory_order_acquire);
     const float* p0 = active.samples.load(std::memory_order_acquire);
+    const te_residency* pages0 = active.pages.load(std::memory_order_acquire);
     const int64_t n1 = other.length.load(std::memory_order_acquire);
     const float* p1 = other.samples.load(std::memory_order_acquire);
+    const te_residency* pages1 = other.pages.load(std::memory_order_acquire);
     const int64_t length = p0 ? n0 : 0;
     const int64_t otherLength = p1 ? n1 : 0;
 
@@ -154,6 +157,18 @@ void mixTrack(te_track_slot& slot, Mix& mix, int64_t base)
             return;
         count = length - start < int64_t(mix.frames) ? length - start : int64_t(mix.frames);
     }
+    // A sample of a chunk the page keeper has not made resident could wait on the disk: the half
+    // plays silence for this cycle instead.
+    if (p0 && pages0 && !te_residency_covers(pages0, start, start + count)) {
+        p0 = nullptr;
+        mix.dropout = true;
+    }
+    if (fading > 0 && p1 && pages1 && !te_residency_covers(pages1, start, start + (fading < count ? fading : count))) {
+        p1 = nullptr;
+        mix.dropout = true;
+    }
+    if (!p0 && fading <= 0)
+        return;
 
     const float fadeTotal = float(slot.fadeTotal);
     const float fadeDone = float(slot.fadeTotal - slot.fadeRemaining);
@@ -403,6 +418,8 @@ void te_cycle(te_engine* e, const oxb_audio_buffer_list* input, oxb_audio_buffer
         const int64_t base = e->position + masterLatency;
         for (te_track_slot& slot : e->tracks)
             mixTrack(slot, mix, base);
+        if (mix.dropout)
+            e->dropouts.fetch_add(1, std::memory_order_relaxed);
 
         // 14. Drum bus.
         if (mix.drumActive) {

@@ -63,12 +63,14 @@ void setKnob(te_engine* e, uint32_t ret, uint32_t knob, float value)
 }
 
 // Publishes new audio into the half the I/O thread is not playing.
-void writeFreeHalf(te_track_slot& slot, const float* samples, int64_t length, int32_t fade)
+void writeFreeHalf(te_track_slot& slot, const float* samples, int64_t length, const te_residency* pages,
+                   int32_t fade)
 {
     const int32_t g = slot.generation.load(std::memory_order_acquire);
     te_track_half& half = slot.halves[uint32_t(g + 1) & 1u];
     half.length.store(0, std::memory_order_release);
     half.samples.store(samples, std::memory_order_release);
+    half.pages.store(pages, std::memory_order_release);
     half.length.store(samples ? (length > 0 ? length : 0) : 0, std::memory_order_release);
     slot.fadeFrames.store(fade, std::memory_order_release);
     slot.generation.store(g + 1, std::memory_order_release);
@@ -439,16 +441,32 @@ uint32_t te_tap_read(te_engine* e, float* destination, uint32_t maxCount)
 
 void te_set_track_buffer(te_engine* e, int32_t track, const float* samples, int64_t length)
 {
-    if (e && inRange(track, TE_TRACKS))
-        writeFreeHalf(e->tracks[track], samples, length, 0);
+    te_set_track_pages(e, track, samples, length, nullptr);
 }
 
 int32_t te_swap_track_buffer(te_engine* e, int32_t track, const float* samples, int64_t length, int32_t fadeFrames)
 {
+    return te_swap_track_pages(e, track, samples, length, nullptr, fadeFrames);
+}
+
+void te_set_track_pages(te_engine* e, int32_t track, const float* samples, int64_t length, const te_residency* map)
+{
+    if (e && inRange(track, TE_TRACKS))
+        writeFreeHalf(e->tracks[track], samples, length, map, 0);
+}
+
+int32_t te_swap_track_pages(te_engine* e, int32_t track, const float* samples, int64_t length,
+                            const te_residency* map, int32_t fadeFrames)
+{
     if (!e || !inRange(track, TE_TRACKS) || te_track_swap_busy(e, track))
         return 0;
-    writeFreeHalf(e->tracks[track], samples, length, fadeFrames);
+    writeFreeHalf(e->tracks[track], samples, length, map, fadeFrames);
     return 1;
+}
+
+uint64_t te_dropouts(const te_engine* e)
+{
+    return e ? e->dropouts.load(std::memory_order_acquire) : 0;
 }
 
 int32_t te_track_swap_busy(const te_engine* e, int32_t track)

@@ -81,7 +81,40 @@ void te_set_master(te_engine* e, int32_t parameter, float value);
 void te_set_tap(te_engine* e, int32_t input);
 uint32_t te_tap_read(te_engine* e, float* destination, uint32_t maxCount);
 
-/* Track audio (mono, owned by the caller, kept alive until te_track_swap_busy reads 0). */
+/* Track audio (mono, owned by the caller, kept alive until te_track_swap_busy reads 0).
+
+   Songs of any length in bounded memory. A track's samples are not the process's own memory: the
+   studio lays each track's render (and the take caches and board prints it is made from) in a
+   file of its own in the per-run scratch folder and hands the engine a read-only MAP_SHARED
+   mapping of it, so that its pages belong to the page cache and the kernel can take them back
+   whenever memory is short; the interface stays a track's samples and length, swapped under a
+   crossfade. Reading such a mapping may fault to the disk, which the cycle must never wait for,
+   so a buffer may come with a residency map (te_residency): one bit per chunk of
+   TE_RESIDENCY_CHUNK samples, set by the studio's page keeper (its own thread) only once that
+   chunk's pages are in memory, and cleared before the keeper lets a chunk go. The keeper keeps
+   resident, ahead of the cycle, the stretch around the playhead and around the places the
+   transport may jump to (a loop's start, the punch points, a pending seek's target). The cycle
+   reads the bits with acquire loads and never touches a page not known resident: a track whose
+   samples for a cycle fall in such a chunk plays silence for that cycle (both halves of a
+   crossfade are checked) and counts one dropout (te_dropouts). A buffer without a map is memory
+   the caller holds whole (heap buffers): every sample of it is resident. */
+#define TE_RESIDENCY_CHUNK 32768
+typedef struct te_residency te_residency;
+/* A map of `length` samples, every chunk not resident; null when memory runs out (control side). */
+te_residency* te_residency_create(int64_t length);
+/* Free only once no slot refers to it any more (as for the samples it describes). */
+void te_residency_destroy(te_residency* map);
+/* Marks the chunks that [from, to) touches resident (1) or not (0); any thread. */
+void te_residency_mark(te_residency* map, int64_t from, int64_t to, int32_t resident);
+/* 1 when every chunk [from, to) touches is resident; lock-free, safe on the I/O thread. */
+int32_t te_residency_covers(const te_residency* map, int64_t from, int64_t to);
+/* Cycles in which a track met a chunk not known resident and played silence instead. */
+uint64_t te_dropouts(const te_engine* e);
+/* As te_set_track_buffer / te_swap_track_buffer, the buffer read only where `map` says resident. */
+void te_set_track_pages(te_engine* e, int32_t track, const float* samples, int64_t length, const te_residency* map);
+int32_t te_swap_track_pages(te_engine* e, int32_t track, const float* samples, int64_t length,
+                            const te_residency* map, int32_t fadeFrames);
+
 void te_set_track_buffer(te_engine* e, int32_t track, const float* samples, int64_t length);
 int32_t te_swap_track_buffer(te_engine* e, int32_t track, const float* samples, int64_t length, int32_t fadeFrames);
 int32_t te_track_swap_busy(const te_engine* e, int32_t track);

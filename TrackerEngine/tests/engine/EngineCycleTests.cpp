@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sys/mman.h>
 #include <limits>
 #include <vector>
 
@@ -409,4 +410,99 @@ TEST(EngineCycle, CyclesLongerThanTheBusesSendTheRestStraightToTheMusic)
     out = e.run(F, 1);
     EXPECT_NEAR(out[9000], 0.5f, 0.02f);
     EXPECT_EQ(te_position(e), 2 * int64_t(F));
+}
+
+namespace {
+
+// Three chunks of a ramp whose middle chunk cannot be read at all: a cycle that touched it would
+// end the test with a fault, as a page still on the disk would stall the device.
+struct GuardedAudio {
+    static constexpr int64_t length = 3 * TE_RESIDENCY_CHUNK;
+    float* samples = nullptr;
+    te_residency* map = te_residency_create(length);
+    GuardedAudio()
+    {
+        void* p = mmap(nullptr, size_t(length) * sizeof(float), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
+                       -1, 0);
+        samples = p == MAP_FAILED ? nullptr : static_cast<float*>(p);
+        for (int64_t i = 0; samples && i < length; ++i)
+            samples[i] = 0.25f + float(i % 1000) / 4000.0f;
+        if (samples)
+            mprotect(samples + TE_RESIDENCY_CHUNK, TE_RESIDENCY_CHUNK * sizeof(float), PROT_NONE);
+        te_residency_mark(map, 0, TE_RESIDENCY_CHUNK, 1);
+        te_residency_mark(map, 2 * TE_RESIDENCY_CHUNK, length, 1);
+    }
+    ~GuardedAudio()
+    {
+        te_residency_destroy(map);
+        if (samples)
+            munmap(samples, size_t(length) * sizeof(float));
+    }
+};
+
+} // namespace
+
+TEST(EngineCycle, ChunksNotKnownResidentPlaySilenceAndCountADropout)
+{
+    constexpr int64_t chunk = TE_RESIDENCY_CHUNK;
+    struct { const char* name; int64_t from; bool silent; } cases[] = {
+        {"inside a resident chunk", 100, false},
+        {"a cycle reaching into the unknown chunk", chunk - 32, true},
+        {"inside the unknown chunk", chunk + 500, true},
+        {"the resident chunk after it", 2 * chunk, false},
+        {"the last samples, past the end", GuardedAudio::length - 32, false},
+    };
+    for (const auto& c : cases) {
+        GuardedAudio audio;
+        ASSERT_NE(audio.samples, nullptr);
+        Engine e;
+        te_set_track_pages(e, 0, audio.samples, GuardedAudio::length, audio.map);
+        te_play(e, c.from, 0, 0);
+        const auto out = e.run(64, 1);
+        EXPECT_EQ(te_dropouts(e), c.silent ? 1u : 0u) << c.name;
+        for (int64_t i = 0; i < 64; ++i) {
+            const int64_t k = c.from + i;
+            const float expected = c.silent || k >= GuardedAudio::length ? 0.0f : audio.samples[k];
+            ASSERT_EQ(out[size_t(i)], expected) << c.name << " frame " << i;
+        }
+    }
+}
+
+TEST(EngineCycle, AChunkMadeResidentPlaysFromTheNextCycle)
+{
+    GuardedAudio audio;
+    ASSERT_NE(audio.samples, nullptr);
+    Engine e;
+    te_set_track_pages(e, 0, audio.samples, GuardedAudio::length, audio.map);
+    te_play(e, TE_RESIDENCY_CHUNK, 0, 0);
+    EXPECT_EQ(e.run(64, 2), constant(128, 0.0f));
+    EXPECT_EQ(te_dropouts(e), 2u);
+    mprotect(audio.samples + TE_RESIDENCY_CHUNK, TE_RESIDENCY_CHUNK * sizeof(float), PROT_READ);
+    te_residency_mark(audio.map, TE_RESIDENCY_CHUNK, TE_RESIDENCY_CHUNK + 1, 1);
+    const auto out = e.run(64, 1);
+    EXPECT_EQ(te_dropouts(e), 2u);
+    for (int64_t i = 0; i < 64; ++i)
+        ASSERT_EQ(out[size_t(i)], audio.samples[TE_RESIDENCY_CHUNK + 128 + i]) << i;
+}
+
+TEST(EngineCycle, ACrossfadeOutOfAnUnknownChunkFadesInTheNewAudioAlone)
+{
+    GuardedAudio audio;
+    ASSERT_NE(audio.samples, nullptr);
+    Engine e;
+    te_set_track_pages(e, 0, audio.samples, GuardedAudio::length, audio.map);
+    te_play(e, TE_RESIDENCY_CHUNK - 128, 0, 0);
+    e.run(64, 1);
+    auto fresh = constant(size_t(GuardedAudio::length), 1.0f);
+    ASSERT_EQ(te_swap_track_pages(e, 0, fresh.data(), GuardedAudio::length, nullptr, 256), 1);
+    const auto out = e.run(64, 4);
+    // The old half's first cycle still lies in its resident chunk; from the next one on it is silent.
+    for (int i = 0; i < 64; ++i) {
+        const float f = float(i + 1) / 256.0f;
+        ASSERT_NEAR(out[size_t(i)], f + (1.0f - f) * audio.samples[TE_RESIDENCY_CHUNK - 64 + i], 1e-6) << i;
+    }
+    for (int i = 64; i < 256; ++i)
+        ASSERT_NEAR(out[size_t(i)], float(i + 1) / 256.0f, 1e-6) << i;
+    EXPECT_EQ(te_dropouts(e), 3u);
+    EXPECT_EQ(te_track_swap_busy(e, 0), 0);
 }
