@@ -2,7 +2,12 @@
 
 #include "RuruvavOzed/Export/RemoveTree.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string_view>
 #include <system_error>
@@ -66,7 +71,7 @@ std::string packageOf(std::string_view entry)
 
 } // namespace
 
-bool ExportClaim::claim(const fs::path& exports, const std::string& name)
+LockFile::Outcome ExportClaim::claim(const fs::path& exports, const std::string& name)
 {
     return lock_.take(exports / lockName(name));
 }
@@ -75,19 +80,59 @@ void ExportClaim::release() { lock_.release(); }
 
 namespace {
 
-// What a sweep removes: each leftover's entries, with the claim that keeps a new export off its
-// number until they are gone.
+constexpr std::string_view removalPrefix = ".removing-";
+constexpr const char* removalLock = ".held";
+
+// A leftover that could not be moved aside, removed where it stands under the claim that keeps a
+// new export off its number until it is gone.
 struct Claimed {
     std::unique_ptr<ExportClaim> claim;
     std::vector<fs::path> entries;
 };
 
-std::vector<Claimed> claimLeftovers(const fs::path& exports)
+// A folder of removals, held by its lock while it is emptied.
+struct Removal {
+    fs::path folder;
+    std::unique_ptr<LockFile> lock;
+};
+
+struct Sweep {
+    std::vector<Removal> removals;
+    std::vector<Claimed> inPlace;
+};
+
+bool isFolder(const fs::path& path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// A removal folder of this sweep's own, or none when the exports folder takes no new entry.
+std::optional<Removal> newRemoval(const fs::path& exports)
+{
+    std::string name = (exports / (std::string(removalPrefix) + "XXXXXX")).string();
+    if (!::mkdtemp(name.data()))
+        return std::nullopt;
+    Removal removal{name, std::make_unique<LockFile>()};
+    if (removal.lock->take(removal.folder / removalLock) != LockFile::Outcome::taken) {
+        ::rmdir(name.c_str());
+        return std::nullopt;
+    }
+    return removal;
+}
+
+Sweep claimLeftovers(const fs::path& exports)
 {
     std::map<std::string, std::vector<fs::path>> leftovers;
+    std::vector<fs::path> removals;
     std::error_code ec;
     for (fs::directory_iterator it(exports, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string entry = it->path().filename().string();
+        if (entry.starts_with(removalPrefix)) {
+            if (isFolder(it->path()))
+                removals.push_back(it->path());
+            continue;
+        }
         const std::string name = packageOf(entry);
         if (name.empty())
             continue;
@@ -96,23 +141,49 @@ std::vector<Claimed> claimLeftovers(const fs::path& exports)
         if (entry != lockName(name))
             entries.push_back(it->path());
     }
-    std::vector<Claimed> claimed;
+    Sweep sweep;
+    // What a sweeper that died was removing: its lock is free.
+    for (const fs::path& folder : removals) {
+        auto lock = std::make_unique<LockFile>();
+        if (lock->take(folder / removalLock) == LockFile::Outcome::taken)
+            sweep.removals.push_back(Removal{folder, std::move(lock)});
+    }
+    std::optional<Removal> removal;
     for (auto& [name, entries] : leftovers) {
         auto claim = std::make_unique<ExportClaim>();
-        try {
-            if (!claim->claim(exports, name))
-                continue; // a running export writes it
-        } catch (const fs::filesystem_error&) {
+        // Held by a running export, or not to be told from one where nothing can be locked.
+        if (claim->claim(exports, name) != LockFile::Outcome::taken)
             continue;
-        }
-        claimed.push_back(Claimed{std::move(claim), std::move(entries)});
+        if (!removal && !entries.empty())
+            removal = newRemoval(exports);
+        std::vector<fs::path> left;
+        for (const fs::path& entry : entries)
+            if (!removal || ::rename(entry.c_str(), (removal->folder / entry.filename()).c_str()) != 0)
+                left.push_back(entry);
+        if (left.empty())
+            claim->release();
+        else
+            sweep.inPlace.push_back(Claimed{std::move(claim), std::move(left)});
     }
-    return claimed;
+    if (removal)
+        sweep.removals.push_back(std::move(*removal));
+    return sweep;
 }
 
-void removeClaimed(std::vector<Claimed>& claimed)
+void remove(Sweep& sweep)
 {
-    for (Claimed& leftover : claimed) {
+    for (Removal& removal : sweep.removals) {
+        std::error_code ec;
+        std::vector<fs::path> entries;
+        for (fs::directory_iterator it(removal.folder, ec), end; !ec && it != end; it.increment(ec))
+            if (it->path().filename() != removalLock)
+                entries.push_back(it->path());
+        for (const fs::path& entry : entries)
+            removeTree(entry);
+        removal.lock->release();
+        ::rmdir(removal.folder.c_str());
+    }
+    for (Claimed& leftover : sweep.inPlace) {
         for (const fs::path& entry : leftover.entries)
             removeTree(entry);
         leftover.claim->release();
@@ -123,17 +194,17 @@ void removeClaimed(std::vector<Claimed>& claimed)
 
 void ExportClaim::sweep(const fs::path& exports)
 {
-    std::vector<Claimed> claimed = claimLeftovers(exports);
-    removeClaimed(claimed);
+    Sweep sweep = claimLeftovers(exports);
+    remove(sweep);
 }
 
 void ExportClaim::sweepAside(const fs::path& exports)
 {
-    std::vector<Claimed> claimed = claimLeftovers(exports);
-    if (claimed.empty())
+    Sweep sweep = claimLeftovers(exports);
+    if (sweep.removals.empty() && sweep.inPlace.empty())
         return;
     // Nobody waits for it: a process that ends first leaves the rest, still hidden, to the next sweep.
-    std::thread([claimed = std::move(claimed)]() mutable { removeClaimed(claimed); }).detach();
+    std::thread([sweep = std::move(sweep)]() mutable { remove(sweep); }).detach();
 }
 
 } // namespace RuruvavOzed::Exporter

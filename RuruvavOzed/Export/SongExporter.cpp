@@ -33,6 +33,8 @@
 #include <fcntl.h>
 #include <memory>
 #include <span>
+#include <stdexcept>
+#include <system_error>
 
 namespace RuruvavOzed::Exporter {
 
@@ -41,6 +43,21 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t blockFrames = MixBlocks::blockFrames;
+
+// The highest revision an export tries: past it something other than packages fills the numbers
+// (a folder whose locks fail on every name), and the export says so instead of trying for ever.
+constexpr int lastRevision = 10000;
+
+bool diskFull(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::system_error& error) {
+        return error.code() == std::errc::no_space_on_device || error.code().value() == EDQUOT;
+    } catch (...) {
+        return false;
+    }
+}
 
 void append(WAVWriter& file, const float* left, const float* right, std::size_t frames)
 {
@@ -665,10 +682,14 @@ ExportResult exportSong(const SongDocument& document, ExportPreset preset, bool 
     fs::path work;
     ExportClaim claim;
     // The number is free when no package has it and no running export holds it; the claim keeps it
-    // ours until the package and its zip are in place.
+    // ours until the package and its zip are in place. Where nothing can be locked the export goes on
+    // without a claim, and the work folder, which only one export can make, keeps the number.
     for (;; ++revision) {
+        steps.check();
+        if (revision > lastRevision)
+            throw std::runtime_error("No revision number is left for " + base + " in " + exports.string() + ".");
         name = base + " - r" + std::to_string(revision);
-        if (taken(exports / name) || !claim.claim(exports, name))
+        if (taken(exports / name) || claim.claim(exports, name) == LockFile::Outcome::heldElsewhere)
             continue;
         work = exports / ExportClaim::partialName(name);
         std::error_code ec;
@@ -699,6 +720,10 @@ ExportResult exportSong(const SongDocument& document, ExportPreset preset, bool 
         // A board print stopped on the same flag ends the export as stopped, however it says so.
         if (cancel && cancel->isCancelled())
             throw ExportError::stopped();
+        // The file it names was in the hidden work folder, gone by the time the user reads this.
+        if (diskFull(std::current_exception()))
+            throw std::runtime_error("The disk holding " + exports.string() + " is full: " + name +
+                                     " could not be written, and nothing of it was kept.");
         throw;
     }
     // The package is in place: a stop asked now comes too late, and a zip that cannot follow it is

@@ -5,16 +5,30 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <string>
-#include <system_error>
 #include <utility>
 
 namespace RuruvavOzed {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+std::atomic<LockFile::Flock> flockCall{&::flock};
+
+// How often a taker tries again when the file it locked was removed under it. A holder removes its
+// file once, as it lets it go, so a second try finds the file standing; a path whose file changes
+// every time is not one a lock can be kept at.
+constexpr int attempts = 8;
+
+} // namespace
+
+LockFile::Flock LockFile::useFlock(Flock call) { return flockCall.exchange(call ? call : &::flock); }
+
 LockFile::LockFile(LockFile&& other) noexcept
-    : path_(std::move(other.path_)), fd_(std::exchange(other.fd_, -1))
+    : path_(std::move(other.path_)), fd_(std::exchange(other.fd_, -1)), error_(other.error_)
 {
 }
 
@@ -24,22 +38,44 @@ LockFile& LockFile::operator=(LockFile&& other) noexcept
         release();
         path_ = std::move(other.path_);
         fd_ = std::exchange(other.fd_, -1);
+        error_ = other.error_;
     }
     return *this;
 }
 
-bool LockFile::take(const fs::path& path)
+LockFile::Outcome LockFile::take(const fs::path& path)
 {
     release();
-    // A holder letting go (or a sweeper) may remove the file between our open and our flock: then
-    // the lock we got is on a file nobody else can find, and we try again on the one standing now.
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-        if (fd < 0)
-            throw fs::filesystem_error("Cannot take the lock", path, std::error_code(errno, std::generic_category()));
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    error_.clear();
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        bool made = true;
+        int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+        if (fd < 0 && errno == EEXIST) {
+            made = false;
+            fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+            if (fd < 0 && errno == ENOENT)
+                continue; // removed between the two opens
+        }
+        if (fd < 0) {
+            error_ = std::error_code(errno, std::generic_category());
+            return Outcome::unavailable;
+        }
+        int locked;
+        do
+            locked = flockCall.load()(fd, LOCK_EX | LOCK_NB);
+        while (locked != 0 && errno == EINTR);
+        if (locked != 0) {
+            const int why = errno;
+            if (why == EWOULDBLOCK) {
+                ::close(fd);
+                return Outcome::heldElsewhere;
+            }
+            // Nobody locks a file here either, so nobody relies on the one this call made.
+            if (made)
+                ::unlink(path.c_str());
             ::close(fd);
-            return false;
+            error_ = std::error_code(why, std::generic_category());
+            return Outcome::unavailable;
         }
         struct stat held {}, standing {};
         if (::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &standing) == 0 && held.st_ino == standing.st_ino
@@ -50,11 +86,12 @@ bool LockFile::take(const fs::path& path)
             }
             fd_ = fd;
             path_ = path;
-            return true;
+            return Outcome::taken;
         }
         ::close(fd);
     }
-    return false;
+    error_ = std::make_error_code(std::errc::resource_unavailable_try_again);
+    return Outcome::unavailable;
 }
 
 void LockFile::release()

@@ -3,13 +3,24 @@
 // lets go when the process ends in any way, kill -9 included, so the file a killed holder leaves
 // behind is free to the next one that asks. The holder's pid is written in for people who look;
 // the lock alone decides.
+//
+// The file is removed only by its holder, while it still holds it: a taker that locked the file
+// just as it was removed holds a name nobody else can find, sees that the file at the path is
+// another, and takes that one instead.
 
 #include <filesystem>
+#include <system_error>
 
 namespace RuruvavOzed {
 
 class LockFile {
 public:
+    enum class Outcome {
+        taken,         // held by this process now
+        heldElsewhere, // another holder has it
+        unavailable,   // no lock can be had here (no flock on this file system, no file): nothing is held
+    };
+
     LockFile() = default;
     LockFile(LockFile&& other) noexcept;
     LockFile& operator=(LockFile&& other) noexcept;
@@ -17,17 +28,24 @@ public:
     LockFile& operator=(const LockFile&) = delete;
     ~LockFile() { release(); }
 
-    // Takes the lock on `path`, making the file (never through a link) when it is not there; false
-    // (nothing held) when another holder has it. Throws std::filesystem::filesystem_error when the
-    // file cannot be opened or made.
-    bool take(const std::filesystem::path& path);
+    // Takes the lock on `path`, making the file (never through a link) when it is not there. A file
+    // this call made and could not lock is removed again.
+    Outcome take(const std::filesystem::path& path);
+    // Why the last take gave `unavailable`.
+    std::error_code error() const { return error_; }
     // Removes the file and lets the lock go.
     void release();
     bool held() const { return fd_ >= 0; }
 
+    // The call that locks an open file, ::flock unless a test stands in for it (one for the process;
+    // returns the one it replaces). It answers as flock does: 0, or -1 with errno set.
+    using Flock = int (*)(int fd, int operation);
+    static Flock useFlock(Flock call);
+
 private:
     std::filesystem::path path_;
     int fd_ = -1;
+    std::error_code error_;
 };
 
 } // namespace RuruvavOzed

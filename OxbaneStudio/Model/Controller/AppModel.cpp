@@ -215,6 +215,8 @@ void AppModel::terminate()
         cancel->cancel();
     if (saveNow() && ended)
         sweepOrphanAudio();
+    // The process ends without tearing its objects down: the song's lock file goes here, its last save done.
+    songLock_.release();
     engine.close();
     // The interface opened at the start is written off this thread: a quit straight after keeps it.
     lastUsed_.finish();

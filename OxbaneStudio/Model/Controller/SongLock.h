@@ -3,9 +3,12 @@
 // and put back what the other changed, so the studio that opens a song holds a lock on it for as
 // long as the song stays open, and a studio that finds the lock held opens nothing.
 //
-// The lock is a file in the user's runtime folder, named after the song folder's device and inode:
-// that folder is the user's own, on a local file system, and always writable, while a song folder
-// may be read-only (a song on a stick or a share) or on NFS, whose file locks are not to be relied on.
+// The lock is a file in one folder of the user's that every studio of theirs finds, whatever its
+// environment says (a start over ssh or under sudo has no XDG_RUNTIME_DIR, and each studio points
+// TMPDIR at a folder of its own run): the user's runtime folder /run/user/<uid> when it is theirs,
+// else a folder of theirs alone in the system's temporary folder. It is named after the song
+// folder's device and inode: the lock folder is local and writable, while a song folder may be
+// read-only (a song on a stick or a share) or on NFS, whose file locks are not to be relied on.
 // The inode follows the folder through a link, another spelling of its path, or a rename while it is
 // open. The kernel lets the lock go when its studio ends in any way, so a killed studio's lock never
 // keeps a song shut.
@@ -20,11 +23,9 @@ namespace OxbaneStudio {
 
 class SongLock {
 public:
-    enum class Outcome {
-        taken,         // this studio holds the song now
-        heldElsewhere, // another studio has the song open
-        unavailable,   // no lock could be made (no such folder, no runtime folder): nothing is held
-    };
+    // taken: this studio holds the song now; heldElsewhere: another studio has the song open;
+    // unavailable: no lock could be had (no such folder, no lock folder, no flock): nothing is held.
+    using Outcome = RuruvavOzed::LockFile::Outcome;
 
     Outcome take(const std::filesystem::path& folder);
     void release();
@@ -32,8 +33,10 @@ public:
     // Whether this lock is the one held on the song folder at `folder`.
     bool holds(const std::filesystem::path& folder) const;
 
-    // The folder the locks of songs are kept in.
+    // The folder the locks of songs are kept in, made when it is not there; empty when there is none.
     static std::filesystem::path lockFolder();
+    // The lock file of the song folder at `folder`; empty when it has none.
+    static std::filesystem::path lockFile(const std::filesystem::path& folder);
 
 private:
     struct Identity {

@@ -1,17 +1,24 @@
 // Two studios started on one song: the second, a process of its own as a start from the menu or a
 // file manager makes it, opens nothing while the first holds the song, and the first's edits stay.
 // The first studio is this test program started again, holding the song until it is told to quit.
+// The song's lock is one both find whatever their environments say of their runtime and temporary
+// folders, and it goes as the song's studio quits.
 
 #include "StudioTestSupport.h"
 
+#include "OxbaneStudio/Model/Controller/SongLock.h"
 #include "RuruvavOzed/Song/AtomicFile.h"
+#include "RuruvavOzed/Song/LockFile.h"
+#include "tools/testing/FlockAnswers.h"
 
 #include <QCoreApplication>
 #include <QProcess>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <map>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -29,10 +36,17 @@ constexpr const char* firstStudiosTrackName = "Rhythm, renamed by the first stud
 // holds the song until it is told to quit.
 class FirstStudio {
 public:
-    explicit FirstStudio(const fs::path& song)
+    // `environment` is changed so for the first studio: an empty value removes the variable.
+    explicit FirstStudio(const fs::path& song, const std::map<QString, QString>& changed = {})
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(heldSongVariable, QString::fromStdString(song.string()));
+        for (const auto& [name, value] : changed) {
+            if (value.isEmpty())
+                environment.remove(name);
+            else
+                environment.insert(name, value);
+        }
         process_.setProcessEnvironment(environment);
         process_.setProcessChannelMode(QProcess::MergedChannels);
         process_.start(QCoreApplication::applicationFilePath(),
@@ -111,15 +125,25 @@ TEST(OneStudioPerSong, DISABLED_FirstStudioHoldsItsSong)
     std::cout << "holding the song" << std::endl;
     std::string line;
     std::getline(std::cin, line);
+    // As the studio quits: its process ends without tearing anything down.
     model.terminate();
+    std::cout.flush();
+    ::_exit(0);
 }
 
 TEST(OneStudioPerSong, ASecondStudioOpensNoSongTheFirstHoldsAndLosesNoEditOfIt)
 {
     StudioTest::FreshSettings fresh;
     const fs::path song = StudioTest::songWithATake("one-studio-held");
-    FirstStudio first(song);
+    // The first studio started without a runtime folder (over ssh, under sudo) and with a temporary
+    // folder of its own; this one has both.
+    const fs::path ownTemporary = song.parent_path() / "one-studio-held-tmp";
+    fs::create_directories(ownTemporary);
+    FirstStudio first(song, {{"XDG_RUNTIME_DIR", ""}, {"TMPDIR", QString::fromStdString(ownTemporary.string())}});
     ASSERT_TRUE(first.holding()) << first.output();
+    const fs::path lock = SongLock::lockFile(song);
+    ASSERT_FALSE(lock.empty());
+    EXPECT_TRUE(fs::exists(lock));
 
     StudioTest::Studio second({QString::fromStdString(song.string())});
     AppModel& model = *second.model;
@@ -139,6 +163,7 @@ TEST(OneStudioPerSong, ASecondStudioOpensNoSongTheFirstHoldsAndLosesNoEditOfIt)
 
     ASSERT_EQ(first.quit(), 0) << first.output();
     EXPECT_EQ(savedTrackName(song), firstStudiosTrackName);
+    EXPECT_FALSE(fs::exists(lock)) << "the quit left the song's lock file";
 
     // Once the first studio has let it go, the second opens it and its change joins the first's.
     model.openSong(song);
@@ -183,7 +208,41 @@ TEST(OneStudioPerSong, AStudioOpensTheSongItHoldsAgainAndLetsItGoWhenItClosesIt)
     EXPECT_FALSE(second.model->doc);
     EXPECT_EQ(second.model->message, "Dusk.talvek is already open in another Oxbane Studio (a song opens in one studio at a time).");
 
+    const fs::path lock = SongLock::lockFile(song);
     first.model->closeSong();
+    EXPECT_FALSE(fs::exists(lock)) << "the close left the song's lock file";
     second.model->openSong(song);
     EXPECT_TRUE(second.model->doc) << second.model->message;
+}
+
+TEST(OneStudioPerSong, ASongThatCannotBeLockedOpensAndOneHeldElsewhereDoesNot)
+{
+    StudioTest::FreshSettings fresh;
+    const fs::path song = StudioTest::songWithATake("one-studio-unlockable");
+    struct Row {
+        const char* what;
+        int answer;
+        bool opens;
+    };
+    const Row rows[] = {
+        {"no lock manager (NFS)", ENOLCK, true},
+        {"no flock on this file system", EINVAL, true},
+        {"the lock file replaced at every try", 0, true},
+        {"another holder", EWOULDBLOCK, false},
+    };
+    StudioTest::Studio studio;
+    AppModel& model = *studio.model;
+    for (const Row& row : rows) {
+        model.closeSong();
+        model.setMessage({});
+        OxbTesting::flockAnswer = row.answer;
+        const LockFile::Flock previous = LockFile::useFlock(&OxbTesting::answeringFlock);
+        model.openSong(song);
+        LockFile::useFlock(previous);
+        EXPECT_EQ(bool(model.doc), row.opens) << row.what;
+        EXPECT_EQ(model.message, row.opens ? "" : "Dusk.talvek is already open in another Oxbane Studio (a song opens in one studio at a time).")
+            << row.what;
+    }
+    // What stood in for the file system left its last lock file.
+    fs::remove(SongLock::lockFile(song));
 }

@@ -83,8 +83,9 @@ const bool prepared = [] {
     setenv("XDG_CONFIG_HOME", configHome().c_str(), 1);
     setenv("XDG_DATA_HOME", dataHome().c_str(), 1);
     setenv("XDG_CACHE_HOME", (root() / "cache").c_str(), 1);
-    // The runtime folder holds the locks of the songs a studio has open: one for this program and
-    // every copy of it that a test starts as a second studio, as it is one for all of a user's studios.
+    // A runtime folder of the tests' own: one for this program and every copy of it that a test starts
+    // as a second studio, as it is one for all of a user's studios (their song locks are kept where
+    // every studio finds them, whatever this says).
     if (const char* shared = getenv("OXB_TEST_RUNTIME_DIR")) {
         setenv("XDG_RUNTIME_DIR", shared, 1);
     } else {

@@ -4,10 +4,12 @@
 #include "RuruvavOzed/Export/Loudness.h"
 #include "RuruvavOzed/Export/SongExporter.h"
 #include "RuruvavOzed/Song/AtomicFile.h"
+#include "RuruvavOzed/Song/LockFile.h"
 #include "RuruvavOzed/Song/SongDocument.h"
 #include "RuruvavOzed/Song/WAVFile.h"
 
 #include "RuruvavOzed/tests/TestFiles.h"
+#include "tools/testing/FlockAnswers.h"
 #include "ExportBuses.h"
 #include "SamplePrint.h"
 
@@ -15,9 +17,12 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <dlfcn.h>
 #include <string_view>
 #include <fstream>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -57,6 +62,29 @@ SongDocument soxSong(const std::string& folder, const std::vector<std::pair<std:
     }
     doc.save();
     return doc;
+}
+
+// What `work` gives, run in a child process of its own (which it may end itself), and how the
+// child ended: exit status 0 once it has said it.
+std::string inChild(const std::function<std::string()>& work, int& status)
+{
+    int said[2];
+    if (::pipe(said) != 0)
+        return "no pipe";
+    const pid_t child = fork();
+    if (child == 0) {
+        ::close(said[0]);
+        const std::string text = work();
+        _exit(::write(said[1], text.data(), text.size()) == ssize_t(text.size()) ? 0 : 2);
+    }
+    ::close(said[1]);
+    std::string text;
+    char chunk[256];
+    for (ssize_t n; (n = ::read(said[0], chunk, sizeof chunk)) > 0;)
+        text.append(chunk, std::size_t(n));
+    ::close(said[0]);
+    ::waitpid(child, &status, 0);
+    return text;
 }
 
 SongDocument fixtureSong(const std::string& folder)
@@ -271,31 +299,20 @@ TEST(SongExporter, AFailedExportLeavesNothingBehind)
     };
     for (const FullDisk& disk : {FullDisk{300000, "01 Click.wav"}, FullDisk{1000000, "scratch file"},
                                  FullDisk{2000000, "scratch file"}}) {
-        int said[2];
-        ASSERT_EQ(::pipe(said), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(said[0]);
-            std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{disk.bytes, disk.bytes};
-            setrlimit(RLIMIT_FSIZE, &limit);
-            try {
-                Exporter::exportSong(doc, ExportPreset::pellor, true, ExportOptions{}, halved);
-            } catch (const std::exception& error) {
-                const std::string text = error.what();
-                _exit(::write(said[1], text.data(), text.size()) == ssize_t(text.size()) ? 0 : 2);
-            }
-            _exit(1);
-        }
-        ::close(said[1]);
-        std::string text;
-        char chunk[256];
-        for (ssize_t n; (n = ::read(said[0], chunk, sizeof chunk)) > 0;)
-            text.append(chunk, std::size_t(n));
-        ::close(said[0]);
         int status = 0;
-        waitpid(child, &status, 0);
+        const std::string text = inChild(
+            [&] {
+                std::signal(SIGXFSZ, SIG_IGN);
+                const rlimit limit{disk.bytes, disk.bytes};
+                setrlimit(RLIMIT_FSIZE, &limit);
+                try {
+                    Exporter::exportSong(doc, ExportPreset::pellor, true, ExportOptions{}, halved);
+                } catch (const std::exception& error) {
+                    return std::string(error.what());
+                }
+                _exit(1);
+            },
+            status);
         ASSERT_TRUE(WIFEXITED(status)) << disk.bytes;
         EXPECT_EQ(WEXITSTATUS(status), 0) << disk.bytes << ": the export did not fail";
         EXPECT_NE(text.find(disk.failing), std::string::npos) << disk.bytes << ": " << text;
@@ -737,4 +754,145 @@ TEST(SongExporter, ASixteenBitSongExportsTwentyFourBitFilesAndSaysSo)
     EXPECT_EQ(sheet.find("16-bit"), std::string::npos);
     // The facts keep what the song records at.
     EXPECT_EQ(Exporter::Facts::fromJSON(nlohmann::json::parse(AtomicFile::read(r.folder / "song.json"))).bitDepth, 16);
+}
+
+namespace {
+
+// The claims' flock answers as OxbTesting::answeringFlock does with `error`, and the export is
+// stopped at call `stopAfter`.
+struct ClaimAnswer {
+    int error = 0;
+    int stopAfter = -1;
+};
+int claimCalls = 0;
+int stopAfter = -1;
+RenderCancel* claimStop = nullptr;
+
+int claimFlock(int fd, int operation)
+{
+    if (++claimCalls == stopAfter && claimStop)
+        claimStop->cancel();
+    return OxbTesting::answeringFlock(fd, operation);
+}
+
+struct ClaimsAnswer {
+    explicit ClaimsAnswer(ClaimAnswer answer)
+    {
+        OxbTesting::flockAnswer = answer.error;
+        stopAfter = answer.stopAfter;
+        claimCalls = 0;
+        previous = LockFile::useFlock(&claimFlock);
+    }
+    ~ClaimsAnswer() { LockFile::useFlock(previous); }
+    LockFile::Flock previous;
+};
+
+} // namespace
+
+TEST(SongExporter, AnExportEndsWhateverItsClaimsAnswer)
+{
+    // Where nothing can be locked, each export goes on without a claim, takes the next number and
+    // leaves nothing hidden behind.
+    SongDocument doc = soxSong("export-claims", {{"A", "sine 100"}});
+    const std::string base = "Talvek - Night - Drive - 120 bpm - 4-4 - mix";
+    struct Row {
+        const char* what;
+        ClaimAnswer answer;
+        bool lockLeft; // what replaced the lock file at every try left its last one
+    };
+    const Row unlockable[] = {
+        {"no lock manager (NFS)", {ENOLCK}, false},
+        {"no flock on this file system", {EINVAL}, false},
+        {"the lock file replaced at every try", {0}, true},
+    };
+    int revision = 0;
+    for (const Row& row : unlockable) {
+        const ClaimsAnswer answer(row.answer);
+        const ExportResult result = Exporter::exportSong(doc, ExportPreset::mix, false, ExportStems::both);
+        EXPECT_EQ(result.revision, ++revision) << row.what;
+        EXPECT_EQ(result.folder.filename(), base + " - r" + std::to_string(revision)) << row.what;
+        EXPECT_TRUE(fs::is_directory(result.folder)) << row.what;
+        const std::vector<std::string> left =
+            row.lockLeft ? std::vector<std::string>{"." + base + " - r" + std::to_string(revision) + ".lock"}
+                         : std::vector<std::string>{};
+        EXPECT_EQ(hiddenEntries(doc.exportsURL()), left) << row.what;
+    }
+
+    // Every number held by another export: the export tries a bounded number of them and says so,
+    // or ends as soon as it is stopped.
+    SongDocument held = soxSong("export-claims-held", {{"A", "sine 100"}});
+    {
+        const ClaimsAnswer answer({EWOULDBLOCK});
+        try {
+            Exporter::exportSong(held, ExportPreset::mix, false, ExportStems::both);
+            ADD_FAILURE() << "an export with every number held ended as exported";
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      "No revision number is left for " + base + " in " + held.exportsURL().string() + ".");
+        }
+    }
+    fs::remove_all(held.exportsURL());
+    RenderCancel stop;
+    claimStop = &stop;
+    {
+        const ClaimsAnswer answer({EWOULDBLOCK, 20});
+        try {
+            Exporter::exportSong(held, ExportPreset::mix, false, ExportOptions{}, {}, {}, &stop);
+            ADD_FAILURE() << "a stopped export ended as exported";
+        } catch (const ExportError& error) {
+            EXPECT_EQ(error, ExportError::stopped());
+        }
+        EXPECT_LT(claimCalls, 25);
+    }
+    claimStop = nullptr;
+    fs::remove_all(held.url);
+}
+
+TEST(SongExporter, AnExportStartedAsTheOpenRemovesALeftoverTakesItsNumber)
+{
+    SongDocument doc = soxSong("export-while-swept", {{"A", "sine 100"}});
+    // A dead export's work folder of many files: its removal takes a while.
+    const std::string first = "Talvek - Night - Drive - 120 bpm - 4-4 - mix - r1";
+    const fs::path leftover = doc.exportsURL() / ("." + first + ".partial");
+    fs::create_directories(leftover);
+    for (int i = 0; i < 4000; ++i)
+        std::ofstream(leftover / ("part" + std::to_string(i))) << "x";
+
+    SongDocument::open(doc.url);
+    const ExportResult result = Exporter::exportSong(doc, ExportPreset::mix, false, ExportStems::both);
+    EXPECT_EQ(result.revision, 1);
+    EXPECT_EQ(result.folder.filename(), first);
+    EXPECT_EQ(TestFiles::entriesOnce(doc.exportsURL(), {first}), std::vector<std::string>{first});
+}
+
+TEST(SongExporter, AFullDiskSaysWhichFolderTheUserCanSeeIsFull)
+{
+    SongDocument made = soxSong("export-full-disk", {{"A", "sine 100"}});
+    int status = 0;
+    const std::string text = inChild(
+        [&] {
+            // A small disk of the child's own: the song's take fits, its export does not.
+            const fs::path disk = made.url.parent_path() / "export-full-disk-mount";
+            fs::create_directories(disk);
+            if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                ::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=700k") != 0)
+                _exit(3);
+            const fs::path song = disk / made.url.filename();
+            fs::copy(made.url, song, fs::copy_options::recursive);
+            std::string said = "exported";
+            try {
+                Exporter::exportSong(SongDocument::open(song), ExportPreset::mix, false, ExportStems::both);
+            } catch (const std::exception& error) {
+                said = error.what();
+            }
+            return said + "\n" + std::to_string(hiddenEntries(song / "exports").size());
+        },
+        status);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 3)
+        GTEST_SKIP() << "no small disk can be mounted here";
+    const fs::path exports = made.url.parent_path() / "export-full-disk-mount" / made.url.filename() / "exports";
+    EXPECT_EQ(text, "The disk holding " + exports.string() +
+                        " is full: Talvek - Night - Drive - 120 bpm - 4-4 - mix - r1 could not be written, and nothing of it "
+                        "was kept.\n0");
 }
