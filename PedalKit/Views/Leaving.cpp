@@ -28,20 +28,34 @@ bool underWay() { return leaving; }
 void begin() { leaving = true; }
 
 void hook(void (*atQuit)(), void (*atEnd)()) {
-    static const bool connected = [] {
-        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] {
+    // Hooks belong to the application they were asked for with; one made after it has gone starts with
+    // none. What the end's own hooks ask for while it runs is not hooked again: the end runs once.
+    static QCoreApplication* hookedTo = nullptr;
+    static bool ended = false;
+    QCoreApplication* application = QCoreApplication::instance();
+    if (hookedTo == application && ended) return;
+    if (hookedTo != application) {
+        hookedTo = application;
+        ended = false;
+        hooks().clear();
+        QObject::connect(application, &QCoreApplication::aboutToQuit, application, [] {
             begin();
-            for (auto it = hooks().rbegin(); it != hooks().rend(); ++it)
+            const std::vector<Hook> hooked = hooks();
+            for (auto it = hooked.rbegin(); it != hooked.rend(); ++it)
                 if (it->first) it->first();
+        });
+        QObject::connect(application, &QObject::destroyed, [] {
+            hookedTo = nullptr;
+            hooks().clear();
         });
         qAddPostRoutine([] {
             begin();
-            for (auto it = hooks().rbegin(); it != hooks().rend(); ++it)
+            ended = true;
+            const std::vector<Hook> hooked = hooks();
+            for (auto it = hooked.rbegin(); it != hooked.rend(); ++it)
                 if (it->second) it->second();
         });
-        return true;
-    }();
-    (void)connected;
+    }
     if (std::find(hooks().begin(), hooks().end(), Hook{atQuit, atEnd}) == hooks().end()) hooks().emplace_back(atQuit, atEnd);
 }
 

@@ -40,9 +40,13 @@ public:
         QMetaObject::invokeMethod(&runner_, [this] { next(); }, Qt::QueuedConnection);
     }
 
+    // Main thread.
     void drop() {
-        std::lock_guard lock(lock_);
-        asks_.clear();
+        std::deque<Ask> dropped;
+        {
+            std::lock_guard lock(lock_);
+            dropped.swap(asks_);
+        }
     }
 
 protected:
@@ -62,12 +66,19 @@ private:
             asks_.pop_front();
         }
         // Only whether the asker is still there is read here; it is never touched off its thread.
-        if (ask.context.isNull() || Leaving::underWay()) return;
+        if (ask.context.isNull() || Leaving::underWay()) return dropOnMainThread(std::move(ask));
         QImage image = ask.make();
-        if (Leaving::underWay()) return;
+        if (Leaving::underWay()) return dropOnMainThread(std::move(ask));
         QMetaObject::invokeMethod(QCoreApplication::instance(), [ask = std::move(ask), image = std::move(image)] {
             if (ask.context && !Leaving::underWay()) ask.done(image);
         }, Qt::QueuedConnection);
+    }
+
+    // What an ask holds (its `done` above all) was made on the main thread and may go only there. Once
+    // the application has gone nothing is left to post to: it goes here with the thread's end.
+    static void dropOnMainThread(Ask ask) {
+        if (QCoreApplication* application = QCoreApplication::instance())
+            QMetaObject::invokeMethod(application, [ask = std::move(ask)] {}, Qt::QueuedConnection);
     }
 
     QuickPicture::Stage* stage_;

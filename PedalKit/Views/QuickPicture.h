@@ -49,7 +49,7 @@ struct SceneGraph {
     bool ready = false;  // made and not ended
     bool failed = false; // could not be made: it is not tried again
     // Makes `context`, a GL context for `surface` current on the calling thread, and the scene
-    // graph of `control`'s `window` on it, with the first frame. False when either cannot be made
+    // graph of `control`'s `window` on it. False when either cannot be made
     // (then and from then on); the context is kept all the same, as the window may have been given it.
     bool start(QOffscreenSurface& surface, QQuickWindow& window, QQuickRenderControl& control,
                std::unique_ptr<QOpenGLContext>& context);

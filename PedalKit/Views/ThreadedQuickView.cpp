@@ -4,6 +4,7 @@
 #include "PedalKit/Views/QuickPicture.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QOffscreenSurface>
@@ -17,6 +18,7 @@
 #include <QThread>
 #include <QWheelEvent>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -27,10 +29,30 @@ namespace PedalKitViews {
 
 namespace {
 
-// How long the main thread waits for the drawing thread to take a step it is held for (a frame's
+// How long the main thread waits for the drawing thread to begin a step it is held for (a frame's
 // sync, the scene graph's end): the drawing thread has no frame under way then, so only a thread
-// that hangs keeps it waiting that long.
-constexpr std::chrono::seconds holdBound{10};
+// that hangs, or gets no core, keeps it waiting that long. A step not begun by then is given up.
+constexpr std::chrono::milliseconds beginBound{200};
+// How long a view goes on asking a drawing thread that begins no sync before it gives up on it.
+constexpr qint64 answerBoundMs = 5000;
+// How long a step under way holds the main thread before the log says so; it is waited for all the
+// same, as it reads the items.
+constexpr std::chrono::seconds slowStep{1};
+
+std::atomic<void (*)(ThreadedQuickView::Step)> stepHook = nullptr;
+
+void stepping(ThreadedQuickView::Step step) {
+    if (auto* hook = stepHook.load()) hook(step);
+}
+
+qint64 nowMs() {
+    static QElapsedTimer clock = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    return clock.elapsed();
+}
 
 } // namespace
 
@@ -52,6 +74,20 @@ struct ThreadedQuickView::Drawing {
         Drawing& drawing_;
     };
 
+    // Where the drawing thread's answers come on the main thread. It stays until every answer sent to
+    // it has come, and a drawing that has ended is no longer reached through it.
+    struct Mailbox : QObject {
+        Drawing* drawing;
+        explicit Mailbox(Drawing* to) : drawing(to) {}
+    };
+
+    // What the main thread asked for a frame.
+    enum class Asked {
+        synced,   // the frame's items are synced; its picture comes
+        starting, // the scene graph is being made first (`sceneGraphStarted` comes)
+        skipped,  // the drawing thread took no step in time: nothing changed
+    };
+
     explicit Drawing(ThreadedQuickView* shown) : view(shown) {
         surface = std::make_unique<QOffscreenSurface>();
         surface->setFormat(QSurfaceFormat::defaultFormat());
@@ -62,11 +98,19 @@ struct ThreadedQuickView::Drawing {
         onDrawingThread = new QObject;
         onDrawingThread->moveToThread(thread);
         control->prepareThread(thread);
+        QObject::connect(thread, &QThread::finished, box, [box = box] {
+            if (Drawing* drawing = box->drawing) drawing->threadEnded();
+        }, Qt::QueuedConnection);
         all().insert(this);
-        thread->start(QThread::LowPriority);
     }
 
-    // Every drawing whose thread runs; the main thread's.
+    static int threadsAlive() {
+        int alive = 0;
+        for (const Drawing* drawing : all()) alive += drawing->started && !drawing->threadOver;
+        return alive;
+    }
+
+    // Every drawing not yet ended; the main thread's.
     static std::set<Drawing*>& all() {
         static std::set<Drawing*> drawings;
         return drawings;
@@ -78,23 +122,48 @@ struct ThreadedQuickView::Drawing {
         for (Drawing* drawing : all()) {
             drawing->thread->quit();
             drawing->thread->wait();
+            if (drawing->started) drawing->threadOver = true;
         }
     }
 
     // Main thread, items polished, no frame under way: the drawing thread syncs them while this
-    // thread is held, then renders on its own. False when the drawing thread took no step within
-    // the bound: the frame is given up, and the view draws no more.
-    bool syncFrame(QSize pixels, qreal ratio) {
-        return heldFor([this, pixels, ratio](const std::function<void()>& letGo) { draw(pixels, ratio, letGo); });
+    // thread is held, then renders on its own, unless the scene graph must be made first.
+    Asked ask(QSize pixels, qreal ratio) {
+        if (!started) {
+            if (endingOther()) {
+                waitsForAnEnd = true;
+                return Asked::starting;
+            }
+            startThread();
+        }
+        if (!sceneGraphReady) {
+            startSceneGraph(false);
+            return Asked::starting;
+        }
+        if (targetPixels.isValid() && targetPixels != pixels) {
+            // What Qt Quick and Qt Quick 3D made for the old size goes with the old scene graph; its
+            // end reads the items, the new one's start does not.
+            if (!held(Step::end, [this](const std::function<void()>&) { endSceneGraph(); })) return Asked::skipped;
+            sceneGraphReady = false;
+            targetPixels = QSize();
+            startSceneGraph(true);
+            return Asked::starting;
+        }
+        if (!held(Step::sync, [this, pixels, ratio](const std::function<void()>& letGo) { draw(pixels, ratio, letGo); }))
+            return Asked::skipped;
+        targetPixels = pixels;
+        return Asked::synced;
     }
 
-    // The view has gone: its scene graph ends while this thread is held, once no frame is under
-    // way (at once, or when the frame under way has been drawn); the thread then ends, and what
-    // is left goes on the main thread, what held items of the window first.
-    void end(std::vector<std::shared_ptr<void>> holders, bool frameUnderWay) {
+    // The view has gone: a step under way stops where it can and its answer ends the drawing; with
+    // none under way the scene graph ends now while this thread is held, and the thread then ends.
+    // What is left goes on the main thread, what held items of the window first.
+    void end(std::vector<std::shared_ptr<void>> holders, bool stepUnderWay) {
         view = nullptr;
+        dropped = true;
         retired = std::move(holders);
-        if (!frameUnderWay) close();
+        if (!started) return ended();
+        if (!stepUnderWay) close();
     }
 
     std::unique_ptr<QOffscreenSurface> surface;
@@ -104,39 +173,97 @@ struct ThreadedQuickView::Drawing {
     std::vector<std::shared_ptr<void>> retired; // main thread only
 
 private:
-    // Main thread: runs `step` on the drawing thread while this thread waits, until the step lets
-    // go or the bound passes. A step that comes after the bound does nothing.
-    bool heldFor(std::function<void(const std::function<void()>&)> step) {
-        std::unique_lock held(lock);
+    // Whether a view that has gone still has its thread: a new thread waits for it to end.
+    bool endingOther() const {
+        for (const Drawing* other : all())
+            if (other != this && !other->view && other->started && !other->threadOver) return true;
+        return false;
+    }
+
+    void startThread() {
+        started = true;
+        thread->start(QThread::LowPriority);
+    }
+
+    // A drawing whose thread has ended lets the views that waited for it start theirs.
+    static void startWaiting() {
+        for (Drawing* drawing : all()) {
+            if (!drawing->waitsForAnEnd || drawing->endingOther()) continue;
+            drawing->waitsForAnEnd = false;
+            drawing->startThread();
+            drawing->startSceneGraph(false);
+        }
+    }
+
+    // Main thread: the drawing thread makes the GL context and the scene graph (or the scene graph
+    // again on the same context) while this thread goes on; `sceneGraphStarted` follows.
+    void startSceneGraph(bool again) {
+        QMetaObject::invokeMethod(onDrawingThread, [this, again] {
+            bool made = false;
+            if (!dropped && !Leaving::underWay()) {
+                stepping(Step::start);
+                made = again ? context->makeCurrent(surface.get()) && sceneGraph.restart(*control)
+                             : sceneGraph.start(*surface, *window, *control, context) && context->makeCurrent(surface.get());
+            }
+            QMetaObject::invokeMethod(box, [box = box, made] {
+                if (Drawing* drawing = box->drawing) drawing->sceneGraphStarted(made);
+            }, Qt::QueuedConnection);
+        }, Qt::QueuedConnection);
+    }
+
+    // Main thread.
+    void sceneGraphStarted(bool made) {
+        sceneGraphReady = made;
+        if (view) view->sceneGraphStarted(made);
+        else close();
+    }
+
+    // Drawing thread, the main thread held.
+    void endSceneGraph() {
+        stepping(Step::end);
+        if (context && context->makeCurrent(surface.get())) sceneGraph.end(*control);
+    }
+
+    // Main thread: runs `step` on the drawing thread while this thread waits, until the step lets go
+    // or ends. False, and the step never runs, when the drawing thread did not begin it within
+    // `beginBound`; once begun it is waited for, however long it takes, as it reads the items.
+    bool held(Step which, std::function<void(const std::function<void()>&)> step) {
+        std::unique_lock guard(lock);
         const quint64 hold = ++holds;
         holding = hold;
+        phase = Phase::asked;
         QMetaObject::invokeMethod(onDrawingThread, [this, hold, step = std::move(step)] {
-            std::unique_lock taken(lock);
-            if (holding != hold) return; // the main thread no longer waits: nothing may touch its items
+            {
+                std::lock_guard taken(lock);
+                if (holding != hold) return; // the main thread no longer waits: nothing may touch its items
+                phase = Phase::begun;
+            }
             bool let = false;
             const auto letGo = [&] {
                 if (std::exchange(let, true)) return;
-                holding = 0;
-                taken.unlock();
+                {
+                    std::lock_guard taken(lock);
+                    phase = Phase::letGo;
+                }
                 released.notify_all();
             };
             step(letGo);
             letGo();
         }, Qt::QueuedConnection);
-        if (released.wait_for(held, holdBound, [&] { return holding != hold; })) return true;
+        if (!released.wait_for(guard, beginBound, [this] { return phase != Phase::asked; })) {
+            holding = 0;
+            return false;
+        }
+        for (int waited = 1; !released.wait_for(guard, slowStep, [this] { return phase == Phase::letGo; }); ++waited)
+            qWarning("ThreadedQuickView: the drawing thread's %s has held the window %d s",
+                     which == Step::sync ? "sync" : "scene graph's end", waited);
         holding = 0;
-        qCritical("ThreadedQuickView: the drawing thread took no step within %lld s; the view draws no more",
-                  static_cast<long long>(holdBound.count()));
-        return false;
+        return true;
     }
 
     // Drawing thread, the main thread held until `letGo`.
     void draw(QSize pixels, qreal ratio, const std::function<void()>& letGo) {
-        if (Leaving::underWay() || !sceneGraph.start(*surface, *window, *control, context) || !context->makeCurrent(surface.get())) {
-            letGo();
-            return hand(QImage(), sceneGraph.failed);
-        }
-        if (target && target->size() != pixels && !sceneGraph.restart(*control)) {
+        if (!context->makeCurrent(surface.get())) {
             letGo();
             return hand(QImage(), true);
         }
@@ -146,37 +273,45 @@ private:
             window->setRenderTarget(QQuickRenderTarget::fromOpenGLTexture(made->texture(), pixels));
             target = std::move(made);
         }
+        stepping(Step::sync);
         control->beginFrame();
         control->sync();
         letGo();
-        control->render();
+        // A view that went meanwhile wants nothing more of the frame: only what Qt Quick began ends.
+        if (!dropped) {
+            stepping(Step::render);
+            control->render();
+        }
         control->endFrame();
+        if (dropped) return hand(QImage(), false);
         QImage picture = target->toImage();
         picture.setDevicePixelRatio(ratio);
         hand(picture, false);
     }
 
     void hand(const QImage& picture, bool broken) {
-        QMetaObject::invokeMethod(onMainThread, [this, picture, broken] {
-            if (view) view->showPicture(picture, broken);
-            else close();
+        QMetaObject::invokeMethod(box, [box = box, picture, broken] {
+            Drawing* drawing = box->drawing;
+            if (!drawing) return;
+            if (drawing->view) drawing->view->showPicture(picture, broken);
+            else drawing->close();
         }, Qt::QueuedConnection);
     }
 
-    // Main thread, the view gone and no frame under way: the scene graph ends as Qt's own loop
-    // ends a window's, the main thread held meanwhile (it reads and resets the window's items),
-    // and then the thread.
+    // Main thread, the view gone and no step under way: the scene graph ends as Qt's own loop ends a
+    // window's, the main thread held meanwhile (it reads and resets the window's items), and then the
+    // thread, whose end comes back to `threadEnded`. A thread that does not begin the end in time
+    // ends its scene graph as it ends.
     void close() {
-        // A thread that has already ended (the application's end quit it) ended its scene graph and
-        // sends nothing more.
-        if (thread->isFinished()) return ended();
-        heldFor([this](const std::function<void()>&) {
-            if (context && context->makeCurrent(surface.get())) sceneGraph.end(*control);
-        });
-        QObject::connect(thread, &QThread::finished, onMainThread, [this] { ended(); }, Qt::QueuedConnection);
+        if (threadOver) return ended();
+        if (sceneGraphReady && !thread->isFinished()) held(Step::end, [this](const std::function<void()>&) { endSceneGraph(); });
         thread->quit();
-        // It may have ended meanwhile, before the connection was made.
-        if (thread->isFinished()) ended();
+    }
+
+    // Main thread: the thread's `finished` has come (or the application's end waited for it).
+    void threadEnded() {
+        threadOver = true;
+        if (!view) ended();
     }
 
     // Drawing thread, at its end: what is left of the GL side goes here, where it was made, before
@@ -193,11 +328,13 @@ private:
         context->moveToThread(QCoreApplication::instance()->thread());
     }
 
-    // Main thread, the thread ended: the window goes before the render control it was made with,
-    // and the control's graphics with the context current, as Qt's own render control does.
+    // Main thread, once: the view gone and its thread ended or never started. The window goes before
+    // the render control it was made with, and the control's graphics with the context current, as
+    // Qt's own render control does. What the thread sent and has not yet come finds the mailbox empty.
     void ended() {
-        if (std::exchange(over, true)) return;
         all().erase(this);
+        box->drawing = nullptr;
+        box->deleteLater();
         retired.clear();
         const bool current = context && context->makeCurrent(surface.get());
         window.reset();
@@ -205,24 +342,38 @@ private:
         if (current) context->doneCurrent();
         context.reset();
         surface.reset();
-        onMainThread->deleteLater();
+        if (!started) delete onDrawingThread; // a thread never started has left it to the main thread
         thread->deleteLater();
         delete this;
+        startWaiting();
     }
 
+    enum class Phase { asked, begun, letGo };
+
     Thread* thread;
-    QObject* onDrawingThread;                // frames are asked of it
-    QObject* onMainThread = new QObject;     // pictures come to it
+    QObject* onDrawingThread;              // steps are asked of it
+    Mailbox* box = new Mailbox(this);      // answers come to it
     std::mutex lock;
     std::condition_variable released;
-    quint64 holds = 0;   // main thread only
-    quint64 holding = 0; // the hold the main thread waits in; 0 when it waits in none
-    bool over = false;   // main thread only: `ended` has run
+    quint64 holds = 0;             // main thread only
+    quint64 holding = 0;           // the hold the main thread waits in; 0 when it waits in none
+    Phase phase = Phase::asked;    // of the hold waited in
+    std::atomic<bool> dropped = false; // the view has gone: the drawing thread draws nothing more
+    // Main thread only.
+    bool started = false;          // the thread was started
+    bool waitsForAnEnd = false;    // a view's first frame waits for another view's thread to end
+    bool threadOver = false;       // the thread has ended
+    bool sceneGraphReady = false;  // as the drawing thread last said
+    QSize targetPixels;            // the size the last frame synced at
     // Drawing thread only, until it ends.
     std::unique_ptr<QOpenGLContext> context;
     std::unique_ptr<QOpenGLFramebufferObject> target;
     QuickPicture::SceneGraph sceneGraph;
 };
+
+void ThreadedQuickView::setStepHook(void (*hook)(Step)) { stepHook = hook; }
+
+int ThreadedQuickView::threadsAlive() { return Drawing::threadsAlive(); }
 
 ThreadedQuickView::ThreadedQuickView(QWidget* parent) : QWidget(parent) {
     Leaving::hook(nullptr, Drawing::endAll);
@@ -291,7 +442,33 @@ void ThreadedQuickView::beginFrame() {
     frame_ = Frame::drawing;
     const qreal ratio = devicePixelRatioF();
     drawing_->control->polishItems();
-    if (!drawing_->syncFrame((QSizeF(size()) * ratio).toSize(), ratio)) showPicture(QImage(), true);
+    switch (drawing_->ask((QSizeF(size()) * ratio).toSize(), ratio)) {
+    case Drawing::Asked::synced: skippingSince_ = -1; break;
+    case Drawing::Asked::starting: break;
+    case Drawing::Asked::skipped: frameSkipped(); break;
+    }
+}
+
+void ThreadedQuickView::frameSkipped() {
+    const qint64 now = nowMs();
+    if (skippingSince_ < 0) skippingSince_ = now;
+    if (now - skippingSince_ >= answerBoundMs) {
+        qWarning("ThreadedQuickView: the drawing thread has begun no sync for %lld s; the view draws no more",
+                 static_cast<long long>((now - skippingSince_) / 1000));
+        frame_ = Frame::unable;
+        picture_ = QImage();
+        update();
+        return;
+    }
+    frame_ = Frame::outOfDate; // the last picture stays until a later turn's sync
+    queueFrame();
+}
+
+void ThreadedQuickView::sceneGraphStarted(bool made) {
+    if (frame_ == Frame::unable) return;
+    if (!made) return showPicture(QImage(), true);
+    frame_ = Frame::outOfDate; // nothing was synced: the frame is still to come
+    queueFrame();
 }
 
 void ThreadedQuickView::retire(std::shared_ptr<void> holder) {

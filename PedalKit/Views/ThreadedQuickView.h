@@ -4,10 +4,18 @@
 // The items live in `quickWindow()` on the main thread, where they are made, bound and picked as in
 // any quick window; each frame the main thread polishes them and is held only while the drawing
 // thread syncs them; the drawing thread renders into a texture of its own GL context and hands the
-// picture back, which the widget paints. A frame asked for while one is drawing is synced once that
-// one's picture has come. Until the first picture the widget shows its clear colour. The window is
+// picture back, which the widget paints. The GL context and the scene graph are made (and made again
+// at a new size) on the drawing thread while the main thread goes on. A frame asked for while one is
+// drawing is synced once that one's picture has come; a sync the drawing thread cannot begin within
+// a fifth of a second is left for a later turn, the last picture kept, and a drawing thread that
+// answers no sync for seconds is said in the log, the view showing its clear colour from then on.
+// Until the first picture the widget shows its clear colour. The window is
 // drawn without multisampling (with Qt 6.4 on Mesa a multisampled texture target reads back empty):
 // a 3D view smooths its own edges, and the window only lays its picture square on the pixels.
+//
+// A view that goes drops its frame under way: what is left of it is neither rendered nor read back.
+// A view made while another view's thread is still ending starts its own thread once that one has
+// ended, so views made and dropped quickly one after another never draw side by side.
 //
 // Input the subclass does not take (mouse, wheel, hover, keys, focus) goes on to the quick window.
 // When the application's loop ends no frame is begun any more, and nothing waits for one under way;
@@ -43,6 +51,13 @@ public:
     // while the drawing thread renders it. A view's own items are handed here as it goes.
     void retire(std::shared_ptr<void> holder);
 
+    // The drawing thread's steps, for the tests that make one slow: called on the drawing thread as
+    // each begins. The sync is the only one the main thread is held for.
+    enum class Step { start, sync, render, end };
+    static void setStepHook(void (*hook)(Step));
+    // The drawing threads not yet ended: the views' and those of views gone that still end. Main thread.
+    static int threadsAlive();
+
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -63,7 +78,7 @@ private:
         upToDate,         // the picture shows the content as it stands
         outOfDate,        // the content changed and no frame is queued: hidden, of no size, or leaving
         queued,           // a frame is queued for the next turn
-        drawing,          // a frame is drawing; nothing changed since it synced
+        drawing,          // a frame is drawing, or the scene graph it needs is being made
         drawingOutOfDate, // a frame is drawing and the content changed since it synced
         unable,           // no GL context or scene graph could be made: the ground stays
     };
@@ -72,6 +87,8 @@ private:
     void queueFrame();
     void beginFrame();
     void showPicture(const QImage& picture, bool broken);
+    void sceneGraphStarted(bool made);
+    void frameSkipped();
     bool forward(QEvent* event);
     void forwardMouse(QMouseEvent* event);
 
@@ -80,6 +97,7 @@ private:
     QColor ground_ = Qt::black;
     QImage picture_;
     Frame frame_ = Frame::upToDate;
+    qint64 skippingSince_ = -1; // when the syncs began to be skipped, in ms of the process's clock; -1 when none is
 };
 
 } // namespace PedalKitViews

@@ -1,5 +1,5 @@
 // The first visit of the FX screen holds the window for no turn of its event loop longer than
-// 200 ms of its own time on a core, the turns its live 3D board syncs a frame in too: from the click on its section until the
+// 100 ms of its own time on a core, the turns its live 3D board syncs a frame in too: from the click on its section until the
 // board stands lit and the shelves' fixtures and pedal pictures have come, in dark and in light. Each appearance in a process of its own, so that
 // the room's light, the pictures and Qt Quick's shaders are all made for the first time, as on a
 // fresh start; under Xvfb with Mesa's software GL.
@@ -32,7 +32,7 @@ using namespace OxbaneStudio;
 namespace {
 
 // The bound a turn may hold the window for: a user sees a stall past it.
-constexpr double bound = 200;
+constexpr double bound = 100;
 
 struct FirstVisit3D : ::testing::Test {
     StudioTest::FreshSettings fresh;

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -29,6 +30,8 @@ bool turnUntil(Done done) {
     while (!done() && waited.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     return done();
 }
+
+int drawingThreads() { return PedalKitViews::ThreadedQuickView::threadsAlive(); }
 
 // A view that goes: what Qt Quick and its items do when their scene graph ends runs on the drawing
 // thread and reads the items (Qt promises them the main thread is held then), and the main thread
@@ -99,6 +102,146 @@ TEST(PedalKit3DThreads, APicturesItemsHearNothingTheMainThreadSendsEveryWindow) 
     sent = true;
     ASSERT_TRUE(turnUntil([&] { return heard != -1; })) << "the picture never came";
     EXPECT_EQ(heard, 0) << "the main thread's events reached an item of the pictures thread";
+}
+
+} // namespace
+
+namespace {
+
+// Views made, shown, drawn once and deleted one after another, the loop turning between them: each
+// view's end runs once, whether its thread has ended by the time the view goes or not (under
+// AddressSanitizer a second end reads the freed drawing).
+TEST(PedalKit3DThreads, ViewsMadeDrawnAndDeletedEachEndOnce) {
+    for (int i = 0; i < 300; ++i) {
+        auto view = std::make_unique<PedalKitViews::ThreadedQuickView>();
+        view->resize(24, 16);
+        view->show();
+        ASSERT_TRUE(turnUntil([&] { return !view->picture().isNull() && view->isDrawn(); })) << "view " << i << " never drew";
+        view.reset();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+    }
+    // What the last views' threads send once they have ended comes to the main thread too.
+    ASSERT_TRUE(turnUntil([] { return drawingThreads() == 0; })) << drawingThreads() << " drawing threads never ended";
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+namespace {
+
+using Step = PedalKitViews::ThreadedQuickView::Step;
+
+// The steps a test makes slow, each once: the next drawing thread to take it sleeps in it.
+std::atomic<bool> sleepInStart = false, sleepInRender = false;
+
+void sleepingSteps(Step step) {
+    if ((step == Step::start && sleepInStart.exchange(false)) || (step == Step::render && sleepInRender.exchange(false)))
+        QThread::sleep(12);
+}
+
+// The longest turn of the loop while turning it until `done`, in ms.
+template <class Done>
+qint64 longestTurnUntil(Done done) {
+    qint64 longest = 0;
+    QElapsedTimer waited, turn;
+    waited.start();
+    while (!done() && waited.elapsed() < 60000) {
+        turn.start();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        longest = std::max(longest, turn.elapsed());
+    }
+    return done() ? longest : -1;
+}
+
+// One view whose context's creation takes twelve seconds and one whose frame's render does, shown,
+// resized and drawn while the window goes on: the window is held only for the syncs.
+TEST(PedalKit3DThreads, ADrawingThreadSlowInAnyStepButTheSyncHoldsTheWindowNoLonger) {
+    PedalKitViews::ThreadedQuickView::setStepHook(sleepingSteps);
+    sleepInStart = true;
+    auto starting = std::make_unique<PedalKitViews::ThreadedQuickView>();
+    starting->resize(40, 30);
+    starting->show();
+    qint64 longest = longestTurnUntil([] { return !sleepInStart; });
+    sleepInRender = true;
+    auto rendering = std::make_unique<PedalKitViews::ThreadedQuickView>();
+    rendering->resize(40, 30);
+    rendering->show();
+    longest = std::max(longest, longestTurnUntil([] { return !sleepInRender; }));
+    starting->resize(48, 36);
+    rendering->resize(48, 36);
+    const qint64 drawing = longestTurnUntil([&] {
+        return !starting->picture().isNull() && starting->isDrawn() && !rendering->picture().isNull() && rendering->isDrawn();
+    });
+    PedalKitViews::ThreadedQuickView::setStepHook(nullptr);
+    ASSERT_NE(drawing, -1) << "the views never drew";
+    longest = std::max(longest, drawing);
+    EXPECT_LT(longest, 300) << "a turn of the window took " << longest << " ms";
+    EXPECT_EQ(starting->picture().size(), QSize(48, 36) * starting->devicePixelRatio());
+    EXPECT_EQ(rendering->picture().size(), QSize(48, 36) * rendering->devicePixelRatio());
+}
+
+// Renders that each take 150 ms, as a board's first frames do on a busy machine.
+std::atomic<bool> rendering = false;
+
+void slowRenders(Step step) {
+    if (step != Step::render) return;
+    rendering = true;
+    QThread::msleep(150);
+}
+
+// Views that go as soon as their first frame renders, one after another faster than any renders: a
+// new view's thread waits for the last one's to end, so no more than one thread that ends and one
+// that draws run at any time, and the frames of the views gone are dropped.
+TEST(PedalKit3DThreads, ViewsGoneWhileDrawingLeaveNoPileOfThreads) {
+    PedalKitViews::ThreadedQuickView::setStepHook(slowRenders);
+    int most = 0;
+    for (int i = 0; i < 20; ++i) {
+        rendering = false;
+        auto view = std::make_unique<PedalKitViews::ThreadedQuickView>();
+        view->resize(64, 48);
+        view->show();
+        ASSERT_TRUE(turnUntil([&] { return rendering.load(); })) << "view " << i << " never rendered";
+        most = std::max(most, drawingThreads());
+        view.reset();
+        QCoreApplication::processEvents();
+        most = std::max(most, drawingThreads());
+    }
+    PedalKitViews::ThreadedQuickView::setStepHook(nullptr);
+    auto view = std::make_unique<PedalKitViews::ThreadedQuickView>();
+    view->resize(64, 48);
+    view->show();
+    ASSERT_TRUE(turnUntil([&] { return !view->picture().isNull() && view->isDrawn(); })) << "the last view never drew";
+    EXPECT_LE(most, 2) << "drawing threads alive at once";
+    EXPECT_EQ(drawingThreads(), 1);
+}
+
+// What a picture asked for and dropped holds was made on the main thread, and goes there.
+class Noting {
+public:
+    explicit Noting(std::atomic<QThread*>& where) : where_(&where) {}
+    Noting(const Noting& other) : where_(other.where_) {}
+    ~Noting() { *where_ = QThread::currentThread(); }
+
+private:
+    std::atomic<QThread*>* where_;
+};
+
+TEST(PedalKit3DThreads, ADroppedPicturesAskGoesOnTheMainThread) {
+    QObject first;
+    std::atomic<bool> letGo = false;
+    PedalKitViews::PictureThread::make(&first, [&] {
+        while (!letGo) QThread::msleep(1);
+        return QImage();
+    }, [](const QImage&) {});
+    std::atomic<QThread*> where = nullptr;
+    {
+        auto gone = std::make_unique<QObject>();
+        PedalKitViews::PictureThread::make(gone.get(), [] { return QImage(); }, [noting = Noting(where)](const QImage&) {});
+        where = nullptr; // the copies made while asking
+    }
+    letGo = true;
+    ASSERT_TRUE(turnUntil([&] { return where.load() != nullptr; })) << "the dropped ask was never let go of";
+    EXPECT_EQ(where.load(), QCoreApplication::instance()->thread());
 }
 
 } // namespace
