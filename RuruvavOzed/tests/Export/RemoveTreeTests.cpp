@@ -10,7 +10,9 @@
 
 #include <fcntl.h>
 #include <sys/inotify.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using RuruvavOzed::Exporter::removeTree;
@@ -27,25 +29,47 @@ void sparseLeftover(const fs::path& path, std::uintmax_t size)
     fs::resize_file(path, size);
 }
 
+// A folder of a leftover holding one large file, and whether a removal of the leftover removes it.
+struct Held {
+    const char* folder;
+    fs::perms mode;
+    bool removed;
+};
+
+void makeLeftover(const fs::path& leftover, const std::vector<Held>& rows, fs::perms fileMode)
+{
+    for (const Held& row : rows) {
+        fs::create_directories(leftover / row.folder);
+        sparseLeftover(leftover / row.folder / "01 Click.wav", leftoverSize);
+        fs::permissions(leftover / row.folder / "01 Click.wav", fileMode);
+        fs::permissions(leftover / row.folder, row.mode);
+    }
+}
+
+// Each file is gone or, left standing, keeps all it held.
+void expectGoneOrWhole(const fs::path& leftover, const std::vector<Held>& rows)
+{
+    for (const Held& row : rows) {
+        const fs::path file = leftover / row.folder / "01 Click.wav";
+        EXPECT_EQ(!fs::exists(file), row.removed) << row.folder;
+        if (!row.removed)
+            EXPECT_EQ(fs::file_size(file), leftoverSize) << row.folder << ": a file left standing was cut";
+    }
+}
+
+constexpr fs::perms readWrite = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                fs::perms::group_write | fs::perms::others_read | fs::perms::others_write;
+
 } // namespace
 
 TEST(RemoveTree, AFileInAFolderThatCannotBeWrittenIsLeftWhole)
 {
     const fs::path leftover = TestFiles::emptyFolder("remove-tree-kept") / ".Song - r1.partial";
-    struct Row {
-        const char* folder;
-        fs::perms mode;
-        bool removed;
-    };
-    const Row rows[] = {
+    const std::vector<Held> rows = {
         {"written", fs::perms::owner_all, true},
         {"read-only", fs::perms::owner_read | fs::perms::owner_exec, false},
     };
-    for (const Row& row : rows) {
-        fs::create_directories(leftover / row.folder);
-        sparseLeftover(leftover / row.folder / "01 Click.wav", leftoverSize);
-        fs::permissions(leftover / row.folder, row.mode);
-    }
+    makeLeftover(leftover, rows, readWrite);
     bool removed = true;
     {
         const OxbTesting::PermissionsHold hold;
@@ -54,15 +78,39 @@ TEST(RemoveTree, AFileInAFolderThatCannotBeWrittenIsLeftWhole)
         removed = removeTree(leftover);
     }
     EXPECT_FALSE(removed);
-    for (const Row& row : rows) {
-        const fs::path file = leftover / row.folder / "01 Click.wav";
-        EXPECT_EQ(!fs::exists(file), row.removed) << row.folder;
-        if (!row.removed)
-            EXPECT_EQ(fs::file_size(file), leftoverSize) << row.folder << ": a file left standing was cut";
-    }
+    expectGoneOrWhole(leftover, rows);
     fs::permissions(leftover / "read-only", fs::perms::owner_all);
     EXPECT_TRUE(removeTree(leftover));
     EXPECT_FALSE(fs::exists(leftover));
+}
+
+TEST(RemoveTree, AnotherUsersFileInASharedFolderIsCutOnlyWhereItGoes)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root makes files of one user for another to remove";
+    // Both files may be written by anyone; only the folder's sticky bit keeps the other user from
+    // removing the one it holds.
+    const fs::path leftover = TestFiles::emptyFolder("remove-tree-shared") / ".Song - r1.partial";
+    const std::vector<Held> rows = {
+        {"open", fs::perms::all, true},
+        {"sticky", fs::perms::all | fs::perms::sticky_bit, false},
+    };
+    makeLeftover(leftover, rows, readWrite);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The user nobody, in a process of its own.
+        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+            _exit(3);
+        _exit(removeTree(leftover) ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_NE(WEXITSTATUS(status), 3) << "no other user to be";
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    expectGoneOrWhole(leftover, rows);
+    EXPECT_TRUE(removeTree(leftover));
 }
 
 TEST(RemoveTree, WhatIsNotARegularFileIsRemovedUnopened)
