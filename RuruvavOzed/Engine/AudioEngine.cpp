@@ -34,12 +34,17 @@ DiskWriter::RingAccess ringsOf(te_engine* e)
     return access;
 }
 
-const float* dataOrNull(const AudioEngine::TrackAudio& samples)
+template <class Audio>
+const float* dataOrNull(const Audio& samples)
 {
     return !samples || samples->empty() ? nullptr : samples->data();
 }
 
-int64_t sizeOf(const AudioEngine::TrackAudio& samples) { return samples ? int64_t(samples->size()) : 0; }
+template <class Audio>
+int64_t sizeOf(const Audio& samples)
+{
+    return samples ? int64_t(samples->size()) : 0;
+}
 
 } // namespace
 
@@ -48,6 +53,7 @@ AudioEngine::AudioEngine() : e_(te_create())
     // Without its kernel the studio cannot do anything at all.
     if (!e_)
         std::abort();
+    keeper_ = std::make_unique<PageKeeper>(e_);
 }
 
 AudioEngine::~AudioEngine()
@@ -59,6 +65,7 @@ AudioEngine::~AudioEngine()
         disk_->finish();
         disk_.reset();
     }
+    keeper_.reset();
     te_destroy(e_);
     // buffers_ and retired_ go now: no cycle can read them any more.
 }
@@ -70,6 +77,7 @@ bool AudioEngine::isPlaying() const { return te_is_playing(e_) != 0; }
 int64_t AudioEngine::position() const { return te_position(e_); }
 int64_t AudioEngine::ioOffset() const { return te_io_offset(e_); }
 uint64_t AudioEngine::xruns() const { return te_xruns(e_); }
+uint64_t AudioEngine::dropouts() const { return te_dropouts(e_); }
 float AudioEngine::drumBusReduction() const { return te_drums_reduction(e_); }
 float AudioEngine::masterReduction() const { return te_master_reduction(e_); }
 
@@ -101,14 +109,20 @@ void AudioEngine::play(int64_t from)
 {
     if (!isOpen())
         throw EngineError::notOpen();
+    // The start goes into memory before the first cycle reads it, within the same bound the
+    // transport waits for its cycles.
+    keeper_->hold({from});
+    keeper_->settle(500);
     te_play(e_, from, 0, 0);
     te_wait_cycles(e_, 2);
 }
 
 void AudioEngine::seek(int64_t to)
 {
-    if (isOpen())
-        te_seek(e_, to);
+    if (!isOpen())
+        return;
+    keeper_->hold({to});
+    te_seek(e_, to);
 }
 
 std::vector<RecordedFile> AudioEngine::stop()
@@ -152,6 +166,8 @@ void AudioEngine::record(int64_t playFrom, int64_t punchAt, const std::vector<Re
     xrunsAtStart_ = te_xruns(e_);
     disk_ = std::make_unique<DiskWriter>(ringsOf(e_), std::move(slots));
     disk_->start();
+    keeper_->hold({std::min(punchAt, playFrom), punchAt});
+    keeper_->settle(500);
     te_play(e_, std::min(punchAt, playFrom), 1, punchAt);
     te_wait_cycles(e_, 2);
 }
@@ -247,23 +263,37 @@ void AudioEngine::setTrackAudio(int track, const std::vector<float>& samples)
     setTrackAudio(track, samples.empty() ? nullptr : std::make_shared<const std::vector<float>>(samples));
 }
 
-void AudioEngine::setTrackAudio(int track, TrackAudio samples)
+void AudioEngine::setTrackAudio(int track, TrackAudio samples) { setHeld(track, Held{std::move(samples), nullptr}); }
+
+void AudioEngine::setTrackFile(int track, TrackFile file) { setHeld(track, Held{nullptr, std::move(file)}); }
+
+void AudioEngine::setHeld(int track, Held held)
 {
     if (track < 0 || track >= tracks)
         return;
     if (isPlaying())
         stop();
-    te_set_track_buffer(e_, track, dataOrNull(samples), sizeOf(samples));
-    TrackAudio old = std::exchange(buffers_[size_t(track)], std::move(samples));
-    if (sizeOf(old) > 0) {
+    if (held.file) {
+        // What the playhead is on goes into memory before the kernel may read it.
+        watchFiles(held.file);
+        keeper_->settle(100);
+    }
+    if (held.file)
+        te_set_track_pages(e_, track, dataOrNull(held.file), sizeOf(held.file), held.file->residency());
+    else
+        te_set_track_buffer(e_, track, dataOrNull(held.heap), sizeOf(held.heap));
+    Held old = std::exchange(buffers_[size_t(track)], std::move(held));
+    watchFiles();
+    if (sizeOf(old.heap) > 0 || sizeOf(old.file) > 0) {
         te_wait_cycles(e_, 2);
-        old.reset();
+        old = {};
     } else if (retired_.empty()) {
         return;
     } else {
         te_wait_cycles(e_, 2);
     }
     retired_.clear();
+    watchFiles();
 }
 
 bool AudioEngine::swapTrackAudio(int track, const std::vector<float>& samples, int64_t fadeFrames)
@@ -273,29 +303,63 @@ bool AudioEngine::swapTrackAudio(int track, const std::vector<float>& samples, i
 
 bool AudioEngine::swapTrackAudio(int track, TrackAudio samples, int64_t fadeFrames)
 {
+    return swapHeld(track, Held{std::move(samples), nullptr}, fadeFrames);
+}
+
+bool AudioEngine::swapTrackFile(int track, TrackFile file, int64_t fadeFrames)
+{
+    return swapHeld(track, Held{nullptr, std::move(file)}, fadeFrames);
+}
+
+bool AudioEngine::swapHeld(int track, Held held, int64_t fadeFrames)
+{
     if (track < 0 || track >= tracks)
         return false;
     if (!isOpen() || !isPlaying()) {
-        setTrackAudio(track, std::move(samples));
+        setHeld(track, std::move(held));
         return true;
     }
     releaseRetired();
     if (te_track_swap_busy(e_, track))
         return false;
     const int32_t fade = int32_t(std::clamp<int64_t>(fadeFrames, 0, std::numeric_limits<int32_t>::max()));
-    if (!te_swap_track_buffer(e_, track, dataOrNull(samples), sizeOf(samples), fade))
+    if (held.file) {
+        // The new audio around the playhead goes into memory before the crossfade reads it.
+        watchFiles(held.file);
+        keeper_->settle(100);
+    }
+    const int32_t swapped =
+        held.file ? te_swap_track_pages(e_, track, dataOrNull(held.file), sizeOf(held.file), held.file->residency(), fade)
+                  : te_swap_track_buffer(e_, track, dataOrNull(held.heap), sizeOf(held.heap), fade);
+    if (!swapped)
         return false;
-    TrackAudio old = std::exchange(buffers_[size_t(track)], std::move(samples));
-    if (sizeOf(old) > 0)
+    Held old = std::exchange(buffers_[size_t(track)], std::move(held));
+    if (sizeOf(old.heap) > 0 || sizeOf(old.file) > 0)
         retired_.emplace_back(track, std::move(old));
+    watchFiles();
     return true;
+}
+
+void AudioEngine::watchFiles(const TrackFile& coming)
+{
+    std::vector<TrackFile> files;
+    if (coming)
+        files.push_back(coming);
+    for (const Held& held : buffers_)
+        if (held.file)
+            files.push_back(held.file);
+    for (const auto& [track, held] : retired_)
+        if (held.file)
+            files.push_back(held.file);
+    keeper_->watch(std::move(files));
 }
 
 void AudioEngine::releaseRetired()
 {
     // The kernel reads the old half of a slot only while it crossfades and clears busy after the
     // fade's last frame, so a buffer whose track is no longer busy can go.
-    std::erase_if(retired_, [this](const auto& entry) { return te_track_swap_busy(e_, entry.first) == 0; });
+    if (std::erase_if(retired_, [this](const auto& entry) { return te_track_swap_busy(e_, entry.first) == 0; }) > 0)
+        watchFiles();
 }
 
 } // namespace RuruvavOzed

@@ -9,12 +9,14 @@
 
 #include "RuruvavOzed/Engine/AudioDeviceInfo.h"
 #include "RuruvavOzed/Engine/DiskWriter.h"
+#include "RuruvavOzed/Engine/PageKeeper.h"
 #include "RuruvavOzed/Engine/RecordTarget.h"
 #include "RuruvavOzed/Engine/RecordedFile.h"
 #include "RuruvavOzed/Song/ClickSound.h"
 #include "RuruvavOzed/Song/Master.h"
 #include "RuruvavOzed/Song/ReturnBus.h"
 #include "RuruvavOzed/Song/Rides.h"
+#include "RuruvavOzed/Song/SampleFile.h"
 #include "RuruvavOzed/Song/TempoGrid.h"
 
 #include <array>
@@ -40,6 +42,10 @@ public:
     // TakeCache.h and te_engine.h.
     using TrackAudio = std::shared_ptr<const std::vector<float>>;
 
+    // A track's audio in a mapped scratch file: what a long song plays, read by the kernel only
+    // where the page keeper has made it resident.
+    using TrackFile = std::shared_ptr<const SampleFile>;
+
     static constexpr int tracks = 16;
     static constexpr size_t maxTargets = 8;
 
@@ -56,6 +62,8 @@ public:
     int64_t position() const;
     int64_t ioOffset() const;
     uint64_t xruns() const;
+    // Cycles in which a track met audio not yet in memory and played silence instead.
+    uint64_t dropouts() const;
     float drumBusReduction() const;
     float masterReduction() const;
     MeterLoudness meterLoudness() const;
@@ -112,16 +120,30 @@ public:
     // crossfade still runs or the kernel refuses.
     bool swapTrackAudio(int track, TrackAudio samples, int64_t fadeFrames);
     bool swapTrackAudio(int track, const std::vector<float>& samples, int64_t fadeFrames);
+    // The same for audio in a scratch file; the page keeper keeps it in memory around the playhead
+    // and the spots the transport may jump to.
+    void setTrackFile(int track, TrackFile file);
+    bool swapTrackFile(int track, TrackFile file, int64_t fadeFrames);
 
     // For callers that set kernel parameters directly (the latency measurement).
     te_engine* kernel() const { return e_; }
 
 private:
+    // What a track slot plays: one of the two, or nothing.
+    struct Held {
+        TrackAudio heap;
+        TrackFile file;
+    };
+    void setHeld(int track, Held held);
+    bool swapHeld(int track, Held held, int64_t fadeFrames);
     void releaseRetired();
+    // Hands the page keeper every file a slot may read, and `coming` before a slot does.
+    void watchFiles(const TrackFile& coming = nullptr);
 
     te_engine* e_;
-    std::array<TrackAudio, tracks> buffers_;
-    std::vector<std::pair<int, TrackAudio>> retired_;
+    std::array<Held, tracks> buffers_;
+    std::vector<std::pair<int, Held>> retired_;
+    std::unique_ptr<PageKeeper> keeper_;
     std::unique_ptr<DiskWriter> disk_;
     uint64_t xrunsAtStart_ = 0;
     std::optional<AudioDeviceInfo> device_;

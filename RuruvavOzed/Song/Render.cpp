@@ -1,5 +1,6 @@
 #include "RuruvavOzed/Song/Render.h"
 
+#include "RuruvavOzed/Song/SampleFile.h"
 #include "RuruvavOzed/Song/SongDocument.h"
 #include "RuruvavOzed/Song/TakeCache.h"
 #include "RuruvavOzed/Song/TrackReader.h"
@@ -37,6 +38,27 @@ void Render::track(std::int64_t track, const SongDocument& document, std::int64_
         TrackReader(track, document, length).read(0, into.size(), into.data());
 }
 
+std::shared_ptr<const SampleFile> Render::trackFile(std::int64_t track, const SongDocument& document,
+                                                    std::int64_t length, const std::filesystem::path& folder)
+{
+    length = std::max<std::int64_t>(length, 0);
+    SampleFile::Writer writer(folder, length);
+    if (length > 0) {
+        TrackReader reader(track, document, length);
+        std::vector<float> block(std::size_t{1} << 16);
+        // Only where a take has audio: the rest stays a hole, however long a missing take declares itself.
+        for (const auto& [from, to] : reader.audible()) {
+            for (std::int64_t at = from; at < to; at += std::int64_t(block.size())) {
+                const std::size_t n = std::size_t(std::min<std::int64_t>(std::int64_t(block.size()), to - at));
+                reader.read(at, n, block.data());
+                if (std::any_of(block.begin(), block.begin() + std::ptrdiff_t(n), [](float s) { return s != 0.0f; }))
+                    writer.write(at, block.data(), n);
+            }
+        }
+    }
+    return writer.finish();
+}
+
 std::int64_t Render::notNumbers(std::int64_t track, const SongDocument& document, TakeCache& cache)
 {
     std::map<QUuid, const Take*> byId;
@@ -52,17 +74,30 @@ std::int64_t Render::notNumbers(std::int64_t track, const SongDocument& document
     return count;
 }
 
+namespace {
+
+std::vector<float> peaks(const float* samples, std::int64_t count, std::int64_t bucket)
+{
+    if (count < 1 || bucket < 1)
+        return {};
+    std::vector<float> result(static_cast<std::size_t>((count + bucket - 1) / bucket), 0.0f);
+    for (std::int64_t i = 0; i < count; ++i) {
+        float& peak = result[static_cast<std::size_t>(i / bucket)];
+        peak = std::max(peak, std::fabs(samples[i]));
+    }
+    return result;
+}
+
+} // namespace
+
 std::vector<float> Render::overview(const std::vector<float>& samples, std::int64_t bucket)
 {
-    if (samples.empty() || bucket < 1)
-        return {};
-    const auto count = static_cast<std::int64_t>(samples.size());
-    std::vector<float> peaks(static_cast<std::size_t>((count + bucket - 1) / bucket), 0.0f);
-    for (std::int64_t i = 0; i < count; ++i) {
-        float& peak = peaks[static_cast<std::size_t>(i / bucket)];
-        peak = std::max(peak, std::fabs(samples[static_cast<std::size_t>(i)]));
-    }
-    return peaks;
+    return peaks(samples.data(), static_cast<std::int64_t>(samples.size()), bucket);
+}
+
+std::vector<float> Render::fileOverview(const SampleFile& samples, std::int64_t bucket)
+{
+    return peaks(samples.data(), samples.size(), bucket);
 }
 
 } // namespace RuruvavOzed

@@ -5,11 +5,14 @@
 // TakeCache.h.
 
 #include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <vector>
 
 namespace RuruvavOzed {
 
 struct SongDocument;
+class SampleFile;
 class TakeCache;
 
 namespace Render {
@@ -22,12 +25,20 @@ std::vector<float> track(std::int64_t track, const SongDocument& document, std::
 // its file without a cache: for a render that needs every file once, as an export does.
 void track(std::int64_t track, const SongDocument& document, std::int64_t length, std::vector<float>& into);
 
+// The same into a scratch file of `folder`, a block at a time straight from the take files: a long
+// track never sits in memory, and its silence (a take whose file is missing) stays a hole of the
+// file, costing nothing. Throws std::system_error when the scratch file cannot be made or written.
+std::shared_ptr<const SampleFile> trackFile(std::int64_t track, const SongDocument& document, std::int64_t length,
+                                            const std::filesystem::path& folder);
+
 // How many samples of the files of the track's audible takes were not numbers (NaN or infinite)
 // and play as silence; whole files are counted.
 std::int64_t notNumbers(std::int64_t track, const SongDocument& document, TakeCache& cache);
 
 // The largest absolute sample of each bucket of `bucket` samples, the last bucket possibly shorter.
 std::vector<float> overview(const std::vector<float>& samples, std::int64_t bucket);
+// The same of a scratch file, read through its mapping a page at a time.
+std::vector<float> fileOverview(const SampleFile& samples, std::int64_t bucket);
 
 } // namespace Render
 } // namespace RuruvavOzed

@@ -81,4 +81,25 @@ void TrackReader::read(std::int64_t from, std::size_t n, float* out)
     }
 }
 
+std::vector<std::pair<std::int64_t, std::int64_t>> TrackReader::audible()
+{
+    std::vector<std::pair<std::int64_t, std::int64_t>> ranges;
+    for (const Piece& piece : pieces_) {
+        WAVFile::Reader* reader = readerFor(*piece.take);
+        if (!reader || reader->info().frames <= piece.fileAt)
+            continue;
+        const std::int64_t end = piece.from + std::min(piece.to - piece.from, reader->info().frames - piece.fileAt);
+        ranges.emplace_back(piece.from, end);
+    }
+    std::sort(ranges.begin(), ranges.end());
+    std::vector<std::pair<std::int64_t, std::int64_t>> merged;
+    for (const auto& range : ranges) {
+        if (!merged.empty() && range.first <= merged.back().second)
+            merged.back().second = std::max(merged.back().second, range.second);
+        else
+            merged.push_back(range);
+    }
+    return merged;
+}
+
 } // namespace RuruvavOzed

@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace RuruvavOzed {
@@ -39,6 +40,9 @@ public:
     /// Frames [from, from + n) of the track into `out`. Takes play as recorded, mono, without gain,
     /// fade or rate conversion; a file that is missing, or goes bad while it is read, is silent.
     void read(std::int64_t from, std::size_t n, float* out);
+    /// The song frames [from, to) where some piece has audio in its file, sorted and apart: the
+    /// track is silence everywhere else (a take whose file is missing or ends early holds nothing).
+    std::vector<std::pair<std::int64_t, std::int64_t>> audible();
 
 private:
     // The reader of the piece's file, opened when a piece first needs it; one file is open at a

@@ -13,7 +13,10 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <mutex>
 #include <chrono>
 #include <thread>
 
@@ -440,4 +443,61 @@ TEST_F(EngineOwner, LatencyOnALoopbackEqualsItsDelay)
         device.reset();
     }
     EXPECT_EQ(loopbackFiles(), before);
+}
+
+namespace {
+
+// Sample i of a mapped test track: (i mod 2^16 + 1) / 2^20, so the value tells its position back.
+float rampAt(int64_t i) { return float(i % 65536 + 1) / 1048576.0f; }
+
+std::shared_ptr<const SampleFile> mappedTrack(int64_t length, float constant = 0)
+{
+    std::vector<float> samples(size_t(length), constant);
+    if (constant == 0)
+        for (int64_t i = 0; i < length; ++i)
+            samples[size_t(i)] = rampAt(i);
+    return SampleFile::of(scratch("mapped"), samples);
+}
+
+} // namespace
+
+TEST_F(EngineOwner, MappedTracksPlaySampleExactFromWhereTheyStartAndCrossfadeLikeHeapOnes)
+{
+    VirtualDeviceConfig config = eightInputs();
+    config.bufferFrames = 256;
+    device = VirtualDevice::plug(config);
+    std::mutex heardLock;
+    std::vector<float> heard;
+    heard.reserve(1 << 20);
+    device->setOutputSink([&](const oxb_audio_buffer_list& output, int64_t) {
+        std::lock_guard guard(heardLock);
+        for (uint32_t k = 0; k < 256; ++k)
+            heard.push_back(output.buffers[0].data[size_t(k) * output.buffers[0].channels]);
+    });
+    driver = std::make_unique<Driver>(*device, 4, engine.kernel());
+    engine.open(device->id(), 48000, 256);
+    engine.setClick(false, 0, 0);
+
+    // Far into a track of twenty chunks: the page keeper has to bring the start in first.
+    const int64_t length = 20 * TE_RESIDENCY_CHUNK, from = 9 * TE_RESIDENCY_CHUNK + 123;
+    engine.setTrackFile(0, mappedTrack(length));
+    engine.play(from);
+    playFor(3 * TE_RESIDENCY_CHUNK);
+    EXPECT_TRUE(engine.swapTrackFile(0, mappedTrack(length, 0.5f), 4800));
+    EXPECT_FALSE(engine.swapTrackFile(0, mappedTrack(length, 0.25f), 4800)) << "the first crossfade still runs";
+    playFor(4800 + 512);
+    engine.trackPeak(0);
+    playFor(512);
+    EXPECT_FLOAT_EQ(engine.trackPeak(0), 0.5f);
+    engine.stop();
+    driver->halt();
+
+    std::lock_guard guard(heardLock);
+    const auto first = std::find_if(heard.begin(), heard.end(), [](float s) { return s != 0.0f; });
+    ASSERT_NE(first, heard.end());
+    const int64_t at = int64_t(std::llround(double(*first) * 1048576.0)) - 1;
+    EXPECT_EQ(at, from % 65536) << "the first sample heard is the one played from";
+    for (int64_t i = 0; i < 2 * TE_RESIDENCY_CHUNK; ++i)
+        ASSERT_EQ(first[i], rampAt(from + i)) << "frame " << i;
+    EXPECT_EQ(engine.dropouts(), 0u);
 }

@@ -1,4 +1,5 @@
 #include "RuruvavOzed/Song/Render.h"
+#include "RuruvavOzed/Song/SampleFile.h"
 #include "RuruvavOzed/Song/SongDocument.h"
 #include "RuruvavOzed/Song/TakeCache.h"
 #include "RuruvavOzed/Song/WAVFile.h"
@@ -42,15 +43,25 @@ protected:
         return document.song.takes.back();
     }
 
-    // The cached render, checked against the streamed one: where every file reads the same, both
-    // lay the same samples (the streamed one into a buffer holding stale samples of another length).
+    // The cached render, checked against the streamed ones: where every file reads the same, all
+    // lay the same samples (the streamed one into a buffer holding stale samples of another length,
+    // and into a scratch file a block at a time).
     std::vector<float> render(std::int64_t length, TakeCache& cache)
     {
         std::vector<float> cached = Render::track(1, document, length, cache);
         std::vector<float> streamed(7, 0.25f);
         Render::track(1, document, length, streamed);
         EXPECT_EQ(streamed, cached);
+        const auto file = Render::trackFile(1, document, length, scratchFolder());
+        EXPECT_EQ(std::vector<float>(file->samples().begin(), file->samples().end()), cached);
         return cached;
+    }
+
+    static fs::path scratchFolder()
+    {
+        const fs::path folder = fs::path(OXB_TEST_TMP) / "TakeCacheScratch";
+        fs::create_directories(folder);
+        return folder;
     }
 
     SongDocument document{fs::path(), Song("Cache", 1)};
@@ -204,4 +215,73 @@ TEST_F(TakeCacheTest, SamplesThatAreNotNumbersPlayAsSilenceAndAreCounted)
     EXPECT_EQ(cache.notNumbers(document.song.takes[1], document), 0);
     EXPECT_EQ(Render::notNumbers(1, document, cache), 3);
     EXPECT_EQ(Render::notNumbers(2, document, cache), 0);
+}
+
+namespace {
+
+// Bytes of the process's memory from /proc/self/smaps_rollup ("Rss", "Anonymous").
+std::int64_t smapsBytes(const std::string& field)
+{
+    std::ifstream in("/proc/self/smaps_rollup");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(field + ":", 0) == 0)
+            return std::stoll(line.substr(field.size() + 1)) * 1024;
+    return -1;
+}
+
+} // namespace
+
+TEST_F(TakeCacheTest, ATrackRenderedToAFileCostsOnlyWhatItsTakesHold)
+{
+    // Twelve hours at 48 kHz: a take whose file is missing declares the whole of it, an 8 GB
+    // track if it were memory; the file holds only the second take's 100,000 samples.
+    constexpr std::int64_t twelveHours = std::int64_t(12) * 3600 * 48000;
+    writeTake("short.wav", 100000);
+    addTake("gone.wav", 0, twelveHours);
+    addTake("short.wav", twelveHours - 200000, 100000);
+    const std::int64_t rssBefore = smapsBytes("Rss");
+    const auto file = Render::trackFile(1, document, twelveHours, scratchFolder());
+    ASSERT_EQ(file->size(), twelveHours);
+    EXPECT_LE(file->allocatedBytes(), 1 << 20) << "silence is a hole of the file";
+    EXPECT_LT(smapsBytes("Rss") - rssBefore, 64 << 20) << "the render held no track-length buffer";
+    float block[4];
+    file->read(twelveHours - 200002, 4, block);
+    EXPECT_EQ(block[0], 0.0f);
+    EXPECT_EQ(block[1], 0.0f);
+    EXPECT_EQ(block[2], sampleAt(0));
+    EXPECT_EQ(block[3], sampleAt(1));
+    file->read(twelveHours - 100001, 4, block);
+    EXPECT_EQ(block[0], sampleAt(99999));
+    EXPECT_EQ(block[1], 0.0f);
+}
+
+TEST(SampleFile, WritesLandSampleExactAndHolesReadAsSilence)
+{
+    const fs::path folder = fs::path(OXB_TEST_TMP) / "SampleFile";
+    fs::create_directories(folder);
+    struct { const char* name; std::int64_t at; std::size_t n; } writes[] = {
+        {"inside", 1000, 300},
+        {"across the end, cut", 9990, 40},
+        {"before the start, cut", -5, 10},
+    };
+    SampleFile::Writer writer(folder, 10000);
+    std::vector<float> expected(10000, 0.0f);
+    for (const auto& w : writes) {
+        std::vector<float> samples(w.n);
+        for (std::size_t i = 0; i < w.n; ++i) {
+            samples[i] = float(w.at) + float(i) * 0.5f;
+            if (w.at + std::int64_t(i) >= 0 && w.at + std::int64_t(i) < 10000)
+                expected[std::size_t(w.at) + i] = samples[i];
+        }
+        writer.write(w.at, samples.data(), samples.size());
+    }
+    const auto file = writer.finish();
+    ASSERT_EQ(file->size(), 10000);
+    EXPECT_EQ(std::vector<float>(file->samples().begin(), file->samples().end()), expected);
+    std::vector<float> around(20, 1.0f);
+    file->read(9990, around.size(), around.data());
+    EXPECT_EQ(std::vector<float>(around.begin(), around.begin() + 10), std::vector<float>(expected.end() - 10, expected.end()));
+    EXPECT_EQ(std::vector<float>(around.begin() + 10, around.end()), std::vector<float>(10, 0.0f)) << "past the end";
+    EXPECT_TRUE(SampleFile::of(folder, {})->empty());
+    EXPECT_THROW(SampleFile::Writer(folder / "missing" / "deeper", 10), std::system_error);
 }

@@ -1,0 +1,159 @@
+#include "RuruvavOzed/Engine/PageKeeper.h"
+
+#include "RuruvavOzed/Song/SampleFile.h"
+#include "TrackerEngine/engine/te_engine.h"
+
+#include <algorithm>
+#include <chrono>
+#include <pthread.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace RuruvavOzed {
+
+namespace {
+
+constexpr std::int64_t kChunkSamples = TE_RESIDENCY_CHUNK;
+constexpr auto kLookEvery = std::chrono::milliseconds(10);
+
+std::size_t pageSize()
+{
+    static const std::size_t size = std::size_t(::sysconf(_SC_PAGESIZE));
+    return size;
+}
+
+// Brings the chunk's pages into memory (this may wait on the disk) and says whether all are there.
+bool bringIn(const SampleFile& file, std::int64_t chunk, bool touch)
+{
+    const std::int64_t from = chunk * kChunkSamples;
+    const std::int64_t to = std::min(file.size(), from + kChunkSamples);
+    if (from >= to)
+        return true;
+    auto* start = reinterpret_cast<unsigned char*>(const_cast<float*>(file.data() + from));
+    const std::size_t page = pageSize();
+    const std::size_t bytes = std::size_t(to - from) * sizeof(float);
+    const std::size_t pages = (bytes + page - 1) / page;
+    if (touch) {
+        ::madvise(start, bytes, MADV_WILLNEED);
+        for (std::size_t p = 0; p < pages; ++p)
+            static_cast<void>(*static_cast<volatile const unsigned char*>(start + p * page));
+    }
+    unsigned char resident[kChunkSamples * sizeof(float) / 4096 + 1];
+    if (pages > sizeof(resident) || ::mincore(start, bytes, resident) != 0)
+        return false;
+    return std::all_of(resident, resident + pages, [](unsigned char r) { return (r & 1) != 0; });
+}
+
+} // namespace
+
+PageKeeper::PageKeeper(const te_engine* engine) : engine_(engine)
+{
+    thread_ = std::thread([this] {
+        // "oxb-pages": the page keeper.
+        pthread_setname_np(pthread_self(), "oxb-pages");
+        run();
+    });
+}
+
+PageKeeper::~PageKeeper()
+{
+    {
+        std::lock_guard guard(lock_);
+        ending_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+}
+
+void PageKeeper::watch(std::vector<std::shared_ptr<const SampleFile>> files)
+{
+    {
+        std::lock_guard guard(lock_);
+        std::erase_if(files, [](const auto& f) { return !f || f->empty(); });
+        files_ = std::move(files);
+        ++asked_;
+    }
+    wake_.notify_all();
+}
+
+void PageKeeper::hold(std::vector<std::int64_t> spots)
+{
+    {
+        std::lock_guard guard(lock_);
+        spots_ = std::move(spots);
+        ++asked_;
+    }
+    wake_.notify_all();
+}
+
+bool PageKeeper::settle(int milliseconds)
+{
+    std::unique_lock guard(lock_);
+    const std::uint64_t wanted = asked_;
+    return looked_.wait_for(guard, std::chrono::milliseconds(milliseconds), [&] { return done_ >= wanted; });
+}
+
+void PageKeeper::run()
+{
+    std::map<const SampleFile*, Kept> kept;
+    std::unique_lock guard(lock_);
+    while (!ending_) {
+        const std::uint64_t serving = asked_;
+        std::vector<std::shared_ptr<const SampleFile>> files = files_;
+        std::vector<std::int64_t> spots = spots_;
+        guard.unlock();
+
+        spots.push_back(te_position(engine_));
+        std::map<const SampleFile*, Kept> next;
+        for (const auto& file : files) {
+            auto found = kept.find(file.get());
+            Kept entry = found != kept.end() ? std::move(found->second) : Kept{file, {}};
+            look(entry, spots);
+            next.emplace(file.get(), std::move(entry));
+        }
+        // Files no longer watched keep their marks: nothing plays them any more.
+        kept = std::move(next);
+        files.clear();
+
+        guard.lock();
+        done_ = std::max(done_, serving);
+        looked_.notify_all();
+        wake_.wait_for(guard, kLookEvery, [&] { return ending_ || asked_ != serving; });
+    }
+}
+
+void PageKeeper::look(Kept& kept, const std::vector<std::int64_t>& spots) const
+{
+    const SampleFile& file = *kept.file;
+    const std::int64_t chunks = (file.size() + kChunkSamples - 1) / kChunkSamples;
+    std::vector<std::int64_t> wanted;
+    for (const std::int64_t spot : spots) {
+        const std::int64_t at = std::clamp<std::int64_t>(spot, 0, std::max<std::int64_t>(file.size() - 1, 0)) / kChunkSamples;
+        for (std::int64_t c = std::max<std::int64_t>(at - 1, 0); c <= std::min(at + chunksAhead, chunks - 1); ++c)
+            wanted.push_back(c);
+    }
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+
+    te_residency* map = file.residency();
+    // Marks of chunks no longer kept, or whose pages the kernel took back, go first.
+    std::vector<std::int64_t> still;
+    for (const std::int64_t c : kept.marked) {
+        if (std::binary_search(wanted.begin(), wanted.end(), c) && bringIn(file, c, false))
+            still.push_back(c);
+        else
+            te_residency_mark(map, c * kChunkSamples, c * kChunkSamples + 1, 0);
+    }
+    // Nearest the first spot (the playhead or a play's start) first.
+    for (const std::int64_t c : wanted) {
+        if (std::binary_search(still.begin(), still.end(), c))
+            continue;
+        if (bringIn(file, c, true)) {
+            te_residency_mark(map, c * kChunkSamples, c * kChunkSamples + 1, 1);
+            still.insert(std::lower_bound(still.begin(), still.end(), c), c);
+        }
+    }
+    kept.marked = std::move(still);
+}
+
+} // namespace RuruvavOzed

@@ -1,0 +1,64 @@
+#pragma once
+// Keeps what the engine is about to read of every mapped track in memory, ahead of the audio
+// thread, and says so in each file's residency map (te_engine.h): the stretch around the playhead
+// and around the spots the transport may jump to (a play's start, a seek's target, the punch-in).
+// Its own thread asks the kernel for those pages, touches them and checks with mincore that they
+// are there before it marks a chunk; it clears the marks of chunks it no longer keeps, and of any
+// the kernel took back, so a mark never outlives its pages for longer than one look. It waits on
+// the disk so that the audio thread never does.
+//
+// watch and hold are called from the engine owner's thread; the files stay alive while watched.
+
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+typedef struct te_engine te_engine;
+
+namespace RuruvavOzed {
+
+class SampleFile;
+
+class PageKeeper {
+public:
+    // Chunks kept around each spot: one behind, this many ahead (about eleven seconds at 48 kHz).
+    static constexpr std::int64_t chunksAhead = 16;
+
+    explicit PageKeeper(const te_engine* engine);
+    ~PageKeeper();
+    PageKeeper(const PageKeeper&) = delete;
+    PageKeeper& operator=(const PageKeeper&) = delete;
+
+    // The files the engine may read: what each track plays and what a crossfade still reads.
+    void watch(std::vector<std::shared_ptr<const SampleFile>> files);
+    // Spots kept besides the playhead.
+    void hold(std::vector<std::int64_t> spots);
+    // Until the keeper has looked once at what it was last given; false when `milliseconds` pass first.
+    bool settle(int milliseconds);
+
+private:
+    struct Kept {
+        std::shared_ptr<const SampleFile> file;
+        std::vector<std::int64_t> marked; // chunks this keeper marked resident
+    };
+
+    void run();
+    void look(Kept& kept, const std::vector<std::int64_t>& spots) const;
+
+    const te_engine* engine_;
+    std::mutex lock_;
+    std::condition_variable wake_;
+    std::condition_variable looked_;
+    std::vector<std::shared_ptr<const SampleFile>> files_;
+    std::vector<std::int64_t> spots_;
+    std::uint64_t asked_ = 0; // raised by every watch and hold
+    std::uint64_t done_ = 0;  // the last ask a whole look has served
+    bool ending_ = false;
+    std::thread thread_;
+};
+
+} // namespace RuruvavOzed

@@ -1,0 +1,170 @@
+#include "RuruvavOzed/Song/SampleFile.h"
+
+#include "TrackerEngine/engine/te_engine.h"
+
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <string>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace RuruvavOzed {
+
+namespace {
+
+[[noreturn]] void fail(int error, const char* what)
+{
+    throw std::system_error(error, std::generic_category(), what);
+}
+
+std::mutex scratchLock;
+std::filesystem::path scratchOverride;
+
+int unnamedFile(const std::filesystem::path& folder)
+{
+    int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+        // A file system without unnamed files: a named one, unlinked at once.
+        std::string name = (folder / ".samples-XXXXXX").string();
+        fd = ::mkostemp(name.data(), O_CLOEXEC);
+        if (fd >= 0)
+            ::unlink(name.c_str());
+    }
+    return fd;
+}
+
+} // namespace
+
+SampleFile::Writer::Writer(const std::filesystem::path& folder, std::int64_t length)
+    : length_(std::max<std::int64_t>(length, 0))
+{
+    fd_ = unnamedFile(folder);
+    if (fd_ < 0)
+        fail(errno, "Cannot make a scratch file for the audio");
+    if (::ftruncate(fd_, off_t(length_) * off_t(sizeof(float))) != 0) {
+        const int error = errno;
+        ::close(fd_);
+        fd_ = -1;
+        fail(error, "Cannot make a scratch file for the audio");
+    }
+}
+
+SampleFile::Writer::~Writer()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+void SampleFile::Writer::write(std::int64_t at, const float* samples, std::size_t n)
+{
+    if (fd_ < 0)
+        return;
+    std::int64_t from = std::max<std::int64_t>(at, 0);
+    const std::int64_t to = std::min<std::int64_t>(at + std::int64_t(n), length_);
+    if (from >= to)
+        return;
+    const char* bytes = reinterpret_cast<const char*>(samples + (from - at));
+    std::size_t size = std::size_t(to - from) * sizeof(float);
+    off_t offset = off_t(from) * off_t(sizeof(float));
+    while (size > 0) {
+        const ssize_t done = ::pwrite(fd_, bytes, size, offset);
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0)
+            fail(done == 0 ? ENOSPC : errno, "Cannot write the audio's scratch file");
+        bytes += done;
+        size -= std::size_t(done);
+        offset += done;
+    }
+}
+
+std::shared_ptr<const SampleFile> SampleFile::Writer::finish()
+{
+    const int fd = std::exchange(fd_, -1);
+    if (fd < 0)
+        fail(EBADF, "The audio's scratch file is already finished");
+    return std::shared_ptr<const SampleFile>(new SampleFile(fd, length_));
+}
+
+SampleFile::SampleFile(int fd, std::int64_t length) : fd_(fd), length_(length)
+{
+    if (length_ == 0)
+        return;
+    void* mapped = ::mmap(nullptr, std::size_t(length_) * sizeof(float), PROT_READ, MAP_SHARED, fd_, 0);
+    if (mapped == MAP_FAILED) {
+        const int error = errno;
+        ::close(fd_);
+        fail(error, "Cannot map the audio's scratch file");
+    }
+    samples_ = static_cast<const float*>(mapped);
+    residency_ = te_residency_create(length_);
+    if (!residency_) {
+        ::munmap(mapped, std::size_t(length_) * sizeof(float));
+        ::close(fd_);
+        fail(ENOMEM, "Cannot map the audio's scratch file");
+    }
+}
+
+SampleFile::~SampleFile()
+{
+    if (samples_)
+        ::munmap(const_cast<float*>(samples_), std::size_t(length_) * sizeof(float));
+    te_residency_destroy(residency_);
+    ::close(fd_);
+}
+
+std::shared_ptr<const SampleFile> SampleFile::of(const std::filesystem::path& folder, std::span<const float> samples)
+{
+    Writer writer(folder, std::int64_t(samples.size()));
+    // Runs of silence stay holes, so a mostly silent track costs little disk.
+    constexpr std::size_t block = 1 << 16;
+    for (std::size_t at = 0; at < samples.size(); at += block) {
+        const std::size_t n = std::min(block, samples.size() - at);
+        const float* first = samples.data() + at;
+        if (std::any_of(first, first + n, [](float s) { return s != 0.0f; }))
+            writer.write(std::int64_t(at), first, n);
+    }
+    return writer.finish();
+}
+
+std::filesystem::path SampleFile::scratchFolder()
+{
+    std::lock_guard lock(scratchLock);
+    if (scratchOverride.empty()) {
+        const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+        scratchOverride = std::filesystem::path(cache.toStdString()) / "scratch";
+    }
+    std::error_code ignored;
+    std::filesystem::create_directories(scratchOverride, ignored);
+    return scratchOverride;
+}
+
+void SampleFile::setScratchFolder(const std::filesystem::path& folder)
+{
+    std::lock_guard lock(scratchLock);
+    scratchOverride = folder;
+}
+
+void SampleFile::read(std::int64_t at, std::size_t n, float* out) const
+{
+    std::fill(out, out + n, 0.0f);
+    const std::int64_t from = std::max<std::int64_t>(at, 0);
+    const std::int64_t to = std::min<std::int64_t>(at + std::int64_t(n), length_);
+    if (from < to)
+        std::memcpy(out + (from - at), samples_ + from, std::size_t(to - from) * sizeof(float));
+}
+
+std::int64_t SampleFile::allocatedBytes() const
+{
+    struct stat status {};
+    return ::fstat(fd_, &status) == 0 ? std::int64_t(status.st_blocks) * 512 : 0;
+}
+
+} // namespace RuruvavOzed

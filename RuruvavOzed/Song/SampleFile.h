@@ -1,0 +1,74 @@
+#pragma once
+// Mono float samples that live in an unnamed file of the run's scratch folder rather than in the
+// process's memory (see TakeCache.h for why). A Writer lays samples at any position of a file of
+// fixed length; what it never writes stays a hole of the sparse file and reads as silence without
+// costing disk or memory. The finished file is mapped read-only and shared: its pages are the page
+// cache's, which the kernel gives back when memory is short, so a reader off the audio thread may
+// wait on the disk, and the engine reads only the chunks the residency map says are in memory
+// (the page keeper marks them; see te_engine.h). A finished file never changes; any thread reads it.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <vector>
+
+typedef struct te_residency te_residency;
+
+namespace RuruvavOzed {
+
+class SampleFile {
+public:
+    class Writer {
+    public:
+        /// A file of `length` samples of silence in `folder`. Throws std::system_error when no file
+        /// can be made there.
+        Writer(const std::filesystem::path& folder, std::int64_t length);
+        ~Writer();
+        Writer(const Writer&) = delete;
+        Writer& operator=(const Writer&) = delete;
+
+        /// Samples [at, at + n), cut to the file's length. Throws std::system_error when the disk refuses.
+        void write(std::int64_t at, const float* samples, std::size_t n);
+        /// Maps the file; the writer is spent. Throws std::system_error when it cannot be mapped.
+        std::shared_ptr<const SampleFile> finish();
+
+    private:
+        int fd_ = -1;
+        std::int64_t length_;
+    };
+
+    /// The samples, copied into a file of `folder`.
+    static std::shared_ptr<const SampleFile> of(const std::filesystem::path& folder, std::span<const float> samples);
+    /// The folder of the run's scratch files: one on the disk of the studio's cache folder (never a
+    /// memory-backed /tmp), made on first use. Tests point it elsewhere with setScratchFolder.
+    static std::filesystem::path scratchFolder();
+    static void setScratchFolder(const std::filesystem::path& folder);
+
+    ~SampleFile();
+    SampleFile(const SampleFile&) = delete;
+    SampleFile& operator=(const SampleFile&) = delete;
+
+    std::int64_t size() const { return length_; }
+    bool empty() const { return length_ == 0; }
+    /// Null for an empty file. Reading it may wait on the disk: not on the audio thread.
+    const float* data() const { return samples_; }
+    std::span<const float> samples() const { return {samples_, std::size_t(length_)}; }
+    /// Samples [at, at + n) into `out`, silence outside the file.
+    void read(std::int64_t at, std::size_t n, float* out) const;
+    /// The map the page keeper fills and the engine reads; never null for a file with samples.
+    te_residency* residency() const { return residency_; }
+    /// Bytes of the file that hold data on the disk (holes count nothing).
+    std::int64_t allocatedBytes() const;
+
+private:
+    SampleFile(int fd, std::int64_t length);
+
+    int fd_;
+    std::int64_t length_;
+    const float* samples_ = nullptr;
+    te_residency* residency_ = nullptr;
+};
+
+} // namespace RuruvavOzed
