@@ -44,6 +44,17 @@ bool bringIn(const SampleFile& file, std::int64_t chunk, bool touch)
     return std::all_of(resident, resident + pages, [](unsigned char r) { return (r & 1) != 0; });
 }
 
+// Clears the chunk's mark, then takes its pages out of the process (the page cache keeps them while
+// the kernel has room), so the studio's resident memory stays the window it keeps.
+void letGo(const SampleFile& file, std::int64_t chunk)
+{
+    const std::int64_t from = chunk * kChunkSamples;
+    const std::int64_t to = std::min(file.size(), from + kChunkSamples);
+    te_residency_mark(file.residency(), from, from + 1, 0);
+    if (from < to)
+        ::madvise(const_cast<float*>(file.data() + from), std::size_t(to - from) * sizeof(float), MADV_DONTNEED);
+}
+
 } // namespace
 
 PageKeeper::PageKeeper(const te_engine* engine) : engine_(engine)
@@ -142,7 +153,7 @@ void PageKeeper::look(Kept& kept, const std::vector<std::int64_t>& spots) const
         if (std::binary_search(wanted.begin(), wanted.end(), c) && bringIn(file, c, false))
             still.push_back(c);
         else
-            te_residency_mark(map, c * kChunkSamples, c * kChunkSamples + 1, 0);
+            letGo(file, c);
     }
     // Nearest the first spot (the playhead or a play's start) first.
     for (const std::int64_t c : wanted) {

@@ -97,7 +97,20 @@ std::vector<float> Render::overview(const std::vector<float>& samples, std::int6
 
 std::vector<float> Render::fileOverview(const SampleFile& samples, std::int64_t bucket)
 {
-    return peaks(samples.data(), samples.size(), bucket);
+    const std::int64_t count = samples.size();
+    if (count < 1 || bucket < 1)
+        return {};
+    std::vector<float> result(static_cast<std::size_t>((count + bucket - 1) / bucket), 0.0f);
+    // Whole buckets a block at a time, so that a long track never sits in memory.
+    const std::int64_t blockSize = std::max<std::int64_t>(bucket, (std::int64_t{1} << 16) / bucket * bucket);
+    std::vector<float> block(static_cast<std::size_t>(blockSize));
+    for (std::int64_t at = 0; at < count; at += blockSize) {
+        const std::int64_t n = std::min(blockSize, count - at);
+        samples.read(at, static_cast<std::size_t>(n), block.data());
+        const std::vector<float> part = peaks(block.data(), n, bucket);
+        std::copy(part.begin(), part.end(), result.begin() + at / bucket);
+    }
+    return result;
 }
 
 } // namespace RuruvavOzed

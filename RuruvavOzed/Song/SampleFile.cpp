@@ -157,8 +157,23 @@ void SampleFile::read(std::int64_t at, std::size_t n, float* out) const
     std::fill(out, out + n, 0.0f);
     const std::int64_t from = std::max<std::int64_t>(at, 0);
     const std::int64_t to = std::min<std::int64_t>(at + std::int64_t(n), length_);
-    if (from < to)
-        std::memcpy(out + (from - at), samples_ + from, std::size_t(to - from) * sizeof(float));
+    if (from >= to)
+        return;
+    // Through the file rather than the mapping: a pass over the whole track leaves its pages to
+    // the page cache instead of mapping every one of them into the process.
+    char* bytes = reinterpret_cast<char*>(out + (from - at));
+    std::size_t size = std::size_t(to - from) * sizeof(float);
+    off_t offset = off_t(from) * off_t(sizeof(float));
+    while (size > 0) {
+        const ssize_t done = ::pread(fd_, bytes, size, offset);
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0)
+            break; // a disk that fails under a finished file: the rest reads as silence
+        bytes += done;
+        size -= std::size_t(done);
+        offset += done;
+    }
 }
 
 std::int64_t SampleFile::allocatedBytes() const

@@ -55,7 +55,8 @@ public:
     /// Null for an empty file. Reading it may wait on the disk: not on the audio thread.
     const float* data() const { return samples_; }
     std::span<const float> samples() const { return {samples_, std::size_t(length_)}; }
-    /// Samples [at, at + n) into `out`, silence outside the file.
+    /// Samples [at, at + n) into `out`, silence outside the file; read from the file, not the
+    /// mapping, so a pass over a whole track does not map it into the process.
     void read(std::int64_t at, std::size_t n, float* out) const;
     /// The map the page keeper fills and the engine reads; never null for a file with samples.
     te_residency* residency() const { return residency_; }

@@ -153,9 +153,16 @@ public:
     RuruvavOzed::RenderTickets tickets;
     std::map<int, std::shared_ptr<RuruvavOzed::RenderCancel>> renderCancels;
     std::map<int, WetRender> wetCache;
-    // What each track plays, shared with the engine (one copy of a long take, not one each).
+    // What each track plays, shared with the engine (one copy of a long take, not one each): a
+    // track heard through a board in memory, a track heard as recorded in a mapped scratch file,
+    // so that a long song's tracks stay out of the process's memory.
     std::map<int, RuruvavOzed::AudioEngine::TrackAudio> heard;
-    std::map<int, RuruvavOzed::AudioEngine::TrackAudio> pendingSwap;
+    std::map<int, RuruvavOzed::AudioEngine::TrackFile> heardFiles;
+    struct PendingAudio {
+        RuruvavOzed::AudioEngine::TrackAudio heap;
+        RuruvavOzed::AudioEngine::TrackFile file;
+    };
+    std::map<int, PendingAudio> pendingSwap;
     std::set<int> staleBoardTracks;
     RuruvavOzed::InputActivity activity{0.001f, 3};
     RuruvavOzed::InputMemory memory;
@@ -286,8 +293,11 @@ public:
     void printThroughBoard(std::int64_t track);
     void preEQAudio(std::int64_t track, std::function<void(std::vector<float>)> done);
     std::vector<float> dryAudio(std::int64_t track);
+    // The same in a scratch file; null for a track without audio or when no file can be made.
+    RuruvavOzed::AudioEngine::TrackFile dryFile(std::int64_t track);
     std::vector<RuruvavOzed::Track> boardedTracks() const;
     void hand(std::int64_t track, std::vector<float> audio, bool overview);
+    void handFile(std::int64_t track, RuruvavOzed::AudioEngine::TrackFile file);
     void trySwap(std::int64_t track);
     void scheduleBoardRender();
 

@@ -76,6 +76,19 @@ std::vector<float> AppModel::dryAudio(std::int64_t track)
     return audio;
 }
 
+AudioEngine::TrackFile AppModel::dryFile(std::int64_t track)
+{
+    const std::int64_t length = doc ? dryLength(doc->song, track) : 0;
+    if (length < 1)
+        return nullptr;
+    try {
+        return Render::trackFile(track, *doc, length, SampleFile::scratchFolder());
+    } catch (const std::system_error&) {
+        // No room for scratch files: the track is rendered into memory as before.
+        return nullptr;
+    }
+}
+
 std::vector<Track> AppModel::boardedTracks() const
 {
     std::vector<Track> result;
@@ -97,8 +110,6 @@ void AppModel::rebuild(const std::vector<std::int64_t>& tracks)
         if (!doc || !doc->song.track(id))
             continue;
         const int key = int(id);
-        std::vector<float> dry = dryAudio(id);
-
         if (const auto running = renderCancels.find(key); running != renderCancels.end()) {
             running->second->cancel();
             renderCancels.erase(running);
@@ -109,6 +120,17 @@ void AppModel::rebuild(const std::vector<std::int64_t>& tracks)
 
         const std::optional<Board> board = doc->song.board(id);
         const std::vector<BoardSlot> sounding = board ? board->sounding() : std::vector<BoardSlot>{};
+        if (sounding.empty()) {
+            // Heard as recorded: the track goes to the engine as a mapped scratch file, rendered a
+            // block at a time, so that however long the song is none of it sits in memory.
+            rendering.erase(id);
+            wetCache.erase(key);
+            if (AudioEngine::TrackFile file = dryFile(id)) {
+                handFile(id, std::move(file));
+                continue;
+            }
+        }
+        std::vector<float> dry = dryAudio(id);
         if (dry.empty() || sounding.empty()) {
             rendering.erase(id);
             wetCache.erase(key);
@@ -232,7 +254,21 @@ void AppModel::hand(std::int64_t track, std::vector<float> audio, bool overview)
         overviews[*slot] = Render::overview(audio, overviewBucket);
     auto shared = std::make_shared<const std::vector<float>>(std::move(audio));
     heard[int(track)] = shared;
-    pendingSwap[int(track)] = std::move(shared);
+    heardFiles.erase(int(track));
+    pendingSwap[int(track)] = PendingAudio{std::move(shared), nullptr};
+    trySwap(track);
+    emit heardChanged(track);
+}
+
+void AppModel::handFile(std::int64_t track, AudioEngine::TrackFile file)
+{
+    const auto slot = doc ? slotOf(doc->song, track) : std::nullopt;
+    if (!slot)
+        return;
+    overviews[*slot] = Render::fileOverview(*file, overviewBucket);
+    heard.erase(int(track));
+    heardFiles[int(track)] = file;
+    pendingSwap[int(track)] = PendingAudio{nullptr, std::move(file)};
     trySwap(track);
     emit heardChanged(track);
 }
@@ -247,12 +283,18 @@ void AppModel::trySwap(std::int64_t track)
         pendingSwap.erase(waiting);
         return;
     }
+    const PendingAudio& audio = waiting->second;
     if (!isPlaying) {
-        engine.setTrackAudio(int(*slot), waiting->second);
+        if (audio.file)
+            engine.setTrackFile(int(*slot), audio.file);
+        else
+            engine.setTrackAudio(int(*slot), audio.heap);
         pendingSwap.erase(waiting);
         return;
     }
-    if (engine.swapTrackAudio(int(*slot), waiting->second, BoardSwap::fadeFrames(double(doc->song.sampleRate)))) {
+    const int64_t fade = BoardSwap::fadeFrames(double(doc->song.sampleRate));
+    if (audio.file ? engine.swapTrackFile(int(*slot), audio.file, fade)
+                   : engine.swapTrackAudio(int(*slot), audio.heap, fade)) {
         pendingSwap.erase(waiting);
         return;
     }

@@ -146,6 +146,7 @@ void AppModel::load(SongDocument document, bool isNew, SongLock lock)
         songLock_.take(doc->url);
     cache = TakeCache();
     heard.clear();
+    heardFiles.clear();
     wetCache.clear();
     pendingSwap.clear();
     staleBoardTracks.clear();
@@ -228,6 +229,7 @@ void AppModel::closeSong()
     rendering.clear();
     forgetRenders();
     heard.clear();
+    heardFiles.clear();
     wetCache.clear();
     pendingSwap.clear();
     staleBoardTracks.clear();
@@ -341,6 +343,8 @@ void AppModel::resyncTracks()
     }
     for (auto it = heard.begin(); it != heard.end();)
         it = doc->song.track(it->first) ? std::next(it) : heard.erase(it);
+    for (auto it = heardFiles.begin(); it != heardFiles.end();)
+        it = doc->song.track(it->first) ? std::next(it) : heardFiles.erase(it);
     emit changed();
 }
 

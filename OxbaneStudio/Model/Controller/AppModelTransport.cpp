@@ -34,7 +34,7 @@ void AppModel::stop()
     isPlaying = false;
     live->publishPlayhead(engine.position());
     // trySwap takes entries out of the map: walk a copy of its (shared) entries.
-    for (const auto& [track, audio] : std::map<int, RuruvavOzed::AudioEngine::TrackAudio>(pendingSwap))
+    for (const auto& [track, audio] : decltype(pendingSwap)(pendingSwap))
         trySwap(track);
     if (!staleBoardTracks.empty())
         scheduleBoardRender();

@@ -1,0 +1,210 @@
+// What a song costs the studio in memory against its length (5, 30, 120 minutes) and tracks (1, 16):
+// the resident memory (Rss) and the anonymous memory alone (Anonymous, what the kernel cannot give
+// back without swap) from /proc/self/smaps_rollup, the largest seen while the song is opened, played,
+// recorded on (a take on one input while the song plays) and exported. Goal: flat in song length,
+// the two-hour song within 1.2 times the five-minute one. Each song is one take file shared by its
+// tracks, made once in OXB_SONG_BENCH (the system's temporary folder when unset) at
+// OXB_SONG_BENCH_RATE (48000); OXB_SONG_BENCH_PLAY sets the seconds of song played (30), on a
+// virtual device ten times faster than real time. Run one configuration per process
+// (--benchmark_filter=BM_SongMemory/120/16) so that one's memory does not linger into the next.
+
+#include "bench/BenchApplication.h"
+#include "OxbaneStudio/Model/Controller/AppModel.h"
+#include "Platform/Audio/VirtualDevice.h"
+#include "RuruvavOzed/Engine/RecordTarget.h"
+#include "RuruvavOzed/Export/ExportOptions.h"
+#include "RuruvavOzed/Song/WAVWriter.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+using namespace OxbaneStudio;
+using namespace RuruvavOzed;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::int64_t rollupKiB(const std::string& field)
+{
+    std::ifstream in("/proc/self/smaps_rollup");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(field + ":", 0) == 0)
+            return std::atoll(line.c_str() + field.size() + 1);
+    return 0;
+}
+
+// The largest Rss and Anonymous seen every 10 ms between start and stop.
+class Sampler {
+public:
+    void start()
+    {
+        rss_ = anon_ = 0;
+        run_ = true;
+        thread_ = std::thread([this] {
+            while (run_) {
+                rss_ = std::max<std::int64_t>(rss_, rollupKiB("Rss"));
+                anon_ = std::max<std::int64_t>(anon_, rollupKiB("Anonymous"));
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        });
+    }
+    void stop(benchmark::State& state, const std::string& stage)
+    {
+        run_ = false;
+        thread_.join();
+        rss_ = std::max<std::int64_t>(rss_, rollupKiB("Rss"));
+        anon_ = std::max<std::int64_t>(anon_, rollupKiB("Anonymous"));
+        state.counters[stage + "_rss_MiB"] = double(rss_) / 1024.0;
+        state.counters[stage + "_anon_MiB"] = double(anon_) / 1024.0;
+    }
+
+private:
+    std::atomic<bool> run_{false};
+    std::atomic<std::int64_t> rss_{0}, anon_{0};
+    std::thread thread_;
+};
+
+int envInt(const char* name, int fallback)
+{
+    const char* value = std::getenv(name);
+    return value ? std::atoi(value) : fallback;
+}
+
+fs::path benchFolder()
+{
+    const char* at = std::getenv("OXB_SONG_BENCH");
+    return at ? fs::path(at) : fs::path(QDir::tempPath().toStdString()) / "oxbane-song-bench";
+}
+
+// One mono take of `minutes` on every track: a low note with some hiss, written a block at a time.
+fs::path song(int minutes, int tracks, int rate)
+{
+    const fs::path folder = benchFolder() / ("Song-" + std::to_string(minutes) + "m" + std::to_string(tracks) + "t" +
+                                             std::to_string(rate) + ".talvek");
+    if (fs::exists(folder / "song.json"))
+        return folder;
+    SongDocument document = SongDocument::create(folder, "Bench");
+    document.song.sampleRate = rate;
+    fs::create_directories(document.audioURL());
+    const std::int64_t frames = std::int64_t(minutes) * 60 * rate;
+    WAVWriter writer(document.audioURL() / "T01-long.wav", rate, 1, 0, std::nullopt, "long take");
+    std::vector<float> block(static_cast<size_t>(rate));
+    uint32_t noise = 1;
+    for (std::int64_t done = 0; done < frames; done += std::int64_t(block.size())) {
+        for (size_t i = 0; i < block.size(); ++i) {
+            noise = noise * 1664525u + 1013904223u;
+            block[i] = float(0.3 * std::sin(2 * M_PI * 82.4 * double(done + std::int64_t(i)) / rate)) +
+                       float(int32_t(noise >> 8) - (1 << 23)) / float(1 << 27);
+        }
+        writer.append(std::span<const float>(block).first(size_t(std::min<std::int64_t>(frames - done, rate))));
+    }
+    writer.finish();
+    while (int(document.song.tracks.size()) < tracks)
+        document.song.tracks.emplace_back(std::int64_t(document.song.tracks.size() + 1),
+                                          "Track " + std::to_string(document.song.tracks.size() + 1));
+    for (int track = 1; track <= tracks; ++track)
+        document.song.takes.push_back(Take(track, "T01-long.wav", 0, frames));
+    document.save();
+    return folder;
+}
+
+void BM_SongMemory(benchmark::State& state)
+{
+    const int minutes = int(state.range(0)), tracks = int(state.range(1));
+    const int rate = envInt("OXB_SONG_BENCH_RATE", 48000);
+    const int playSeconds = envInt("OXB_SONG_BENCH_PLAY", 30);
+    const QString scratch = QDir::tempPath() + "/oxbane-song-bench-" + QString::number(QCoreApplication::applicationPid());
+    QDir().mkpath(scratch);
+    setenv("XDG_CONFIG_HOME", qPrintable(scratch), 1);
+    setenv("XDG_CACHE_HOME", (benchFolder().string() + "/cache").c_str(), 1);
+    setenv("OXBANE_STUDIO_SUPPORT", qPrintable(scratch), 1);
+    setenv("OXB_AUDIO_BACKENDS", "none", 1);
+    OxbaneBench::application();
+    const fs::path folder = song(minutes, tracks, rate);
+
+    Platform::Audio::VirtualDeviceConfig config;
+    config.name = "Bench Interface";
+    config.uid = "oxbane.bench.memory";
+    config.inputBuffers = {2};
+    config.clock = Platform::Audio::VirtualDeviceConfig::Clock::realTime;
+    config.clockSpeed = 10;
+    auto device = Platform::Audio::VirtualDevice::plug(config);
+    device->setInputSource([](uint32_t, int64_t frame, float* out, uint32_t frames) {
+        for (uint32_t k = 0; k < frames; ++k)
+            out[k] = float((frame + k) % 1000) / 4000.0f;
+    });
+
+    for (auto _ : state) {
+        AppModel::Launch launch;
+        launch.tickTimer = launch.monitors = false;
+        AppModel model(launch);
+        Sampler sampler;
+        state.counters["before_rss_MiB"] = double(rollupKiB("Rss")) / 1024.0;
+
+        sampler.start();
+        const auto opening = std::chrono::steady_clock::now();
+        model.openSong(folder);
+        state.counters["open_seconds"] =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - opening).count();
+        sampler.stop(state, "open");
+        if (!model.doc) {
+            state.SkipWithError("the song did not open");
+            break;
+        }
+        model.engine.open(device->id(), rate, 256);
+        model.device = model.engine.device();
+
+        const auto playFor = [&](std::int64_t frames) {
+            const std::int64_t until = model.engine.position() + frames;
+            while (model.engine.position() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        };
+        sampler.start();
+        model.engine.play(std::int64_t(minutes) * 60 * rate / 2);
+        playFor(std::int64_t(playSeconds) * rate);
+        model.engine.stop();
+        sampler.stop(state, "play");
+
+        sampler.start();
+        RecordTarget target;
+        target.url = QDir(scratch).filePath("take.wav").toStdString();
+        model.engine.record(std::int64_t(minutes) * 60 * rate / 3, std::int64_t(minutes) * 60 * rate / 3, {target});
+        playFor(std::int64_t(playSeconds) * rate);
+        model.engine.stop();
+        sampler.stop(state, "record");
+#if __has_include("RuruvavOzed/Song/SampleFile.h")
+        state.counters["dropouts"] = double(model.engine.dropouts());
+#endif
+        model.engine.close();
+
+        sampler.start();
+        model.exportPackage(ExportOptions{});
+        while (model.busy) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        sampler.stop(state, "export");
+        if (model.freshExport) {
+            fs::remove_all(*model.freshExport);
+            fs::remove(model.freshExport->string() + ".zip");
+        }
+    }
+    device->unplug();
+    QDir(scratch).removeRecursively();
+}
+BENCHMARK(BM_SongMemory)
+    ->ArgsProduct({{5, 30, 120}, {1, 16}})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+
+} // namespace
