@@ -5,7 +5,8 @@
 // the two-hour song within 1.2 times the five-minute one. Each song is one take file shared by its
 // tracks, made once in OXB_SONG_BENCH (the system's temporary folder when unset) at
 // OXB_SONG_BENCH_RATE (48000); OXB_SONG_BENCH_PLAY sets the seconds of song played (30), on a
-// virtual device ten times faster than real time. Run one configuration per process
+// virtual device ten times faster than real time; OXB_SONG_BENCH_CHECK compares the exported stems
+// with the take sample for sample. Run one configuration per process
 // (--benchmark_filter=BM_SongMemory/120/16) so that one's memory does not linger into the next.
 
 #include "bench/BenchApplication.h"
@@ -13,6 +14,7 @@
 #include "Platform/Audio/VirtualDevice.h"
 #include "RuruvavOzed/Engine/RecordTarget.h"
 #include "RuruvavOzed/Export/ExportOptions.h"
+#include "RuruvavOzed/Song/WAVFileReader.h"
 #include "RuruvavOzed/Song/WAVWriter.h"
 
 #include <QCoreApplication>
@@ -117,6 +119,28 @@ fs::path song(int minutes, int tracks, int rate)
     return folder;
 }
 
+// How many WAV files of the package hold the take sample for sample (its length, silence after it):
+// with every track playing the one take, each stem does.
+int stemsEqualToTheTake(const fs::path& package, const fs::path& take)
+{
+    int equal = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(package)) {
+        if (entry.path().extension() != ".wav")
+            continue;
+        WAVFile::Reader stem(entry.path()), source(take);
+        std::vector<float> a(1 << 16), b(1 << 16);
+        bool same = stem.info().frames >= source.info().frames;
+        for (std::int64_t at = 0; same && at < stem.info().frames; at += std::int64_t(a.size())) {
+            const std::int64_t n = stem.read(at, std::int64_t(a.size()), 0, a.data());
+            std::fill(b.begin(), b.end(), 0.0f);
+            source.read(at, n, 0, b.data());
+            same = std::equal(a.begin(), a.begin() + n, b.begin());
+        }
+        equal += same ? 1 : 0;
+    }
+    return equal;
+}
+
 void BM_SongMemory(benchmark::State& state)
 {
     const int minutes = int(state.range(0)), tracks = int(state.range(1));
@@ -193,6 +217,8 @@ void BM_SongMemory(benchmark::State& state)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         sampler.stop(state, "export");
+        if (model.freshExport && std::getenv("OXB_SONG_BENCH_CHECK"))
+            state.counters["stems_equal_to_take"] = stemsEqualToTheTake(*model.freshExport, folder / "audio" / "T01-long.wav");
         if (model.freshExport) {
             fs::remove_all(*model.freshExport);
             fs::remove(model.freshExport->string() + ".zip");
