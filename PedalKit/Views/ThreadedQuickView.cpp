@@ -325,6 +325,8 @@ private:
         window->setRenderTarget(QQuickRenderTarget());
         target.reset();
         context->doneCurrent();
+        // Its share group goes with it later on the thread it lives on: the main thread's loop runs then.
+        context->shareGroup()->moveToThread(QCoreApplication::instance()->thread());
         context->moveToThread(QCoreApplication::instance()->thread());
     }
 

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -178,6 +179,49 @@ TEST(PedalKit3DThreads, ADrawingThreadSlowInAnyStepButTheSyncHoldsTheWindowNoLon
     EXPECT_LT(longest, 300) << "a turn of the window took " << longest << " ms";
     EXPECT_EQ(starting->picture().size(), QSize(48, 36) * starting->devicePixelRatio());
     EXPECT_EQ(rendering->picture().size(), QSize(48, 36) * rendering->devicePixelRatio());
+}
+
+// A drawing thread that takes no step for seconds, busy outside any of them: each sync it cannot begin
+// within a fifth of a second is left for a later turn, the last picture kept, and after seconds of
+// that the log says so and the view shows its ground.
+TEST(PedalKit3DThreads, AViewWhoseThreadAnswersNoSyncForSecondsSaysSoAndShowsItsGround) {
+    auto view = std::make_unique<PedalKitViews::ThreadedQuickView>();
+    view->setClearColor(QColor(10, 20, 30));
+    view->resize(40, 30);
+    view->show();
+    ASSERT_TRUE(turnUntil([&] { return !view->picture().isNull() && view->isDrawn(); })) << "the view never drew";
+    std::atomic<bool> busy = false;
+    // Right after the next frame, the drawing thread's loop is kept busy for seven seconds.
+    QObject::connect(view->quickWindow(), &QQuickWindow::afterRendering, view->quickWindow(), [&busy] {
+        if (busy.exchange(true)) return;
+        auto* onTheDrawingThread = new QObject;
+        QMetaObject::invokeMethod(onTheDrawingThread, [onTheDrawingThread] {
+            QThread::sleep(7);
+            delete onTheDrawingThread;
+        }, Qt::QueuedConnection);
+    }, Qt::DirectConnection);
+    view->quickWindow()->update();
+    ASSERT_TRUE(turnUntil([&] { return busy && view->isDrawn(); })) << "the frame never came";
+    const QImage before = view->picture();
+    static std::mutex saying;
+    static QStringList said;
+    said.clear();
+    const QtMessageHandler former = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+        std::lock_guard lock(saying);
+        said << text;
+    });
+    view->resize(44, 30); // a new frame is asked for
+    QElapsedTimer asked;
+    asked.start();
+    const qint64 longest = longestTurnUntil([&] { return view->isDrawn(); });
+    qInstallMessageHandler(former);
+    ASSERT_NE(longest, -1) << "the view never gave up";
+    EXPECT_LT(longest, 300) << "a turn of the window took " << longest << " ms";
+    EXPECT_GE(asked.elapsed(), 4000) << "the view gave up before seconds had passed";
+    EXPECT_TRUE(view->picture().isNull()) << "the view still shows a picture of its content";
+    EXPECT_EQ(view->grab().toImage().pixelColor(20, 15), QColor(10, 20, 30)) << "the view does not show its ground";
+    std::lock_guard lock(saying);
+    EXPECT_TRUE(said.join('\n').contains("has begun no sync")) << said.join('\n').toStdString();
 }
 
 // Renders that each take 150 ms, as a board's first frames do on a busy machine.
