@@ -1,5 +1,6 @@
 #include "OxbaneStudio/App/ProcessEnd.h"
 
+#include "OxbaneStudio/App/TeardownKeeper.h"
 #include "OxbaneStudio/Model/Zorlo/ZorloKeyringQueue.h"
 #include "Platform/Settings/SettingsStore.h"
 
@@ -15,6 +16,7 @@ void endProcess(int status)
     ZorloKeyringQueue::shared().settle(std::chrono::seconds(1));
     Platform::Settings::SettingsStore::shared().flush();
     std::fflush(nullptr);
+    handTeardownToKeeper();
     ::_exit(status);
 }
 

@@ -15,7 +15,8 @@ namespace OxbaneStudio {
 // (see ScratchFolder). So the process ends here, with `status`, once the settings' writer has
 // written what it still holds (the last changes, such as the window's size, made as the studio
 // quit), the keyring has taken the key changes still on their way (a second at most) and the
-// output is flushed.
+// output is flushed; the address space's teardown goes to a keeper (see TeardownKeeper), so that a
+// thread of the lowest priority cannot hold the end up.
 [[noreturn]] void endProcess(int status);
 
 } // namespace OxbaneStudio

@@ -6,22 +6,19 @@
 #include "OxbaneStudio/App/ScratchFolder.h"
 #include "OxbaneStudio/Model/Controller/TerminationSignals.h"
 #include "OxbaneStudio/Views/Theme/Fonts.h"
+#include "Platform/Process/UserEnvironment.h"
 #include "Platform/Settings/SettingsStore.h"
 
 #include <QApplication>
 #include <QStyleFactory>
 
 #include <cstdio>
-#include <cstdlib>
 
 int main(int argc, char** argv)
 {
+    // Before the studio changes its own (the scratch folder's TMPDIR): what the programs it starts get.
+    Platform::Process::keepUserEnvironment();
     OxbaneStudio::ScratchFolder::claim();
-    // Mesa writes its shader cache on a thread of the lowest priority (nice 19, SCHED_BATCH). When
-    // the process ends that thread is often the last one left, and the last thread tears down the
-    // whole address space: on a machine whose cores are busy that took seconds, the window standing
-    // all the while. Without the cache there is no such thread; a user who set the variable keeps it.
-    ::setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
     QApplication app(argc, argv);
     QApplication::setOrganizationName("Oxbane");
     QApplication::setApplicationName("Oxbane Studio");

@@ -2,6 +2,7 @@
 
 #include "Platform/Units/LV2Instance.h"
 #include "Platform/Units/LV2Plugins.h"
+#include "Platform/Process/UserEnvironment.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -15,8 +16,6 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
-
-extern char** environ;
 
 namespace Platform::Units {
 namespace LV2 {
@@ -65,7 +64,7 @@ std::optional<std::string> tryInChild(const std::filesystem::path& program, cons
     posix_spawn_file_actions_adddup2(&actions, ends[1], 1);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     pid_t child = 0;
-    const int spawned = posix_spawn(&child, path.c_str(), &actions, nullptr, argv, environ);
+    const int spawned = posix_spawn(&child, path.c_str(), &actions, nullptr, argv, Platform::Process::userEnvironmentBlock());
     posix_spawn_file_actions_destroy(&actions);
     ::close(ends[1]);
     if (spawned != 0) {

@@ -1,7 +1,6 @@
 #include "Platform/ViewKit/LinkService.h"
 
-#include <QDesktopServices>
-#include <QProcess>
+#include "Platform/Process/UserEnvironment.h"
 
 namespace Platform::ViewKit {
 
@@ -9,13 +8,8 @@ namespace {
 
 class DesktopLinkService final : public LinkService {
 public:
-    void open(const QUrl& url) override
-    {
-        if (QDesktopServices::openUrl(url)) return;
-        // A platform without desktop services (offscreen, minimal) still has the freedesktop opener: the
-        // address, already vetted as web or mail, goes to it as one argument, never through a shell.
-        QProcess::startDetached(QStringLiteral("xdg-open"), {url.toString(QUrl::FullyEncoded)});
-    }
+    // The address is already vetted as web or mail.
+    void open(const QUrl& url) override { Process::openWithDesktop(url); }
 };
 
 std::shared_ptr<LinkService>& installedService() {

@@ -1,9 +1,9 @@
 #include "Platform/ViewKit/Presenter.h"
 #include "Platform/ViewKit/ScriptedPresenter.h"
+#include "Platform/Process/UserEnvironment.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -115,11 +115,11 @@ void WidgetPresenter::reveal(const QString& path) {
     auto reply = QDBusConnection::sessionBus().call(message, QDBus::Block, 2000);
     if (reply.type() == QDBusMessage::ReplyMessage) return;
     QFileInfo info(path);
-    QDesktopServices::openUrl(QUrl::fromLocalFile(info.isDir() ? path : info.absolutePath()));
+    Process::openWithDesktop(QUrl::fromLocalFile(info.isDir() ? path : info.absolutePath()));
 }
 
 void WidgetPresenter::open(const QString& path) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    Process::openWithDesktop(QUrl::fromLocalFile(path));
 }
 
 AlertAnswer ScriptedPresenter::alert(const AlertRequest& request) {

@@ -1,8 +1,8 @@
 // The night's cards once the pedals are captured: their names and knob words, their three sounds,
 // the listening page and the night's folder.
 #include "OxbaneStudio/Model/CreatePedal/CreatePedalSession.h"
+#include "Platform/Process/UserEnvironment.h"
 
-#include <QDesktopServices>
 #include <QUrl>
 
 namespace OxbaneStudio {
@@ -14,7 +14,7 @@ namespace {
 
 void openWithDesktop(const fs::path& file)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.string())));
+    Platform::Process::openWithDesktop(QUrl::fromLocalFile(QString::fromStdString(file.string())));
 }
 
 } // namespace

@@ -3,11 +3,11 @@
 #include "OxbaneStudio/Model/Controller/AppModel.h"
 #include "OxbaneStudio/Model/EffectsHost/EffectsRack.h"
 
+#include "Platform/Process/UserEnvironment.h"
 #include "Platform/Units/EffectUnit.h"
 #include "Platform/Units/UnitParameter.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QUrl>
 
 #include <algorithm>
@@ -64,7 +64,7 @@ StudioSurface::StudioSurface(AppModel *model, EffectsRack *rack, FileOpener open
     : model_(model), rack_(rack), opener_(std::move(opener))
 {
     if (!opener_)
-        opener_ = [](const std::filesystem::path &file) { return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.string()))); };
+        opener_ = [](const std::filesystem::path &file) { return Platform::Process::openWithDesktop(QUrl::fromLocalFile(QString::fromStdString(file.string()))); };
 }
 
 // ----- the board and pedal operations

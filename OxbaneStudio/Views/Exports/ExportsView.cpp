@@ -11,6 +11,7 @@
 #include "OxbaneStudio/Views/Theme/Rule.h"
 #include "OxbaneStudio/Views/Theme/Symbols.h"
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
+#include "Platform/Process/UserEnvironment.h"
 #include "Platform/Settings/SettingsStore.h"
 #include "RuruvavOzed/Export/ExportClaim.h"
 #include "RuruvavOzed/Export/LoudnessCache.h"
@@ -18,12 +19,10 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QProcess>
 #include <QScrollArea>
 #include <QThreadPool>
 #include <QUrl>
@@ -103,12 +102,12 @@ std::function<void(const fs::path&)>& ExportsView::reveal()
 {
     static std::function<void(const fs::path&)> presenter = [](const fs::path& entry) {
         const QString url = QUrl::fromLocalFile(QString::fromStdString(entry.string())).toString();
-        const bool asked = QProcess::startDetached(
+        const bool asked = Platform::Process::startDetached(
             "dbus-send", {"--session", "--dest=org.freedesktop.FileManager1", "--type=method_call",
                           "/org/freedesktop/FileManager1", "org.freedesktop.FileManager1.ShowItems",
                           "array:string:" + url, "string:"});
         if (!asked)
-            QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(entry.parent_path().string())));
+            Platform::Process::openWithDesktop(QUrl::fromLocalFile(QString::fromStdString(entry.parent_path().string())));
     };
     return presenter;
 }

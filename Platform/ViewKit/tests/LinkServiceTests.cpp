@@ -1,6 +1,18 @@
+#include "Platform/Process/UserEnvironment.h"
+#include "Platform/ViewKit/Presenter.h"
 #include "Platform/ViewKit/RecordingLinkService.h"
+#include "TestApp.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Platform::ViewKit;
 
@@ -52,6 +64,71 @@ TEST(LinkService, InstallingNullRestoresTheDesktopService) {
         EXPECT_EQ(&LinkService::current(), recording.get());
     }
     EXPECT_NE(&LinkService::current(), recording.get());
+}
+
+// The programs the desktop's doors start (the browser for a link, the file manager for a file or its
+// folder) get the environment the program was started with, not what it set for itself afterwards (a
+// scratch TMPDIR, a driver's variable). The stand-in opener is on the user's PATH only, and writes
+// down its argument and its environment.
+TEST(DesktopOpener, ProgramsStartWithTheEnvironmentTheUserStartedWith) {
+    testApp();
+    QTemporaryDir bin, files;
+    ASSERT_TRUE(bin.isValid() && files.isValid());
+    const QString calls = bin.filePath(QStringLiteral("calls"));
+    ASSERT_TRUE(QDir().mkpath(calls));
+    QFile script(bin.filePath(QStringLiteral("xdg-open")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nf=$(mktemp -p '" + calls.toUtf8() +
+                 "' call.XXXXXX)\n{ printf 'ARG=%s\\n' \"$1\"; env; } > \"$f\"\nmv \"$f\" \"$f.done\"\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toUtf8() + ':' + path);
+    qputenv("OXB_STARTED_AS", "user");
+    qputenv("TMPDIR", files.path().toUtf8());
+    qunsetenv("MESA_SHADER_CACHE_DISABLE");
+    for (const char* name : {"BROWSER", "DEFAULT_BROWSER"}) qunsetenv(name);
+    Platform::Process::keepUserEnvironment();
+    // What the program sets for itself from here on.
+    qputenv("PATH", path);
+    qputenv("OXB_STARTED_AS", "program");
+    qputenv("TMPDIR", "/nowhere/scratch");
+    qputenv("MESA_SHADER_CACHE_DISABLE", "true");
+
+    const QString song = files.filePath(QStringLiteral("Dusk.talvek"));
+    QFile(song).open(QIODevice::WriteOnly);
+    struct Door {
+        const char* name;
+        std::function<void()> open;
+        QString handed;
+    };
+    WidgetPresenter presenter;
+    const Door doors[] = {
+        {"a link", [] { LinkService::current().open(QUrl(QStringLiteral("https://example.com/a"))); },
+         QStringLiteral("https://example.com/a")},
+        {"a file", [&] { presenter.open(song); }, QUrl::fromLocalFile(song).toString()},
+        {"the folder of a file", [&] { presenter.reveal(song); }, QUrl::fromLocalFile(files.path()).toString()},
+    };
+    for (const Door& door : doors) {
+        QDir(calls).removeRecursively();
+        QDir().mkpath(calls);
+        door.open();
+        QStringList done;
+        QDeadlineTimer deadline(30'000);
+        while ((done = QDir(calls).entryList({QStringLiteral("*.done")})).isEmpty() && !deadline.hasExpired())
+            QThread::msleep(20);
+        ASSERT_EQ(done.size(), 1) << door.name << ": the opener did not start";
+        QFile said(QDir(calls).filePath(done.front()));
+        ASSERT_TRUE(said.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(said.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        EXPECT_TRUE(lines.contains(QStringLiteral("ARG=") + door.handed)) << door.name << ": " << lines.join(u' ').toStdString();
+        EXPECT_TRUE(lines.contains(QStringLiteral("OXB_STARTED_AS=user"))) << door.name;
+        EXPECT_TRUE(lines.contains(QStringLiteral("TMPDIR=") + files.path())) << door.name;
+        EXPECT_FALSE(lines.filter(QRegularExpression(QStringLiteral("^MESA_SHADER_CACHE_DISABLE="))).size()) << door.name;
+    }
+    qunsetenv("OXB_STARTED_AS");
+    qunsetenv("MESA_SHADER_CACHE_DISABLE");
 }
 
 }  // namespace

@@ -1,0 +1,115 @@
+// The studio's end beside busy cores: a process whose threads include one of the lowest priority (as
+// the graphics driver's shader-cache writer is, nice 19 and SCHED_BATCH) and that has touched a few
+// hundred megabytes ends, as the studio's last step ends it, within a second of the `_exit`, with the
+// core it runs on busy. Its last thread to end used to tear the whole address space down at that
+// priority, a sliver of a core, for seconds.
+
+#include "OxbaneStudio/App/TeardownKeeper.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::size_t touched = 256u << 20;
+
+// The first core this process may run on.
+int firstCore()
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (::sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+        return 0;
+    for (int core = 0; core < CPU_SETSIZE; ++core)
+        if (CPU_ISSET(core, &allowed))
+            return core;
+    return 0;
+}
+
+void pinTo(pthread_t thread, int core)
+{
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(core, &one);
+    ::pthread_setaffinity_np(thread, sizeof one, &one);
+}
+
+// The child: its memory touched, a thread at the lowest priority waiting for work that never comes, then
+// the studio's last step. Says on `ready` when all is in place.
+[[noreturn]] void endLikeTheStudio(int core, int ready)
+{
+    pinTo(::pthread_self(), core);
+    auto* memory = static_cast<char*>(::mmap(nullptr, touched, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    if (memory == MAP_FAILED)
+        ::_exit(2);
+    std::memset(memory, 1, touched);
+    int idle[2];
+    if (::pipe(idle) != 0)
+        ::_exit(3);
+    std::atomic<bool> lowered{false};
+    std::thread([&lowered, work = idle[0]] {
+        ::setpriority(PRIO_PROCESS, pid_t(::syscall(SYS_gettid)), 19);
+        sched_param none{};
+        ::pthread_setschedparam(::pthread_self(), SCHED_BATCH, &none);
+        lowered = true;
+        char byte;
+        while (::read(work, &byte, 1) > 0) {
+        }
+    }).detach();
+    while (!lowered)
+        std::this_thread::yield();
+    const char said = 1;
+    if (::write(ready, &said, 1) != 1)
+        ::_exit(4);
+    OxbaneStudio::handTeardownToKeeper();
+    ::_exit(0);
+}
+
+TEST(ProcessEnd, EndsWithinASecondBesideBusyCoresWhateverPriorityItsThreadsRunAt)
+{
+    const int core = firstCore();
+    // A busy loop on the one core the child runs on.
+    std::atomic<bool> busy{true};
+    std::thread loop([&busy] {
+        while (busy.load(std::memory_order_relaxed)) {
+        }
+    });
+    pinTo(loop.native_handle(), core);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ready[0]);
+        endLikeTheStudio(core, ready[1]);
+    }
+    ::close(ready[1]);
+    char said = 0;
+    const bool inPlace = ::read(ready[0], &said, 1) == 1;
+    const auto asked = std::chrono::steady_clock::now();
+    int status = -1;
+    const pid_t reaped = ::waitpid(child, &status, 0);
+    const auto took = std::chrono::steady_clock::now() - asked;
+    busy = false;
+    loop.join();
+    ::close(ready[0]);
+    ASSERT_TRUE(inPlace) << "the child did not get ready (status " << status << ")";
+    ASSERT_EQ(reaped, child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_LT(took, 1000ms) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
+                            << " ms from the end asked to the process gone";
+}
+
+} // namespace
