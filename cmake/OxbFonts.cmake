@@ -42,7 +42,9 @@ function(oxb_font_file entry folder variable)
     list(APPEND rename --tabular-digits)
   endif()
   set(file ${folder}/${name})
+  # Ninja makes an output's folder itself; Makefiles do not.
   add_custom_command(OUTPUT ${file}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
       COMMAND ${OXB_FONT_PYTHON} ${OXB_ROOT}/tools/kit-font.py ${source} ${file} ${rename}
       DEPENDS ${source} ${OXB_ROOT}/tools/kit-font.py VERBATIM)
   set(${variable} ${file} PARENT_SCOPE)
