@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <deque>
 
 namespace VornDocKit {
 
@@ -43,31 +44,94 @@ void VornDocDrawingSlices::drawUpTo(std::size_t count)
     rows_.drawUpTo(count);
 }
 
+// The slicers waiting for a turn, in the order they asked, and the one turn posted for them all.
+class VornDocDrawingSlices::Turns {
+public:
+    static Turns& ofThisThread()
+    {
+        thread_local Turns turns;
+        return turns;
+    }
+
+    void wait(VornDocDrawingSlices* slicer)
+    {
+        waiting_.push_back(slicer);
+        post();
+    }
+
+    void leave(VornDocDrawingSlices* slicer)
+    {
+        if (const auto it = std::find(waiting_.begin(), waiting_.end(), slicer); it != waiting_.end()) *it = nullptr;
+    }
+
+private:
+    void post()
+    {
+        if (posted_) return;
+        posted_ = true;
+        QTimer::singleShot(0, [this] {
+            posted_ = false;
+            turn();
+        });
+    }
+
+    void turn()
+    {
+        // The first in line draws until it is done or the budget is spent, then the next; one that is
+        // not done keeps its place for the next turn. A slicer going meanwhile leaves a gap.
+        QElapsedTimer clock;
+        clock.start();
+        while (!waiting_.empty() && clock.nsecsElapsed() < turnBudgetNs) {
+            VornDocDrawingSlices* slicer = waiting_.front();
+            if (!slicer) {
+                waiting_.pop_front();
+                continue;
+            }
+            if (!slicer->owner_ || slicer->done()) {
+                waiting_.pop_front();
+                slicer->pending_ = false;
+                continue;
+            }
+            if (!slicer->drawSlice(clock, turnBudgetNs)) break;
+            // Done: its owner may have asked again for it meanwhile, as it placed what follows.
+            if (!waiting_.empty() && waiting_.front() == slicer) {
+                waiting_.pop_front();
+                slicer->pending_ = false;
+            }
+        }
+        while (!waiting_.empty() && !waiting_.front()) waiting_.pop_front();
+        if (!waiting_.empty()) post();
+    }
+
+    std::deque<VornDocDrawingSlices*> waiting_;
+    bool posted_ = false;
+};
+
+VornDocDrawingSlices::~VornDocDrawingSlices()
+{
+    if (pending_) Turns::ofThisThread().leave(this);
+}
+
 void VornDocDrawingSlices::drawLater()
 {
     if (pending_ || done() || !owner_) return;
     pending_ = true;
-    QTimer::singleShot(0, owner_, [this] {
-        pending_ = false;
-        drawSlice();
-    });
+    Turns::ofThisThread().wait(this);
 }
 
-void VornDocDrawingSlices::drawSlice()
+bool VornDocDrawingSlices::drawSlice(const QElapsedTimer& clock, qint64 untilNs)
 {
-    // Some 30 ms of blocks a turn of the loop. The pass that ends a slice lays out the chunks it grew
-    // and walks the top column's chunks, a fraction of the drawing however long the document.
-    constexpr qint64 sliceNs = 30'000'000;
+    // The pass that ends a slice lays out the chunks it grew and walks the top column's chunks, a
+    // fraction of the drawing however long the document.
     constexpr std::size_t step = 16;
-    QElapsedTimer clock;
-    clock.start();
     {
         // One layout pass for the whole slice.
         VornDocRowChunks::Edit edit(chunks_);
-        while (!done() && clock.nsecsElapsed() < sliceNs) drawUpTo(rows_.drawn() + step);
+        while (!done() && clock.nsecsElapsed() < untilNs) drawUpTo(rows_.drawn() + step);
     }
+    const bool finished = done();
     if (drawn_) drawn_();
-    drawLater();
+    return finished;
 }
 
 } // namespace VornDocKit

@@ -1,9 +1,11 @@
 #pragma once
 // A long document's blocks drawn into their chunks of rows a slice at a time: the first screens at
-// once, so its top is drawn in the turn that brought the document, the rest some 30 ms of blocks a turn
-// of the loop, each slice laid out once (VornDocRowChunks.h), so that the window keeps answering and the
-// drawing grows with the blocks. The page renderer and the inline one draw through it, and a long prose
-// block its segments.
+// once, so its top is drawn in the turn that brought the document, the rest a slice a turn of the loop,
+// each slice laid out once (VornDocRowChunks.h), so that the window keeps answering and the drawing
+// grows with the blocks. The page renderer and the inline one draw through it, and a long prose block
+// its segments. Every slicer of the thread draws within one budget of some 30 ms a turn, one after
+// the other in the order they asked: an answer of K long prose blocks, each slicing on its own, drew
+// K times that in one turn.
 #include "VornDocKit/Renderer/BlockChildList.h"
 
 #include <QPointer>
@@ -11,6 +13,7 @@
 #include <functional>
 #include <vector>
 
+class QElapsedTimer;
 class QObject;
 
 namespace VornDocKit {
@@ -33,13 +36,17 @@ public:
                          const std::vector<VorndocRender::NativeBlock>& blocks, std::function<void()> drawn = {});
     // Rows of the owner's own making.
     VornDocDrawingSlices(QObject* owner, VornDocRowChunks& chunks, Rows rows);
+    ~VornDocDrawingSlices();
+    VornDocDrawingSlices(const VornDocDrawingSlices&) = delete;
+    VornDocDrawingSlices& operator=(const VornDocDrawingSlices&) = delete;
 
     // Brings the blocks drawn so far in line with `blocks` and draws the first screens' worth if they
     // are not drawn yet, in one layout pass; the rest waits for `drawLater`. Only for blocks.
     void sync(const VornDocEnvironment& environment);
     // Draws the rows before `count` that are not drawn yet.
     void drawUpTo(std::size_t count);
-    // Draws the next slice on the loop's next turn, and so on until every row is drawn.
+    // Draws the next slice on the loop's next turn, and so on until every row is drawn, taking its
+    // place after the slicers already waiting.
     void drawLater();
     bool done() const { return rows_.drawn() >= rows_.count(); }
 
@@ -47,8 +54,13 @@ public:
     // shorter than a line and the spacing.
     static constexpr std::size_t firstDrawn = 100;
 
+    // The budget of one turn, shared by every slicer.
+    static constexpr qint64 turnBudgetNs = 30'000'000;
+
 private:
-    void drawSlice();
+    class Turns;
+    // Draws until every row is drawn or the turn's clock reads `untilNs`; true once every row is drawn.
+    bool drawSlice(const QElapsedTimer& clock, qint64 untilNs);
 
     QPointer<QObject> owner_;
     BlockChildList* children_ = nullptr;

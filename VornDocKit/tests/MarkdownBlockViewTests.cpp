@@ -5,6 +5,8 @@
 #include "VornDocKit/Blocks/Markdown/VornDocProseText.h"
 #include "VornDocKit/Primitives/VornDocNavigator.h"
 #include "VornDocKit/Renderer/BlockDispatcher.h"
+#include "VornDocKit/Renderer/VornDocInlineRenderer.h"
+#include "VornDocKit/Renderer/VornDocViewModel.h"
 
 #include <QLayout>
 #include <QVBoxLayout>
@@ -12,6 +14,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <typeinfo>
 
 using namespace VornDocKit;
@@ -283,6 +286,44 @@ TEST(MarkdownBlockView, ALongBlockIsDrawnASliceAtATime)
         bottom = at.bottom() + 1;
     }
     EXPECT_EQ(bottom, view->height());
+}
+
+// Long prose blocks of one answer share the turn's drawing budget, one after the other: each drawing on
+// its own, K blocks drew K slices in a turn. A block is drawn on from its first screens only once every
+// block above it is drawn whole.
+TEST(MarkdownBlockView, LongBlocksOfOneAnswerAreDrawnOneAfterTheOtherWithinOneBudget)
+{
+    kitTestApp();
+    registerKitBlockViews();
+    QString text;
+    constexpr int blocks = 6;
+    constexpr int paragraphs = 400;
+    for (int b = 0; b < blocks; ++b) {
+        for (int p = 0; p < paragraphs; ++p) text += QStringLiteral("Block %1, paragraph %2 on the verse tone.\n\n").arg(b).arg(p);
+        text += QStringLiteral("::divider\n::\n\n");
+    }
+    QWidget window;
+    auto* renderer = new VornDocInlineRenderer(&window);
+    renderer->resize(600, 900);
+    window.resize(600, 900);
+    window.show();
+    renderer->show(DefaultVornDocParser().parseVornDoc(text));
+    QList<MarkdownBlockView*> views;
+    for (int i = 0; i < renderer->blockCount(); ++i)
+        if (auto* view = dynamic_cast<MarkdownBlockView*>(renderer->blockView(i))) views << view;
+    ASSERT_EQ(views.size(), blocks);
+    const auto whole = [](const MarkdownBlockView* view) { return view->drawnCount() == view->segmentCount(); };
+    int turns = 0;
+    while (!std::all_of(views.begin(), views.end(), whole)) {
+        ASSERT_LT(++turns, 100'000);
+        QCoreApplication::processEvents();
+        const auto firstUnfinished = std::find_if_not(views.begin(), views.end(), whole);
+        for (auto later = firstUnfinished + (firstUnfinished == views.end() ? 0 : 1); later < views.end(); ++later)
+            ASSERT_LE((*later)->drawnCount(), int(VornDocDrawingSlices::firstDrawn))
+                << "block " << (later - views.begin()) << " drawn on before block " << (firstUnfinished - views.begin())
+                << " was whole";
+    }
+    EXPECT_GT(turns, 1);
 }
 
 TEST(MarkdownBlockView, TheDispatcherDrawsMarkdownBlocksWithIt)

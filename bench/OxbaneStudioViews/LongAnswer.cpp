@@ -116,13 +116,40 @@ struct Case {
     int pauseMs;
     // Paragraphs of one run of prose, a single block, instead of the blocks above.
     int prose = 0;
+    // That many runs of `prose` paragraphs, each its own block (a divider between them).
+    int proseBlocks = 1;
+    // When set, the size in KB the blocks (or the prose) are repeated to instead.
+    int kb = 0;
 
-    QString text() const { return prose ? everykind::prose(prose) : everykind::answer(rounds, paragraphs); }
+    QString text() const
+    {
+        if (kb && prose) return everykind::prose(int(qint64(kb) * 1024 * prose / everykind::prose(prose).toUtf8().size()));
+        if (kb) return everykind::answer(double(kb) * 1024 / double(everykind::answer(1).toUtf8().size()));
+        if (proseBlocks > 1) {
+            QString text;
+            for (int block = 0; block < proseBlocks; ++block) text += everykind::prose(prose) + QStringLiteral("::divider\n::\n\n");
+            return text;
+        }
+        return prose ? everykind::prose(prose) : everykind::answer(rounds, paragraphs);
+    }
 };
+constexpr qsizetype atOnce = 64 * 1024;
+constexpr qsizetype streamedDelta = 8 * 1024;
 const Case cases[] = {
-    {3.8, 0, 64 * 1024, 0},   {7.6, 0, 64 * 1024, 0},      {12, 0, 64 * 1024, 0},
-    {12, 3000, 64 * 1024, 0}, {0, 5000, 64 * 1024, 0},     {12, 3000, 8 * 1024, 97},
-    {0, 0, 64 * 1024, 0, 5000}, {0, 0, 8 * 1024, 97, 5000},
+    {3.8, 0, atOnce, 0},   {7.6, 0, atOnce, 0},      {12, 0, atOnce, 0},
+    {12, 3000, atOnce, 0}, {0, 5000, atOnce, 0},     {12, 3000, streamedDelta, 97},
+    {0, 0, atOnce, 0, 5000}, {0, 0, streamedDelta, 97, 5000},
+    // 8-11: blocks streamed, 137 KB to 1.1 MB; 12-15: one run of prose the same.
+    {0, 0, streamedDelta, 97, 0, 1, 137}, {0, 0, streamedDelta, 97, 0, 1, 274},
+    {0, 0, streamedDelta, 97, 0, 1, 548}, {0, 0, streamedDelta, 97, 0, 1, 1126},
+    {0, 0, streamedDelta, 97, 100, 1, 137}, {0, 0, streamedDelta, 97, 100, 1, 274},
+    {0, 0, streamedDelta, 97, 100, 1, 548}, {0, 0, streamedDelta, 97, 100, 1, 1126},
+    // 16-17: K long prose blocks; 18-19: one prose block of 1,000 and 16,000 paragraphs (5,000: 6).
+    {0, 0, atOnce, 0, 300, 16}, {0, 0, atOnce, 0, 150, 32},
+    {0, 0, atOnce, 0, 1000}, {0, 0, atOnce, 0, 16000},
+    // 20-23: blocks given at once, 137 KB to 1.1 MB.
+    {0, 0, atOnce, 0, 0, 1, 137}, {0, 0, atOnce, 0, 0, 1, 274},
+    {0, 0, atOnce, 0, 0, 1, 548}, {0, 0, atOnce, 0, 0, 1, 1126},
 };
 
 // The parser the reply is given, which says how long the last text it was handed is.
@@ -187,7 +214,7 @@ void LongAnswerInTheChat(benchmark::State& state)
     }
     VornChatParts::install(previous);
 }
-BENCHMARK(LongAnswerInTheChat)->DenseRange(0, 7)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(LongAnswerInTheChat)->DenseRange(0, 23)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 void LongAnswerInThePageRenderer(benchmark::State& state)
 {

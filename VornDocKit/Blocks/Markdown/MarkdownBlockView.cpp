@@ -112,6 +112,9 @@ MarkdownBlockView::MarkdownBlockView(QString content, const VornDocEnvironment& 
 {
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(segmentSpacing(drawnWith_.readingStyle));
+    // The column it stands in places it as tall as its segments need once its own pass comes: squeezed
+    // into its old height meanwhile, every chunk of a long block was laid out twice a slice.
+    static_cast<VornDocTopColumn*>(layout_)->setOverflows(true);
     repaintOnSchemeChange(this);
     read(0);
     sync();
