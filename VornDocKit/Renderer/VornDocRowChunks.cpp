@@ -205,6 +205,9 @@ void VornDocRowChunks::place(std::size_t position, QWidget* view, QWidget* repla
     Chunk& chunk = touch(position);
     auto* layout = static_cast<QBoxLayout*>(chunk.widget->layout());
     if (replaced) {
+        // In the replaced row's place among the chunk's children too: a screen reader reads them in
+        // that order, and a row drawn again as the stream grew was read after the rows below it.
+        if (replaced->parentWidget() == view->parentWidget()) view->stackUnder(replaced);
         const int at = layout->indexOf(replaced);
         VornDocLayoutBatch::removeAt(layout, at);
         layout->insertWidget(at, view);
@@ -263,7 +266,16 @@ void VornDocRowChunks::park(QWidget* chunk)
 void VornDocRowChunks::unpark(QWidget* chunk)
 {
     // Hidden on purpose still, and in the same window: its views keep their places in the focus chain.
-    if (chunk->parentWidget() != content_) chunk->setParent(content_);
+    if (chunk->parentWidget() != content_) {
+        chunk->setParent(content_);
+        // Back before the chunks below it, in the order a screen reader reads them.
+        const int at = index_.value(chunk, -1);
+        for (std::size_t next = static_cast<std::size_t>(at) + 1; at >= 0 && next < chunks_.size(); ++next)
+            if (chunks_[next].widget->parentWidget() == content_) {
+                chunk->stackUnder(chunks_[next].widget);
+                break;
+            }
+    }
     chunk->show();
 }
 

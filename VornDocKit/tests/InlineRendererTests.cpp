@@ -1,10 +1,13 @@
 #include "GrowingAnswer.h"
 #include "KitTestApp.h"
+#include "VornDocKit/Blocks/KitBlockViews.h"
+#include "VornDocKit/Catalog/VornBlockCatalog.h"
 #include "VornDocKit/Primitives/VornDocPaintedView.h"
 #include "VornDocKit/Renderer/VornDocInlineRenderer.h"
 #include "VornDocKit/Renderer/VornDocSoftWrap.h"
 #include "VornDocKit/Renderer/VornDocViewModel.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QTest>
 #include <QVBoxLayout>
@@ -211,3 +214,83 @@ TEST(InlineRenderer, BlocksAreLaidOutOnlyAtTheirOwnWidthAndTheDocumentsWidth)
     // Placed, the document asks for its height at the width it has.
     EXPECT_EQ(renderer->sizeHint(), QSize(600, height));
 }
+
+namespace {
+
+// What a screen reader finds under `node`, in its reading order: each shown element's role, name,
+// value, the states that say what is lit, selected or open, and where it stands in `origin`.
+void describe(QAccessibleInterface* node, const QPoint& origin, int depth, QString& out)
+{
+    if (!node || !node->isValid()) return;
+    const QAccessible::State state = node->state();
+    if (state.invisible) return;
+    const QRect at = node->rect().translated(-origin);
+    out += QString(depth * 2, u' ')
+           + QStringLiteral("%1 \"%2\" =\"%3\"%4%5%6%7 %8,%9 %10x%11\n")
+                 .arg(int(node->role()))
+                 .arg(node->text(QAccessible::Name), node->text(QAccessible::Value))
+                 .arg(state.checked ? " checked" : "", state.selected ? " selected" : "", state.expanded ? " open" : "",
+                      state.collapsed ? " closed" : "")
+                 .arg(at.x())
+                 .arg(at.y())
+                 .arg(at.width())
+                 .arg(at.height());
+    for (int i = 0; i < node->childCount(); ++i) describe(node->child(i), origin, depth + 1, out);
+}
+
+// The renderer once every slice, deferred show and deletion has run.
+std::string settled(VornDocInlineRenderer& renderer)
+{
+    for (int i = 0; i < 50 && (renderer.drawnCount() < renderer.blockCount() || i < 3); ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+    // As tall as its blocks need, as the reply that holds it places it.
+    const int height = renderer.heightForWidth(renderer.width());
+    renderer.resize(renderer.width(), height > 0 ? height : renderer.sizeHint().height());
+    QCoreApplication::processEvents();
+    QString out;
+    describe(QAccessible::queryAccessibleInterface(&renderer), renderer.mapToGlobal(QPoint()), 0, out);
+    return out.toStdString();
+}
+
+// Every kind of block the kit draws, and prose whose pieces a stream cuts anywhere (between the halves
+// of an astral character too), ends streamed in pieces of one and of seven characters as it ends given
+// at once: what is lit, selected and open, what a screen reader reads and in what order, and where.
+TEST(InlineRenderer, AStreamedAnswerEndsAsTheSameAnswerGivenAtOnce)
+{
+    kitTestApp();
+    registerKitBlockViews();
+    QStringList answers;
+    for (const VornBlockEntry& entry : VornBlockCatalog::all())
+        if (!entry.vornUsage.trimmed().isEmpty()) answers << entry.vornUsage.trimmed();
+    answers << QStringLiteral("| Pedal | Gain |\n| --- | --- |\n| Drive | 6 |\n\n<!-- :: -->\n\nThe rig after the table.")
+            << QStringLiteral("Tone \U0001F3B8 with **drive** at six, \U0001F39B\uFE0F the delay at `380 ms`.\n\n- one\n- two");
+    DefaultVornDocParser parser;
+    const auto drawn = [](QWidget& window, const std::vector<NativeBlock>& blocks) {
+        auto* renderer = window.findChild<VornDocInlineRenderer*>();
+        renderer->show(blocks);
+        return renderer;
+    };
+    const auto window = [] {
+        auto shown = std::make_unique<QWidget>();
+        (new VornDocInlineRenderer(shown.get()))->resize(640, 0);
+        shown->resize(640, 2000);
+        shown->show();
+        return shown;
+    };
+    for (const QString& answer : answers) {
+        const std::vector<NativeBlock> whole = parser.parseVornDoc(answer);
+        auto atOnceWindow = window();
+        const std::string atOnce = settled(*drawn(*atOnceWindow, whole));
+        for (const int piece : {1, 7}) {
+            auto streamedWindow = window();
+            VornDocInlineRenderer* renderer = nullptr;
+            for (qsizetype end = piece; end < answer.size() + piece; end += piece)
+                renderer = drawn(*streamedWindow, parser.parseVornDoc(answer.left(end)));
+            EXPECT_EQ(settled(*renderer), atOnce) << "in pieces of " << piece << ":\n" << answer.toStdString();
+        }
+    }
+}
+
+} // namespace

@@ -279,6 +279,9 @@ void VornChipInput::syncPills()
         const qsizetype at = pills_.size();
         connect(pill, &QAbstractButton::clicked, this, [this, at] { remove(at); });
         pillLayout_->insertWidget(int(at), pill);
+        // Shown now, not a turn later as Qt shows a child a shown layout takes: the row is sized
+        // below with every pill in it, and a pill a stream added later stood outside it.
+        pill->show();
         pills_ << pill;
     }
     for (qsizetype i = 0; i < pills_.size(); ++i) static_cast<ChipPill*>(pills_[i])->setChip(committed_[i]);

@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace VornDocKit {
@@ -164,9 +165,14 @@ void VornSegmentedControl::setProps(Props props)
     const bool segmentsChanged = props.segments != props_.segments || props.size != props_.size;
     props_ = std::move(props);
     if (segmentsChanged) rebuild();
+    const QString initial = VornSegmentedControlStyle::initialSelection(props_.segments, props_.active);
     if (activeChanged) {
-        const QString initial = VornSegmentedControlStyle::initialSelection(props_.segments, props_.active);
         if (!initial.isEmpty() && initial != selection_) setSelection(initial);
+    } else if (segmentsChanged && (!chosen_ || !names(selection_))) {
+        // Segments that came after the active text (a streamed control) light the one it names, as the
+        // whole control given at once does; one the user chose stays lit while it is still there.
+        selection_ = initial;
+        chosen_ = false;
     }
     light();
 }
@@ -192,7 +198,13 @@ QString VornSegmentedControl::accessibleLabel() const
 void VornSegmentedControl::choose(int index)
 {
     if (index < 0 || size_t(index) >= props_.segments.size() || !isEnabled()) return;
+    chosen_ = true;
     setSelection(props_.segments[size_t(index)].id);
+}
+
+bool VornSegmentedControl::names(const QString& id) const
+{
+    return std::any_of(props_.segments.begin(), props_.segments.end(), [&id](const VornSegment& segment) { return segment.id == id; });
 }
 
 void VornSegmentedControl::setSelection(const QString& id)

@@ -118,9 +118,12 @@ private:
     void rebuild();
     void setSelection(const QString& id);
     void light();
+    bool names(const QString& id) const;
 
     Props props_;
     QString selection_;
+    // The lit segment is the user's choice, not the document's.
+    bool chosen_ = false;
     bool hovering_ = false;
     std::optional<QString> accessibilityLabel_;
     std::vector<QAbstractButton*> buttons_;
