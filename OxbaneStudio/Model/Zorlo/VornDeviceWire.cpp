@@ -60,6 +60,85 @@ Ordered deviceMessageJSON(const VornAgentChatMessage &message)
     return json;
 }
 
+// A writer handed UTF-16 text cuts an astral character between two chunks when a delta ends between
+// its halves, and escapes each lone half (Qt's writer does). JSON readers refuse a lone half, and the
+// chunk went unread: a whole delta lost. Each lone half is read as a stand-in from the top of the last
+// private-use plane, then turned back into the half itself, so that the answer's two deltas join.
+constexpr char32_t firstStandIn = 0x10F800;
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The UTF-16 unit of the \u escape at `at`, nothing when there is none there.
+std::optional<char16_t> escapedUnit(const QByteArray &data, qsizetype at)
+{
+    if (at + 6 > data.size() || data[at] != '\\' || data[at + 1] != 'u')
+        return std::nullopt;
+    char16_t unit = 0;
+    for (qsizetype i = at + 2; i < at + 6; ++i) {
+        const int digit = hexDigit(data[i]);
+        if (digit < 0)
+            return std::nullopt;
+        unit = char16_t(unit << 4 | digit);
+    }
+    return unit;
+}
+
+// The chunk with each lone half's escape replaced by its stand-in; nothing when it holds none.
+std::optional<QByteArray> withStandIns(const QByteArray &data)
+{
+    if (!data.contains("\\u"))
+        return std::nullopt;
+    QByteArray out;
+    bool any = false;
+    qsizetype copied = 0;
+    for (qsizetype at = 0; at < data.size(); ++at) {
+        if (data[at] != '\\')
+            continue;
+        const std::optional<char16_t> unit = escapedUnit(data, at);
+        if (!unit || !QChar::isSurrogate(*unit)) {
+            ++at; // the escaped character, a backslash too
+            continue;
+        }
+        if (QChar::isHighSurrogate(*unit)) {
+            if (const auto low = escapedUnit(data, at + 6); low && QChar::isLowSurrogate(*low)) {
+                at += 11;
+                continue;
+            }
+        }
+        out += data.mid(copied, at - copied);
+        const char32_t standIn = firstStandIn + (*unit - 0xD800);
+        out += QString::fromUcs4(&standIn, 1).toUtf8();
+        copied = at + 6;
+        at += 5;
+        any = true;
+    }
+    if (!any)
+        return std::nullopt;
+    out += data.mid(copied);
+    return out;
+}
+
+QString withLoneHalves(QString text)
+{
+    for (qsizetype at = 0; at + 1 < text.size(); ++at) {
+        if (!text[at].isHighSurrogate() || !text[at + 1].isLowSurrogate())
+            continue;
+        const char32_t point = QChar::surrogateToUcs4(text[at], text[at + 1]);
+        if (point >= firstStandIn && point < firstStandIn + 0x800)
+            text.replace(at, 2, QChar(char16_t(0xD800 + (point - firstStandIn))));
+    }
+    return text;
+}
+
 std::optional<Frame> fromDelta(const nlohmann::json &delta)
 {
     if (const nlohmann::json *calls = member(delta, "tool_calls"); calls && calls->is_array() && !calls->empty()) {
@@ -172,9 +251,10 @@ std::optional<VornAgentWireFrame> VornDeviceWire::decode(const SSEFrame &frame)
         return std::nullopt;
     if (!frame.data.isValidUtf8())
         throw VornUnreadableEvent(QStringLiteral("is not UTF-8"));
+    const std::optional<QByteArray> standIns = withStandIns(frame.data);
     nlohmann::json chunk;
     try {
-        chunk = JSONDecoder::parseBytes(frame.data);
+        chunk = JSONDecoder::parseBytes(standIns ? *standIns : frame.data);
     } catch (const std::exception &) {
         throw VornUnreadableEvent(QStringLiteral("is not JSON"));
     }
@@ -190,8 +270,15 @@ std::optional<VornAgentWireFrame> VornDeviceWire::decode(const SSEFrame &frame)
     if (choices && choices->is_array() && !choices->empty()) {
         const nlohmann::json &first = choices->front();
         if (const nlohmann::json *delta = member(first, "delta")) {
-            if (auto fromItsDelta = fromDelta(*delta))
+            if (auto fromItsDelta = fromDelta(*delta)) {
+                if (standIns) {
+                    if (auto *text = std::get_if<Frame::Delta>(&fromItsDelta->value))
+                        text->text = withLoneHalves(std::move(text->text));
+                    else if (auto *thought = std::get_if<Frame::Thought>(&fromItsDelta->value))
+                        thought->text = withLoneHalves(std::move(thought->text));
+                }
                 return fromItsDelta;
+            }
         }
         const auto reason = memberText(first, "finish_reason");
         if (reason && !reason->isEmpty())

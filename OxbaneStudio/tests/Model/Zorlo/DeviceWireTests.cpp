@@ -5,6 +5,10 @@
 #include "OxbaneStudio/Model/Zorlo/VornDeviceWire.h"
 #include "OxbaneStudio/Model/Zorlo/VornReasoningFilter.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 using namespace OxbaneStudio;
 using namespace OxbaneStudio::Test;
 using VornAPIKit::JSONValue;
@@ -97,6 +101,43 @@ TEST(DeviceWire, ChunksDecodeToFrames)
     };
     for (const Case &c : cases)
         EXPECT_EQ(VornDeviceWire::decode(VornAPIKit::SSEFrame{"message", QByteArray(c.data)}), c.frame) << c.data;
+}
+
+// A delta that ends between the two halves of an astral character carries each half escaped on its
+// own: each comes through as that half, so the answer's two deltas join into the character.
+TEST(DeviceWire, TheHalvesOfACharacterCutBetweenTwoDeltasComeThrough)
+{
+    const QChar high(char16_t(0xD83C));
+    const QChar low(char16_t(0xDFB8));
+    struct Case {
+        const char *data;
+        QString text;
+    };
+    const std::vector<Case> cases{
+        {R"({"choices":[{"delta":{"content":"Tone \ud83c"}}]})", QStringLiteral("Tone ") + high},
+        {R"({"choices":[{"delta":{"content":"\udfb8 on"}}]})", low + QStringLiteral(" on")},
+        {R"({"choices":[{"delta":{"content":"\udfb8\ud83c"}}]})", QString(low) + high},
+        {R"({"choices":[{"delta":{"content":"\ud83c\udfb8 \ud83c"}}]})", QStringLiteral("\U0001F3B8 ") + high},
+        {R"({"choices":[{"delta":{"content":"\\ud83c \ud83cx"}}]})", QStringLiteral("\\ud83c ") + high + u'x'},
+        {R"({"choices":[{"delta":{"reasoning_content":"hmm \ud83c"}}]})", QStringLiteral("hmm ") + high},
+    };
+    for (const Case &c : cases) {
+        const auto frame = VornDeviceWire::decode(VornAPIKit::SSEFrame{"message", QByteArray(c.data)});
+        ASSERT_TRUE(frame) << c.data;
+        const auto *delta = frame->as<Frame::Delta>();
+        const auto *thought = frame->as<Frame::Thought>();
+        EXPECT_EQ(delta ? delta->text : thought ? thought->text : QString(), c.text) << c.data;
+    }
+    // As Qt's writer cuts them, the two deltas' texts join back into the character.
+    const QString guitar = QStringLiteral("a \U0001F3B8 b");
+    QString joined;
+    for (const QString &piece : {guitar.left(3), guitar.mid(3)}) {
+        const QJsonObject chunk{{"choices", QJsonArray{QJsonObject{{"delta", QJsonObject{{"content", piece}}}}}}};
+        const auto frame = VornDeviceWire::decode({"message", QJsonDocument(chunk).toJson(QJsonDocument::Compact)});
+        ASSERT_TRUE(frame && frame->as<Frame::Delta>());
+        joined += frame->as<Frame::Delta>()->text;
+    }
+    EXPECT_EQ(joined, guitar);
 }
 
 // A chunk that cannot be read is told apart from one that says nothing, with the reason the
