@@ -1,15 +1,59 @@
 #include "VornDocKit/Renderer/BlockChildList.h"
 
 #include "VornDocKit/Renderer/VornDocLayoutBatch.h"
+#include "VornDocKit/Renderer/VornDocRowChunks.h"
 
 #include <QBoxLayout>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace VornDocKit {
 
 using VorndocRender::NativeBlock;
+
+namespace {
+
+// Shows at once what an update added to the layouts of a shown view. Qt shows a child a shown layout
+// takes one event later, and that show lays out every layout above it up to the window: in a streamed
+// answer it measured every row of the answer again, seconds a turn for half a megabyte. Shown now, with
+// the view's layouts suspended (those around it are, for the sync), each layout is laid out once, the
+// innermost first. Chunks of rows are left alone: their rows are shown as they are placed.
+void showWhatAnUpdateAdded(QWidget* view)
+{
+    if (!view->isVisible()) return;
+    std::vector<QWidget*> walked;
+    std::vector<QWidget*> waiting;
+    std::vector<QWidget*> open{view};
+    while (!open.empty()) {
+        QWidget* widget = open.back();
+        open.pop_back();
+        walked.push_back(widget);
+        for (QObject* object : widget->children()) {
+            if (!object->isWidgetType()) continue;
+            auto* child = static_cast<QWidget*>(object);
+            if (child->isWindow() || VornDocRowChunks::isChunk(child)) continue;
+            if (child->isHidden()) {
+                // Hidden on purpose, or never given to a layout: Qt would not show it either.
+                if (child->testAttribute(Qt::WA_WState_ExplicitShowHide) || !child->testAttribute(Qt::WA_LaidOut)) continue;
+                waiting.push_back(child);
+                continue;
+            }
+            open.push_back(child);
+        }
+    }
+    if (waiting.empty()) return;
+    std::vector<std::unique_ptr<VornDocLayoutBatch>> batches;
+    batches.reserve(walked.size());
+    for (QWidget* widget : walked)
+        if (widget->layout()) batches.push_back(std::make_unique<VornDocLayoutBatch>(widget));
+    for (QWidget* child : waiting) child->show();
+    while (!batches.empty()) batches.pop_back();
+}
+
+} // namespace
 
 BlockChildList::BlockChildList(QBoxLayout* layout, Level level, int firstIndex, const BlockRegistry& registry)
     : layout_(layout), parent_(layout->parentWidget()), level_(level), firstIndex_(firstIndex), registry_(registry)
@@ -79,7 +123,13 @@ void BlockChildList::sync(const std::vector<NativeBlock>& blocks, const VornDocE
             const bool payloadChanged = !(child.block == block);
             if (!payloadChanged && !environmentChanged) continue;
             if (payloadChanged) child.block = block;
-            if (registry_.update(child.view, child.block, environment_, environmentChanged)) continue;
+            // Its chunk suspended for the sync, so that what the update shows lays out no more than
+            // the view, and the chunk is laid out once when the sync ends.
+            if (placement_ && child.view->isVisible()) placement_->parentFor(i);
+            if (registry_.update(child.view, child.block, environment_, environmentChanged)) {
+                showWhatAnUpdateAdded(child.view);
+                continue;
+            }
         } else {
             child.block = block;
         }

@@ -50,15 +50,26 @@ void VornBibliography::refresh()
 {
     const VornBibliographyStyle resolved = style();
     heading_->setText(resolved.heading);
-    for (VornDocProseText* line : entryViews()) delete line;
+    // The lines of the entries that stayed the same stay: a streamed document's references grow at
+    // their end, and every entry drawn again for each new one cost the window the whole list each time.
+    const QList<VornBibliographyStyle::Row> rows = VornBibliographyStyle::rows(props_.entries);
+    const QList<VornDocProseText*> lines = entryViews();
+    qsizetype kept = 0;
+    while (kept < rows.size() && kept < shownRows_.size() && kept < lines.size() && rows[kept] == shownRows_[kept]) ++kept;
+    for (qsizetype i = kept; i < lines.size(); ++i) delete lines[i];
     const QFont font = textStyleFont(TextStyle::footnote);
-    for (const VornBibliographyStyle::Row& row : VornBibliographyStyle::rows(props_.entries)) {
+    for (qsizetype i = kept; i < rows.size(); ++i) {
+        const VornBibliographyStyle::Row& row = rows[i];
         auto* line = new VornDocProseText(VornDocAttributedText::of(VornDocInlineMarkdown::runs(row.entry.formatted), VornDocTypography::bodyCode()),
                                           {font, VornDocProseText::Ink::primary, 0, true}, list_);
         line->setObjectName(QStringLiteral("bibliography.entry"));
         line->setProperty("rowId", row.id);
         list_->layout()->addWidget(line);
+        // Shown now, not a turn later as Qt shows what a shown layout takes: that show laid out every
+        // layout above the list up to the window.
+        line->show();
     }
+    shownRows_ = rows;
     followContent();
     updateGeometry();
 }

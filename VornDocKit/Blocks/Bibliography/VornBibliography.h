@@ -40,6 +40,8 @@ private:
     Props props_;
     QLabel* heading_;
     QWidget* list_;
+    // What each entry line stands for, in order.
+    QList<VornBibliographyStyle::Row> shownRows_;
 };
 
 } // namespace VornDocKit

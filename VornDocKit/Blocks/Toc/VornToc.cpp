@@ -98,6 +98,8 @@ public:
         if (press_) new VornDocPressable(this, press_);
         colour();
     }
+    const VornTocEntry& entry() const { return entry_; }
+    bool pressable() const { return bool(press_); }
     QAccessible::Role accessibleRole() const override { return press_ ? QAccessible::Button : QAccessible::StaticText; }
     QString accessibleLabel() const override { return VornTocStyle::label(entry_); }
 
@@ -149,25 +151,42 @@ QWidget* VornToc::row(int index) const
 
 void VornToc::rebuild()
 {
-    // The old rows go later: one of them may be what led here.
+    // The rows of the entries that stayed the same stay: a streamed document's table grows at its end,
+    // and every entry drawn again for every new heading cost the window the whole table each time.
+    const VornTocStyle resolved = style();
     QLayout* column = layout();
-    while (QLayoutItem* item = column->takeAt(0)) {
+    std::size_t kept = 0;
+    if (!resolved.isEmpty)
+        while (kept < rows_.size() && kept < resolved.visible.size()
+               && static_cast<const TocRow*>(rows_[kept])->pressable() == bool(props_.onSelect)
+               && static_cast<const TocRow*>(rows_[kept])->entry() == resolved.visible[kept])
+            ++kept;
+    // The heading stands first; the old rows go later: one of them may be what led here.
+    const int keptItems = resolved.isEmpty ? 0 : 1 + int(kept);
+    while (column->count() > keptItems) {
+        QLayoutItem* item = column->takeAt(column->count() - 1);
         if (QWidget* old = item->widget()) {
             old->hide();
             old->deleteLater();
         }
         delete item;
     }
-    rows_.clear();
-    const VornTocStyle resolved = style();
+    rows_.resize(std::min(rows_.size(), kept));
     if (resolved.isEmpty) {
+        rows_.clear();
         setFixedHeight(0);
         return;
     }
     setMinimumHeight(0);
     setMaximumHeight(QWIDGETSIZE_MAX);
-    column->addWidget(new TocHeading(this));
-    for (size_t index = 0; index < resolved.visible.size(); ++index) {
+    // Shown at once, not a turn later as Qt shows what a shown layout takes: that show laid out every
+    // layout above the table up to the window.
+    const auto add = [&](QWidget* widget) {
+        column->addWidget(widget);
+        widget->show();
+    };
+    if (column->count() == 0) add(new TocHeading(this));
+    for (size_t index = kept; index < resolved.visible.size(); ++index) {
         std::function<void()> press;
         if (props_.onSelect)
             // From the event loop, with a copy: the host may scroll or draw the document anew on hearing it.
@@ -177,7 +196,7 @@ void VornToc::rebuild()
             };
         auto* row = new TocRow(resolved.visible[index], std::move(press), this);
         row->setObjectName(QStringLiteral("toc.row.%1").arg(index));
-        column->addWidget(row);
+        add(row);
         rows_.push_back(row);
     }
 }
