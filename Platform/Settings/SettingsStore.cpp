@@ -94,31 +94,43 @@ QString readFailure(const QString& path, QByteArray* text) {
     return cause;
 }
 
-// Whether a line ends in a backslash of its own, not one escaped by the one before.
-bool carriesOn(const QByteArray& line) {
-    qsizetype backslashes = 0;
-    while (backslashes < line.size() && line[line.size() - 1 - backslashes] == '\\') ++backslashes;
-    return backslashes % 2 == 1;
-}
-
 // Whether every line of `text` is one Qt's INI reader takes: a section, a key with its value, a
-// comment or nothing. Qt passes over any other line, and its next write of the file drops it, so a
-// file with one (a binary, a file cut or written over by something else) is not read as settings.
-bool inSettingsFormat(const QByteArray& text) {
+// comment or nothing, split into lines as Qt splits them. Qt passes over any other line, and its next
+// write of the file drops it, so a file with one (a binary, a file cut or written over by something
+// else) is not read as settings. What a hand edit leaves and Qt reads whole is taken as Qt takes it: a
+// byte-order mark before the first line, a `;` comment after a section or a value, a quoted value
+// carried over several lines, a backslash carrying a value on.
+bool inSettingsFormat(QByteArrayView text) {
     if (text.contains('\0')) return false;
+    if (text.startsWith("\xEF\xBB\xBF")) text = text.sliced(3);
+    const auto space = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\f' || ch == '\v'; };
+    const auto lineEnd = [](char ch) { return ch == '\n' || ch == '\r'; };
     qsizetype at = 0;
     while (at < text.size()) {
-        // One logical line: an odd backslash before the end of a line carries the value on.
-        QByteArray line;
-        do {
-            qsizetype end = at;
-            while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
-            line += text.mid(at, end - at);
-            at = end + 1;
-        } while (carriesOn(line) && at < text.size());
-        line = line.trimmed();
-        if (line.isEmpty() || line.startsWith(';') || line.startsWith('#')) continue;
-        if (line.startsWith('[') ? !line.endsWith(']') : !line.contains('=')) return false;
+        while (at < text.size() && space(text[at])) ++at;
+        if (at == text.size()) break;
+        if (text[at] == ';' || text[at] == '#') {
+            while (at < text.size() && !lineEnd(text[at])) ++at;
+            continue;
+        }
+        const qsizetype start = at;
+        bool quoted = false, assigns = false;
+        for (; at < text.size(); ++at) {
+            const char ch = text[at];
+            if (ch == '\\') {
+                // The next character is the value's, a line's end included (\r\n or \n\r as one).
+                if (at + 2 < text.size() && lineEnd(text[at + 1]) && lineEnd(text[at + 2]) && text[at + 1] != text[at + 2]) ++at;
+                ++at;
+            } else if (ch == '"') {
+                quoted = !quoted;
+            } else if (!quoted && (lineEnd(ch) || ch == ';')) {
+                break;  // what follows a `;` is passed over as a comment
+            } else if (!quoted && ch == '=') {
+                assigns = true;
+            }
+        }
+        const QByteArrayView line = text.sliced(start, std::min(at, text.size()) - start);
+        if (line.startsWith('[') ? !line.contains(']') : !assigns) return false;
     }
     return true;
 }
@@ -209,7 +221,9 @@ SettingsStore::SettingsStore(const QString& fileName, QSettings::Format format, 
     if (found.kind == Found::regular && unreadable.isEmpty()) {
         QSettings file(fileName_, format_);
         const bool ini = format_ == QSettings::NativeFormat || format_ == QSettings::IniFormat;
-        if (file.status() == QSettings::FormatError || (ini && !inSettingsFormat(text)))
+        // Qt calls a file with a byte-order mark broken, yet reads it whole: the INI formats are
+        // judged by the lines alone.
+        if (ini ? !inSettingsFormat(text) : file.status() == QSettings::FormatError)
             unreadable = QStringLiteral("not in the settings' format");
         else if (file.status() == QSettings::AccessError)
             unreadable = causeOf(EACCES);
@@ -275,18 +289,22 @@ SettingsStore& SettingsStore::shared() {
 }
 
 QString SettingsStore::applicationFileName() {
-    // QSettings' default constructor reads the file as it is made: a FIFO there would hold the
-    // process before any check. One for the organization alone opens only the organization's own
-    // files, and names the folder that Qt keeps the application's file in (`setPath` and the
-    // default format included): <folder>/<organization>/<application>.<extension> beside
-    // <folder>/<organization>.<extension>.
+    // QSettings reads its files as it is made: for the application's names it opens the
+    // application's file and the organization's beside it, and a FIFO at either would hold the
+    // process before any check. One made for a name below the application's, which cannot stand
+    // (a file inside what is the application's file, or a folder beside it at most), opens nothing
+    // of the user's, and names the folder Qt keeps the application's file in (`setPath` and the
+    // default format included): <folder>/<organization>/<application>/<probe>.<extension> for
+    // <folder>/<organization>/<application>.<extension>.
     const QString organization = QCoreApplication::organizationName().isEmpty()
                                  ? QStringLiteral("Unknown Organization")
                                  : QCoreApplication::organizationName();
-    const QString organizationFile =
-        QSettings(QSettings::defaultFormat(), QSettings::UserScope, organization, QString()).fileName();
-    const QString extension = organizationFile.mid(organizationFile.lastIndexOf(u'.'));
-    return organizationFile.chopped(extension.size()) + u'/' + QCoreApplication::applicationName() + extension;
+    const QString application = organization + u'/' + QCoreApplication::applicationName();
+    static const QString probe = QStringLiteral("/.oxb-settings-name");
+    const QString probeFile =
+        QSettings(QSettings::defaultFormat(), QSettings::UserScope, application + probe, QString()).fileName();
+    const QString extension = probeFile.mid(probeFile.lastIndexOf(u'.'));
+    return probeFile.chopped(extension.size() + probe.size()) + extension;
 }
 
 QVariant SettingsStore::value(const QString& key, const QVariant& fallback) const {

@@ -99,7 +99,7 @@ void AppModel::openSong(const fs::path& folder)
     }
     // What the song file refused or cannot play is said once, on the status line.
     if (!notices.empty()) {
-        std::string text;
+        std::string text = message;
         for (const std::string& notice : notices)
             text += (text.empty() ? "" : " ") + notice;
         setMessage(text);
@@ -161,7 +161,10 @@ void AppModel::load(SongDocument document, bool isNew, SongLock lock)
     autoRowsAtTick = isNew ? std::optional<int>(tick + 40) : std::nullopt;
     section = StudioSection::tracks;
     live->publishPlayhead(0);
-    message.clear();
+    // What the settings file's trouble said stays: it is about the studio, not the song before,
+    // and a song opened at the start would otherwise take it off the line before anyone read it.
+    if (message != Platform::Settings::SettingsStore::shared().problem().toStdString())
+        message.clear();
     emit changed();
 
     openDevice(); // an open device brings every track to the engine

@@ -446,6 +446,20 @@ fs::path settingsFileIn(const fs::path& folder) { return folder / "config" / "Ox
     result << "file\t" << settings.fileName().toStdString() << '\n';
     const auto* line = app.mainWindow()->findChild<OxbaneStudio::StudioText*>("WelcomeMessage");
     result << "said\t" << (line && line->isVisible() ? line->text().toStdString() : std::string()) << '\n';
+    // A song opened at the start (the command line's goes the same way) leaves the message where it
+    // was: the status line under the song says it.
+    const fs::path song = folder / "music" / "Dusk.talvek";
+    RuruvavOzed::SongDocument::create(song, "Dusk");
+    app.model().openSong(song);
+    if (!StudioTest::until([&] { return app.mainWindow()->findChild<QLineEdit*>("SongName") != nullptr; }))
+        result << "error\tthe song did not open\n";
+    const auto* report = app.mainWindow()->findChild<OxbaneStudio::StudioText*>("StatusReport");
+    result << "with a song\t" << (report && report->isVisible() ? report->text().toStdString() : std::string()) << '\n';
+    StudioTest::settle();
+    app.mainWindow()->grab().save(QString::fromStdString((folder / "with-a-song-light.png").string()));
+    // The song's place in the recent list is written before the file is made unwritable.
+    settings.flush();
+    result << "before the change\t" << standing(file) << '\n';
     // What the message line says once the write of a change has been tried.
     const auto afterAWrite = [&] {
         settings.flush();
@@ -463,6 +477,8 @@ fs::path settingsFileIn(const fs::path& folder) { return folder / "config" / "Ox
     } else {
         StudioTest::pickAppearance(app, OxbaneStudio::AppearanceSetting::dark);
         result << "after the change\t" << afterAWrite() << '\n';
+        StudioTest::settle();
+        app.mainWindow()->grab().save(QString::fromStdString((folder / "with-a-song-dark.png").string()));
     }
     result << "in force\t" << (OxbaneStudio::Appearance::stored() == OxbaneStudio::AppearanceSetting::dark ? "dark" : "light")
            << '\n';
@@ -524,6 +540,11 @@ TEST(SettingsFileAtTheStartDeathTest, EveryStateStartsSaysWhyAndLosesNothing)
                 asides.push_back(entry.path());
         const std::string aside = asides.empty() ? std::string() : asides.front().string();
         EXPECT_EQ(result["said"], withPlaces(row.said, file.string(), aside));
+        EXPECT_EQ(result["with a song"], result["said"]) << "the message, once a song opened at the start";
+        for (const char* picture : {"with-a-song-light.png", "with-a-song-dark.png"})
+            if (fs::exists(folder / picture))
+                fs::copy_file(folder / picture, StudioTest::pictures("settings-at-the-start") / (rowFolder(row).filename().string() + "-" + picture),
+                              fs::copy_options::overwrite_existing);
 
         switch (row.keeps) {
         case SettingsFileRow::movedAside:
@@ -553,12 +574,13 @@ TEST(SettingsFileAtTheStartDeathTest, EveryStateStartsSaysWhyAndLosesNothing)
             }
         }
         const auto orNothing = [](const std::string& text) { return text.empty() ? std::string("(nothing)") : text; };
-        std::string shown = orNothing(result["said"]);
+        std::string shown = orNothing(result["said"]) + "; with a song opened: " +
+                            (result["with a song"] == result["said"] ? "the same" : orNothing(result["with a song"]));
         if (row.unwritableWhileRunning) {
             EXPECT_EQ(result["unwritable"], "The settings could not be written to " + file.string() +
                                                 " (Permission denied): what changed is kept and written again with "
                                                 "the next change.");
-            std::string untouched = result["before"];
+            std::string untouched = result["before the change"];
             if (const auto mode = untouched.find("mode 644"); mode != std::string::npos)
                 untouched.replace(mode, 8, "mode 444");
             EXPECT_EQ(result["during"], untouched) << "the file, untouched while it could not be written";

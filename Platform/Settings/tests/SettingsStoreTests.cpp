@@ -20,9 +20,11 @@
 #include <cstring>
 #include <condition_variable>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <thread>
 
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -230,6 +232,46 @@ TEST(SettingsStore, ASettingsFileThatCannotBeReadIsMovedAsideAndTheStoreGoesOn) 
     }
 }
 
+// Hand edits that Qt's reader reads whole: the store reads what Qt reads, says nothing, and its next
+// write keeps every value. A file that only looks alike (a section never closed, a line with no key)
+// is still not taken.
+TEST(SettingsStore, AFileQtReadsWholeIsReadWhateverAHandEditLeftInIt) {
+    app();
+    struct Case {
+        const char* name;
+        const char* text;
+        bool read;
+    };
+    const Case cases[] = {
+        {"a byte-order mark", "\xEF\xBB\xBF[General]\nappearance=dark\n", true},
+        {"a comment after the section", "[General] ; set by hand\nappearance=dark\n", true},
+        {"a comment after a value", "[General]\nappearance=dark ; was light\n", true},
+        {"a quoted value over two lines", "[General]\nnote=\"first\nsecond\"\nappearance=dark\n", true},
+        {"a quoted value holding a semicolon and a bracket", "note=\"a;[b\"\r\nappearance=dark\r\n", true},
+        {"a value carried on by a backslash", "[General]\nnote=first\\\nsecond\nappearance=dark\n", true},
+        {"a section never closed", "[General\nappearance=dark\n", false},
+        {"a line with no key", "[General]\nappearance=dark\njust words\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir(OXB_TEST_TMP "/store-XXXXXX");
+        writeFile(fileIn(dir), c.text);
+        SettingsStore store(fileIn(dir), QSettings::IniFormat);
+        if (!c.read) {
+            EXPECT_TRUE(store.problem().contains(QStringLiteral("(not in the settings' format)"))) << store.problem().toStdString();
+            continue;
+        }
+        EXPECT_TRUE(store.problem().isEmpty()) << store.problem().toStdString();
+        EXPECT_EQ(store.value(QStringLiteral("appearance")).toString(), "dark");
+        EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.bad-*")}, QDir::AllEntries | QDir::System).isEmpty());
+        store.setValue(QStringLiteral("tunerReference"), 442);
+        ASSERT_TRUE(store.flush());
+        const QSettings after(fileIn(dir), QSettings::IniFormat);
+        EXPECT_EQ(after.value(QStringLiteral("appearance")).toString(), "dark");
+        EXPECT_EQ(after.value(QStringLiteral("tunerReference")).toInt(), 442);
+    }
+}
+
 // A link to a file beside it is the user's own arrangement: it is read and written through.
 TEST(SettingsStore, ALinkToAFileInItsFolderIsReadAndWrittenThrough) {
     app();
@@ -259,7 +301,19 @@ TEST(SettingsStore, TheApplicationsFileIsQtsDefaultOne) {
         EXPECT_EQ(SettingsStore::applicationFileName(), QSettings().fileName());
     }
     QSettings::setDefaultFormat(QSettings::NativeFormat);
-    const QString fileName = SettingsStore::applicationFileName();
+    // The organization's file beside the application's folder is not opened either: the name is
+    // found while a FIFO stands there, with nobody writing to it.
+    const QString organizationFile = dir.path() + QStringLiteral("/Oxbane.conf");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(organizationFile).constData(), 0600), 0);
+    std::promise<QString> named;
+    std::future<QString> name = named.get_future();
+    std::thread finding([&] { named.set_value(SettingsStore::applicationFileName()); });
+    const bool found = name.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    if (!found) ::close(::open(QFile::encodeName(organizationFile).constData(), O_WRONLY | O_NONBLOCK));  // lets it go
+    finding.join();
+    ASSERT_TRUE(found) << "finding the file's name opened the organization's FIFO";
+    const QString fileName = name.get();
+    EXPECT_EQ(fileName, dir.path() + QStringLiteral("/Oxbane/Oxbane Studio.conf"));
     ASSERT_TRUE(QDir().mkpath(QFileInfo(fileName).absolutePath()));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fileName).constData(), 0600), 0);
     const SettingsStore& shared = SettingsStore::shared();
