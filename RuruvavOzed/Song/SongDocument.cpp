@@ -53,15 +53,16 @@ void noticeUnplayableTakes(const Song& song, const fs::path& audio, std::vector<
     }
 }
 
-// A take plays what its file holds and no more: one whose song file declares more (a hand edit, a
-// file cut short by a crash) is cut to its file, or the render of its track and the timeline would
-// run on for a length no file backs, to many gigabytes of silence. A file that cannot be read is
-// left as it is: its take plays as silence at the place it was given.
-void cutTakesToFiles(Song& song, const fs::path& audio, std::vector<std::string>& notices)
+// A take whose file holds less than song.json declares (a hand edit, a file cut short by a crash, a
+// copy or a sync still under way) keeps covering what it declares: past its file's end it plays
+// silence, so the takes under it stay cut away, and the song keeps its length until the user changes
+// that take, as the file may yet be whole. The user hears of it when the song opens. A file that
+// cannot be read is noticed as unplayable.
+void noticeTakesShortOfTheirFiles(const Song& song, const fs::path& audio, std::vector<std::string>& notices)
 {
     std::map<std::string, std::optional<std::int64_t>> frames; // by file; none when unreadable
-    for (Take& take : song.takes) {
-        if (take.lengthSamples <= 0 || !Take::isBareFileName(take.file))
+    for (const Take& take : song.takes) {
+        if (take.lengthSamples <= 0 || take.fileOffset < 0 || !Take::isBareFileName(take.file))
             continue;
         auto [known, fresh] = frames.try_emplace(take.file);
         if (fresh) {
@@ -82,22 +83,31 @@ void cutTakesToFiles(Song& song, const fs::path& audio, std::vector<std::string>
         const std::int64_t kept = held > 0 ? static_cast<std::int64_t>(held) : 0;
         notices.push_back("A take on track " + std::to_string(take.track) + " plays "
                           + std::to_string(take.lengthSamples) + " samples of \"" + take.file + "\", which holds "
-                          + (kept > 0 ? std::to_string(kept) + " from where the take starts in it; the take was cut to them."
-                                      : std::string("none from where the take starts in it; the take plays nothing.")));
-        take.lengthSamples = kept;
+                          + (kept > 0 ? std::to_string(kept) + " from where the take starts in it; the rest plays as silence."
+                                      : std::string("none from where the take starts in it; it plays as silence.")));
     }
 }
 
-// The longest a song lasts: the engine plays, and the timeline lays out, each track as one buffer
-// from the song's start, so a take placed far beyond any session (a hand edit, a damaged file) would
-// ask for terabytes. Such a song is not opened at all, rather than opened without its take.
-constexpr std::int64_t longestSongHours = 12;
+// Values below zero are never written by the studio: a hand edit or a damaged file. What they
+// leave unheard is said like the other takes that cannot play as given.
+void noticeNegativeTakeValues(const Song& song, std::vector<std::string>& notices)
+{
+    for (const Take& take : song.takes) {
+        const std::string named = "A take on track " + std::to_string(take.track) + " names \"" + take.file + "\" with ";
+        if (take.lengthSamples < 0)
+            notices.push_back(named + "a length of " + std::to_string(take.lengthSamples) + " samples; it is never heard.");
+        else if (take.startSample < 0 && take.lengthSamples > 0)
+            notices.push_back(named + "a start of " + std::to_string(take.startSample)
+                              + " samples, before the song's; what lies before the song's start is not heard.");
+        if (take.fileOffset < 0 && take.lengthSamples > 0)
+            notices.push_back(named + "an offset of " + std::to_string(take.fileOffset)
+                              + " samples, before its file's start; it plays as silence.");
+    }
+}
 
 void refuseTakesPastTheEnd(const Song& song, const fs::path& folder)
 {
-    // Rates outside what audio devices run at are taken at the nearest, so that the limit stays one.
-    const std::int64_t rate = std::clamp<std::int64_t>(song.sampleRate, 8000, 768000);
-    const std::int64_t limit = longestSongHours * 3600 * rate;
+    const std::int64_t limit = SongDocument::longestSongSamples(song.sampleRate);
     for (const Take& take : song.takes) {
         const bool startsPast = take.startSample > limit;
         if (!startsPast && take.endSample() <= limit)
@@ -106,7 +116,7 @@ void refuseTakesPastTheEnd(const Song& song, const fs::path& folder)
                             folder.filename().string() + " was not opened: a take on track " + std::to_string(take.track)
                                 + " names \"" + take.file + "\" and " + (startsPast ? "starts" : "ends") + " at sample "
                                 + std::to_string(startsPast ? take.startSample : take.endSample()) + ", past the "
-                                + std::to_string(longestSongHours) + " hours a song can last.");
+                                + std::to_string(SongDocument::longestSongHours) + " hours a song can last.");
     }
 }
 
@@ -120,6 +130,11 @@ void makeFolder(const fs::path& folder)
 }
 
 } // namespace
+
+std::int64_t SongDocument::longestSongSamples(std::int64_t sampleRate)
+{
+    return longestSongHours * 3600 * std::clamp<std::int64_t>(sampleRate, 8000, 768000);
+}
 
 SongDocument SongDocument::create(const fs::path& at, const std::string& name)
 {
@@ -200,7 +215,8 @@ SongDocument SongDocument::open(const fs::path& folder, std::vector<std::string>
     song.normalize();
     refuseLinkedTakes(song, folder / "audio", refused);
     noticeUnplayableTakes(song, folder / "audio", refused);
-    cutTakesToFiles(song, folder / "audio", refused);
+    noticeNegativeTakeValues(song, refused);
+    noticeTakesShortOfTheirFiles(song, folder / "audio", refused);
     refuseTakesPastTheEnd(song, folder);
     if (notices)
         notices->insert(notices->end(), refused.begin(), refused.end());

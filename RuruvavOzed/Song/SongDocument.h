@@ -19,6 +19,13 @@ struct SongDocument {
 
     static constexpr std::string_view folderExtension = "talvek";
 
+    // The longest a song lasts: the engine plays, and the timeline lays out, each track as one buffer
+    // from the song's start, so no take may end past it (one that does keeps its song shut), and a
+    // recording stops there. Rates outside what audio devices run at count as the nearest, so that
+    // the limit stays one.
+    static constexpr std::int64_t longestSongHours = 12;
+    static std::int64_t longestSongSamples(std::int64_t sampleRate);
+
     // Makes the folder (with missing parents), a new one-track song, the audio and exports folders,
     // and saves. Throws SongFileError; folders already made stay.
     static SongDocument create(const std::filesystem::path& at, const std::string& name);
@@ -30,7 +37,7 @@ struct SongDocument {
     std::optional<std::filesystem::path> save() const;
 
     // Reads and normalises the song of a folder; the file is not rewritten. Takes refused on reading,
-    // and takes cut to the frames their file holds, are described in `notices` when given. Throws
+    // takes longer than their file and values below zero are described in `notices` when given. Throws
     // SongFileError; a file that does not decode is left as it is. A take that starts or ends beyond
     // the longest song the studio lays out fails the open with SongFileError::Kind::take.
     static SongDocument open(const std::filesystem::path& folder, std::vector<std::string>* notices = nullptr);

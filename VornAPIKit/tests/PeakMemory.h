@@ -31,12 +31,12 @@ inline qint64 statusKiB(const char *field)
 // The peak resident memory in KiB since the last reset.
 inline qint64 peakKiB() { return statusKiB("VmHWM:"); }
 
-// Starts a new peak from the memory held now.
-inline void resetPeak()
+// Starts a new peak from the memory held now; false where the kernel does not let it (then the
+// peak is the process's whole life's).
+inline bool resetPeak()
 {
     QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
 }
 
 } // namespace PeakMemory

@@ -78,7 +78,8 @@ AppModel::AppModel(Launch launch, QObject* parent)
     : QObject(parent),
       live(new LiveState(this)),
       tuner(new TunerModel(launch.clock ? launch.clock : StudioClock::system(), this)),
-      clock_(launch.clock ? launch.clock : StudioClock::system())
+      clock_(launch.clock ? launch.clock : StudioClock::system()),
+      recordingLimit_(launch.recordingLimit)
 {
     startUp(launch);
 }

@@ -91,6 +91,9 @@ public:
         bool monitors = true;                  // key monitor and termination observer
         MicrophoneAccess microphone = MicrophoneAccess::authorized; // Linux: granted
         std::function<void(std::function<void(bool granted)>)> requestMicrophone;
+        // Where a recording stops, in samples, instead of the longest a song lasts (tests record to
+        // it in a second instead of 12 hours).
+        std::optional<std::int64_t> recordingLimit;
 
         static Launch fromProcess();
     };
@@ -210,6 +213,8 @@ public:
     // The long job's title; none when it ends, which also ends its progress and its stop.
     void setBusy(std::optional<std::string> value);
     void setMessage(std::string value) { publish(&AppModel::message, std::move(value)); }
+    // Said when a recording reaches the longest a song lasts and stops there.
+    static const std::string recordingStoppedAtTheLimit;
 
     // ----- start-up and shut-down
     // What quitting runs: stop (a long job too, as its Stop does), save, and only after a good save the
@@ -417,6 +422,8 @@ private:
                             int ticket);
     bool openOne(const RuruvavOzed::AudioDeviceInfo& target, double sampleRate, std::int64_t bufferFrames);
     std::string unrecordedWarning() const;
+    // Where a recording of the open song stops: the longest a song lasts.
+    std::int64_t recordingLimit() const;
     void trashTakes(std::int64_t onTrack);
     std::string unusedTakeName(std::string name) const;
     bool takeFileExists(const std::string& name) const;
@@ -434,6 +441,7 @@ private:
     int settleCounter_ = 0; // the interface an empty-input measurement listens to
     std::map<int, std::shared_ptr<StudioClock::Pending>> swapRetries_;
     std::vector<std::int64_t> unrecorded_; // armed tracks beyond the engine's eight, of the running take
+    std::optional<std::int64_t> recordingLimit_; // the launch's, for tests
     std::shared_ptr<StudioClock> clock_;
     std::shared_ptr<StudioClock::Pending> saveWork_;
     // What the last save wrote, and the file it left: a save of the same song over that same file

@@ -101,6 +101,8 @@ void AppModel::importFiles(const std::vector<std::filesystem::path>& files)
                 } catch (const ImportError& error) {
                     if (error.kind() == ImportError::Kind::stopped)
                         outcome.stopped = true;
+                    else if (error.kind() == ImportError::Kind::unreadable)
+                        outcome.failures.push_back(error.what()); // it names the file already
                     else
                         outcome.failures.push_back(file.filename().string() + ": " + error.what());
                 } catch (const std::exception& error) {

@@ -46,6 +46,7 @@ void AppModel::stop()
         if (anyAudio)
             remember("Recording");
         std::vector<std::int64_t> recorded;
+        const std::int64_t limit = recordingLimit();
         std::int64_t dropouts = 0;
         bool added = false;
         for (size_t i = 0; i < std::min(files.size(), pending.size()); ++i) {
@@ -55,7 +56,10 @@ void AppModel::stop()
                 std::filesystem::remove(file.url, ignored);
                 continue;
             }
-            doc->song.takes.push_back(Take(pending[i].track, pending[i].file, pending[i].start, file.frames, "recorded",
+            // What the file holds past the song's longest end (the tick stops the recording there, a
+            // cycle late at most) is not heard: a take ending past it would keep the song shut.
+            const std::int64_t frames = std::min<std::int64_t>(file.frames, std::max<std::int64_t>(limit - pending[i].start, 0));
+            doc->song.takes.push_back(Take(pending[i].track, pending[i].file, pending[i].start, frames, "recorded",
                                            std::int64_t(file.dropouts)));
             recorded.push_back(pending[i].track);
             dropouts += std::int64_t(file.dropouts);
@@ -79,6 +83,14 @@ void AppModel::stop()
     pushParams();
     emit changed();
 }
+
+std::int64_t AppModel::recordingLimit() const
+{
+    return recordingLimit_ ? *recordingLimit_ : SongDocument::longestSongSamples(doc ? doc->song.sampleRate : 48000);
+}
+
+const std::string AppModel::recordingStoppedAtTheLimit =
+    "Recording stopped at 12 hours, the longest a song can last; the take was kept.";
 
 // Names the armed tracks a recording leaves out: the engine records eight inputs at most.
 std::string AppModel::unrecordedWarning() const
@@ -166,6 +178,10 @@ void AppModel::record()
     const std::int64_t c = compensation();
     const std::int64_t start = std::max<std::int64_t>(punch - c, 0);
     const std::int64_t skip = std::max<std::int64_t>(c - punch, 0);
+    if (start >= recordingLimit()) {
+        setMessage("Recording cannot start at 12 hours or later, the longest a song can last.");
+        return;
+    }
 
     pending.clear();
     unrecorded_.clear();

@@ -70,8 +70,7 @@ TEST_F(Import, AFailingFileIsTheOnlyLineAndTheOthersStillLand)
     model.importFiles({sources / "broken.wav", wav("Mono.wav", 1)});
     waitForImport();
     EXPECT_EQ(model.doc->song.takes.size(), 1u);
-    EXPECT_EQ(model.message.rfind("broken.wav: ", 0), 0u) << model.message;
-    EXPECT_EQ(model.message.find("Mono"), std::string::npos) << model.message;
+    EXPECT_EQ(model.message, "Cannot read broken.wav") << "the file named once";
     EXPECT_EQ(model.history.undoLabel(), std::optional<std::string>("Import"));
 }
 

@@ -9,6 +9,7 @@
 #include "RuruvavOzed/Song/SongDocument.h"
 #include "RuruvavOzed/Song/TempoGrid.h"
 #include "RuruvavOzed/Song/WAVFile.h"
+#include "RuruvavOzed/Song/WAVFileReader.h"
 
 #include <QProcess>
 
@@ -61,7 +62,8 @@ struct Rigged {
     std::unique_ptr<StudioTest::VirtualRig> rig;
     fs::path folder;
 
-    Rigged(const std::string& name, uint32_t inputs = 4)
+    Rigged(const std::string& name, uint32_t inputs = 4, std::optional<int64_t> recordingLimit = {})
+        : studio({}, {}, recordingLimit)
     {
         rig = std::make_unique<StudioTest::VirtualRig>(loopBox(name, inputs), speed);
         sources.attach(*rig->device);
@@ -290,4 +292,51 @@ TEST(Recording, TenArmedTracksRecordTheFirstEightAndSayWhichWereLeftOut)
     m.stop();
     EXPECT_EQ(m.doc->song.takes.size(), 8u);
     EXPECT_EQ(m.message, warning);
+}
+
+// A recording stops at the longest a song lasts (here moved to two seconds: twelve hours are not
+// recorded in a test) and says so; the take ends there, whatever the file took in the last cycle, and
+// the song opens again. At the real length, a take that ends at twelve hours opens and one a sample
+// past does not.
+TEST(Recording, ARecordingStopsAtTheLongestASongLastsAndTheSongOpensAgain)
+{
+    constexpr int64_t limit = 96000;
+    Rigged r("limit", 4, limit);
+    AppModel& m = r.model;
+    m.record();
+    ASSERT_TRUE(m.isRecording) << m.message;
+    for (int i = 0; i < 2000 && m.isRecording; ++i)
+        r.ticks(1);
+    ASSERT_FALSE(m.isRecording) << "the recording went on past its end";
+    EXPECT_EQ(m.message, AppModel::recordingStoppedAtTheLimit);
+    ASSERT_EQ(m.doc->song.takes.size(), 1u);
+    const Take take = m.doc->song.takes[0];
+    EXPECT_EQ(take.endSample(), limit);
+    EXPECT_GE(WAVFile::Reader(m.doc->audioURL(), take.file).info().frames, take.lengthSamples);
+    EXPECT_EQ(SongDocument::open(r.folder).song.takes.at(0).endSample(), limit) << "as saved";
+
+    m.seek(2 * limit, false); // a bar past it, whatever the round trip takes off the start
+    m.record();
+    EXPECT_FALSE(m.isRecording);
+    EXPECT_EQ(m.message, "Recording cannot start at 12 hours or later, the longest a song can last.");
+
+    const int64_t twelveHours = SongDocument::longestSongSamples(48000);
+    EXPECT_EQ(twelveHours, int64_t(12) * 3600 * 48000);
+    struct Row {
+        const char* what;
+        int64_t end;
+        bool opens;
+    };
+    const Row rows[] = {{"a take ending at 12 hours", twelveHours, true}, {"a sample past", twelveHours + 1, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        SongDocument document = SongDocument::create(StudioTest::scratch(std::string("limit-") + (row.opens ? "at" : "past")) / "Long.talvek", "Long");
+        document.song.takes.push_back(Take(1, take.file, row.end - take.lengthSamples, take.lengthSamples));
+        fs::copy_file(m.doc->audioURL() / take.file, document.audioURL() / take.file);
+        document.save();
+        if (row.opens)
+            EXPECT_NO_THROW(SongDocument::open(document.url));
+        else
+            EXPECT_THROW(SongDocument::open(document.url), SongFileError);
+    }
 }

@@ -318,9 +318,10 @@ void clearSettings()
     settings.flush();
 }
 
-Studio::Studio(QStringList arguments, std::map<QString, QString> environment)
+Studio::Studio(QStringList arguments, std::map<QString, QString> environment, std::optional<std::int64_t> recordingLimit)
 {
     OxbaneStudio::AppModel::Launch launch;
+    launch.recordingLimit = recordingLimit;
     launch.arguments = std::move(arguments);
     launch.environment = std::move(environment);
     launch.clock = clock;

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <QColor>
@@ -95,7 +96,8 @@ struct Studio {
     std::unique_ptr<OxbaneStudio::AppModel> model;
 
     // A controller without timer or monitors whose key window is the main window, nothing typed in.
-    explicit Studio(QStringList arguments = {}, std::map<QString, QString> environment = {});
+    explicit Studio(QStringList arguments = {}, std::map<QString, QString> environment = {},
+                    std::optional<std::int64_t> recordingLimit = {});
 };
 
 // The application started as a person starts it on the song at `song`: its main window active, the
