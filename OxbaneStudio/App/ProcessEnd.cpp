@@ -1,9 +1,12 @@
 #include "OxbaneStudio/App/ProcessEnd.h"
 
 #include "OxbaneStudio/App/TeardownKeeper.h"
+#include "OxbaneStudio/Model/Zorlo/ZorloForgetMarker.h"
 #include "OxbaneStudio/Model/Zorlo/ZorloKeyringQueue.h"
 #include "Platform/Settings/SettingsStore.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <unistd.h>
 
@@ -12,8 +15,17 @@ namespace OxbaneStudio {
 void endProcess(int status)
 {
     // A workspace key saved or forgotten just before the quit reaches the keyring, unless the keyring
-    // is stalled: then the quit goes on after a second.
-    ZorloKeyringQueue::shared().settle(std::chrono::seconds(1));
+    // is stalled: the quit goes on once its share of the second is up. A Forget is marked on the
+    // disk first, so the next start removes the key should the keyring not have done it by then.
+    using namespace std::chrono_literals;
+    const auto began = std::chrono::steady_clock::now();
+    const auto left = [began](std::chrono::milliseconds share) {
+        return std::max(0ms, std::chrono::duration_cast<std::chrono::milliseconds>(began + share - std::chrono::steady_clock::now()));
+    };
+    ZorloForgetMarker::settle(300ms);
+    ZorloKeyringQueue::shared().settle(left(500ms));
+    // A change the keyring did takes its Forget's mark away: that too lands before the end.
+    ZorloForgetMarker::settle(left(600ms));
     Platform::Settings::SettingsStore::shared().flush();
     std::fflush(nullptr);
     handTeardownToKeeper();

@@ -2,6 +2,7 @@
 
 #include "OxbaneStudio/Model/Zorlo/VornChatStore.h"
 #include "OxbaneStudio/Model/Zorlo/VornModelCatalog.h"
+#include "OxbaneStudio/Model/Zorlo/ZorloForgetMarker.h"
 #include "OxbaneStudio/Model/Zorlo/ZorloKeychain.h"
 #include "OxbaneStudio/Model/Zorlo/ZorloKeyringQueue.h"
 
@@ -21,40 +22,57 @@ QString hostOf(const QUrl &url) { return url.host().isEmpty() ? url.toString() :
 
 } // namespace
 
-ZorloConnection::ZorloConnection(Platform::Settings::SettingsStore &defaults, std::shared_ptr<ZorloKeychain> keychain, QObject *parent, KeyRead keyRead)
-    : QObject(parent), defaults_(defaults), keychain_(std::move(keychain))
+ZorloConnection::ZorloConnection(Platform::Settings::SettingsStore &defaults, std::shared_ptr<ZorloKeychain> keychain, QObject *parent,
+                                 KeyRead keyRead, ZorloForgetMarker *forget)
+    : QObject(parent), defaults_(defaults), keychain_(std::move(keychain)), forget_(forget)
 {
     host_ = defaults_.value(hostKey).toString();
     localModelServer_ = defaults_.value(localModelServerKey).toString();
     if (keyRead == KeyRead::now) {
-        token_ = keychain_->read(keychainService, keychainAccount);
-        kept_ = token_;
+        ReadKey read = readKey(*keychain_, forget_);
+        token_ = read.token;
+        keyringNote_ = read.note;
         return;
     }
     keyAwaited_ = true;
     // On the keyring's queue, so that a key set meanwhile is written after this read.
-    ZorloKeyringQueue::shared().post([self = QPointer<ZorloConnection>(this), keychain = keychain_] {
-        std::optional<QString> token = keychain->read(keychainService, keychainAccount);
+    ZorloKeyringQueue::shared().post([self = QPointer<ZorloConnection>(this), keychain = keychain_, forget] {
+        ReadKey read = readKey(*keychain, forget);
         // Taken in on the application's thread, which this connection lives on; `self` is looked at there.
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [self, token = std::move(token)] {
+            [self, read = std::move(read)] {
                 if (self)
-                    self->takeReadKey(token);
+                    self->takeReadKey(read);
             },
             Qt::QueuedConnection);
     });
 }
 
-void ZorloConnection::takeReadKey(std::optional<QString> token)
+ZorloConnection::ReadKey ZorloConnection::readKey(ZorloKeychain &keychain, ZorloForgetMarker *forget)
 {
-    kept_ = token;
+    if (!forget || !forget->pending())
+        return {keychain.read(keychainService, keychainAccount), std::nullopt};
+    // The key was forgotten: it is not read, whatever the keyring answers now.
+    if (const std::optional<QString> refusal = keychain.remove(keychainService, keychainAccount))
+        return {std::nullopt, QStringLiteral("The keyring refused to remove the key forgotten before the last quit: ") + *refusal +
+                                  QStringLiteral("; it is not used.")};
+    forget->clear();
+    return {std::nullopt, QStringLiteral("The key forgotten before the last quit was removed from the keyring.")};
+}
+
+void ZorloConnection::takeReadKey(ReadKey read)
+{
+    if (read.note && !keyringNote_) {
+        keyringNote_ = read.note;
+        emit keyringChanged();
+    }
     if (!keyAwaited_)
         return;
     keyAwaited_ = false;
-    if (token == token_)
+    if (read.token == token_)
         return;
-    assignToken(std::move(token));
+    assignToken(std::move(read.token));
     bump();
 }
 
@@ -67,7 +85,7 @@ ZorloConnection &ZorloConnection::shared()
     static ZorloConnection *connection = HarnessLaunch::isActive(VornChatStore::processEnvironment())
                                              ? new ZorloConnection(settings, std::make_shared<MemoryKeychain>())
                                              : new ZorloConnection(settings, std::make_shared<SecretServiceKeychain>(),
-                                                                   nullptr, KeyRead::aside);
+                                                                   nullptr, KeyRead::aside, ZorloForgetMarker::user());
     return *connection;
 }
 
@@ -105,13 +123,29 @@ void ZorloConnection::setToken(const QString &text)
     const QString key = text.trimmed();
     const std::optional<QString> asked = key.isEmpty() ? std::nullopt : std::optional<QString>(key);
     ++keyringAsked_;
+    keyRefused_ = false;
     keyringNote_ = asked ? QString::fromUtf8("Saving the key in the keyring\u2026") : QString::fromUtf8("Removing the key from the keyring\u2026");
     assignToken(asked);
     bump();
     emit keyringChanged();
-    ZorloKeyringQueue::shared().post([self = QPointer<ZorloConnection>(this), keychain = keychain_, asked] {
+    int64_t mine = 0;
+    {
+        std::lock_guard hold(asked_->lock);
+        mine = ++asked_->count;
+        if (!asked && forget_)
+            forget_->mark();
+    }
+    ZorloKeyringQueue::shared().post([self = QPointer<ZorloConnection>(this), keychain = keychain_, asked, forget = forget_,
+                                      counted = asked_, mine] {
         std::optional<QString> refusal =
             asked ? keychain->write(keychainService, keychainAccount, *asked) : keychain->remove(keychainService, keychainAccount);
+        // The keyring now holds what the last change asked for: no Forget is left to do. Cleared here,
+        // on the keyring's thread, so that a quit that ends before the window hears of it keeps it right.
+        if (!refusal && forget) {
+            std::lock_guard hold(counted->lock);
+            if (counted->count == mine)
+                forget->clear();
+        }
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [self, asked, refusal = std::move(refusal)] {
@@ -125,22 +159,19 @@ void ZorloConnection::setToken(const QString &text)
 void ZorloConnection::keyringAnswered(const std::optional<QString> &asked, const std::optional<QString> &refusal)
 {
     --keyringAsked_;
-    if (!refusal)
-        kept_ = asked;
     // A later change is still on its way: its answer is the one that tells.
     if (keyringAsked_ > 0)
         return;
+    // A refused key stays in use for the session (its refusal said beside the status line); one that
+    // landed leaves the status line as it is.
+    keyRefused_ = refusal && asked;
     if (refusal)
-        keyringNote_ = asked ? QStringLiteral("The keyring refused the key: ") + *refusal + u'.'
-                             : QStringLiteral("The keyring refused to remove the key: ") + *refusal + u'.';
+        keyringNote_ = asked ? QStringLiteral("The keyring refused the key: ") + *refusal + QStringLiteral("; it is used until the studio quits.")
+                             : QStringLiteral("The keyring refused to remove the key: ") + *refusal +
+                                   (forget_ ? QStringLiteral("; it is removed at the next start.") : QStringLiteral("."));
     else
-        keyringNote_ = asked ? QStringLiteral("The key is saved in the keyring.") : QStringLiteral("The key is removed from the keyring.");
-    const bool back = refusal && token_ != kept_;
-    if (back)
-        assignToken(kept_);
+        keyringNote_.reset();
     emit keyringChanged();
-    if (back)
-        bump();
 }
 
 void ZorloConnection::bump()

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 namespace Platform::Settings {
@@ -14,6 +15,7 @@ class SettingsStore;
 
 namespace OxbaneStudio {
 
+class ZorloForgetMarker;
 class ZorloKeychain;
 
 // How the assistant reaches a model: the platform address and a model server's address (user
@@ -33,9 +35,10 @@ public:
     // session bus, and its first answer waits for the keyring to start: no screen waits for that.
     enum class KeyRead { now, aside };
 
-    // Loads the two addresses and the key; writes nothing back.
+    // Loads the two addresses and the key; writes nothing back. With `forget`, a Forget the keyring
+    // had not done when the studio last quit is done first: the key is removed before it is read.
     ZorloConnection(Platform::Settings::SettingsStore &defaults, std::shared_ptr<ZorloKeychain> keychain, QObject *parent = nullptr,
-                    KeyRead keyRead = KeyRead::now);
+                    KeyRead keyRead = KeyRead::now, ZorloForgetMarker *forget = nullptr);
     ~ZorloConnection() override;
 
     // The process's one connection, over the application's settings and the user's keyring.
@@ -52,14 +55,18 @@ public:
     // Stores the value only (no keyring, no revision): keys change through setToken.
     void assignToken(std::optional<QString> token);
     // Takes a trimmed key at once, or none for empty text, and hands it to the keyring (kept, or
-    // removed) off this thread, after any change asked for before. When the keyring refuses the last
-    // change asked for, the key goes back to what the keyring holds, so that a key it refused is not
-    // used past its answer, and `keyringNote` says why.
+    // removed) off this thread, after any change asked for before. A key the keyring refuses stays
+    // in use until the studio quits (the next start reads what the keyring holds), and
+    // `keyringNote` says the refusal. A Forget is marked on the disk first, so that a quit that
+    // cannot wait for the keyring does not lose it.
     void setToken(const QString &text);
     // A change is on its way to the keyring.
     bool keyringBusy() const { return keyringAsked_ > 0; }
-    // What the keyring is doing with the key, or what came of the last change: the status line's
-    // first sentence. None before any change.
+    // The keyring refused the key in use: it is not kept past the session.
+    bool keyRefused() const { return keyRefused_; }
+    // What the keyring is doing with the key while a change is on its way, a refusal of the last
+    // change, or the removal of a key forgotten before the last quit: said before the status line.
+    // None otherwise: a change that landed leaves the status line as it is.
     const std::optional<QString> &keyringNote() const { return keyringNote_; }
 
     int64_t revision() const { return revision_; }
@@ -82,19 +89,31 @@ signals:
 
 private:
     void bump();
-    void takeReadKey(std::optional<QString> token);
+    struct ReadKey {
+        std::optional<QString> token;
+        std::optional<QString> note; // what became of a Forget left from the last run
+    };
+    static ReadKey readKey(ZorloKeychain &keychain, ZorloForgetMarker *forget);
+    void takeReadKey(ReadKey read);
     void keyringAnswered(const std::optional<QString> &asked, const std::optional<QString> &refusal);
 
     Platform::Settings::SettingsStore &defaults_;
     std::shared_ptr<ZorloKeychain> keychain_;
+    ZorloForgetMarker *forget_ = nullptr;
+    // The changes asked of the keyring, counted under a lock the keyring's thread takes too: only the
+    // last change's landing clears a Forget's mark, and never before the mark is queued.
+    struct Asked {
+        std::mutex lock;
+        int64_t count = 0;
+    };
+    std::shared_ptr<Asked> asked_ = std::make_shared<Asked>();
     QString host_;
     QString localModelServer_;
     std::optional<QString> token_;
-    // What the keyring holds as far as its answers tell.
-    std::optional<QString> kept_;
     std::optional<QString> keyringNote_;
     // Changes handed to the keyring that it has not answered yet.
     int keyringAsked_ = 0;
+    bool keyRefused_ = false;
     int64_t revision_ = 0;
     // A key read aside is still to come, and nothing has set one since.
     bool keyAwaited_ = false;

@@ -15,6 +15,9 @@ namespace OxbaneStudio {
 class ZorloKeyringQueue {
 public:
     static ZorloKeyringQueue &shared();
+    // A line of work of its own (the same order, its own thread), for what must not wait behind the
+    // keyring.
+    ZorloKeyringQueue() = default;
 
     // Runs `job` on the queue's thread after every job asked for before it.
     void post(std::function<void()> job);
@@ -22,7 +25,6 @@ public:
     bool settle(std::chrono::milliseconds limit);
 
 private:
-    ZorloKeyringQueue() = default;
     void drain();
 
     std::mutex lock_;

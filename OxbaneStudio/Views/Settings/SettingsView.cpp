@@ -113,10 +113,11 @@ QString SettingsView::countInText(qint64 bars) {
     return QString::number(bars) + QStringLiteral(" bar") + (bars == 1 ? QString() : QStringLiteral("s"));
 }
 
-QString SettingsView::keyPlaceholder(bool keyKept, bool saving) {
+QString SettingsView::keyPlaceholder(bool keyKept, bool saving, bool refused) {
     if (!keyKept) return QString::fromLatin1(noKeyPlaceholder);
-    return saving ? QString::fromUtf8("\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022  (saving\u2026)")
-                  : QString::fromUtf8("\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022  (kept in the keyring)");
+    return saving    ? QString::fromUtf8("\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022  (saving\u2026)")
+           : refused ? QString::fromUtf8("\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022  (in use until the studio quits)")
+                     : QString::fromUtf8("\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022  (kept in the keyring)");
 }
 
 QWidget* SettingsView::header() {
@@ -230,8 +231,8 @@ QWidget* SettingsView::zorloPanel() {
 
 void SettingsView::saveKey() {
     if (typedKey(key_).isEmpty()) return;
-    // The typed key leaves the field whatever the keyring answers: a refused key is not kept anywhere,
-    // and the status line says so once the keyring has answered.
+    // The typed key leaves the field whatever the keyring answers: a refused key is used for the
+    // session only, and the status line says so once the keyring has answered.
     const QString typed = key_->text();
     key_->clear();
     connection_.setToken(typed);
@@ -267,7 +268,7 @@ void SettingsView::followConnection() {
     if (host_->text() != connection_.host()) host_->setText(connection_.host());
     if (modelServer_->text() != connection_.localModelServer()) modelServer_->setText(connection_.localModelServer());
     const bool kept = connection_.token() && !connection_.token()->isEmpty();
-    key_->setPlaceholderText(keyPlaceholder(kept, connection_.keyringBusy()));
+    key_->setPlaceholderText(keyPlaceholder(kept, connection_.keyringBusy(), connection_.keyRefused()));
     forget_->setVisible(kept);
     status_->setText(connection_.summary());
     followDraft();

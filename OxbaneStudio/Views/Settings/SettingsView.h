@@ -51,7 +51,8 @@ public:
     // "1 bar", "2 bars".
     static QString countInText(qint64 bars);
     // The placeholder of the key field: it says whether a key is kept, or on its way to the keyring.
-    static QString keyPlaceholder(bool keyKept, bool saving = false);
+    // `refused`: the key is in use for the session, the keyring having refused it.
+    static QString keyPlaceholder(bool keyKept, bool saving = false, bool refused = false);
 
     QList<ToggleChip*> appearanceChips() const { return appearance_; }
     AudioSettings* audio() const { return audio_; }

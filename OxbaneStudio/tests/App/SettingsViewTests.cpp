@@ -17,6 +17,7 @@
 #include "OxbaneStudio/Views/Theme/AppearanceSetting.h"
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
 #include "OxbaneStudio/Model/Zorlo/ZorloConnection.h"
+#include "OxbaneStudio/Model/Zorlo/ZorloForgetMarker.h"
 #include "OxbaneStudio/Model/Zorlo/ZorloKeychain.h"
 #include "Platform/ViewKit/SettingValue.h"
 
@@ -25,6 +26,7 @@
 #include "Platform/ViewKit/tests/EventLoopTurns.h"
 #include "../support/UserInput.h"
 
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSettings>
@@ -206,8 +208,8 @@ TEST_F(SettingsWindow, TheWorkspaceKeyIsSavedTrimmedAndForgotten)
     EXPECT_EQ(window.keyField()->text(), "");
     EXPECT_EQ(window.keyField()->placeholderText(), SettingsView::keyPlaceholder(true));
     EXPECT_FALSE(window.forgetButton()->isHidden());
-    EXPECT_EQ(window.status()->text(), "The key is saved in the keyring. Signed in to api.vorn.space")
-        << "an empty host names the default platform";
+    EXPECT_EQ(window.status()->text(), "Signed in to api.vorn.space")
+        << "an empty host names the default platform, and the saving is said no more once it landed";
 
     // A blank Return leaves the kept key alone.
     type(window.keyField(), "   ");
@@ -220,7 +222,7 @@ TEST_F(SettingsWindow, TheWorkspaceKeyIsSavedTrimmedAndForgotten)
     EXPECT_FALSE(window.status()->text().startsWith("Signed in")) << window.status()->text().toStdString();
     EXPECT_EQ(connection->platformToken(), std::nullopt);
     type(window.hostField(), "https://vorn.example");
-    EXPECT_EQ(window.status()->text(), "The key is saved in the keyring. Signed in to vorn.example");
+    EXPECT_EQ(window.status()->text(), "Signed in to vorn.example");
     grabSettings(window, "settings-key-kept");
 
     // Forget works with an empty field.
@@ -234,21 +236,26 @@ TEST_F(SettingsWindow, TheWorkspaceKeyIsSavedTrimmedAndForgotten)
 
     type(window.modelServerField(), "http://192.168.1.20:8722");
     EXPECT_EQ(window.status()->text(),
-              QString::fromUtf8("The key is removed from the keyring. No token \u2014 the lab source, or the model server at 192.168.1.20"));
+              QString::fromUtf8("No token \u2014 the lab source, or the model server at 192.168.1.20"));
 }
 
-TEST_F(SettingsWindow, AKeyTheKeyringRefusesIsNeverShownAsKept)
+// The keyring refuses the key: it is used for the session, never said to be kept, and the refusal
+// stands beside the status line.
+TEST_F(SettingsWindow, AKeyTheKeyringRefusesIsUsedForTheSessionAndTheRefusalIsSaid)
 {
     keychain = std::make_shared<RefusingKeychain>();
     SettingsView& window = open();
     type(window.keyField(), "sk-refused-1");
     window.saveButton()->click();
     ASSERT_TRUE(answered());
-    EXPECT_EQ(connection->token(), std::nullopt);
+    EXPECT_EQ(connection->token(), QString("sk-refused-1"));
+    EXPECT_EQ(keychain->read(ZorloConnection::keychainService, ZorloConnection::keychainAccount), std::nullopt);
     EXPECT_EQ(window.keyField()->text(), "") << "the typed key does not stay in the field";
-    EXPECT_EQ(window.keyField()->placeholderText(), SettingsView::noKeyPlaceholder);
-    EXPECT_TRUE(window.forgetButton()->isHidden());
-    EXPECT_TRUE(window.status()->text().startsWith("The keyring refused the key: locked.")) << window.status()->text().toStdString();
+    EXPECT_EQ(window.keyField()->placeholderText(), SettingsView::keyPlaceholder(true, false, true));
+    EXPECT_NE(window.keyField()->placeholderText(), SettingsView::keyPlaceholder(true)) << "never said to be kept";
+    EXPECT_FALSE(window.forgetButton()->isHidden());
+    EXPECT_EQ(window.status()->text(),
+              "The keyring refused the key: locked; it is used until the studio quits. Signed in to api.vorn.space");
     grabSettings(window, "settings-key-refused");
 }
 
@@ -294,7 +301,7 @@ TEST_F(SettingsWindow, ASlowKeyringNeverHoldsTheWindow)
     settle();
     pause();
     EXPECT_EQ(held(), QString("sk-late-1"));
-    EXPECT_EQ(window.status()->text(), "The key is saved in the keyring. Signed in to api.vorn.space");
+    EXPECT_EQ(window.status()->text(), "Signed in to api.vorn.space");
     EXPECT_EQ(window.keyField()->placeholderText(), SettingsView::keyPlaceholder(true));
     EXPECT_FALSE(window.forgetButton()->isHidden());
     std::printf("longest turn of the window while the key was saved: %.0f ms\n", longest);
@@ -314,6 +321,11 @@ public:
         if (!kept.open(QIODevice::WriteOnly) || kept.write(text.toUtf8()) < 0) return QString("unwritable");
         return std::nullopt;
     }
+    std::optional<QString> remove(const QString&, const QString&) override
+    {
+        std::this_thread::sleep_for(delay_);
+        return QFile::remove(file_) || !QFile::exists(file_) ? std::nullopt : std::optional<QString>("unremovable");
+    }
 
 private:
     QString file_;
@@ -328,23 +340,31 @@ std::int64_t monotonicMs()
 struct KeyAtTheEnd {
     QString kept;      // what the keyring holds after the process ended
     std::int64_t quit; // ms from the quit to the process's end, as the parent sees it
+    bool forgetMarked; // a Forget left for the next start
 };
 
-// A studio process that saves a key and quits at once, with a keyring that takes `delay` over it.
-// (A child of its own that starts afresh, as the process's end is tried in; one a test, since a
-// child runs its test's body again up to its own death test.)
-KeyAtTheEnd quitWithAKeyOnItsWay(std::chrono::milliseconds delay)
+// A studio process that saves a key (or forgets the one the keyring holds) and quits at once, with a
+// keyring that takes `delay` over it. (A child of its own that starts afresh, as the process's end
+// is tried in; one a test, since a child runs its test's body again up to its own death test.)
+KeyAtTheEnd quitWithAKeyOnItsWay(std::chrono::milliseconds delay, bool forget = false)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const QString file = QStringLiteral(OXB_TEST_TMP "/key-at-the-end-%1").arg(delay.count());
+    const QString file = QStringLiteral(OXB_TEST_TMP "/key-at-the-end-%1%2").arg(delay.count()).arg(forget ? "-forget" : "");
     const QString quitAt = file + ".quit";
-    QFile::remove(file);
-    QFile::remove(quitAt);
+    const QString marked = file + ".forgotten";
+    for (const QString& made : {file, quitAt, marked})
+        QFile::remove(made);
+    if (forget) {
+        QFile held(file);
+        EXPECT_TRUE(held.open(QIODevice::WriteOnly) && held.write("sk-before") > 0);
+    }
     EXPECT_EXIT(
         {
             Platform::Settings::SettingsStore settings(file + ".ini", QSettings::IniFormat);
-            ZorloConnection connection(settings, std::make_shared<FileKeychain>(file, delay));
-            connection.setToken("sk-at-the-end");
+            ZorloForgetMarker marker(marked);
+            ZorloConnection connection(settings, std::make_shared<FileKeychain>(file, delay), nullptr,
+                                       ZorloConnection::KeyRead::now, &marker);
+            connection.setToken(forget ? "" : "sk-at-the-end");
             QFile at(quitAt);
             if (at.open(QIODevice::WriteOnly)) at.write(QByteArray::number(qint64(monotonicMs())));
             at.close();
@@ -354,21 +374,34 @@ KeyAtTheEnd quitWithAKeyOnItsWay(std::chrono::milliseconds delay)
     const std::int64_t ended = monotonicMs();
     QFile at(quitAt), kept(file);
     const std::int64_t began = at.open(QIODevice::ReadOnly) ? at.readAll().toLongLong() : ended;
-    return {kept.open(QIODevice::ReadOnly) ? QString::fromUtf8(kept.readAll()) : QString(), ended - began};
+    return {kept.open(QIODevice::ReadOnly) ? QString::fromUtf8(kept.readAll()) : QString(), ended - began,
+            QFileInfo(marked).isFile()};
 }
 
-// A key saved just before the quit reaches a keyring that answers within the second the quit waits
-// for it; a stalled keyring holds the quit that second, not until it answers.
-TEST(SettingsKeyAtTheEndDeathTest, AKeyringThatAnswersWithinASecondGetsTheKey)
+// A key saved or forgotten just before the quit reaches a keyring that answers within the quit's
+// wait; a stalled keyring holds the quit no more than that second, and a Forget it has not done
+// is left marked for the next start, which removes the key before reading it.
+TEST(SettingsKeyAtTheEndDeathTest, AKeyringThatAnswersWithinTheQuitsSecondGetsTheChange)
 {
-    EXPECT_EQ(quitWithAKeyOnItsWay(std::chrono::milliseconds(300)).kept, "sk-at-the-end");
+    EXPECT_EQ(quitWithAKeyOnItsWay(std::chrono::milliseconds(100)).kept, "sk-at-the-end");
+    const KeyAtTheEnd forgotten = quitWithAKeyOnItsWay(std::chrono::milliseconds(100), true);
+    EXPECT_EQ(forgotten.kept, "");
+    EXPECT_FALSE(forgotten.forgetMarked) << "a Forget the keyring did is not left for the next start";
 }
 
-TEST(SettingsKeyAtTheEndDeathTest, AStalledKeyringHoldsTheQuitASecondAtMost)
+TEST(SettingsKeyAtTheEndDeathTest, AStalledKeyringHoldsTheQuitASecondAtMostAndLosesNoForget)
 {
-    const KeyAtTheEnd end = quitWithAKeyOnItsWay(std::chrono::milliseconds(10000));
-    EXPECT_EQ(end.kept, "");
-    EXPECT_LT(end.quit, 5000) << "ms from the quit to the process's end, with a keyring stalled for 10 s";
+    for (const bool forget : {false, true}) {
+        SCOPED_TRACE(forget ? "a Forget" : "a Save");
+        const KeyAtTheEnd end = quitWithAKeyOnItsWay(std::chrono::milliseconds(10000), forget);
+        EXPECT_EQ(end.kept, forget ? "sk-before" : "");
+        // The quit waits 0.6 s at most for the keyring and the mark; the rest is the process's end and
+        // the parent hearing of it, on a machine that may be busy.
+        EXPECT_LT(end.quit, 1500) << "ms from the quit to the process's end, with a keyring stalled for 10 s";
+        EXPECT_EQ(end.forgetMarked, forget);
+        std::printf("%s with the keyring stalled: the quit took %lld ms; a Forget %s\n", forget ? "Forget" : "Save",
+                    static_cast<long long>(end.quit), end.forgetMarked ? "is marked for the next start" : "is not marked");
+    }
 }
 
 // The window against a real keyring: a private gnome-keyring-daemon, read back by secret-tool.
@@ -429,9 +462,8 @@ TEST(SettingsNoKeyringChild, SavesAKeyWithoutAKeyring)
     window.keyField()->setText("sk-nowhere-82");
     window.saveButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !connection.keyringBusy(); }, 30000));
-    EXPECT_EQ(connection.token(), std::nullopt);
-    EXPECT_TRUE(window.forgetButton()->isHidden());
-    EXPECT_EQ(window.keyField()->placeholderText(), SettingsView::noKeyPlaceholder);
+    EXPECT_EQ(connection.token(), QString("sk-nowhere-82")) << "used for the session";
+    EXPECT_EQ(window.keyField()->placeholderText(), SettingsView::keyPlaceholder(true, false, true));
     EXPECT_TRUE(window.status()->text().startsWith("The keyring refused the key: ")) << window.status()->text().toStdString();
 }
 

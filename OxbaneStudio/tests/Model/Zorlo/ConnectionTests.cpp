@@ -2,6 +2,7 @@
 #include "ZorloTestSupport.h"
 
 #include "OxbaneStudio/Model/Zorlo/ZorloConnection.h"
+#include "OxbaneStudio/Model/Zorlo/ZorloForgetMarker.h"
 #include "OxbaneStudio/Model/Zorlo/ZorloKeychain.h"
 
 #include "VornAPIKit/Config/VornEnvironment.h"
@@ -236,33 +237,116 @@ TEST_F(Connection, PlatformAddressAndSummary)
     EXPECT_TRUE(QUrl(fallback).scheme() == "https");
 }
 
-TEST_F(Connection, ARefusedKeyIsNeitherHeldNorShownAsSignedIn)
+// A key the keyring refuses is used for the session, and the refusal is said beside the status
+// line; the next start reads what the keyring holds. A removal it refuses still leaves no key.
+TEST_F(Connection, ARefusedKeyIsUsedForTheSessionWithTheRefusalBesideTheStatusLine)
 {
     auto refusing = std::make_shared<RefusingKeychain>();
-    ZorloConnection connection(settings, refusing);
-    connection.setToken("key-1");
-    ASSERT_TRUE(answered(connection));
-    EXPECT_EQ(connection.token(), std::nullopt);
-    EXPECT_EQ(connection.revision(), 2) << "the key set, then gone back to none";
-    EXPECT_EQ(connection.summary(), QString::fromUtf8("The keyring refused the key: locked. No token and no model server \u2014 "
-                                                      "Zorlo answers from the lab source."));
+    {
+        ZorloConnection connection(settings, refusing);
+        connection.setToken("key-1");
+        ASSERT_TRUE(answered(connection));
+        EXPECT_EQ(connection.token(), QString("key-1"));
+        EXPECT_TRUE(connection.keyRefused());
+        EXPECT_EQ(connection.revision(), 1) << "the key set once, and kept";
+        EXPECT_EQ(connection.summary(), "The keyring refused the key: locked; it is used until the studio quits. Signed in to api.vorn.space");
+    }
+    EXPECT_EQ(ZorloConnection(settings, refusing).token(), std::nullopt) << "the next start";
 
-    // A key the keyring holds stays while the keyring refuses to remove it, and the line says so.
     refusing->MemoryKeychain::write(service, account, "old");
     ZorloConnection holding(settings, refusing);
     holding.setToken("");
     ASSERT_TRUE(answered(holding));
-    EXPECT_EQ(holding.token(), QString("old"));
-    EXPECT_TRUE(holding.summary().startsWith("The keyring refused to remove the key: locked. Signed in to "));
+    EXPECT_EQ(holding.token(), std::nullopt);
+    EXPECT_EQ(holding.summary(), QString::fromUtf8("The keyring refused to remove the key: locked. No token and no model server \u2014 "
+                                                   "Zorlo answers from the lab source."));
+}
+
+// A keychain whose removals wait until the test lets them go, as a stalled keyring does (ten
+// seconds at most).
+class StallingKeychain : public MemoryKeychain {
+public:
+    std::optional<QString> remove(const QString &service, const QString &account) override
+    {
+        std::unique_lock hold(lock_);
+        released_.wait_for(hold, std::chrono::seconds(10), [this] { return free_; });
+        return MemoryKeychain::remove(service, account);
+    }
+    void release()
+    {
+        std::lock_guard hold(lock_);
+        free_ = true;
+        released_.notify_all();
+    }
+
+private:
+    std::mutex lock_;
+    std::condition_variable released_;
+    bool free_ = false;
+};
+
+// A Forget is marked on the disk before the keyring is asked: with the keyring stalled, the mark
+// stays, and the next start removes the key before reading it and says so (or, refused, uses no
+// key). A removal or a newer key that landed takes the mark away.
+TEST_F(Connection, AForgetTheKeyringHasNotDoneIsDoneAtTheNextStart)
+{
+    ZorloForgetMarker marker(folder.filePath("zorlo-key-forgotten"));
+    auto stalled = std::make_shared<StallingKeychain>();
+    stalled->MemoryKeychain::write(service, account, "k-old");
+    {
+        ZorloConnection connection(settings, stalled, nullptr, ZorloConnection::KeyRead::now, &marker);
+        ASSERT_EQ(connection.token(), QString("k-old"));
+        connection.setToken("");
+        ASSERT_TRUE(ZorloForgetMarker::settle(std::chrono::seconds(10)));
+        EXPECT_TRUE(marker.pending()) << "no mark while the keyring stalls";
+        EXPECT_TRUE(connection.keyringBusy());
+    }
+    struct Row {
+        const char *what;
+        std::shared_ptr<MemoryKeychain> keyring;
+        QString note;
+        bool markStays;
+    };
+    const Row rows[] = {
+        {"a keyring that refuses", std::make_shared<RefusingKeychain>(),
+         "The keyring refused to remove the key forgotten before the last quit: locked; it is not used.", true},
+        {"a keyring that removes it", std::make_shared<MemoryKeychain>(),
+         "The key forgotten before the last quit was removed from the keyring.", false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        row.keyring->MemoryKeychain::write(service, account, "k-old");
+        ASSERT_TRUE(marker.pending());
+        ZorloConnection next(settings, row.keyring, nullptr, ZorloConnection::KeyRead::now, &marker);
+        EXPECT_EQ(next.token(), std::nullopt) << "the forgotten key was read";
+        EXPECT_EQ(next.keyringNote(), row.note);
+        EXPECT_TRUE(next.summary().startsWith(row.note + u' ')) << next.summary().toStdString();
+        EXPECT_EQ(row.keyring->MemoryKeychain::read(service, account), row.markStays ? std::optional<QString>("k-old") : std::nullopt);
+        ASSERT_TRUE(ZorloForgetMarker::settle(std::chrono::seconds(10)));
+        EXPECT_EQ(marker.pending(), row.markStays);
+    }
+    stalled->release();
+
+    // Landed: a Forget, and a Forget followed by a newer key.
+    for (const QStringList &changes : {QStringList{""}, QStringList{"", "k-new"}}) {
+        SCOPED_TRACE(changes.join(", ").toStdString());
+        ZorloConnection connection(settings, keychain, nullptr, ZorloConnection::KeyRead::now, &marker);
+        for (const QString &change : changes)
+            connection.setToken(change);
+        ASSERT_TRUE(answered(connection));
+        ASSERT_TRUE(ZorloForgetMarker::settle(std::chrono::seconds(10)));
+        EXPECT_FALSE(marker.pending());
+        EXPECT_EQ(connection.keyringNote(), std::nullopt) << "a change that landed is not said";
+    }
 }
 
 // Changes reach the keyring one after the other in the order they were made, however long each
-// takes, while the connection uses the newest key at once; once the keyring has answered the last,
-// the key is what the keyring holds and the status line says what came of it.
+// takes, while the connection uses the newest key at once and goes on using it; once the keyring
+// has answered the last, the status line says only a refusal.
 TEST_F(Connection, KeyChangesReachTheKeyringInTheirOrderAndTheNewestIsUsedMeanwhile)
 {
-    const QString removed = QString::fromUtf8("The key is removed from the keyring. No token and no model server \u2014 "
-                                              "Zorlo answers from the lab source.");
+    const QString removed = QString::fromUtf8("No token and no model server \u2014 Zorlo answers from the lab source.");
+    const QString refused = "The keyring refused the key: locked; it is used until the studio quits. Signed in to api.vorn.space";
     struct Case {
         const char *stored;
         QStringList changes;
@@ -272,12 +356,10 @@ TEST_F(Connection, KeyChangesReachTheKeyringInTheirOrderAndTheNewestIsUsedMeanwh
     };
     const Case cases[] = {
         {nullptr, {"k-1", ""}, {"write k-1", "remove"}, std::nullopt, removed},
-        {nullptr, {" k-1", "k-2 "}, {"write k-1", "write k-2"}, QString("k-2"), "The key is saved in the keyring. Signed in to api.vorn.space"},
-        {"k-0", {"k-1", "refused-2"}, {"write k-1", "write refused-2"}, QString("k-1"),
-         "The keyring refused the key: locked. Signed in to api.vorn.space"},
-        {"k-0", {"refused-1", "k-2"}, {"write refused-1", "write k-2"}, QString("k-2"),
-         "The key is saved in the keyring. Signed in to api.vorn.space"},
-        {"k-0", {"refused-1"}, {"write refused-1"}, QString("k-0"), "The keyring refused the key: locked. Signed in to api.vorn.space"},
+        {nullptr, {" k-1", "k-2 "}, {"write k-1", "write k-2"}, QString("k-2"), "Signed in to api.vorn.space"},
+        {"k-0", {"k-1", "refused-2"}, {"write k-1", "write refused-2"}, QString("k-1"), refused},
+        {"k-0", {"refused-1", "k-2"}, {"write refused-1", "write k-2"}, QString("k-2"), "Signed in to api.vorn.space"},
+        {"k-0", {"refused-1"}, {"write refused-1"}, QString("k-0"), refused},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.changes.join(", ").toStdString());
@@ -299,7 +381,9 @@ TEST_F(Connection, KeyChangesReachTheKeyringInTheirOrderAndTheNewestIsUsedMeanwh
         ASSERT_TRUE(answered(connection));
         EXPECT_EQ(logging->log(), c.reached);
         EXPECT_EQ(logging->read(service, account), c.held);
-        EXPECT_EQ(connection.token(), c.held);
+        // The newest key stays in use, kept or refused.
+        const QString newest = c.changes.last().trimmed();
+        EXPECT_EQ(connection.token(), newest.isEmpty() ? std::nullopt : std::optional<QString>(newest));
         EXPECT_EQ(connection.summary(), c.summary);
     }
 }

@@ -73,7 +73,7 @@ TEST_F(ZorloKeyring, TheKeyLivesInTheKeyringOnlyAndOtherClientsReadIt)
         first.setToken("sk-second-72");
         ASSERT_TRUE(answered(first));
         EXPECT_EQ(lookup(), "sk-second-72");
-        EXPECT_EQ(first.keyringNote(), QString("The key is saved in the keyring."));
+        EXPECT_EQ(first.keyringNote(), std::nullopt) << "a change that landed leaves the status line as it is";
         EXPECT_EQ(itemCount(), 1);
         first.setHost("https://vorn.example");
     }
@@ -84,29 +84,29 @@ TEST_F(ZorloKeyring, TheKeyLivesInTheKeyringOnlyAndOtherClientsReadIt)
     EXPECT_TRUE(filesHolding(folder.path(), "sk-second-72").isEmpty());
     next.setToken(" ");
     ASSERT_TRUE(answered(next));
-    EXPECT_EQ(next.keyringNote(), QString("The key is removed from the keyring."));
+    EXPECT_EQ(next.keyringNote(), std::nullopt);
     EXPECT_EQ(lookup(), "");
     EXPECT_EQ(ZorloConnection(settings, std::make_shared<SecretServiceKeychain>()).token(), std::nullopt);
 }
 
 // Runs last in this suite: it restarts the keyring daemon.
-TEST_F(ZorloKeyring, ALockedKeyringRefusesTheKeyAndTheStatusLineSaysSo)
+TEST_F(ZorloKeyring, ALockedKeyringRefusesTheKeyWhichIsUsedForTheSessionAndTheStatusLineSaysSo)
 {
     ZorloConnection connection(settings, std::make_shared<SecretServiceKeychain>());
     connection.setToken("sk-kept-1");
     ASSERT_TRUE(answered(connection));
-    ASSERT_EQ(connection.keyringNote(), QString("The key is saved in the keyring."));
+    ASSERT_EQ(connection.keyringNote(), std::nullopt);
     keyring->secretTool({"lock", "--collection=login"});
     connection.setToken("sk-lost-2");
     ASSERT_TRUE(answered(connection));
-    EXPECT_EQ(connection.token(), QString("sk-kept-1"));
+    EXPECT_EQ(connection.token(), QString("sk-lost-2")) << "the refused key is used for the session";
     EXPECT_TRUE(connection.summary().startsWith("The keyring refused the key: ")) << connection.summary().toStdString();
     ASSERT_TRUE(keyring->unlockAgain());
     EXPECT_EQ(lookup(), "sk-kept-1");
     EXPECT_TRUE(filesHolding(folder.path(), "sk-lost-2").isEmpty());
 }
 
-// Without any keyring the refusal shows and the key is written nowhere: run in a child process
+// Without any keyring the refusal shows, the key is used for the session and written nowhere: run in a child process
 // whose session bus does not exist and whose home is a fresh folder.
 TEST(ZorloNoKeyring, TheRefusalShowsAndNoFileHoldsTheKey)
 {
@@ -137,8 +137,7 @@ TEST(ZorloNoKeyringChild, SetsAKeyWithoutAKeyring)
     ZorloConnection connection(settings, std::make_shared<SecretServiceKeychain>());
     connection.setToken("sk-nowhere-3");
     ASSERT_TRUE(answered(connection));
-    EXPECT_EQ(connection.token(), std::nullopt);
-    EXPECT_EQ(connection.platformToken(), std::nullopt);
+    EXPECT_EQ(connection.token(), QString("sk-nowhere-3")) << "the refused key is used for the session";
     EXPECT_TRUE(connection.summary().startsWith("The keyring refused the key: ")) << connection.summary().toStdString();
     connection.setHost("https://vorn.example");
     settings.flush();
