@@ -50,7 +50,7 @@ VornChatThoughtBlock::VornChatThoughtBlock(QWidget* parent) : QWidget(parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(3);
     header_ = new QWidget(this);
-    identify(header_, QStringLiteral("panel.vorny.thought"));
+    identify(header_, QStringLiteral("panel.vorny.thought"), QStringLiteral("Show or hide the thinking"));
     header_->setCursor(Qt::PointingHandCursor);
     header_->installEventFilter(this);
     auto* row = new QHBoxLayout(header_);
@@ -116,7 +116,7 @@ void VornChatThoughtBlock::refresh()
 
 VornChatWorkingLine::VornChatWorkingLine(QWidget* parent) : QWidget(parent)
 {
-    identify(this, QStringLiteral("panel.vorny.workingLine"));
+    identify(this, QStringLiteral("panel.vorny.workingLine"), QStringLiteral("Working"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
@@ -199,7 +199,7 @@ VornChatAnswerRow::VornChatAnswerRow(VornChatEntry entry, std::shared_ptr<VornCh
                                      QWidget* parent)
     : QWidget(parent), entry_(std::move(entry)), chat_(std::move(chat)), store_(store), streaming_(isStreaming)
 {
-    identify(this, QStringLiteral("panel.vorny.row.assistant"));
+    identify(this, QStringLiteral("panel.vorny.row.assistant"), QStringLiteral("Answer"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(8, 8, 8, 8);
     column->setSpacing(4);
@@ -237,7 +237,7 @@ VornChatAnswerRow::VornChatAnswerRow(VornChatEntry entry, std::shared_ptr<VornCh
     fenceRow_ = new VornDocKit::VornFilterBarFlow(6, 6, 20, fences);
     bottomRow->addWidget(fences, 1);
     versions_ = new QWidget(bottom_);
-    identify(versions_, QStringLiteral("panel.vorny.row.versions"));
+    identify(versions_, QStringLiteral("panel.vorny.row.versions"), QStringLiteral("Versions"));
     auto* stepper = new QHBoxLayout(versions_);
     stepper->setContentsMargins(0, 0, 0, 0);
     stepper->setSpacing(4);

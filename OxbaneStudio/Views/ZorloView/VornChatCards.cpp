@@ -82,7 +82,7 @@ VornChatFaultCard::VornChatFaultCard(VornChatFault fault, VornChatStore& store, 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* card = new Card(Chrome::border, this);
-    identify(card, QStringLiteral("panel.vorny.fault"));
+    identify(card, QStringLiteral("panel.vorny.fault"), QStringLiteral("Problem"));
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(12, 8, 12, 8);
     row->setSpacing(8);
@@ -160,7 +160,7 @@ VornChatApprovalCard::VornChatApprovalCard(VornDeviceApproval approval, VornChat
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* card = new Card(Chrome::accent, this);
-    identify(card, QStringLiteral("panel.vorny.approval"));
+    identify(card, QStringLiteral("panel.vorny.approval"), QStringLiteral("Approval"));
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(12, 8, 12, 8);
     column->setSpacing(6);

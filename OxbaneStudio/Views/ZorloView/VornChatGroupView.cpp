@@ -21,7 +21,7 @@ namespace Typo = VornDocKit::VornDocTypography;
 VornChatUserRow::VornChatUserRow(VornChatEntry entry, std::shared_ptr<VornChat> chat, VornChatStore& store, QWidget* parent)
     : QWidget(parent), entry_(std::move(entry)), chat_(std::move(chat)), store_(store)
 {
-    identify(this, QStringLiteral("panel.vorny.row.user"));
+    identify(this, QStringLiteral("panel.vorny.row.user"), QStringLiteral("Your message"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(8, 8, 8, 8);
     column->setSpacing(3);

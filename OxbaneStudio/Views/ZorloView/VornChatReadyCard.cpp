@@ -42,7 +42,7 @@ VornChatReadyCard::VornChatReadyCard(QString title, std::optional<QString> detai
                                      QWidget* parent)
     : QWidget(parent), url_(std::move(url))
 {
-    identify(this, identifier);
+    identify(this, identifier, title);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 12, 12, 12);
     row->setSpacing(12);

@@ -38,7 +38,7 @@ void openReference(const QString& text, const VornChatStore& store)
 VornChatStepRow::VornChatStepRow(VornChatEntry entry, const VornChatStore& store, QWidget* parent)
     : QWidget(parent), entry_(std::move(entry)), store_(store)
 {
-    identify(this, QStringLiteral("panel.vorny.step"));
+    identify(this, QStringLiteral("panel.vorny.step"), QStringLiteral("Step"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
@@ -153,12 +153,12 @@ void VornChatStepRow::refresh()
 VornChatStepsView::VornChatStepsView(std::vector<VornChatEntry> entries, bool foldedByDefault, const VornChatStore& store, QWidget* parent)
     : QWidget(parent), entries_(std::move(entries)), store_(store), folded_(foldedByDefault)
 {
-    identify(this, QStringLiteral("panel.vorny.row.tool"));
+    identify(this, QStringLiteral("panel.vorny.row.tool"), QStringLiteral("Steps"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(8, 2, 8, 2);
     column->setSpacing(2);
     summary_ = new QWidget(this);
-    identify(summary_, QStringLiteral("panel.vorny.steps"));
+    identify(summary_, QStringLiteral("panel.vorny.steps"), QStringLiteral("Show or hide the steps"));
     summary_->setCursor(Qt::PointingHandCursor);
     summary_->installEventFilter(this);
     auto* row = new QHBoxLayout(summary_);

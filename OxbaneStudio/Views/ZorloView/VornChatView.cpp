@@ -123,7 +123,7 @@ protected:
 VornChatView::VornChatView(std::shared_ptr<VornChat> chat, bool showsComposer, VornChatStore& store, QWidget* parent)
     : QWidget(parent), chat_(std::move(chat)), showsComposer_(showsComposer), store_(store)
 {
-    identify(this, QStringLiteral("panel.vorny.chat"));
+    identify(this, QStringLiteral("panel.vorny.chat"), QStringLiteral("Chat"));
     setAcceptDrops(true);
     setFocusPolicy(Qt::StrongFocus);
     clock_.start();
@@ -184,7 +184,7 @@ QWidget* VornChatView::makeFindBar()
     icon->setFixedSize(12, 12);
     row->addWidget(icon);
     findField_ = new QLineEdit(bar);
-    identify(findField_, QStringLiteral("panel.vorny.find"));
+    identify(findField_, QStringLiteral("panel.vorny.find"), QStringLiteral("Find in chat"));
     findField_->setPlaceholderText(QStringLiteral("Find in chat"));
     findField_->setFrame(false);
     findField_->setFont(Fonts::system(12.5));
@@ -229,7 +229,7 @@ QWidget* VornChatView::makeEmptyPage()
     greeting_ = new VornGreetingHero(store_.displayName(), page);
     column->addWidget(greeting_, 1);
     starters_ = new QWidget(page);
-    identify(starters_, QStringLiteral("panel.vorny.starters"));
+    identify(starters_, QStringLiteral("panel.vorny.starters"), QStringLiteral("Starters"));
     starters_->setMaximumWidth(420 + 48);
     starterRows_ = new QVBoxLayout(starters_);
     starterRows_->setContentsMargins(24, 0, 24, 16);
@@ -249,7 +249,7 @@ QWidget* VornChatView::makeTranscript()
     auto* stack = new QVBoxLayout(area);
     stack->setContentsMargins(0, 0, 0, 0);
     scroll_ = new QScrollArea(area);
-    identify(scroll_, QStringLiteral("panel.vorny.transcript"));
+    identify(scroll_, QStringLiteral("panel.vorny.transcript"), QStringLiteral("Conversation"));
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -327,7 +327,7 @@ QWidget* VornChatView::makeQueuedRow()
     auto* centre = new QHBoxLayout(outer);
     centre->setContentsMargins(0, 0, 0, 0);
     auto* row = new QWidget(outer);
-    identify(row, QStringLiteral("panel.vorny.queued"));
+    identify(row, QStringLiteral("panel.vorny.queued"), QStringLiteral("Queued message"));
     row->setMaximumWidth(784);
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(20, 4, 20, 4);

@@ -70,10 +70,11 @@ ChromeRule::ChromeRule(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
 
 void ChromeRule::paintEvent(QPaintEvent*) { QPainter(this).fillRect(rect(), Chrome::border.resolve(this)); }
 
-void identify(QWidget* widget, const QString& identifier)
+void identify(QWidget* widget, const QString& identifier, const QString& name)
 {
     widget->setObjectName(identifier);
-    widget->setAccessibleName(identifier);
+    if (!name.isEmpty())
+        widget->setAccessibleName(name);
 }
 
 ChromeLabel::ChromeLabel(const QString& text, const QFont& font, ChromeColor color, QWidget* parent)
@@ -200,6 +201,13 @@ void ChromeLabel::refit()
     }
     if (text() != shown)
         setText(shown);
+    // A cut text is read whole.
+    const bool cut = shown != full_;
+    if (cut)
+        setAccessibleName(full_);
+    else if (namedInFull_)
+        setAccessibleName(QString());
+    namedInFull_ = cut;
 }
 
 ChipButton::ChipButton(const QString& text, Look look, QWidget* parent) : QAbstractButton(parent), look_(std::move(look))
@@ -208,7 +216,6 @@ ChipButton::ChipButton(const QString& text, Look look, QWidget* parent) : QAbstr
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setAccessibleName(text);
 }
 
 void ChipButton::setLook(Look look)

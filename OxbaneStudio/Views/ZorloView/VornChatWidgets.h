@@ -15,8 +15,9 @@ namespace OxbaneStudio {
 
 using Chrome = VornDocKit::VornTheme::MacChrome;
 
-// Gives `widget` an object name and the same accessible name tests and screen readers look for.
-void identify(QWidget* widget, const QString& identifier);
+// Gives `widget` its identifier as object name, which tests find it by. A screen reader reads words
+// instead: the widget's visible text, or `name` where it shows none (a row, an icon, a clickable group).
+void identify(QWidget* widget, const QString& identifier, const QString& name = QString());
 
 // Makes a text field (a line or a text editor) one of the assistant's: no ground of its own, so the box
 // it lies in shows through, and its typed text and its placeholder in these chrome colours, kept in
@@ -62,6 +63,7 @@ private:
     QString full_;
     int maximumLines_ = 0;
     std::optional<Qt::TextElideMode> elide_;
+    bool namedInFull_ = false;
 };
 
 // A plain button drawn by hand: an optional symbol and an optional text in one colour, on an optional

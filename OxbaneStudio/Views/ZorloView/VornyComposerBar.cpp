@@ -345,7 +345,7 @@ void ComposerPlaceholder::timerEvent(QTimerEvent* event)
 VornyComposerBar::VornyComposerBar(VornChatStore& store, std::shared_ptr<VornChat> chat, QWidget* parent)
     : QWidget(parent), store_(store), chat_(std::move(chat)), lastDraft_(chat_->draft())
 {
-    identify(this, QStringLiteral("panel.vorny.bar"));
+    identify(this, QStringLiteral("panel.vorny.bar"), QStringLiteral("Message"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

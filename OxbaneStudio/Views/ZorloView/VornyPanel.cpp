@@ -44,14 +44,14 @@ protected:
 VornyPanel::VornyPanel(VornChatStore& store, QWidget* parent)
     : QWidget(parent), store_(store), clock_([] { return QDateTime::currentDateTime(); })
 {
-    identify(this, QStringLiteral("panel.vorny.root"));
+    identify(this, QStringLiteral("panel.vorny.root"), QStringLiteral("Zorlo"));
     ground_ = new VornGroundBloom(this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
     auto* head = new QWidget(this);
-    identify(head, QStringLiteral("panel.vorny.model"));
+    identify(head, QStringLiteral("panel.vorny.model"), QStringLiteral("Model"));
     auto* headColumn = new QVBoxLayout(head);
     headColumn->setContentsMargins(10, 10, 10, 10);
     headColumn->setSpacing(8);

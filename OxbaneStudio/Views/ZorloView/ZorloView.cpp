@@ -48,7 +48,7 @@ VornyHeadSheet::VornyHeadSheet(VornChatStore& store, std::function<void()> close
                                std::function<void()> showChats, QWidget* parent)
     : QWidget(parent)
 {
-    identify(this, QStringLiteral("studio.zorlo.sheet"));
+    identify(this, QStringLiteral("studio.zorlo.sheet"), QStringLiteral("Zorlo menu"));
     setFixedWidth(sheetWidth);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* column = new QVBoxLayout(this);
@@ -399,7 +399,7 @@ QWidget* ZorloView::makeChatsFace()
     look.foreground = Chrome::accent;
     look.spacing = 4;
     auto* back = new ChipButton(QStringLiteral("Zorlo"), look, head);
-    identify(back, QStringLiteral("studio.zorlo.chats.back"));
+    identify(back, QStringLiteral("studio.zorlo.chats.back"), QStringLiteral("Back to Zorlo"));
     connect(back, &QAbstractButton::clicked, this, [this] { crossFade([this] { store_.showThread(); }); });
     row->addWidget(back);
     row->addWidget(new ChromeLabel(QStringLiteral("\u00B7"), Fonts::system(12.5), Chrome::faint, head));

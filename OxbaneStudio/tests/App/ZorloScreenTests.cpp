@@ -24,6 +24,7 @@
 
 #include "Platform/ViewKit/AnimationClock.h"
 #include "Platform/ViewKit/RecordingLinkService.h"
+#include "Platform/ViewKit/tests/AppearanceGrab.h"
 #include "Platform/ViewKit/tests/PaintedTexts.h"
 #include "VornDocKit/Renderer/VornDocInlineRenderer.h"
 #include "VornDocKit/tests/EveryKindAnswer.h"
@@ -39,6 +40,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -242,6 +244,117 @@ TEST_F(ChatScreen, AStreamingAnswerWithItsWorkingLineStopAndQueuedAsk)
     StudioTest::grabBothAppearances(*view, folder, "streaming-queued");
     QTest::mouseClick(one(*view, "panel.vorny.queued.takeBack"), Qt::LeftButton);
     EXPECT_FALSE(chat->queued());
+}
+
+// What a screen reader meets walking the chat through the accessibility interface: the showing
+// elements, depth first, as "role | name" lines.
+struct HeardElement {
+    QAccessible::Role role;
+    QString name;
+    QString objectName;
+};
+
+void hear(QAccessibleInterface* node, std::vector<HeardElement>& heard, int depth = 0)
+{
+    if (!node || !node->isValid() || node->state().invisible || depth > 64)
+        return;
+    const QObject* object = node->object();
+    heard.push_back({node->role(), node->text(QAccessible::Name), object ? object->objectName() : QString()});
+    for (int i = 0; i < node->childCount(); ++i)
+        hear(node->child(i), heard, depth + 1);
+}
+
+bool soundsLikeAnIdentifier(const QString& name)
+{
+    static const QRegularExpression identifier(QStringLiteral("^(panel|studio|vorndoc)\\.[A-Za-z0-9_.-]+$"));
+    return identifier.match(name).hasMatch();
+}
+
+TEST_F(ChatScreen, AScreenReaderHearsWordsNeverIdentifiers)
+{
+    using O = VornChatEntry;
+    VornChatEntry app = tool(VornChatEntry::Role::app, {});
+    app.app = VornChatAppRef{"a1", "Set list", QStringLiteral("set-list"), QStringLiteral("https://set-list.vorn.test"), std::nullopt};
+    VornChatEntry thinking = answer(richAnswer + everykind::answer(1));
+    thinking.thought = QStringLiteral("Read the board, then show the knobs as a table.");
+    thinking.thoughtSeconds = 4;
+    VornChatEntry streaming = answer(QStringLiteral("Reading the board"));
+    struct State {
+        const char* name;
+        std::vector<VornChatEntry> transcript;
+        bool turning;
+    } states[] = {
+        {"finished", {ask("What is on the board?", {"board.png"}), step("read_board", O::Done{}, "{\"pedals\":3}"),
+                      step("read_knobs  Delay", O::Failed{"The delay did not answer."}), thinking,
+                      tool(VornChatEntry::Role::receipt, {}, QStringLiteral("Board saved \u00B7 3 pedals")), app},
+         false},
+        {"streaming", {ask("And now?"), streaming}, true},
+    };
+    const QStringList interactive = {QStringLiteral("panel.vorny.row.stop"), QStringLiteral("panel.vorny.copyCode.0"),
+                                     QStringLiteral("panel.vorny.thought"), QStringLiteral("panel.vorny.steps")};
+    for (State& state : states) {
+        chat->setTranscript(state.transcript);
+        chat->setTurning(state.turning);
+        if (state.turning) {
+            chat->setStreamingEntryID(streaming.id);
+            chat->setWorkingLine(QStringLiteral("Reading the board"));
+            chat->setQueued(VornChatQueuedAsk{QStringLiteral("Then the delay"), {}});
+        }
+        show({720, 1500});
+        ASSERT_TRUE(repliesDrawn()) << state.name;
+        StudioTest::settle();
+        std::vector<HeardElement> heard;
+        hear(QAccessible::queryAccessibleInterface(view.get()), heard);
+        ASSERT_FALSE(heard.empty());
+        // The walk as heard, kept beside the pictures.
+        QFile walk(QString::fromStdString((Platform::ViewKit::Testing::picturesFolder(folder)
+                                           / (std::string("heard-") + state.name + ".txt")).string()));
+        ASSERT_TRUE(walk.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text));
+        for (const HeardElement& element : heard)
+            walk.write((QString::number(int(element.role), 16) + QStringLiteral(" | ") + element.objectName + QStringLiteral(" | ")
+                        + element.name + u'\n').toUtf8());
+        walk.close();
+
+        for (const HeardElement& element : heard)
+            EXPECT_FALSE(soundsLikeAnIdentifier(element.name)) << state.name << ": " << element.name.toStdString();
+        // Every row and control of the chat reads as words.
+        for (const HeardElement& element : heard) {
+            // A document's own text areas in the answer read their text, not a name.
+            const bool own = element.objectName.startsWith(QStringLiteral("panel.")) || element.objectName.startsWith(QStringLiteral("studio."));
+            const bool control = element.role == QAccessible::Button || element.role == QAccessible::CheckBox
+                              || element.role == QAccessible::Link || (own && element.role == QAccessible::EditableText);
+            const bool row = element.objectName.startsWith(QStringLiteral("panel.vorny.row.")) || element.objectName.startsWith(QStringLiteral("panel.vorny.starter."));
+            if (control || row || interactive.contains(element.objectName))
+                EXPECT_FALSE(element.name.trimmed().isEmpty()) << state.name << ": " << element.objectName.toStdString() << " role "
+                                                               << int(element.role) << " reads nothing";
+        }
+        const auto nameOf = [&](const QString& objectName) {
+            for (const HeardElement& element : heard)
+                if (element.objectName == objectName)
+                    return element.name;
+            return QStringLiteral("(not heard)");
+        };
+        if (state.turning) {
+            EXPECT_EQ(nameOf(QStringLiteral("panel.vorny.row.stop")), QStringLiteral("Stop"));
+            EXPECT_EQ(nameOf(QStringLiteral("panel.vorny.queued.takeBack")), QStringLiteral("Take back"));
+            continue;
+        }
+        EXPECT_EQ(nameOf(QStringLiteral("panel.vorny.copyCode.0")), QStringLiteral("Copy code \u00B7 sh"));
+        EXPECT_EQ(nameOf(QStringLiteral("panel.vorny.appReady")), QStringLiteral("\u201CSet list\u201D is ready"));
+        // The answer's table reaches the reader as a table whose cells read their text.
+        QStringList cells;
+        bool inTable = false;
+        for (const HeardElement& element : heard) {
+            if (element.role == QAccessible::Table) {
+                if (inTable) break;
+                inTable = true;
+            } else if (inTable && (element.role == QAccessible::Cell || element.role == QAccessible::ColumnHeader)) {
+                cells << element.name;
+            }
+        }
+        EXPECT_EQ(cells.mid(0, 9), (QStringList{"Pedal", "Knob", "Set", "Drive", "Gain", "6", "Delay", "Time", "380 ms"}))
+            << cells.join(u'|').toStdString();
+    }
 }
 
 TEST_F(ChatScreen, EveryFaultWithItsRemedy)

@@ -15,6 +15,14 @@ namespace OxbaneStudioDesktop {
 inline constexpr std::chrono::seconds windowLimit{120};
 inline constexpr std::chrono::seconds controlLimit{60};
 
+// The assistant's controls as a screen reader hears them: the accessibility bus carries their words,
+// not the identifiers the studio's own tests find them by.
+inline constexpr const char* composerField = "Message>text";
+// The composer's refusal while the model server's list is being read.
+inline constexpr const char* readingModels = "Reading this server's models\u2026";
+inline constexpr const char* chatsButton = "Chats";
+inline constexpr const char* backToThread = "Back to Zorlo";
+
 // Where the showing control of that accessible name stands (see accessibleBox); a failure that says
 // which control never showed, with what the studio said. Use inside ASSERT_NO_FATAL_FAILURE.
 void findControl(StudioProcess& studio, const std::string& name, ScreenBox& box);

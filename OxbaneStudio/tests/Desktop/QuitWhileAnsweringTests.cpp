@@ -54,8 +54,8 @@ TEST_F(QuitWhileAnswering, TheQuestionAndTheWordsThatCameAreKept)
         ScreenBox model;
         ASSERT_NO_FATAL_FAILURE(findControl(studio, "Model", model));
         ASSERT_TRUE(server.waitForModelList(windowLimit)) << "the studio never asked for the models";
-        ASSERT_NO_FATAL_FAILURE(expectGone(studio, "panel.vorny.composer.reason"));
-        ASSERT_NO_FATAL_FAILURE(typeInto(studio, "panel.vorny.bar>text", question));
+        ASSERT_NO_FATAL_FAILURE(expectGone(studio, readingModels));
+        ASSERT_NO_FATAL_FAILURE(typeInto(studio, composerField, question));
         ASSERT_TRUE(pressKey("Return"));
         ASSERT_TRUE(server.waitForChat(controlLimit)) << "Return sent nothing; the studio said:\n" << studio.standardError();
         ScreenBox words;

@@ -230,17 +230,17 @@ protected:
         ASSERT_NO_FATAL_FAILURE(showScreen(studio, screens[5]));
         if (firstChat) {
             ASSERT_TRUE(server.waitForModelList(windowLimit)) << "the studio never asked for the models";
-            ASSERT_NO_FATAL_FAILURE(expectGone(studio, "panel.vorny.composer.reason"));
-            ASSERT_NO_FATAL_FAILURE(typeInto(studio, "panel.vorny.bar>text", "hello"));
+            ASSERT_NO_FATAL_FAILURE(expectGone(studio, readingModels));
+            ASSERT_NO_FATAL_FAILURE(typeInto(studio, composerField, "hello"));
             ASSERT_TRUE(pressKey("Return"));
             ASSERT_TRUE(server.waitForChat(controlLimit)) << "Return sent nothing; the studio said:\n"
                                                           << studio.standardError();
         }
         ScreenBox chats;
-        ASSERT_NO_FATAL_FAILURE(clickControlFor(studio, "Model", "studio.zorlo.chats", chats));
+        ASSERT_NO_FATAL_FAILURE(clickControlFor(studio, "Model", chatsButton, chats));
         ASSERT_TRUE(clickAt(chats.centreX(), chats.centreY()));
-        ASSERT_NO_FATAL_FAILURE(clickControl(studio, "studio.zorlo.chats.back"));
-        ASSERT_NO_FATAL_FAILURE(expectGone(studio, "studio.zorlo.chats.back"));
+        ASSERT_NO_FATAL_FAILURE(clickControl(studio, backToThread));
+        ASSERT_NO_FATAL_FAILURE(expectGone(studio, backToThread));
         // The chat's find bar: Ctrl+F opens it, Escape closes it.
         ASSERT_TRUE(pressKey("ctrl+f"));
         ScreenBox find;

@@ -63,11 +63,11 @@ TEST_F(TypingWalk, TheComposerSendsWhatWasTypedAndChatsLeavesTheSongsName)
     // The composer takes an ask once the model's server has listed its models.
     ASSERT_TRUE(server.waitForModelList(windowLimit)) << "the studio never asked for the models; it said:\n"
                                                       << studio.standardError();
-    ASSERT_TRUE(accessibleGone(studio.pid(), "panel.vorny.composer.reason", controlLimit))
+    ASSERT_TRUE(accessibleGone(studio.pid(), readingModels, controlLimit))
         << "the composer still refuses to send; the studio said:\n" << studio.standardError();
     ScreenBox play;
     ASSERT_NO_FATAL_FAILURE(findControl(studio, "Play", play));
-    ASSERT_NO_FATAL_FAILURE(typeInto(studio, "panel.vorny.bar>text", "a b"));
+    ASSERT_NO_FATAL_FAILURE(typeInto(studio, composerField, "a b"));
     ASSERT_TRUE(pressKey("Return"));
     ASSERT_TRUE(server.waitForChat(controlLimit)) << "Return sent nothing; the studio said:\n" << studio.standardError();
     const auto asked = nlohmann::json::parse(server.chats().front(), nullptr, false);
@@ -83,12 +83,12 @@ TEST_F(TypingWalk, TheComposerSendsWhatWasTypedAndChatsLeavesTheSongsName)
     // reads "Stop" the letter before it was handled.
     ScreenBox model;
     ASSERT_NO_FATAL_FAILURE(findControl(studio, "Model", model));
-    const auto chats = accessibleBoxAfterClick(studio.pid(), model.centreX(), model.centreY(), "studio.zorlo.chats",
+    const auto chats = accessibleBoxAfterClick(studio.pid(), model.centreX(), model.centreY(), chatsButton,
                                                controlLimit);
     ASSERT_TRUE(chats.has_value()) << "the model menu never showed Chats; the studio said:\n" << studio.standardError();
     ASSERT_TRUE(clickAt(chats->centreX(), chats->centreY()));
     ScreenBox back;
-    ASSERT_NO_FATAL_FAILURE(findControl(studio, "studio.zorlo.chats.back", back));
+    ASSERT_NO_FATAL_FAILURE(findControl(studio, backToThread, back));
     ASSERT_TRUE(typeText("q"));
     ASSERT_TRUE(pressKey("space"));
     const auto stop = accessibleBox(studio.pid(), "Stop", controlLimit);

@@ -147,6 +147,37 @@ VornDataTableGrid::VornDataTableGrid(VornDataTable* table) : QWidget(nullptr), t
 {
     setObjectName(QStringLiteral("datatable.grid"));
     repaintOnSchemeChange(this);
+    installPaintedTableAccessibility();
+}
+
+int VornDataTableGrid::tableRowCount() const { return rows_ > 0 ? static_cast<int>(rows_ - (hasHeader_ ? 1 : 0)) : 0; }
+
+qsizetype VornDataTableGrid::tableCellCount(int row) const
+{
+    if (rows_ == 0 || (row < 0 && !hasHeader_)) return 0;
+    return row < tableRowCount() ? layout_.columnCount : 0;
+}
+
+QString VornDataTableGrid::tableCellName(int row, qsizetype column) const
+{
+    const qsizetype gridRow = row + (hasHeader_ ? 1 : 0);
+    if (gridRow < 0 || gridRow >= rows_ || column < 0 || column >= layout_.columnCount) return {};
+    const QString& text = cellText(gridRow, column);
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
+QRect VornDataTableGrid::tableCellRect(int row, qsizetype column) const
+{
+    if (tableCellName(row, column).isNull()) return {};
+    const QRect box = cellRect(row + (hasHeader_ ? 1 : 0), column).toAlignedRect();
+    return QRect(mapToGlobal(box.topLeft()), box.size());
+}
+
+QWidget* VornDataTableGrid::accessibleItemWidget(qsizetype item) const
+{
+    // The header cells come first; a sortable one is read as the button that sorts by it.
+    if (!hasHeader_ || item < 0 || item >= static_cast<qsizetype>(buttons_.size())) return nullptr;
+    return buttons_[static_cast<size_t>(item)];
 }
 
 VornDataTableGrid::Band VornDataTableGrid::band(qsizetype row) const
@@ -258,6 +289,7 @@ void VornDataTableGrid::reload()
     hasTotal_ = style.showsTotal;
     layout_.columnCount = table_->columnCount_;
     rows_ = layout_.columnCount > 0 ? (hasHeader_ ? 1 : 0) + static_cast<qsizetype>(table_->shown_.size()) + (hasTotal_ ? 1 : 0) : 0;
+    ++generation_;
     layouts_.clear();
     laidOutAt_.clear();
     longCells_.clear();

@@ -8,6 +8,7 @@
 #include "VornDocKit/Blocks/DataTable/TableGridLayout.h"
 #include "VornDocKit/Blocks/DataTable/VornDataTableStyle.h"
 #include "VornDocKit/Blocks/Markdown/VornDocProsePieces.h"
+#include "VornDocKit/Primitives/VornDocPaintedTable.h"
 #include "VornDocKit/Renderer/VornDocReadingStyle.h"
 
 #include <QAbstractButton>
@@ -66,10 +67,19 @@ private:
     std::function<void()> action_;
 };
 
-class VornDataTableGrid final : public QWidget {
+// A screen reader meets the painted grid as a table of its cells, the sortable headers as their buttons.
+class VornDataTableGrid final : public QWidget, public VornDocPaintedTable {
 public:
     enum class Band { header, body, total };
     explicit VornDataTableGrid(VornDataTable* table);
+
+    bool tableShown() const override { return true; }
+    int tableRowCount() const override;
+    qsizetype tableCellCount(int row) const override;
+    QString tableCellName(int row, qsizetype column) const override;
+    QRect tableCellRect(int row, qsizetype column) const override;
+    quint64 tableGeneration() const override { return generation_; }
+    QWidget* accessibleItemWidget(qsizetype item) const override;
 
     // Takes the cells anew from the table: the header row, the visible rows, the total row.
     void reload();
@@ -123,6 +133,7 @@ private:
     mutable QHash<qsizetype, double> laidOutAt_;
     mutable QHash<qsizetype, std::shared_ptr<LongCell>> longCells_;
     std::vector<VornDataTableSortButton*> buttons_;
+    quint64 generation_ = 0;
 };
 
 class VornDataTable : public QWidget {
