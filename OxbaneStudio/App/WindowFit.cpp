@@ -78,12 +78,51 @@ QMargins frameOf(const QWidget* window)
     return drawn.isNull() && !window->isVisible() ? rememberedFrame() : drawn;
 }
 
-// Fits the window a turn after it shows, and again whenever the window system gives it another frame
-// (its first, once the window manager has framed it), which is then remembered for the next window.
+bool sizedByWindowManager(const QWidget* window)
+{
+    return window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized);
+}
+
+// Runs `check` once after the window system's events that are waiting now, however many of them ask
+// for it. A window manager that maximises or restores a window sends its new size before its new
+// state: the window is looked at once both have arrived, never in between, when a maximised window
+// still reads as a normal one.
+class Settled {
+public:
+    explicit Settled(QObject* owner, std::function<void()> check) : owner_(owner), check_(std::move(check)) {}
+    void ask()
+    {
+        if (pending_)
+            return;
+        pending_ = true;
+        QTimer::singleShot(0, owner_, [this] { now(); });
+    }
+    // Runs it now when it was asked for.
+    void now()
+    {
+        if (!pending_)
+            return;
+        pending_ = false;
+        check_();
+    }
+
+private:
+    QObject* owner_;
+    std::function<void()> check_;
+    bool pending_ = false;
+};
+
+// Fits the window a turn after it shows, and again when the window system gives it its first frame
+// (once the window manager has framed it), which is then remembered for the next window. A frame
+// that changes later comes with the window manager sizing the window itself (maximising it, or
+// restoring it), and a window manager tells the new size and frame before the new state: a size or a
+// place asked of the window then would become the one the window manager gives back on restore. So
+// the window is left to it then, and never touched while it reads as maximised, full screen or
+// minimised.
 class FrameWatch : public QObject {
 public:
     FrameWatch(QWidget* window, std::function<void(QWidget*)> fitter)
-        : QObject(window), window_(window), fitter_(std::move(fitter))
+        : QObject(window), window_(window), fitter_(std::move(fitter)), settled_(this, [this] { check(); })
     {
         window->installEventFilter(this);
     }
@@ -92,24 +131,32 @@ protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == QEvent::Show)
-            QTimer::singleShot(0, this, [this] { fitter_(window_); });
-        if ((event->type() != QEvent::Move && event->type() != QEvent::Resize) || !window_->isVisible() ||
-            (window_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
-            return false;
-        const QMargins frame = drawnFrame(window_);
-        if (frame == seen_)
-            return false;
-        seen_ = frame;
-        if (!frame.isNull())
-            rememberFrame(frame);
-        fitter_(window_);
+            QTimer::singleShot(0, this, [this] {
+                if (!sizedByWindowManager(window_))
+                    fitter_(window_);
+            });
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+            settled_.ask();
         return false;
     }
 
 private:
+    void check()
+    {
+        if (!window_->isVisible() || sizedByWindowManager(window_))
+            return;
+        const QMargins frame = drawnFrame(window_);
+        if (framed_ || frame.isNull())
+            return;
+        framed_ = true;
+        rememberFrame(frame);
+        fitter_(window_);
+    }
+
     QWidget* window_;
     std::function<void(QWidget*)> fitter_;
-    QMargins seen_;
+    Settled settled_;
+    bool framed_ = false;
 };
 
 // Fits the window again whenever its column asks for another size.
@@ -144,30 +191,49 @@ private:
 // The size is kept in memory as the window is resized and written when the studio quits or the
 // window goes, and only when it differs from what is stored: a settings write ends in a sync to the
 // disk (on the settings' writer thread), and dragging a window's edge resizes it many times a second.
+// Only a size the user chose is kept: one that fills the screen's room in a direction is the screen's
+// doing (a window cut to a small screen, or one the window manager maximises, whose new size can come
+// before its new state), and would open the window at the small screen's size on a large one.
 class SizeKeeper : public QObject {
 public:
     SizeKeeper(QWidget* window, const char* key)
-        : QObject(window), key_(QString::fromLatin1(key)), stored_(SettingsStore::shared().value(key_).toSize())
+        : QObject(window), window_(window), key_(QString::fromLatin1(key)), stored_(SettingsStore::shared().value(key_).toSize()),
+          settled_(this, [this] { look(); })
     {
         window->installEventFilter(this);
         connect(qApp, &QCoreApplication::aboutToQuit, this, &SizeKeeper::keep);
     }
-    ~SizeKeeper() override { keep(); }
+    // The window is going: what it last settled at is all there is.
+    ~SizeKeeper() override { store(); }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+    bool eventFilter(QObject*, QEvent* event) override
     {
-        auto* window = static_cast<QWidget*>(watched);
-        if (event->type() == QEvent::Resize && window->isVisible() &&
-            !(window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
-            latest_ = window->size();
+        if (event->type() == QEvent::Resize && window_->isVisible())
+            settled_.ask();
         else if (event->type() == QEvent::Hide)
             keep();
         return false;
     }
 
 private:
+    void look()
+    {
+        if (sizedByWindowManager(window_))
+            return;
+        const QSize size = window_->size();
+        const QSize limit = room(window_);
+        if (size.width() < limit.width() && size.height() < limit.height())
+            latest_ = size;
+    }
+
     void keep()
+    {
+        settled_.now();
+        store();
+    }
+
+    void store()
     {
         if (!latest_.isValid() || latest_ == stored_)
             return;
@@ -175,8 +241,10 @@ private:
         stored_ = latest_;
     }
 
+    QWidget* window_;
     QString key_;
     QSize stored_, latest_;
+    Settled settled_;
 };
 
 } // namespace

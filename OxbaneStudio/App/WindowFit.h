@@ -38,7 +38,8 @@ void open(QWidget* window, QSize wanted, std::function<void(QWidget*)> fitter = 
 void openColumn(QWidget* window, QScrollArea* scroll);
 
 // The window's size is kept under `key` in the user's defaults while it is neither maximised nor
-// full screen, and read back by `remembered`.
+// full screen, and read back by `remembered`; only a size the user chose, never one that fills the
+// screen's room (a window cut to a small screen, or one being maximised).
 void remember(QWidget* window, const char* key);
 // The size kept under `key`, or `fallback` when none is.
 QSize remembered(const char* key, QSize fallback);

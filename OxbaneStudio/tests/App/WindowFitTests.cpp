@@ -92,6 +92,12 @@ TEST_F(WindowFitTest, TheMainWindowOpensCutToTheScreenNeverBelowItsMinimum)
         if (!c.remembered && c.screen != std::string_view("desk"))
             StudioTest::grabBothAppearances(*main, "window-fit", std::string("main-") + c.screen);
         StudioTest::closeStudio(app);
+        // A size the screen forced is not the user's: a larger screen later opens the window at the
+        // size asked for, not at this screen's.
+        const QSize kept = Platform::Settings::SettingsStore::shared().value(StudioWindows::mainSizeKey).toSize();
+        const QSize asked = c.remembered.value_or(QSize(StudioWindows::defaultWidth, StudioWindows::defaultHeight));
+        if (c.expected != asked)
+            EXPECT_TRUE(kept == c.remembered || (!c.remembered && !kept.isValid())) << kept.width() << "x" << kept.height();
     }
 }
 

@@ -169,6 +169,12 @@ bool XWatch::waitOnWindow(xcb_window_t window, uint32_t mask, std::chrono::milli
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             return false;
+        // An event read while `holds` waited for its replies lies in the connection's queue, where
+        // poll does not see it: it is looked at now, not when the limit runs out.
+        if (xcb_generic_event_t* queued = xcb_poll_for_queued_event(connection_)) {
+            std::free(queued);
+            continue;
+        }
         pollfd readable{xcb_get_file_descriptor(connection_), POLLIN, 0};
         poll(&readable, 1, int(left.count()));
     }

@@ -61,6 +61,8 @@ TEST_F(MainWindowFit, TheFrameLiesInsideTheScreenAtTheDefaultAndARememberedSize)
 
     std::string settings;
     ASSERT_NO_FATAL_FAILURE(expectFrameInside("window-fit-fresh", song, {}, settings));
+    // The screen cut the window; the user chose no size, so none is kept for a larger screen.
+    EXPECT_EQ(settings.find("mainWindowSize"), std::string::npos) << settings;
     // The size a larger screen left, kept with what the first run wrote: too large for this one.
     const std::string larger = "mainWindowSize=@Size(1600 1000)";
     const std::regex size("mainWindowSize=[^\\n]*");
