@@ -34,7 +34,6 @@ bool bringIn(const SampleFile& file, std::int64_t chunk, bool touch)
     const std::size_t bytes = std::size_t(to - from) * sizeof(float);
     const std::size_t pages = (bytes + page - 1) / page;
     if (touch) {
-        ::madvise(start, bytes, MADV_WILLNEED);
         for (std::size_t p = 0; p < pages; ++p)
             static_cast<void>(*static_cast<volatile const unsigned char*>(start + p * page));
     }
@@ -42,6 +41,15 @@ bool bringIn(const SampleFile& file, std::int64_t chunk, bool touch)
     if (pages > sizeof(resident) || ::mincore(start, bytes, resident) != 0)
         return false;
     return std::all_of(resident, resident + pages, [](unsigned char r) { return (r & 1) != 0; });
+}
+
+// Asks the kernel to start reading the chunk's pages, without waiting for them.
+void askFor(const SampleFile& file, std::int64_t chunk)
+{
+    const std::int64_t from = chunk * kChunkSamples;
+    const std::int64_t to = std::min(file.size(), from + kChunkSamples);
+    if (from < to)
+        ::madvise(const_cast<float*>(file.data() + from), std::size_t(to - from) * sizeof(float), MADV_WILLNEED);
 }
 
 // Clears the chunk's mark, then takes its pages out of the process (the page cache keeps them while
@@ -114,17 +122,27 @@ void PageKeeper::run()
         std::vector<std::int64_t> spots = spots_;
         guard.unlock();
 
-        spots.push_back(te_position(engine_));
+        // The playhead first: it is what the next cycle reads.
+        spots.insert(spots.begin(), te_position(engine_));
         std::map<const SampleFile*, Kept> next;
         for (const auto& file : files) {
             auto found = kept.find(file.get());
-            Kept entry = found != kept.end() ? std::move(found->second) : Kept{file, {}};
-            look(entry, spots);
-            next.emplace(file.get(), std::move(entry));
+            next.emplace(file.get(), found != kept.end() ? std::move(found->second) : Kept{file, {}, {}});
         }
         // Files no longer watched keep their marks: nothing plays them any more.
         kept = std::move(next);
         files.clear();
+        std::size_t longest = 0;
+        for (auto& [key, entry] : kept) {
+            release(entry, spots);
+            longest = std::max(longest, entry.order.size());
+        }
+        // Every track's next chunk before any track's one after it, so that on a slow disk all
+        // tracks keep the same stretch ahead rather than the first ones all of theirs.
+        for (std::size_t d = 0; d < longest; ++d)
+            for (auto& [key, entry] : kept)
+                if (d < entry.order.size())
+                    keep(entry, entry.order[d]);
 
         guard.lock();
         done_ = std::max(done_, serving);
@@ -133,20 +151,26 @@ void PageKeeper::run()
     }
 }
 
-void PageKeeper::look(Kept& kept, const std::vector<std::int64_t>& spots) const
+void PageKeeper::release(Kept& kept, const std::vector<std::int64_t>& spots) const
 {
     const SampleFile& file = *kept.file;
     const std::int64_t chunks = (file.size() + kChunkSamples - 1) / kChunkSamples;
-    std::vector<std::int64_t> wanted;
-    for (const std::int64_t spot : spots) {
-        const std::int64_t at = std::clamp<std::int64_t>(spot, 0, std::max<std::int64_t>(file.size() - 1, 0)) / kChunkSamples;
-        for (std::int64_t c = std::max<std::int64_t>(at - 1, 0); c <= std::min(at + chunksAhead, chunks - 1); ++c)
-            wanted.push_back(c);
-    }
+    // Nearest first around every spot at once, then the chunk behind each.
+    kept.order.clear();
+    std::vector<std::int64_t> at;
+    for (const std::int64_t spot : spots)
+        at.push_back(std::clamp<std::int64_t>(spot, 0, std::max<std::int64_t>(file.size() - 1, 0)) / kChunkSamples);
+    for (std::int64_t d = 0; d <= chunksAhead; ++d)
+        for (const std::int64_t a : at)
+            if (a + d < chunks)
+                kept.order.push_back(a + d);
+    for (const std::int64_t a : at)
+        if (a > 0)
+            kept.order.push_back(a - 1);
+    std::vector<std::int64_t> wanted = kept.order;
     std::sort(wanted.begin(), wanted.end());
     wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
 
-    te_residency* map = file.residency();
     // Marks of chunks no longer kept, or whose pages the kernel took back, go first.
     std::vector<std::int64_t> still;
     for (const std::int64_t c : kept.marked) {
@@ -155,16 +179,21 @@ void PageKeeper::look(Kept& kept, const std::vector<std::int64_t>& spots) const
         else
             letGo(file, c);
     }
-    // Nearest the first spot (the playhead or a play's start) first.
-    for (const std::int64_t c : wanted) {
-        if (std::binary_search(still.begin(), still.end(), c))
-            continue;
-        if (bringIn(file, c, true)) {
-            te_residency_mark(map, c * kChunkSamples, c * kChunkSamples + 1, 1);
-            still.insert(std::lower_bound(still.begin(), still.end(), c), c);
-        }
-    }
     kept.marked = std::move(still);
+    // The disk gets every read of the window at once; keep then waits only for what has not come.
+    for (const std::int64_t c : wanted)
+        if (!std::binary_search(kept.marked.begin(), kept.marked.end(), c))
+            askFor(file, c);
+}
+
+void PageKeeper::keep(Kept& kept, std::int64_t chunk) const
+{
+    if (std::binary_search(kept.marked.begin(), kept.marked.end(), chunk))
+        return;
+    if (bringIn(*kept.file, chunk, true)) {
+        te_residency_mark(kept.file->residency(), chunk * kChunkSamples, chunk * kChunkSamples + 1, 1);
+        kept.marked.insert(std::lower_bound(kept.marked.begin(), kept.marked.end(), chunk), chunk);
+    }
 }
 
 } // namespace RuruvavOzed

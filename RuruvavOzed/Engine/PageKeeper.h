@@ -43,11 +43,15 @@ public:
 private:
     struct Kept {
         std::shared_ptr<const SampleFile> file;
-        std::vector<std::int64_t> marked; // chunks this keeper marked resident
+        std::vector<std::int64_t> marked; // chunks this keeper marked resident, in order
+        std::vector<std::int64_t> order;  // the chunks to keep, nearest the spots first
     };
 
     void run();
-    void look(Kept& kept, const std::vector<std::int64_t>& spots) const;
+    // Works out the chunks to keep, lets go of the others and asks the disk for what is missing.
+    void release(Kept& kept, const std::vector<std::int64_t>& spots) const;
+    // Brings one chunk in (waiting on the disk if it must) and marks it.
+    void keep(Kept& kept, std::int64_t chunk) const;
 
     const te_engine* engine_;
     std::mutex lock_;

@@ -161,6 +161,8 @@ void BM_SongMemory(benchmark::State& state)
     config.inputBuffers = {2};
     config.clock = Platform::Audio::VirtualDeviceConfig::Clock::realTime;
     config.clockSpeed = 10;
+    config.sampleRate = rate;
+    config.sampleRates = {double(rate)};
     auto device = Platform::Audio::VirtualDevice::plug(config);
     device->setInputSource([](uint32_t, int64_t frame, float* out, uint32_t frames) {
         for (uint32_t k = 0; k < frames; ++k)
