@@ -37,6 +37,7 @@ public:
     void remember(const std::string& uid);
     // Waits for the write on its way, so that a quit keeps it.
     void finish() { writes_.finish(); }
+    bool finishWithin(std::chrono::milliseconds limit) { return writes_.finishWithin(limit); }
 
 private:
     std::filesystem::path at_;

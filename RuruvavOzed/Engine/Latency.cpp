@@ -94,6 +94,14 @@ void Latency::saveMeasured(int64_t samples, const std::string& uid, double sampl
     SupportFile::writeAtomically(storeURL(), SupportFile::pretty(store));
 }
 
+bool Latency::saveMeasured(const std::map<std::string, int64_t>& measured)
+{
+    nlohmann::json store = readStore(nullptr).value_or(nlohmann::json::object());
+    for (const auto& [key, samples] : measured)
+        store[key] = samples;
+    return SupportFile::writeAtomically(storeURL(), SupportFile::pretty(store));
+}
+
 std::filesystem::path Latency::recordingURL()
 {
     QString uuid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();

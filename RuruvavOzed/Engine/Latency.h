@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,6 +44,8 @@ struct Latency {
                                                std::filesystem::path* movedAside = nullptr);
     static void saveMeasured(int64_t samples, const std::string& uid, double sampleRate, int64_t bufferFrames,
                              std::filesystem::path* movedAside = nullptr);
+    // Several at once, keyed by key(): one read of the store and one write.
+    static bool saveMeasured(const std::map<std::string, int64_t>& measured);
 
     // How long a measurement records: long enough for beats 1 to 3 at 120 BPM and the search.
     static constexpr std::chrono::milliseconds measureLength{2800};

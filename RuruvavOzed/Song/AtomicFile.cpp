@@ -1,6 +1,7 @@
 #include "RuruvavOzed/Song/AtomicFile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -40,6 +41,13 @@ private:
     int fd_;
 };
 
+thread_local const AtomicFile::Landing* landing = nullptr;
+std::atomic<int (*)(int)> syncCall{&::fsync};
+
+int syncToDisk(int fd) { return syncCall.load()(fd); }
+
+bool syncs() { return !landing || landing->sync; }
+
 // When this process started, near enough: its own files are all younger.
 const fs::file_time_type processStart = fs::file_time_type::clock::now();
 
@@ -69,6 +77,10 @@ std::string utcStamp()
 }
 
 } // namespace
+
+void AtomicFile::setLanding(const Landing* how) { landing = how; }
+
+void AtomicFile::setSyncForTests(int (*sync)(int fd)) { syncCall.store(sync ? sync : &::fsync); }
 
 void AtomicFile::write(const fs::path& path, std::string_view bytes, Readers readers)
 {
@@ -103,22 +115,33 @@ void AtomicFile::write(const fs::path& path, std::string_view bytes, Readers rea
         data += written;
         left -= static_cast<std::size_t>(written);
     }
-    if (::fsync(fd.get()) != 0)
+    if (syncs() && syncToDisk(fd.get()) != 0)
         abandon("Cannot flush to disk", errno);
     if (fd.close() != 0) {
         const int error = errno;
         ::unlink(temporary.c_str());
         fail("Cannot close", path, error);
     }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        fail("Cannot replace", path, error);
+    int renameError = 0;
+    const auto rename = [&] { renameError = ::rename(temporary.c_str(), path.c_str()) != 0 ? errno : 0; };
+    if (landing && landing->gate) {
+        if (!landing->gate(rename)) {
+            ::unlink(temporary.c_str());
+            return;
+        }
+    } else {
+        rename();
     }
+    if (renameError != 0) {
+        ::unlink(temporary.c_str());
+        fail("Cannot replace", path, renameError);
+    }
+    if (!syncs())
+        return;
     // Make the rename itself durable; a failure here leaves a correct file, so it is not reported.
     FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (directory.get() >= 0)
-        ::fsync(directory.get());
+        syncToDisk(directory.get());
 }
 
 std::string AtomicFile::read(const fs::path& path)

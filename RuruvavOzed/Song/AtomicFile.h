@@ -4,6 +4,7 @@
 // crash or a full disk) sees either the old file or the new one, never a mixture.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,21 @@ public:
     // Throws std::filesystem::filesystem_error with the system's error on any failure, in which
     // case the old file is untouched and the temporary file removed.
     static void write(const std::filesystem::path& path, std::string_view bytes, Readers readers = Readers::everyone);
+
+    // How the writes of one thread land, for a queue of writes that owns the thread (QueuedWrites):
+    // whether the file and its folder are flushed to the disk (at the quit they are not, and the
+    // kernel finishes what is left after the process ends), and a gate every rename passes through,
+    // which holds back a write that a newer one of the same file has overtaken (the temporary file
+    // then goes, and the write ends as if it had landed: the file holds newer bytes).
+    struct Landing {
+        bool sync = true;
+        std::function<bool(const std::function<void()>& rename)> gate;
+    };
+    // Sets how the calling thread's writes land from now on; nullptr: as by default.
+    static void setLanding(const Landing* landing);
+    // A stand-in for fsync(2) on every file and folder the writes flush, for tests that make the
+    // disk slow; nullptr puts fsync back.
+    static void setSyncForTests(int (*sync)(int fd));
 
     // The whole content of `path`; throws std::filesystem::filesystem_error when it cannot be read.
     // Only regular files are read: a directory fails with EISDIR, a pipe, socket or device with

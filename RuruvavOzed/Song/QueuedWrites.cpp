@@ -1,48 +1,149 @@
 #include "RuruvavOzed/Song/QueuedWrites.h"
 
+#include "RuruvavOzed/Song/AtomicFile.h"
+
 #include <QObject>
-#include <QThreadPool>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include <pthread.h>
 
 namespace RuruvavOzed {
 
+// What the owner and the writing threads share; it stays while any of them holds it, so a writer
+// left behind at the quit never reaches a queue that went.
+struct QueuedWrites::Shared {
+    std::mutex mutex;
+    std::condition_variable moved;
+    std::function<bool()> next; // the newest write not begun, if any
+    uint64_t nextNumber = 0;
+    bool writing = false; // the writer thread is on its way
+    uint64_t done = 0;    // the newest write that ended, and how
+    bool doneOk = true;
+    // Renames pass one at a time, and never put back a write older than the one in place.
+    std::mutex renames;
+    uint64_t renamed = 0;
+
+    // Runs `write` as write `number` of this file on the calling thread.
+    bool run(const std::function<bool()>& write, uint64_t number, bool sync)
+    {
+        AtomicFile::Landing landing;
+        landing.sync = sync;
+        landing.gate = [this, number](const std::function<void()>& rename) {
+            std::lock_guard lock(renames);
+            if (number < renamed)
+                return false;
+            rename();
+            renamed = number;
+            return true;
+        };
+        AtomicFile::setLanding(&landing);
+        bool ok = false;
+        try {
+            ok = write();
+        } catch (...) {
+            ok = false;
+        }
+        AtomicFile::setLanding(nullptr);
+        return ok;
+    }
+
+    void ended(uint64_t number, bool ok)
+    {
+        std::lock_guard lock(mutex);
+        if (number >= done) {
+            done = number;
+            doneOk = ok;
+        }
+        moved.notify_all();
+    }
+};
+
 QueuedWrites::QueuedWrites(std::function<void(bool ok)> told)
-    : onTold_(std::move(told)), pool_(std::make_unique<QThreadPool>()), answers_(std::make_unique<QObject>())
+    : onTold_(std::move(told)), shared_(std::make_shared<Shared>()), answers_(std::make_unique<QObject>())
 {
-    // One thread: the writes land in the order they were given, the newest last.
-    pool_->setMaxThreadCount(1);
 }
 
 QueuedWrites::~QueuedWrites()
 {
-    // The write on its way posts to `answers_`, which must outlive it.
-    pool_->waitForDone();
+    std::unique_lock lock(shared_->mutex);
+    shared_->moved.wait(lock, [&] { return !shared_->writing; });
 }
 
 void QueuedWrites::start(std::function<bool()> write)
 {
     const uint64_t number = ++given_;
-    pool_->start([this, write = std::move(write), number, landed = landed_, answers = answers_.get()] {
-        const bool ok = write();
-        {
-            std::lock_guard lock(landed->mutex);
-            landed->write = number;
-            landed->ok = ok;
+    newest_ = write;
+    std::lock_guard lock(shared_->mutex);
+    shared_->next = std::move(write);
+    shared_->nextNumber = number;
+    if (shared_->writing)
+        return;
+    shared_->writing = true;
+    std::thread([this, shared = shared_, answers = answers_.get()] {
+        pthread_setname_np(pthread_self(), "oxb-disk"); // the queued writes' disk writer
+        std::unique_lock lock(shared->mutex);
+        while (shared->next) {
+            const std::function<bool()> write = std::exchange(shared->next, nullptr);
+            const uint64_t number = shared->nextNumber;
+            lock.unlock();
+            const bool ok = shared->run(write, number, true);
+            shared->ended(number, ok);
+            // The owner waits for this thread before `answers` goes; what is posted to it goes with it.
+            QMetaObject::invokeMethod(answers, [this, number, ok] { tell(number, ok); }, Qt::QueuedConnection);
+            lock.lock();
         }
-        QMetaObject::invokeMethod(answers, [this, number, ok] { tell(number, ok); }, Qt::QueuedConnection);
-    });
+        shared->writing = false;
+        shared->moved.notify_all();
+    }).detach();
 }
 
 void QueuedWrites::finish()
 {
-    pool_->waitForDone();
     if (!pending())
         return;
     bool ok = true;
     {
-        std::lock_guard lock(landed_->mutex);
-        ok = landed_->ok;
+        std::unique_lock lock(shared_->mutex);
+        shared_->moved.wait(lock, [&] { return !shared_->writing; });
+        ok = shared_->doneOk;
     }
     tell(given_, ok);
+}
+
+bool QueuedWrites::finishWithin(std::chrono::milliseconds limit)
+{
+    if (!pending())
+        return true;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    const uint64_t newest = given_;
+    std::unique_lock lock(shared_->mutex);
+    bool inPlace = shared_->done >= newest;
+    if (!inPlace) {
+        std::lock_guard renamed(shared_->renames);
+        inPlace = shared_->renamed >= newest;
+    }
+    if (!inPlace) {
+        // The newest write, begun or not, is written again without a sync by a thread of its own
+        // (the rename may wait for the disk's journal too): one begun may be waiting for the disk,
+        // and one not begun waits behind it.
+        std::function<bool()> write = shared_->next ? std::exchange(shared_->next, nullptr) : newest_;
+        std::thread([shared = shared_, write = std::move(write), newest] {
+            pthread_setname_np(pthread_self(), "oxb-disk-quit"); // the quit's write of what is unsaved
+            shared->ended(newest, shared->run(write, newest, false));
+        }).detach();
+    }
+    // Once renamed into place, what is left of a write (the folder's sync) is waited for only within
+    // the limit.
+    const bool ended = shared_->moved.wait_until(lock, deadline, [&] { return shared_->done >= newest; });
+    if (!ended && !inPlace)
+        return false;
+    const bool ok = !ended || shared_->doneOk;
+    lock.unlock();
+    tell(newest, ok);
+    return true;
 }
 
 void QueuedWrites::tell(uint64_t write, bool ok)

@@ -214,13 +214,28 @@ void AppModel::terminate()
     // The renders of boards are heard, never kept: the process's end does not wait for them either.
     for (const auto& [track, cancel] : renderCancels)
         cancel->cancel();
-    if (saveNow() && ended)
-        sweepOrphanAudio();
-    // The process ends without tearing its objects down: the song's lock file goes here, its last save done.
-    songLock_.release();
+    saveNow(ended);
     engine.close();
-    // The interface opened at the start is written off this thread: a quit straight after keeps it.
-    lastUsed_.finish();
+    // What is unsaved is renamed into place before the process ends, each file's write in turn within
+    // the quit's share of its second; the disk's sync of it is left to the kernel. The interface
+    // opened at the start is among them: a quit straight after keeps it.
+    const auto deadline = std::chrono::steady_clock::now() + quitWriteLimit;
+    const auto left = [deadline] {
+        return std::max(std::chrono::milliseconds(0),
+                        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()));
+    };
+    for (const auto& closed : closedSongWrites_)
+        closed->queue.finishWithin(left());
+    if (songWrites_)
+        songWrites_->queue.finishWithin(left());
+    if (inputWrites_)
+        inputWrites_->finishWithin(left());
+    if (latencyWrites_)
+        latencyWrites_->finishWithin(left());
+    lastUsed_.finishWithin(left());
+    // The process ends without tearing its objects down: the song's lock file goes here, its last save
+    // renamed into place.
+    songLock_.release();
 }
 
 StudioSection AppModel::shownSection() const

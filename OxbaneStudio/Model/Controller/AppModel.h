@@ -26,6 +26,7 @@
 #include "RuruvavOzed/Engine/InputMemory.h"
 #include "RuruvavOzed/Export/ExportOptions.h"
 #include "RuruvavOzed/Export/ExportResult.h"
+#include "RuruvavOzed/Song/QueuedWrites.h"
 #include "RuruvavOzed/Song/Rides.h"
 #include "RuruvavOzed/Song/Segment.h"
 #include "RuruvavOzed/Song/TrackRole.h"
@@ -43,6 +44,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <memory>
 #include <optional>
 #include <set>
@@ -220,6 +222,8 @@ public:
     // What quitting runs: stop (a long job too, as its Stop does), save, and only after a good save the
     // orphan sweep; then the device closes.
     void terminate();
+    // Waits until every file write given so far has landed (tests that read the files).
+    void waitForWrites();
 
     // ----- tick and keys
     void onTick();
@@ -250,9 +254,10 @@ public:
     SongBinding songBinding() { return {this}; }
 
     void songChanged();
-    // True when song.json was written (or no song is open); false after a failed write.
-    bool saveNow();
-    void sweepOrphanAudio();
+    // Hands song.json's write of the song as it stands (and inputs.json's) to the song's queue of
+    // writes, unless the file holds it already; what fails is said when the queue tells it. With
+    // `sweep`, the song's WAV files no take names go to the trash once that write has landed.
+    void saveNow(bool sweep = false);
     void resyncTracks();
     void pushParams();
     void updateTimeline();
@@ -384,6 +389,8 @@ public:
     bool stopBusyAndWait(std::chrono::milliseconds limit);
     // How long quitting waits for a stopped long job before it saves and exits without its end.
     static constexpr std::chrono::milliseconds quitJobLimit{1500};
+    // How long the quit gives the files' writes to be renamed into place, together.
+    static constexpr std::chrono::milliseconds quitWriteLimit{500};
 
 signals:
     void changed();
@@ -453,7 +460,37 @@ private:
         std::uintmax_t size = 0;
     };
     std::optional<Written> written_;
+    // One queue of writes per song opened: a song closed keeps its queue until its last write lands.
+    struct SongWrites {
+        // What a write of song.json holds and how it went, filled on the writing thread before the
+        // queue tells its outcome.
+        struct Save {
+            std::filesystem::path file;
+            std::string bytes;
+            std::string error;
+            std::optional<std::filesystem::path> movedAside;
+            // What the write left, once it landed: read by the owner before the queue tells it.
+            std::mutex mutex;
+            bool landed = false;
+            std::filesystem::file_time_type time;
+            std::uintmax_t size = 0;
+        };
+        explicit SongWrites(std::function<void(SongWrites&, bool)> told)
+            : queue([this, told = std::move(told)](bool ok) { told(*this, ok); }) {}
+        std::shared_ptr<Save> newest; // of the newest write given
+        RuruvavOzed::QueuedWrites queue;
+    };
+    std::unique_ptr<SongWrites> songWrites_;
+    std::vector<std::unique_ptr<SongWrites>> closedSongWrites_;
+    std::unique_ptr<RuruvavOzed::QueuedWrites> inputWrites_;
+    // The round trips measured in this session, by Latency::key: every write of latency.json holds
+    // them all, so that the queue may drop a write a newer one replaces.
+    std::map<std::string, std::int64_t> measuredLatencies_;
+    std::unique_ptr<RuruvavOzed::QueuedWrites> latencyWrites_;
+    void songWritten(SongWrites& writes, bool ok);
     bool alreadyWritten(const std::string& bytes) const;
+    // Whether `file` is still the one written with that time and size.
+    static bool stillStands(const std::filesystem::path& file, std::filesystem::file_time_type time, std::uintmax_t size);
     // Remembers that `file` holds `bytes` as it stands now; empty bytes forget what was written.
     void noteWritten(const std::filesystem::path& file, std::string bytes);
     std::shared_ptr<StudioClock::Pending> focusWork_;

@@ -169,7 +169,11 @@ bool AppModel::openOne(const AudioDeviceInfo& target, double sampleRate, std::in
     for (size_t channel = 0; channel < device->inputNames.size(); ++channel)
         inputKinds.push_back(InputKind::of(model, device->inputNames[channel], std::int64_t(channel)));
     measured.reset();
-    if (const auto samples = Latency::loadMeasured(device->uid, engine.sampleRate(), engine.bufferFrames()))
+    // A round trip measured in this session may still be on its way to latency.json.
+    if (const auto session = measuredLatencies_.find(Latency::key(device->uid, engine.sampleRate(), engine.bufferFrames()));
+        session != measuredLatencies_.end())
+        measured = int(session->second);
+    else if (const auto samples = Latency::loadMeasured(device->uid, engine.sampleRate(), engine.bufferFrames()))
         measured = int(*samples);
     reported = int(Latency::reported(*device, 0));
     emit changed();
@@ -351,7 +355,10 @@ void AppModel::measureLatency()
                     self->setMessage("No click came back on Input 1 — check the cable and the input gain.");
                     return;
                 }
-                Latency::saveMeasured(*samples, uid, rate, frames);
+                self->measuredLatencies_[Latency::key(uid, rate, frames)] = *samples;
+                if (!self->latencyWrites_)
+                    self->latencyWrites_ = std::make_unique<QueuedWrites>();
+                self->latencyWrites_->start([measured = self->measuredLatencies_] { return Latency::saveMeasured(measured); });
                 if (self->device && self->device->uid == uid)
                     self->publish(&AppModel::measured, std::optional<int>(int(*samples)));
                 self->setMessage("Round trip measured: " + std::to_string(*samples) + " samples (the device reports " +

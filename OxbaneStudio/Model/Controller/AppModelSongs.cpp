@@ -11,6 +11,7 @@
 #include "RuruvavOzed/Song/TempoGrid.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <QStringList>
 
 #include <algorithm>
@@ -209,8 +210,11 @@ void AppModel::closeSong()
     }
     // Files are swept only right after a good save: after a failed one, song.json on disk may still
     // name takes that the song in memory has let go.
-    if (saveNow())
-        sweepOrphanAudio();
+    // Files are swept only once the song's save has landed: until then song.json on disk may still
+    // name takes that the song in memory has let go.
+    saveNow(true);
+    if (songWrites_)
+        closedSongWrites_.push_back(std::move(songWrites_));
     history.clear();
     for (int slot = 0; slot < AudioEngine::tracks; ++slot) {
         engine.setTrackAudio(slot, nullptr);
@@ -267,18 +271,25 @@ void AppModel::songChanged()
     });
 }
 
-bool AppModel::saveNow()
+void AppModel::saveNow(bool sweep)
 {
     if (saveWork_) {
         saveWork_->cancel();
         saveWork_.reset();
     }
     if (memoryDirty) {
-        memory.save(Latency::storeURL().parent_path() / "inputs.json");
+        if (!inputWrites_)
+            inputWrites_ = std::make_unique<QueuedWrites>();
+        inputWrites_->start([memory = memory, to = Latency::storeURL().parent_path() / "inputs.json"] {
+            memory.save(to);
+            return true;
+        });
         memoryDirty = false;
     }
     if (!doc)
-        return true;
+        return;
+    if (!songWrites_)
+        songWrites_ = std::make_unique<SongWrites>([this](SongWrites& writes, bool ok) { songWritten(writes, ok); });
     // A song that song.json already holds as this studio wrote it is not written again: on a busy
     // disk a write and its rename take seconds, and a quit waits for them. (One that does not encode
     // is left to the save, which says why.)
@@ -288,18 +299,95 @@ bool AppModel::saveNow()
     } catch (const std::exception&) {
         bytes.clear();
     }
-    if (!bytes.empty() && alreadyWritten(bytes))
-        return true;
-    try {
-        if (const auto movedAside = doc->save())
-            setMessage("⚠︎ song.json could not be read back and was kept as " + movedAside->filename().string() + ".");
-        noteWritten(doc->jsonURL(), std::move(bytes));
-        return true;
-    } catch (const std::exception& error) {
-        written_.reset();
-        setMessage(std::string("Could not save song.json: ") + error.what());
-        return false;
+    bool held = false;
+    const bool onItsWay = songWrites_->queue.pending();
+    if (bytes.empty()) {
+    } else if (!onItsWay) {
+        held = alreadyWritten(bytes);
+    } else if (const auto& newest = songWrites_->newest; newest && newest->file == doc->jsonURL() && newest->bytes == bytes) {
+        // The write on its way holds the song: it is, or will be, the file, unless another program
+        // replaced the file since it landed.
+        std::lock_guard lock(newest->mutex);
+        held = !newest->landed || stillStands(newest->file, newest->time, newest->size);
     }
+    std::vector<fs::path> orphans;
+    if (sweep) {
+        const fs::path audio = doc->audioURL();
+        for (const std::string& name : OrphanAudio::find(audio, doc->song)) {
+            cache.forget(name);
+            orphans.push_back(audio / name);
+        }
+    }
+    if (held && orphans.empty())
+        return;
+    auto save = std::make_shared<SongWrites::Save>();
+    save->file = doc->jsonURL();
+    save->bytes = bytes;
+    songWrites_->newest = save;
+    // A write given stands in for one of the queue not begun yet: a sweep leaves out the song's save
+    // only when song.json holds the song as the sweep begins.
+    songWrites_->queue.start([document = *doc, save, held, orphans = std::move(orphans)] {
+        try {
+            bool saves = !held;
+            if (held) {
+                try {
+                    saves = AtomicFile::read(save->file) != save->bytes;
+                } catch (const std::exception&) {
+                    saves = true;
+                }
+            }
+            if (saves)
+                save->movedAside = document.save();
+        } catch (const std::exception& error) {
+            save->error = error.what();
+            return false;
+        }
+        std::error_code error;
+        {
+            std::lock_guard lock(save->mutex);
+            save->time = fs::last_write_time(save->file, error);
+            save->size = error ? 0 : fs::file_size(save->file, error);
+            save->landed = !error;
+        }
+        for (const fs::path& file : orphans)
+            OrphanAudio::trash(file);
+        return true;
+    });
+}
+
+void AppModel::songWritten(SongWrites& writes, bool ok)
+{
+    SongWrites::Save& save = *writes.newest;
+    std::lock_guard lock(save.mutex);
+    if (!ok) {
+        written_.reset();
+        setMessage("Could not save song.json: " + save.error);
+        return;
+    }
+    if (save.movedAside)
+        setMessage("⚠︎ song.json could not be read back and was kept as " + save.movedAside->filename().string() + ".");
+    if (!save.landed || save.bytes.empty())
+        written_.reset();
+    else
+        written_ = Written{save.file, save.bytes, save.time, save.size};
+    // A closed song's queue goes once it has told its last write (not from inside its telling).
+    if (&writes != songWrites_.get())
+        QTimer::singleShot(0, this, [this] {
+            std::erase_if(closedSongWrites_, [](const auto& closed) { return !closed->queue.pending(); });
+        });
+}
+
+void AppModel::waitForWrites()
+{
+    if (inputWrites_)
+        inputWrites_->finish();
+    if (latencyWrites_)
+        latencyWrites_->finish();
+    for (const auto& closed : closedSongWrites_)
+        closed->queue.finish();
+    if (songWrites_)
+        songWrites_->queue.finish();
+    lastUsed_.finish();
 }
 
 void AppModel::noteWritten(const fs::path& file, std::string bytes)
@@ -317,22 +405,16 @@ bool AppModel::alreadyWritten(const std::string& bytes) const
 {
     if (!written_ || written_->file != doc->jsonURL() || written_->bytes != bytes)
         return false;
-    // The file is still the one written, not one another program (or the user) put in its place.
-    std::error_code error;
-    const auto time = fs::last_write_time(written_->file, error);
-    const auto size = fs::file_size(written_->file, error);
-    return !error && time == written_->time && size == written_->size;
+    return stillStands(written_->file, written_->time, written_->size);
 }
 
-void AppModel::sweepOrphanAudio()
+bool AppModel::stillStands(const fs::path& file, fs::file_time_type time, std::uintmax_t size)
 {
-    if (!doc)
-        return;
-    const fs::path audio = doc->audioURL();
-    for (const std::string& name : OrphanAudio::find(audio, doc->song)) {
-        cache.forget(name);
-        OrphanAudio::trash(audio / name);
-    }
+    // The file is still the one written, not one another program (or the user) put in its place.
+    std::error_code error;
+    const auto now = fs::last_write_time(file, error);
+    const auto bytes = fs::file_size(file, error);
+    return !error && now == time && bytes == size;
 }
 
 void AppModel::resyncTracks()

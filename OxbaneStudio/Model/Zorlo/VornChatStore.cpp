@@ -371,12 +371,15 @@ void VornChatStore::persistChats()
 {
     if (!archives_)
         return;
-    const QByteArray bytes = VornChatArchive::of(chats_).data();
-    try {
-        archiveFile_.write(bytes);
-    } catch (const std::filesystem::filesystem_error &) {
-        // The previous archive stays whole; the next change tries again.
-    }
+    archiveWrites_->start([file = archiveFile_, bytes = VornChatArchive::of(chats_).data()] {
+        try {
+            file.write(bytes);
+            return true;
+        } catch (const std::filesystem::filesystem_error &) {
+            // The previous archive stays whole; the next change tries again.
+            return false;
+        }
+    });
 }
 
 } // namespace OxbaneStudio

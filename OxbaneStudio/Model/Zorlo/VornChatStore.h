@@ -3,6 +3,7 @@
 #include "OxbaneStudio/Model/Zorlo/VornAgentSource.h"
 #include "OxbaneStudio/Model/Zorlo/VornChat.h"
 #include "OxbaneStudio/Model/Zorlo/VornChatArchive.h"
+#include "RuruvavOzed/Song/QueuedWrites.h"
 #include "OxbaneStudio/Model/Zorlo/VornChatList.h"
 #include "OxbaneStudio/Model/Zorlo/VornChatStreamState.h"
 #include "OxbaneStudio/Model/Zorlo/VornModelChoice.h"
@@ -210,6 +211,8 @@ public:
 
     // Writes the chats worth keeping to the archive (when archiving is on).
     void persistChats();
+    // Waits until the archive's writes given so far have landed (tests that read the archive).
+    void waitForArchive() { archiveWrites_->finish(); }
     // The process is leaving (an archiving store does this as the application quits, its turns never
     // to resume): each answer still streaming is kept as it stands, as one whose stream closed before
     // its done marker, and the archive is written. The ask, what came of the answer and the steps
@@ -264,6 +267,9 @@ private:
     Platform::Settings::SettingsStore *defaults_ = nullptr;
     bool archives_ = false;
     VornChatArchiveFile archiveFile_;
+    // The archive's writes, off the window's thread: one at the end of every turn.
+    std::unique_ptr<RuruvavOzed::QueuedWrites> archiveWrites_ = std::make_unique<RuruvavOzed::QueuedWrites>();
+    static constexpr std::chrono::milliseconds archiveQuitLimit{300};
     VornMonotonicClock clock_;
 
     std::vector<std::shared_ptr<VornChat>> chats_;

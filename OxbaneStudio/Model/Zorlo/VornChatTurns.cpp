@@ -548,6 +548,8 @@ void VornChatStore::keepTurnsAsTheyStand()
     }
     if (kept)
         persistChats();
+    // The archive is renamed into place before the process ends, without waiting for the disk's sync.
+    archiveWrites_->finishWithin(archiveQuitLimit);
 }
 
 void VornChatStore::show(int64_t version, const QUuid &entryID, std::shared_ptr<VornChat> chat)

@@ -149,7 +149,8 @@ TEST_F(AlsaDeviceList, AnInterfaceThatWillNotOpenIsNotSavedAsTheSongsAndItsError
     EXPECT_EQ(shownError->text().toStdString(), refused);
     StudioTest::grabBothAppearances(view, "studio-interface", "device-refused");
 
-    ASSERT_TRUE(model.saveNow());
+    model.saveNow();
+    model.waitForWrites();
     std::ifstream saved(model.doc->jsonURL());
     const nlohmann::json json = nlohmann::json::parse(saved);
     EXPECT_EQ(json.at("deviceUID"), "alsa:desk");

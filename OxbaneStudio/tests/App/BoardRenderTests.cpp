@@ -103,6 +103,7 @@ TEST_F(Boards, APrintIsTheOfflineRenderWithItsTailAndNeverWritesOverAKeptPrint)
     EXPECT_EQ(model.history.undos.size(), steps + 1);
     EXPECT_EQ(model.history.undoLabel(), std::optional<std::string>("Print Through Board"));
     EXPECT_EQ(model.message, "Printed Track 1 through Dust. The board is off the track; Ctrl+Z brings the recording back.");
+    model.waitForWrites();
     EXPECT_EQ(SongDocument::open(folder).song.takes.size(), 2u) << "saved at once";
 
     const std::vector<float> expected = offline(dust, dry);

@@ -134,7 +134,9 @@ TEST_F(HistoryTest, UndoWritesTheSongAtOnce)
 {
     edit("Split", 100);
     model.saveNow();
+    model.waitForWrites();
     model.undo();
+    model.waitForWrites();
     EXPECT_EQ(Song::decode(AtomicFile::read(model.doc->jsonURL())).bpm, 120);
 }
 

@@ -58,6 +58,7 @@ TEST_F(Import, MonoAndStereoFilesFillTracksAsOneUndoStep)
     waitForImport();
     EXPECT_EQ(model.message, "Imported 3 tracks at bar 1.");
     EXPECT_EQ(model.doc->song.takes.size(), 3u);
+    model.waitForWrites();
     EXPECT_EQ(SongDocument::open(model.doc->url).song.takes.size(), 3u) << "saved at once";
     EXPECT_EQ(model.history.undoLabel(), std::optional<std::string>("Import"));
     model.undo();

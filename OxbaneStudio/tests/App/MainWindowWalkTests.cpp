@@ -93,6 +93,7 @@ struct MainWindowWalk : ::testing::Test {
                                                     : std::string("none"));
         app->model().stop();
         app->model().saveNow();
+        app->model().waitForWrites();
         EXPECT_EQ(app->model().doc->song.name, "Dusk");
         EXPECT_EQ(savedName(song), "Dusk");
     }
@@ -247,6 +248,7 @@ TEST_F(MainWindowWalk, ANameOfBlanksIsRefusedAndTheOldNameKept)
         app->mainWindow()->setFocus();
         EXPECT_EQ(name->text(), "Dusk");
         app->model().saveNow();
+        app->model().waitForWrites();
         EXPECT_EQ(savedName(song), "Dusk");
     }
     // A real name still goes through as typed.

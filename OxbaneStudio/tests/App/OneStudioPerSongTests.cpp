@@ -153,6 +153,7 @@ TEST(OneStudioPerSong, ASecondStudioOpensNoSongTheFirstHoldsAndLosesNoEditOfIt)
     // Nothing the second studio does reaches the song it could not open.
     moveFader(model, 0.25);
     model.saveNow();
+    model.waitForWrites();
     EXPECT_EQ(savedTrackName(song), "Track 1");
 
     // Opening it again from the recent list or the open panel says the same.
@@ -171,6 +172,7 @@ TEST(OneStudioPerSong, ASecondStudioOpensNoSongTheFirstHoldsAndLosesNoEditOfIt)
     EXPECT_EQ(model.message, "");
     moveFader(model, 0.25);
     model.saveNow();
+    model.waitForWrites();
     const Song saved = Song::decode(AtomicFile::read(song / "song.json"));
     EXPECT_EQ(saved.tracks.at(0).name, firstStudiosTrackName);
     EXPECT_EQ(saved.tracks.at(0).level, 0.25);

@@ -54,6 +54,7 @@ TEST(QuitSave, TheQuitWritesTheSongOnlyWhenSongJsonDoesNotHoldIt)
         SongDocument doc = StudioTest::makeSong(StudioTest::scratch("quit-save") / "Night.talvek", "Night");
         const fs::path json = doc.jsonURL();
         model.load(std::move(doc), false);
+        model.waitForWrites();
         c.meanwhile(model, json);
         const ino_t before = inodeOf(json);
 

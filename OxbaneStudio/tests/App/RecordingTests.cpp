@@ -155,6 +155,7 @@ TEST(Recording, FourTracksRecordToTheClickAfterACountInWithTheMeasuredRoundTrip)
     ASSERT_TRUE(StudioTest::waitUntil([&] { return !m.busy; }));
     ASSERT_TRUE(m.measured) << m.message;
     EXPECT_NEAR(*m.measured, int(loopDelay), 1) << m.message;
+    m.waitForWrites();
     EXPECT_EQ(Latency::loadMeasured(m.device->uid, 48000, 256), std::optional<int64_t>(*m.measured));
     EXPECT_EQ(m.compensation(), *m.measured);
 
@@ -182,6 +183,7 @@ TEST(Recording, FourTracksRecordToTheClickAfterACountInWithTheMeasuredRoundTrip)
     EXPECT_EQ(m.message, "Take recorded.");
     ASSERT_EQ(m.history.undos.size(), undoBefore + 1);
     EXPECT_EQ(m.history.undoLabel(), std::optional<std::string>("Recording"));
+    m.waitForWrites();
     EXPECT_EQ(SongDocument::open(r.folder).song.takes.size(), 4u) << "song.json is saved at once";
 
     const int64_t start = punch - *m.measured;
@@ -313,6 +315,7 @@ TEST(Recording, ARecordingStopsAtTheLongestASongLastsAndTheSongOpensAgain)
     const Take take = m.doc->song.takes[0];
     EXPECT_EQ(take.endSample(), limit);
     EXPECT_GE(WAVFile::Reader(m.doc->audioURL(), take.file).info().frames, take.lengthSamples);
+    m.waitForWrites();
     EXPECT_EQ(SongDocument::open(r.folder).song.takes.at(0).endSample(), limit) << "as saved";
 
     m.seek(2 * limit, false); // a bar past it, whatever the round trip takes off the start

@@ -78,22 +78,28 @@ TEST_F(SongTest, ChangesLessThanTheDelayApartReplaceSongJsonOnce)
     clock.advance(0.3);
     change(102);
     clock.advance(0.79);
+    model.waitForWrites();
     EXPECT_EQ(disk.take(), 0) << "nothing is written until 0.8 s after the last change";
     clock.advance(0.02);
+    model.waitForWrites();
     EXPECT_EQ(disk.take(), 1);
     EXPECT_EQ(Song::decode(AtomicFile::read(model.doc->jsonURL())).bpm, 102);
     clock.advance(5);
+    model.waitForWrites();
     EXPECT_EQ(disk.take(), 0);
 
     change(103);
     clock.advance(0.3);
     model.saveNow();
+    model.waitForWrites();
     EXPECT_EQ(disk.take(), 1) << "saveNow writes at once";
     clock.advance(5);
+    model.waitForWrites();
     EXPECT_EQ(disk.take(), 0) << "and the pending write is gone";
 
     change(103);
     clock.advance(5);
+    model.waitForWrites();
     EXPECT_EQ(disk.take(), 0) << "writing the song it already has schedules nothing";
 }
 
@@ -186,6 +192,7 @@ TEST_F(SongTest, NewSongsTakeTheUsersDefaults)
             settings.setValue("defaultClickSound", c.clickSound);
         const fs::path folder = StudioTest::scratch("defaults" + std::to_string(n++)) / "D.talvek";
         model.load(model.createSong(folder, "D"), true);
+        model.waitForWrites();
         const Song saved = Song::decode(AtomicFile::read(folder / "song.json"));
         EXPECT_EQ(saved.countInBars, c.wantCountIn);
         EXPECT_EQ(saved.clickLevel, c.wantLevel);
@@ -285,6 +292,7 @@ TEST_F(SongTest, ClosingSweepsOnlyUnreferencedWAVFiles)
     EXPECT_EQ(OrphanAudio::find(audio, model.doc->song),
               (std::vector<std::string>{"LOUD-sweep.WAV", "orphan-sweep.wav"}));
     model.closeSong();
+    model.waitForWrites();
     EXPECT_TRUE(fs::exists(audio / "kept.wav"));
     EXPECT_TRUE(fs::exists(audio / "notes.txt"));
     EXPECT_TRUE(fs::is_symlink(audio / "link-sweep.wav"));
@@ -305,6 +313,7 @@ TEST_F(SongTest, ASymlinkedAudioFolderIsNeverSwept)
     EXPECT_TRUE(OrphanAudio::find(document.audioURL(), document.song).empty());
     model.openSong(folder);
     model.closeSong();
+    model.waitForWrites();
     EXPECT_TRUE(fs::exists(elsewhere / "someone-elses.wav"));
 }
 

@@ -298,6 +298,7 @@ void closeStudio(std::unique_ptr<OxbaneStudio::OxbaneStudioApp>& app)
     if (app) {
         app->model().stop();
         app->model().saveNow();
+        app->model().waitForWrites();
     }
     app.reset();
     settle();

@@ -283,7 +283,8 @@ TEST_F(TracksTest, DirectEditsKeepRidesAndMakeNoUndoStep)
     // Rides written after the row was drawn: the row's own copy of the track is stale.
     model.setRide(1, RuruvavOzed::RideParam::level, {{0, -3.0}, {48000, 0.0}}, false);
     const auto ridesOf = [&] {
-        EXPECT_TRUE(model.saveNow());
+        model.saveNow();
+        model.waitForWrites();
         std::ifstream in(model.doc->jsonURL());
         const auto json = nlohmann::json::parse(in);
         return json.at("tracks").at(0).value("rides", nlohmann::json()).dump();

@@ -68,6 +68,7 @@ struct Typing : ::testing::Test {
         if (app) {
             app->model().stop();
             app->model().saveNow();
+            app->model().waitForWrites();
         }
         app.reset();
         VornChatStore::shared().showThread();
@@ -149,6 +150,7 @@ TEST_F(Typing, EveryFieldOfTheMainWindowTakesTheKeysTypedIntoIt)
         StudioTest::outlast(200);
         const std::int64_t playhead = parkPlayhead();
         app->model().saveNow();
+        app->model().waitForWrites();
         json expected = songFile(song);
 
         // Near the field's left end, where its text (or its emptiness) is, not past its end.
@@ -165,6 +167,7 @@ TEST_F(Typing, EveryFieldOfTheMainWindowTakesTheKeysTypedIntoIt)
         EXPECT_FALSE(app->model().isRecording);
         EXPECT_EQ(app->model().live->playhead, playhead) << "Return left the playhead where it was";
         app->model().saveNow();
+        app->model().waitForWrites();
         if (row.edits)
             row.edits(expected, text);
         EXPECT_EQ(songFile(song), expected) << "the song took only what the field edits";
@@ -217,6 +220,7 @@ TEST_F(Typing, TheSettingsAndCreatePedalFieldsTakeTheKeysTypedIntoThem)
         SCOPED_TRACE(row.field);
         const std::int64_t playhead = parkPlayhead();
         app->model().saveNow();
+        app->model().waitForWrites();
         const json before = songFile(song);
         row.open();
         QWidget* window = windowWithTheKeyboard(row.window);
@@ -235,6 +239,7 @@ TEST_F(Typing, TheSettingsAndCreatePedalFieldsTakeTheKeysTypedIntoThem)
         EXPECT_FALSE(app->model().isRecording);
         EXPECT_EQ(app->model().live->playhead, playhead);
         app->model().saveNow();
+        app->model().waitForWrites();
         EXPECT_EQ(songFile(song), before);
         window->close();
     }
@@ -308,6 +313,7 @@ TEST_F(Typing, ChatsFromTheModelMenuLeavesNoFieldWithTheKeyboard)
     user::type("x");
     StudioTest::settle();
     app->model().saveNow();
+    app->model().waitForWrites();
     EXPECT_EQ(app->model().doc->song.name, "Dusk");
     EXPECT_EQ(songFile(song), before);
     // And the studio's keys are the studio's again.

@@ -158,6 +158,7 @@ struct ChatOnTheStudio : ::testing::Test {
                   "Four bars are on track 2.");
 
         // The archive holds the chat as it stands.
+        store->waitForArchive();
         VornChatStore again(source, &settings, VornChatStore::Environment{}, true);
         const auto restored = std::find_if(again.chats().begin(), again.chats().end(), [&](const auto &c) { return c->id == chat->id; });
         ASSERT_NE(restored, again.chats().end());

@@ -181,11 +181,13 @@ TEST_F(MixingOnTheStudio, ASongOpenedWhileTheMixListensIsLeftByteForByte)
     model.load(SongDocument::open(other), false);
     ASSERT_EQ(model.doc->url, other);
     model.saveNow();
+    model.waitForWrites();
     const auto untouched = files(other);
     const VornDeviceToolResult result = ticking(std::move(mixing));
     EXPECT_FALSE(result.ok) << result.output.toStdString();
     EXPECT_TRUE(result.output.startsWith(ZorloStudioTools::songClosed)) << result.output.toStdString();
     model.saveNow();
+    model.waitForWrites();
     EXPECT_EQ(files(other), untouched);
     EXPECT_FALSE(model.history.undoLabel() == std::optional<std::string>("Zorlo: mix"));
 }

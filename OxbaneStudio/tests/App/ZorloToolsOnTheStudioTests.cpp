@@ -276,7 +276,8 @@ TEST_F(ToolsOnTheStudio, SittingBringsTheFXScreenUpAndCardsAreNamedByHand)
 // The tracks of song.json as written after the calls so far, one JSON object each.
 JSONValue::Array savedTracks(AppModel& model)
 {
-    EXPECT_TRUE(model.saveNow());
+    model.saveNow();
+    model.waitForWrites();
     return *JSONValue::parse(QByteArray::fromStdString(AtomicFile::read(model.doc->jsonURL())))["tracks"]->arrayValue();
 }
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace OxbaneStudioDesktop {
 
@@ -56,6 +59,25 @@ void expectCleanExit(StudioProcess& studio, int status)
     for (const char* crash : {"Segmentation fault", "terminate called", "QFATAL", "Aborted", "ASSERT",
                               "AddressSanitizer", "runtime error:"})
         EXPECT_EQ(said.find(crash), std::string::npos) << crash << " in:\n" << said;
+}
+
+bool untilInFolder(const std::filesystem::path& folder, const std::function<bool()>& holds, std::chrono::milliseconds limit)
+{
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    inotify_add_watch(watch, folder.c_str(), IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO);
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!holds()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            break;
+        pollfd events{watch, POLLIN, 0};
+        ::poll(&events, 1, int(left.count()));
+        alignas(inotify_event) char buffer[4096];
+        while (::read(watch, buffer, sizeof buffer) > 0) {
+        }
+    }
+    ::close(watch);
+    return holds();
 }
 
 } // namespace OxbaneStudioDesktop

@@ -6,6 +6,8 @@
 #include "DesktopSession.h"
 
 #include <chrono>
+#include <filesystem>
+#include <functional>
 #include <string>
 
 namespace OxbaneStudioDesktop {
@@ -41,5 +43,9 @@ void expectGone(StudioProcess& studio, const std::string& name);
 // The process ended by itself with status 0 (`status` as waitpid gives it, -1 when it did not end) and
 // printed no crash on the way.
 void expectCleanExit(StudioProcess& studio, int status);
+
+// Waits until `holds()`, looked at again at each change to the entries of `folder` (made, renamed,
+// removed); false when `limit` passed first.
+bool untilInFolder(const std::filesystem::path& folder, const std::function<bool()>& holds, std::chrono::milliseconds limit);
 
 } // namespace OxbaneStudioDesktop

@@ -10,9 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/file.h>
-#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -73,7 +71,8 @@ TEST(FirstWindow, ASongFolderOnTheCommandLineIsTheSongItOpens)
 
 // The interface a song opens on at the start is remembered for the next start (interface.json in the
 // support folder, read back by the studio's own reader), though the studio is told to quit the moment
-// its window shows, while that write may still be on its way.
+// its window shows, on a disk whose every sync takes two seconds: the write is still waiting for the
+// disk when the quit comes, and only the quit's own end of the writes puts the file in place.
 TEST(FirstWindow, TheInterfaceOpenedAtTheStartIsKeptThoughTheStudioQuitsAtOnce)
 {
     XWatch watch;
@@ -81,7 +80,7 @@ TEST(FirstWindow, TheInterfaceOpenedAtTheStartIsKeptThoughTheStudioQuitsAtOnce)
     const fs::path folder = freshSong("quit-at-once-songs");
 
     // No backend but the studio's own device, whatever sound cards the machine has.
-    StudioProcess studio(testHome("quit-at-once"), {folder.string()}, {"OXB_AUDIO_BACKENDS=none"});
+    StudioProcess studio(testHome("quit-at-once"), {folder.string()}, {"OXB_AUDIO_BACKENDS=none", "LD_PRELOAD=" OXB_TEST_SLOW_SYNC});
     expectWindowThenCleanQuit(studio, watch);
     const fs::path remembered = studio.home() / "data" / "Oxbane Studio" / "interface.json";
     EXPECT_EQ(RuruvavOzed::AudioDevices::lastUsedUID(remembered), "oxbane.virtual.default")
@@ -102,21 +101,7 @@ std::vector<fs::path> runFolders(const fs::path& scratch)
 // Waits for `folder` to go, on the events of the folder that holds it.
 bool removedWithin(const fs::path& folder, std::chrono::milliseconds limit)
 {
-    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    inotify_add_watch(watch, folder.parent_path().c_str(), IN_DELETE | IN_MOVED_FROM);
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (fs::exists(folder)) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
-            break;
-        pollfd events{watch, POLLIN, 0};
-        ::poll(&events, 1, int(left.count()));
-        alignas(inotify_event) char buffer[4096];
-        while (::read(watch, buffer, sizeof buffer) > 0) {
-        }
-    }
-    ::close(watch);
-    return !fs::exists(folder);
+    return untilInFolder(folder.parent_path(), [&] { return !fs::exists(folder); }, limit);
 }
 
 } // namespace

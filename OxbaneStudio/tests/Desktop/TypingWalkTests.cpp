@@ -4,9 +4,12 @@
 // Return sends "a b" to the model and never starts the transport; Chats opened from the model menu
 // leaves the keyboard with no field, so a letter typed then does not rename the song. After a click on
 // Add track, R records and Space stops the take: the button that recording disables hands the keyboard
-// to the song area, not on to the song's notes.
+// to the song area, not on to the song's notes. Both walk on a disk whose every sync takes two
+// seconds, and the window answers within 200 ms throughout: the song's saves and the chats' archive
+// are written off its thread.
 
 #include "DesktopTest.h"
+#include "LoopProbe.h"
 #include "LoopbackModelServer.h"
 
 #include "RuruvavOzed/Song/SongDocument.h"
@@ -34,9 +37,46 @@ nlohmann::json savedSong(const fs::path& folder)
 
 std::string savedSongName(const fs::path& folder) { return savedSong(folder).value("name", std::string()); }
 
+constexpr std::chrono::milliseconds windowAnswerBound = 200ms;
+
 } // namespace
 
-struct TypingWalk : DesktopTest {};
+struct TypingWalk : DesktopTest {
+    // The session's environment on a slow disk; what of it the window's thread synced goes to a
+    // file in `home`.
+    static std::vector<std::string> slowDiskEnvironment(const fs::path& home)
+    {
+        std::vector<std::string> environment = sessionEnvironment();
+        environment.push_back("LD_PRELOAD=" OXB_TEST_SLOW_SYNC);
+        environment.push_back("OXB_SLOW_SYNC_LOG=" + syncLog(home).string());
+        return environment;
+    }
+    static fs::path syncLog(const fs::path& home) { return home.parent_path() / (home.filename().string() + "-main-thread-syncs"); }
+
+    // Pings the window, and watches its thread's syncs, from now on: the start's own (libjack opens
+    // its metadata database with a sync when it makes it) come before the walk.
+    void probeWindow(StudioProcess& studio, xcb_window_t window, const fs::path& home)
+    {
+        fs::remove(syncLog(home));
+        probe = std::make_unique<LoopProbe>(window, studio.pid());
+        ASSERT_TRUE(probe->connected());
+    }
+    void expectTheWindowAnswered(const char* through)
+    {
+        const LoopProbe::Waits waits = probe->take();
+        EXPECT_GT(waits.answered, 0) << through;
+        EXPECT_LE(waits.longestOwn, windowAnswerBound) << through << ": the window waited " << waits.longestOwn.count()
+                                                 << " ms of its own (" << waits.longest.count() << " ms by the clock)";
+    }
+    static void expectNoSyncOnTheWindowsThread(const fs::path& home)
+    {
+        std::ifstream in(syncLog(home));
+        const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(said, "") << "the window's thread waited for the disk";
+    }
+
+    std::unique_ptr<LoopProbe> probe;
+};
 
 TEST_F(TypingWalk, TheComposerSendsWhatWasTypedAndChatsLeavesTheSongsName)
 {
@@ -54,17 +94,19 @@ TEST_F(TypingWalk, TheComposerSendsWhatWasTypedAndChatsLeavesTheSongsName)
     const std::string settings = "[General]\n"
                                  "zorlo.localModelServer=" + server.address() + "\n"
                                  "vorn.chat.modelChoice=\"device:" + server.address() + "|" + LoopbackModelServer::model + "\"\n";
-    std::vector<std::string> environment = sessionEnvironment();
+    const fs::path home = fs::path(OXB_TEST_TMP) / "typing-walk";
+    std::vector<std::string> environment = slowDiskEnvironment(home);
     environment.push_back("OXBANE_STUDIO_SECTION=zorlo");
-    StudioProcess studio(fs::path(OXB_TEST_TMP) / "typing-walk", {song.string()}, environment, settings);
-    ASSERT_TRUE(watch.waitForMappedWindow("Oxbane Studio", windowLimit, studio.pidfd()))
-        << "no window titled \"Oxbane Studio\" was mapped; the studio said:\n" << studio.standardError();
+    StudioProcess studio(home, {song.string()}, environment, settings);
+    const auto window = watch.waitForMappedWindow("Oxbane Studio", windowLimit, studio.pidfd());
+    ASSERT_TRUE(window) << "no window titled \"Oxbane Studio\" was mapped; the studio said:\n" << studio.standardError();
 
     // The composer takes an ask once the model's server has listed its models.
     ASSERT_TRUE(server.waitForModelList(windowLimit)) << "the studio never asked for the models; it said:\n"
                                                       << studio.standardError();
     ASSERT_TRUE(accessibleGone(studio.pid(), readingModels, controlLimit))
         << "the composer still refuses to send; the studio said:\n" << studio.standardError();
+    ASSERT_NO_FATAL_FAILURE(probeWindow(studio, *window, home));
     ScreenBox play;
     ASSERT_NO_FATAL_FAILURE(findControl(studio, "Play", play));
     ASSERT_NO_FATAL_FAILURE(typeInto(studio, composerField, "a b"));
@@ -73,6 +115,12 @@ TEST_F(TypingWalk, TheComposerSendsWhatWasTypedAndChatsLeavesTheSongsName)
     const auto asked = nlohmann::json::parse(server.chats().front(), nullptr, false);
     ASSERT_TRUE(asked.is_object() && asked.contains("messages") && !asked["messages"].empty()) << server.chats().front();
     EXPECT_EQ(asked["messages"].back().value("content", std::string()), "a b");
+    // The answer's end writes the chats' archive, two seconds of syncs later.
+    const fs::path archive = studio.settingsFile().parent_path() / "vorn.chats.json";
+    fs::create_directories(archive.parent_path());
+    ASSERT_TRUE(untilInFolder(archive.parent_path(), [&] { return fs::exists(archive); }, controlLimit)) << archive << " was never written; the studio said:\n"
+                                                      << studio.standardError();
+    expectTheWindowAnswered("a chat sent and answered");
     // The play control still offers to play: neither the blank nor the letters started the transport.
     ScreenBox still;
     ASSERT_NO_FATAL_FAILURE(findControl(studio, "Play", still));
@@ -101,6 +149,7 @@ TEST_F(TypingWalk, TheComposerSendsWhatWasTypedAndChatsLeavesTheSongsName)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << studio.standardError();
     EXPECT_EQ(savedSongName(song), "Night Drive");
     EXPECT_TRUE(!fs::exists(audio) || fs::is_empty(audio)) << "a take was recorded";
+    expectNoSyncOnTheWindowsThread(home);
 }
 
 TEST_F(TypingWalk, SpaceStopsARecordingStartedAfterAddTrackAndTheNotesStayAsTheyWere)
@@ -115,11 +164,13 @@ TEST_F(TypingWalk, SpaceStopsARecordingStartedAfterAddTrackAndTheNotesStayAsThey
     const std::size_t tracks = document.song.tracks.size();
 
     // No sound card and no JACK server: the studio records from its virtual interface.
-    StudioProcess studio(fs::path(OXB_TEST_TMP) / "add-track-walk", {song.string()}, sessionEnvironment());
-    ASSERT_TRUE(watch.waitForMappedWindow("Oxbane Studio", windowLimit, studio.pidfd()))
-        << "no window titled \"Oxbane Studio\" was mapped; the studio said:\n" << studio.standardError();
+    const fs::path home = fs::path(OXB_TEST_TMP) / "add-track-walk";
+    StudioProcess studio(home, {song.string()}, slowDiskEnvironment(home));
+    const auto window = watch.waitForMappedWindow("Oxbane Studio", windowLimit, studio.pidfd());
+    ASSERT_TRUE(window) << "no window titled \"Oxbane Studio\" was mapped; the studio said:\n" << studio.standardError();
     ScreenBox play;
     ASSERT_NO_FATAL_FAILURE(findControl(studio, "Play", play));
+    ASSERT_NO_FATAL_FAILURE(probeWindow(studio, *window, home));
     // Add track adds an armed track on the next input: the take has somewhere to go.
     ASSERT_NO_FATAL_FAILURE(clickControl(studio, "Add track"));
     ASSERT_TRUE(pressKey("r"));
@@ -132,6 +183,7 @@ TEST_F(TypingWalk, SpaceStopsARecordingStartedAfterAddTrackAndTheNotesStayAsThey
         << "Space did not stop the recording: the keyboard is with a field";
     // Escape too stays out of the notes.
     ASSERT_TRUE(pressKey("Escape"));
+    expectTheWindowAnswered("a track added, a take recorded and saved");
 
     const int status = studio.terminate(60s);
     ASSERT_NE(status, -1) << "the studio did not end after SIGTERM";
@@ -142,4 +194,5 @@ TEST_F(TypingWalk, SpaceStopsARecordingStartedAfterAddTrackAndTheNotesStayAsThey
     EXPECT_EQ(saved["tracks"].size(), tracks + 1) << "Add track added no track";
     ASSERT_TRUE(saved.contains("takes") && saved["takes"].is_array());
     EXPECT_FALSE(saved["takes"].empty()) << "no take was recorded";
+    expectNoSyncOnTheWindowsThread(home);
 }

@@ -77,7 +77,7 @@ TEST(ChatQuit, AQuitWhileAnAnswerStreamsKeepsTheTurnAsItStood)
             kept << (row.kind == VornChatEntry::Kind::tool ? "step " + row.title.value_or(QString()) : row.text);
         const QString cut = "The connection closed before " + store.composerName() + " finished.";
         if (point.sent.isEmpty()) {
-            EXPECT_EQ(kept, QStringList{ask}) << "an answer that had shown nothing is kept";
+            EXPECT_EQ(kept, QStringList{ask}) << "the archive holds more than the ask: an answer that had shown nothing was kept";
         } else if (!point.sent.contains("tool_call")) {
             EXPECT_EQ(kept, (QStringList{ask, "Try the Kessyl at noon."}));
         } else {

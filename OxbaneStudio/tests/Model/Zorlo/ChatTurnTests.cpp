@@ -145,6 +145,7 @@ TEST(ChatTurns, AnAnswerStreamsIntoOneRowAndTheChatIsSaved)
     EXPECT_EQ(f.source->runs[0].clientTools->size(), 1u);
     EXPECT_EQ(f.source->runs[0].pageContext->path, "/zorlo");
     // The chat was archived at the end of the turn.
+    f.store.waitForArchive();
     VornChatStore again(f.source, &f.settings, {}, true);
     EXPECT_EQ(again.chats().size(), 2u);
 }

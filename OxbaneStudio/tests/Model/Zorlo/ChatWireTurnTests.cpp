@@ -103,6 +103,7 @@ TEST(ChatWireTurn, ClientCallsAreAnsweredInCallOrderOverTheWire)
         EXPECT_EQ(chat->conversationID, "conv-7");
         EXPECT_EQ(chat->transcript().back().title, "Zorlo \u00B7 standard \u00B7 7 in \u00B7 9 out");
         // The chat was archived at the end of the turn and comes back with its steps.
+        store.waitForArchive();
         VornChatStore again(source, &settings, {}, true);
         ASSERT_EQ(again.chats().size(), 2u);
         EXPECT_EQ(again.chats()[1]->transcript().size(), chat->transcript().size());
