@@ -59,6 +59,13 @@ public:
         post();
     }
 
+    bool ownRowsWait() const
+    {
+        return std::any_of(waiting_.begin(), waiting_.end(), [](const VornDocDrawingSlices* slicer) {
+            return slicer && !slicer->children_ && slicer->owner_ && !slicer->done();
+        });
+    }
+
     void leave(VornDocDrawingSlices* slicer)
     {
         if (const auto it = std::find(waiting_.begin(), waiting_.end(), slicer); it != waiting_.end()) *it = nullptr;
@@ -111,6 +118,8 @@ VornDocDrawingSlices::~VornDocDrawingSlices()
 {
     if (pending_) Turns::ofThisThread().leave(this);
 }
+
+bool VornDocDrawingSlices::ownRowsWait() { return Turns::ofThisThread().ownRowsWait(); }
 
 void VornDocDrawingSlices::drawLater()
 {

@@ -49,6 +49,10 @@ public:
     // place after the slicers already waiting.
     void drawLater();
     bool done() const { return rows_.drawn() >= rows_.count(); }
+    // Whether rows of an owner's own making (a long prose block's) wait for their turn: a block that
+    // comes after them draws its first rows in its turn too, not at once, or an answer of K long prose
+    // blocks drew K first screens in the turn that brought it.
+    static bool ownRowsWait();
 
     // Blocks drawn at once when a document arrives: more than the tallest screen shows, as no block is
     // shorter than a line and the spacing.

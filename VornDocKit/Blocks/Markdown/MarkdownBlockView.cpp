@@ -339,7 +339,9 @@ void MarkdownBlockView::sync()
         }
         while (views_.size() > segments.size()) removeLast();
     }
-    slices_.drawUpTo(VornDocDrawingSlices::firstDrawn);
+    // The first screens at once, unless a long block above waits to be drawn on: then in turn after it.
+    if (views_.size() >= VornDocDrawingSlices::firstDrawn || !VornDocDrawingSlices::ownRowsWait())
+        slices_.drawUpTo(VornDocDrawingSlices::firstDrawn);
     slices_.drawLater();
 }
 
