@@ -16,6 +16,12 @@ namespace RuruvavOzed {
 
 namespace {
 
+// How long a play, a take or a track change waits on the owner's thread for the page keeper to
+// bring in the chunks under the playhead: a warm page cache answers well within it, and the window
+// never waits on the disk for longer. A start the disk has not served by then still starts where
+// asked, sample-exact; the cycle plays silence for what is missing and counts a dropout.
+constexpr int settleBoundMs = 4;
+
 // Callers pass indexes and positions the kernel holds in 32 bits; anything wider is a caller's bug.
 int32_t narrow(int64_t value)
 {
@@ -109,10 +115,9 @@ void AudioEngine::play(int64_t from)
 {
     if (!isOpen())
         throw EngineError::notOpen();
-    // The start goes into memory before the first cycle reads it, within the same bound the
-    // transport waits for its cycles.
+    // The start goes into memory before the first cycle reads it, as far as the window allows.
     keeper_->hold({from});
-    keeper_->settle(500);
+    keeper_->settle(settleBoundMs);
     te_play(e_, from, 0, 0);
     te_wait_cycles(e_, 2);
 }
@@ -167,7 +172,7 @@ void AudioEngine::record(int64_t playFrom, int64_t punchAt, const std::vector<Re
     disk_ = std::make_unique<DiskWriter>(ringsOf(e_), std::move(slots));
     disk_->start();
     keeper_->hold({std::min(punchAt, playFrom), punchAt});
-    keeper_->settle(500);
+    keeper_->settle(settleBoundMs);
     te_play(e_, std::min(punchAt, playFrom), 1, punchAt);
     te_wait_cycles(e_, 2);
 }
@@ -276,7 +281,7 @@ void AudioEngine::setHeld(int track, Held held)
     if (held.file) {
         // What the playhead is on goes into memory before the kernel may read it.
         watchFiles(held.file);
-        keeper_->settle(100);
+        keeper_->settle(settleBoundMs);
     }
     if (held.file)
         te_set_track_pages(e_, track, dataOrNull(held.file), sizeOf(held.file), held.file->residency());
@@ -326,7 +331,7 @@ bool AudioEngine::swapHeld(int track, Held held, int64_t fadeFrames)
     if (held.file) {
         // The new audio around the playhead goes into memory before the crossfade reads it.
         watchFiles(held.file);
-        keeper_->settle(100);
+        keeper_->settle(settleBoundMs);
     }
     const int32_t swapped =
         held.file ? te_swap_track_pages(e_, track, dataOrNull(held.file), sizeOf(held.file), held.file->residency(), fade)

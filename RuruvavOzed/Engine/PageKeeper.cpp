@@ -109,7 +109,7 @@ bool PageKeeper::settle(int milliseconds)
 {
     std::unique_lock guard(lock_);
     const std::uint64_t wanted = asked_;
-    return looked_.wait_for(guard, std::chrono::milliseconds(milliseconds), [&] { return done_ >= wanted; });
+    return looked_.wait_for(guard, std::chrono::milliseconds(milliseconds), [&] { return near_ >= wanted; });
 }
 
 void PageKeeper::run()
@@ -139,16 +139,30 @@ void PageKeeper::run()
         }
         // Every track's next chunk before any track's one after it, so that on a slow disk all
         // tracks keep the same stretch ahead rather than the first ones all of theirs.
-        for (std::size_t d = 0; d < longest; ++d)
+        for (std::size_t d = 0; d < longest; ++d) {
             for (auto& [key, entry] : kept)
                 if (d < entry.order.size())
                     keep(entry, entry.order[d]);
+            // The chunks under the spots come first in every order; once they are in, a start
+            // or a swap that waited on them may go.
+            if (d + 1 == std::min(spots.size(), longest))
+                said(serving);
+        }
+        if (longest == 0)
+            said(serving);
 
         guard.lock();
-        done_ = std::max(done_, serving);
-        looked_.notify_all();
         wake_.wait_for(guard, kLookEvery, [&] { return ending_ || asked_ != serving; });
     }
+}
+
+void PageKeeper::said(std::uint64_t serving)
+{
+    {
+        std::lock_guard guard(lock_);
+        near_ = std::max(near_, serving);
+    }
+    looked_.notify_all();
 }
 
 void PageKeeper::release(Kept& kept, const std::vector<std::int64_t>& spots) const

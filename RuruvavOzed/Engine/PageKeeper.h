@@ -37,7 +37,9 @@ public:
     void watch(std::vector<std::shared_ptr<const SampleFile>> files);
     // Spots kept besides the playhead.
     void hold(std::vector<std::int64_t> spots);
-    // Until the keeper has looked once at what it was last given; false when `milliseconds` pass first.
+    // Until the chunk under the playhead and under every spot of what the keeper was last given is
+    // in memory (the rest of the window follows while those play); false when `milliseconds` pass
+    // first, and then the cycle meets what is missing as a dropout.
     bool settle(int milliseconds);
 
 private:
@@ -52,6 +54,8 @@ private:
     void release(Kept& kept, const std::vector<std::int64_t>& spots) const;
     // Brings one chunk in (waiting on the disk if it must) and marks it.
     void keep(Kept& kept, std::int64_t chunk) const;
+    // Lets a settle waiting on ask `serving` go.
+    void said(std::uint64_t serving);
 
     const te_engine* engine_;
     std::mutex lock_;
@@ -60,7 +64,7 @@ private:
     std::vector<std::shared_ptr<const SampleFile>> files_;
     std::vector<std::int64_t> spots_;
     std::uint64_t asked_ = 0; // raised by every watch and hold
-    std::uint64_t done_ = 0;  // the last ask a whole look has served
+    std::uint64_t near_ = 0;  // the last ask whose chunks under the spots a look has brought in
     bool ending_ = false;
     std::thread thread_;
 };

@@ -61,6 +61,9 @@ public:
         thread_ = std::thread([this] { run(); });
     }
     ~Driver() { halt(); }
+    // Holds the cycles back until resume: a test waits for the page keeper, not the clock.
+    void pause() { paused_ = true; }
+    void resume() { paused_ = false; }
     void halt()
     {
         quit_ = true;
@@ -74,6 +77,8 @@ private:
         const auto begin = std::chrono::steady_clock::now();
         const double cycleSeconds = 256.0 / 48000.0 / speed_;
         for (int64_t n = 1; !quit_; ++n) {
+            while (paused_ && !quit_)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             waitForRoom(256);
             device_.runCycles(1);
             std::this_thread::sleep_until(begin + std::chrono::duration<double>(cycleSeconds * double(n)));
@@ -90,6 +95,7 @@ private:
     double speed_;
     const te_engine* engine_;
     std::atomic<bool> quit_{false};
+    std::atomic<bool> paused_{false};
     std::thread thread_;
 };
 
@@ -478,12 +484,24 @@ TEST_F(EngineOwner, MappedTracksPlaySampleExactFromWhereTheyStartAndCrossfadeLik
     engine.open(device->id(), 48000, 256);
     engine.setClick(false, 0, 0);
 
-    // Far into a track of twenty chunks: the page keeper has to bring the start in first.
+    // Far into a track of twenty chunks: the page keeper has to bring the start in first. The
+    // owner waits for it only a few milliseconds, so the test waits here until it has: for the
+    // start through a seek before the play, for the swap by holding the cycles back.
     const int64_t length = 20 * TE_RESIDENCY_CHUNK, from = 9 * TE_RESIDENCY_CHUNK + 123;
-    engine.setTrackFile(0, mappedTrack(length));
+    const auto ramp = mappedTrack(length), half = mappedTrack(length, 0.5f);
+    const auto resident = [](const SampleFile& file, int64_t at, int64_t n) {
+        while (!te_residency_covers(file.residency(), at, at + n))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    engine.setTrackFile(0, ramp);
+    engine.seek(from);
+    resident(*ramp, from, TE_RESIDENCY_CHUNK);
     engine.play(from);
     playFor(3 * TE_RESIDENCY_CHUNK);
-    EXPECT_TRUE(engine.swapTrackFile(0, mappedTrack(length, 0.5f), 4800));
+    driver->pause();
+    EXPECT_TRUE(engine.swapTrackFile(0, half, 4800));
+    resident(*half, engine.position(), 4800 + 1024);
+    driver->resume();
     EXPECT_FALSE(engine.swapTrackFile(0, mappedTrack(length, 0.25f), 4800)) << "the first crossfade still runs";
     playFor(4800 + 512);
     engine.trackPeak(0);
