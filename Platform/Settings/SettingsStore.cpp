@@ -237,21 +237,23 @@ SettingsStore::SettingsStore(const QString& fileName, QSettings::Format format, 
     if (!unreadable.isEmpty() || othersFile) {
         QString unmovable;
         const QString aside = moveAside(fileName_, &unmovable);
+        // The cause comes first and the paths after it: a message line too narrow for a path still
+        // shows what went wrong.
         if (othersFile)
             readProblem_ = aside.isEmpty()
-                           ? QStringLiteral("The settings file %1 belongs to another user and cannot be written, and "
+                           ? QStringLiteral("The settings file belongs to another user and cannot be written, and "
                                             "could not be moved aside (%2): the settings are kept until the studio "
-                                            "quits, not written.")
+                                            "quits, not written (%1).")
                                  .arg(fileName_, unmovable)
-                           : QStringLiteral("The settings file %1 belongs to another user and cannot be written: it "
+                           : QStringLiteral("The settings file belongs to another user and cannot be written: %1 "
                                             "was moved aside to %2, and its settings go on in a new file.")
                                  .arg(fileName_, aside);
         else
             readProblem_ = aside.isEmpty()
-                           ? QStringLiteral("The settings file %1 could not be read (%2), and could not be moved "
-                                            "aside (%3): the settings are kept until the studio quits, not written.")
+                           ? QStringLiteral("The settings file could not be read (%2), and could not be moved "
+                                            "aside (%3): the settings are kept until the studio quits, not written (%1).")
                                  .arg(fileName_, unreadable, unmovable)
-                           : QStringLiteral("The settings file %1 could not be read (%2): it was moved aside to %3, "
+                           : QStringLiteral("The settings file could not be read (%2): %1 was moved aside to %3, "
                                             "and the settings start from their defaults.")
                                  .arg(fileName_, unreadable, aside);
         // Unmovable: writing would fail or replace it; the values live in memory only.
@@ -443,10 +445,10 @@ bool SettingsStore::write(const Changes& changes, QString* problem) const {
             if (value) adding += bytesOf(key, *value);
         cause = writeFailure(fileName_, adding);
     }
-    const QString where = cause.isEmpty() ? fileName_ : QStringLiteral("%1 (%2)").arg(fileName_, cause);
-    *problem = QStringLiteral("The settings could not be written to %1: what changed is kept and written again with "
+    const QString why = cause.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(cause);
+    *problem = QStringLiteral("The settings could not be written%1 to %2: what changed is kept and written again with "
                               "the next change.")
-                   .arg(where);
+                   .arg(why, fileName_);
     return false;
 }
 

@@ -66,7 +66,9 @@ void StatusBar::follow() {
         report_->setText(message);
         report_->setRole(message.startsWith(QStringLiteral("\u26A0")) ? &StudioPalette::warn : &StudioPalette::muted);
     }
+    // A message longer than the line is cut where it is drawn: its tooltip and a screen reader read it whole.
     report_->setToolTip(report_->text());
+    report_->setAccessibleDescription(report_->text());
 
     const qint64 rate = model_.doc ? model_.doc->song.sampleRate : 48000;
     span_->setText(ScrubBar::span(model_.timelineBars, rate > 0 ? model_.timelineEnd() / rate : 0));

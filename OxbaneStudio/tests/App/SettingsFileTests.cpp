@@ -219,8 +219,8 @@ TEST(SettingsFile, AFileThatCannotBeWrittenIsSaidAndLosesNothing)
     std::ofstream{folder};
 
     ASSERT_NO_FATAL_FAILURE(StudioTest::pickAppearance(*app, OxbaneStudio::AppearanceSetting::dark));
-    const std::string unwritable = "The settings could not be written to " + settings.fileName().toStdString() +
-                                   " (Not a directory): what changed is kept and written again with the next change.";
+    const std::string unwritable = "The settings could not be written (Not a directory) to " + settings.fileName().toStdString() +
+                                   ": what changed is kept and written again with the next change.";
     EXPECT_TRUE(StudioTest::until([&] { return app->model().message == unwritable; })) << app->model().message;
     EXPECT_EQ(OxbaneStudio::Appearance::stored(), OxbaneStudio::AppearanceSetting::dark);
 
@@ -281,8 +281,8 @@ void writeFile(const fs::path& path, const std::string& bytes, mode_t mode = 064
 // What the message line says of a file that could not be read and was moved aside.
 std::string movedAsideBecause(const std::string& cause)
 {
-    return "The settings file {file} could not be read (" + cause +
-           "): it was moved aside to {aside}, and the settings start from their defaults.";
+    return "The settings file could not be read (" + cause +
+           "): {file} was moved aside to {aside}, and the settings start from their defaults.";
 }
 
 const std::string someSettings = "[General]\nappearance=light\ntunerReference=442\n";
@@ -325,7 +325,7 @@ const SettingsFileRow rows[] = {
      movedAsideBecause("Permission denied"),
      {{"appearance", "dark"}}, SettingsFileRow::movedAside},
     {"another user's, readable", [](const fs::path& file) { writeFile(file, someSettings, 0644, 0); }, true, false,
-     "The settings file {file} belongs to another user and cannot be written: it was moved aside to {aside}, and its "
+     "The settings file belongs to another user and cannot be written: {file} was moved aside to {aside}, and its "
      "settings go on in a new file.",
      {{"appearance", "dark"}, {"tunerReference", "442"}}, SettingsFileRow::movedAside},
     {"mode 000",
@@ -354,8 +354,8 @@ const SettingsFileRow rows[] = {
          ::chown(file.parent_path().c_str(), 0, 0);
      },
      true, false,
-     "The settings file {file} could not be read (Permission denied), and could not be moved aside (Permission "
-     "denied): the settings are kept until the studio quits, not written.",
+     "The settings file could not be read (Permission denied), and could not be moved aside (Permission "
+     "denied): the settings are kept until the studio quits, not written ({file}).",
      {}, SettingsFileRow::leftUntouched},
     {"unwritable while running",
      [](const fs::path& file) { writeFile(file, someSettings); },
@@ -577,9 +577,8 @@ TEST(SettingsFileAtTheStartDeathTest, EveryStateStartsSaysWhyAndLosesNothing)
         std::string shown = orNothing(result["said"]) + "; with a song opened: " +
                             (result["with a song"] == result["said"] ? "the same" : orNothing(result["with a song"]));
         if (row.unwritableWhileRunning) {
-            EXPECT_EQ(result["unwritable"], "The settings could not be written to " + file.string() +
-                                                " (Permission denied): what changed is kept and written again with "
-                                                "the next change.");
+            EXPECT_EQ(result["unwritable"], "The settings could not be written (Permission denied) to " + file.string() +
+                                                ": what changed is kept and written again with the next change.");
             std::string untouched = result["before the change"];
             if (const auto mode = untouched.find("mode 644"); mode != std::string::npos)
                 untouched.replace(mode, 8, "mode 444");

@@ -316,6 +316,22 @@ TEST_F(BarsTest, StatusBarReportAndLength)
     model.setMessage("⚠︎ The board chain of Track 2 failed; exported dry.");
     EXPECT_EQ(report->role(), &StudioPalette::warn);
 
+    // A message longer than the line is cut where it is drawn, and read whole from its tooltip and by a
+    // screen reader.
+    const QString whole = QStringLiteral(
+        "The settings file could not be read (Permission denied): /home/mara/.config/Oxbane/Oxbane Studio.conf was moved "
+        "aside to /home/mara/.config/Oxbane/Oxbane Studio.conf.bad-20261231T0412, and the settings start from their defaults.");
+    model.setMessage(whole.toStdString());
+    bar.resize(520, bar.sizeHint().height());
+    bar.show();
+    QCoreApplication::processEvents();
+    EXPECT_LT(report->width(), QFontMetrics(report->font()).horizontalAdvance(whole)) << "the line holds it all";
+    EXPECT_EQ(tip(report), whole);
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(report);
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(reader->text(QAccessible::Name), whole);
+    EXPECT_EQ(reader->text(QAccessible::Description), whole);
+
     model.micDenied = true;
     emit model.changed();
     EXPECT_EQ(report->text(), StatusBar::micWarning);

@@ -217,9 +217,8 @@ TEST(SettingsStore, ASettingsFileThatCannotBeReadIsMovedAsideAndTheStoreGoesOn) 
         QTemporaryDir dir(OXB_TEST_TMP "/store-XXXXXX");
         c.make(fileIn(dir));
         SettingsStore store(fileIn(dir), QSettings::IniFormat);
-        EXPECT_TRUE(store.problem().startsWith(QStringLiteral("The settings file ") + fileIn(dir) +
-                                               QStringLiteral(" could not be read (") + QString::fromUtf8(c.cause) +
-                                               QStringLiteral("): it was moved aside to ")))
+        EXPECT_TRUE(store.problem().startsWith(QStringLiteral("The settings file could not be read (") + QString::fromUtf8(c.cause) +
+                                               QStringLiteral("): ") + fileIn(dir) + QStringLiteral(" was moved aside to ")))
             << store.problem().toStdString();
         EXPECT_FALSE(store.contains(QStringLiteral("appearance")));
         const QStringList aside = QDir(dir.path()).entryList({QStringLiteral("Oxbane Studio.conf.bad-*")},
@@ -318,7 +317,7 @@ TEST(SettingsStore, TheApplicationsFileIsQtsDefaultOne) {
     ASSERT_EQ(::mkfifo(QFile::encodeName(fileName).constData(), 0600), 0);
     const SettingsStore& shared = SettingsStore::shared();
     EXPECT_EQ(shared.fileName(), fileName);
-    EXPECT_TRUE(shared.problem().contains(QStringLiteral("(a FIFO, not a regular file): it was moved aside")))
+    EXPECT_TRUE(shared.problem().startsWith(QStringLiteral("The settings file could not be read (a FIFO, not a regular file): ")))
         << shared.problem().toStdString();
 }
 
@@ -366,9 +365,8 @@ TEST(SettingsStore, AFileThatCannotBeWrittenLosesNothingAndIsWrittenWhenItCanBe)
     store.setValue(QStringLiteral("tunerReference"), 442);
     store.setValue(QStringLiteral("effectsInputChannel"), 2);
     EXPECT_FALSE(store.flush());
-    EXPECT_EQ(store.problem(), QStringLiteral("The settings could not be written to ") + fileName +
-                                   QStringLiteral(" (Not a directory): what changed is kept and written again with "
-                                                  "the next change."));
+    EXPECT_EQ(store.problem(), QStringLiteral("The settings could not be written (Not a directory) to ") + fileName +
+                                   QStringLiteral(": what changed is kept and written again with the next change."));
     QCoreApplication::processEvents();
     EXPECT_EQ(problemsAnnounced, 1);
     EXPECT_EQ(store.value(QStringLiteral("tunerReference")).toInt(), 442);
@@ -428,9 +426,9 @@ TEST(SettingsStoreDeathTest, AFailedWriteNamesItsCause) {
                     const QByteArray before = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
                     file.close();
                     store.setValue(QStringLiteral("recentSongs"), QStringList(200, QString(100, u'x')));
-                    const QString expected = QStringLiteral("The settings could not be written to ") + fileIn(dir) +
-                                             QStringLiteral(" (") + QString::fromUtf8(c.cause) +
-                                             QStringLiteral("): what changed is kept and written again with the "
+                    const QString expected = QStringLiteral("The settings could not be written (") + QString::fromUtf8(c.cause) +
+                                             QStringLiteral(") to ") + fileIn(dir) +
+                                             QStringLiteral(": what changed is kept and written again with the "
                                                             "next change.");
                     const bool failed = !store.flush();
                     const bool untouched = file.open(QIODevice::ReadOnly) && file.readAll() == before;
