@@ -1,6 +1,7 @@
 #include "OxbaneStudio/App/OxbaneStudioApp.h"
 
 #include "OxbaneStudio/App/QuitPastDialogs.h"
+#include "OxbaneStudio/App/StudioMenuBar.h"
 #include "OxbaneStudio/App/StudioWindows.h"
 #include "OxbaneStudio/Model/Controller/AppModel.h"
 #include "OxbaneStudio/Model/Controller/StudioCommands.h"
@@ -43,6 +44,7 @@ void OxbaneStudioApp::start()
         if (model_->doc) Platform::Units::LV2Plugins::setFilesFolder(model_->doc->url / "Plug-in files");
     });
     main_ = StudioWindows::makeMain(*this);
+    main_->setMenuBar(new StudioMenuBar(main_));
     buildMenus(main_->menuBar());
     connectWindow();
     main_->show();

@@ -20,6 +20,7 @@
 #include "OxbaneStudio/Views/PedalScreens/PedalDetailsView.h"
 #include "OxbaneStudio/Views/PedalScreens/PedalFaces.h"
 #include "OxbaneStudio/Views/Controls/StudioMenu.h"
+#include "Platform/ViewKit/FocusMark.h"
 #include "Platform/ViewKit/ScriptedPresenter.h"
 #include "RuruvavOzed/Boards/SpacePedal.h"
 #include "RuruvavOzed/Capture/CapturePassage.h"
@@ -35,6 +36,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTimer>
 #include <QTest>
 #include <QWindow>
@@ -188,6 +190,60 @@ TEST_F(MainWindowWalk, SpacePlaysAfterEachSheetPopoverAndWindowCloses)
         closing.close();
         expectSpacePlaysAndTheNameStays(closing.what);
     }
+}
+
+// Alt+F, then Escape: the menu closes and the menu bar keeps the keyboard, its File title highlighted
+// so that it shows where the keyboard is; Escape again hands the keyboard back to the button it came
+// from, which wears its focus ring again.
+TEST_F(MainWindowWalk, TheMenuBarShowsItHoldsTheKeyboardAndTheRingComesBackWhenItLeaves)
+{
+    app->mainWindow()->activateWindow();
+    ASSERT_TRUE(StudioTest::until([&] { return QGuiApplication::focusWindow() == main(); }));
+    // A hand-drawn button reached with Tab wears the ring.
+    QWidget* ringed = nullptr;
+    for (int tab = 0; tab < 80 && !ringed; ++tab) {
+        user::key(Qt::Key_Tab);
+        ringed = Platform::ViewKit::FocusMark::markedWidget();
+    }
+    ASSERT_TRUE(ringed) << "Tab reached no button that wears the ring";
+    QMenuBar* bar = app->mainWindow()->menuBar();
+    QAction* file = bar->actions().value(0);
+    ASSERT_TRUE(file);
+    const QRect title = bar->actionGeometry(file);
+    const QColor highlight = bar->palette().color(QPalette::Highlight);
+    // Pixels of the title in the highlight's colour (the title's ground when highlighted).
+    const auto highlighted = [&] {
+        const QImage image = bar->grab().toImage();
+        int count = 0;
+        for (int y = title.top(); y <= title.bottom(); ++y)
+            for (int x = title.left(); x <= title.right(); ++x)
+                if (image.pixelColor(x, y) == highlight)
+                    ++count;
+        return count > title.width() * title.height() / 4;
+    };
+    EXPECT_FALSE(highlighted());
+
+    user::key(Qt::Key_F, Qt::AltModifier);
+    ASSERT_TRUE(StudioTest::until([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }));
+    user::key(Qt::Key_Escape);
+    ASSERT_TRUE(StudioTest::until([] { return QApplication::activePopupWidget() == nullptr; }));
+    // Offscreen, no window manager hands the activation back to the main window: the test does.
+    if (QGuiApplication::focusWindow() != main()) {
+        app->mainWindow()->activateWindow();
+        ASSERT_TRUE(StudioTest::until([&] { return QGuiApplication::focusWindow() == main(); }));
+    }
+    StudioTest::settle();
+    EXPECT_TRUE(bar->hasFocus());
+    EXPECT_EQ(bar->activeAction(), file);
+    EXPECT_TRUE(highlighted()) << "the menu bar holds the keyboard and shows nothing";
+    EXPECT_EQ(Platform::ViewKit::FocusMark::markedWidget(), nullptr);
+    StudioTest::grabBothAppearances(*app->mainWindow(), "main-window", "menu-bar-keyboard");
+
+    user::key(Qt::Key_Escape);
+    ASSERT_TRUE(StudioTest::until([&] { return !bar->hasFocus(); }));
+    StudioTest::settle();
+    EXPECT_FALSE(highlighted());
+    EXPECT_EQ(Platform::ViewKit::FocusMark::markedWidget(), ringed) << "the ring did not come back";
 }
 
 TEST_F(MainWindowWalk, AWindowThatClosesGivesTheKeyboardBackToTheFieldItCameFrom)
