@@ -1,5 +1,7 @@
 #include "RuruvavOzed/Song/SampleFile.h"
 
+#include "RuruvavOzed/Song/UnnamedFile.h"
+
 #include "TrackerEngine/engine/te_engine.h"
 
 #include <QStandardPaths>
@@ -27,25 +29,12 @@ namespace {
 std::mutex scratchLock;
 std::filesystem::path scratchOverride;
 
-int unnamedFile(const std::filesystem::path& folder)
-{
-    int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
-        // A file system without unnamed files: a named one, unlinked at once.
-        std::string name = (folder / ".samples-XXXXXX").string();
-        fd = ::mkostemp(name.data(), O_CLOEXEC);
-        if (fd >= 0)
-            ::unlink(name.c_str());
-    }
-    return fd;
-}
-
 } // namespace
 
 SampleFile::Writer::Writer(const std::filesystem::path& folder, std::int64_t length)
     : length_(std::max<std::int64_t>(length, 0))
 {
-    fd_ = unnamedFile(folder);
+    fd_ = UnnamedFile::open(folder);
     if (fd_ < 0)
         fail(errno, "Cannot make a scratch file for the audio");
     if (::ftruncate(fd_, off_t(length_) * off_t(sizeof(float))) != 0) {
@@ -70,19 +59,8 @@ void SampleFile::Writer::write(std::int64_t at, const float* samples, std::size_
     const std::int64_t to = std::min<std::int64_t>(at + std::int64_t(n), length_);
     if (from >= to)
         return;
-    const char* bytes = reinterpret_cast<const char*>(samples + (from - at));
-    std::size_t size = std::size_t(to - from) * sizeof(float);
-    off_t offset = off_t(from) * off_t(sizeof(float));
-    while (size > 0) {
-        const ssize_t done = ::pwrite(fd_, bytes, size, offset);
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done <= 0)
-            fail(done == 0 ? ENOSPC : errno, "Cannot write the audio's scratch file");
-        bytes += done;
-        size -= std::size_t(done);
-        offset += done;
-    }
+    UnnamedFile::writeAll(fd_, samples + (from - at), std::size_t(to - from) * sizeof(float),
+                          off_t(from) * off_t(sizeof(float)), "Cannot write the audio's scratch file");
 }
 
 std::shared_ptr<const SampleFile> SampleFile::Writer::finish()
@@ -161,19 +139,8 @@ void SampleFile::read(std::int64_t at, std::size_t n, float* out) const
         return;
     // Through the file rather than the mapping: a pass over the whole track leaves its pages to
     // the page cache instead of mapping every one of them into the process.
-    char* bytes = reinterpret_cast<char*>(out + (from - at));
-    std::size_t size = std::size_t(to - from) * sizeof(float);
-    off_t offset = off_t(from) * off_t(sizeof(float));
-    while (size > 0) {
-        const ssize_t done = ::pread(fd_, bytes, size, offset);
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done <= 0)
-            break; // a disk that fails under a finished file: the rest reads as silence
-        bytes += done;
-        size -= std::size_t(done);
-        offset += done;
-    }
+    // A disk that fails under a finished file: the rest reads as silence.
+    UnnamedFile::readAll(fd_, out + (from - at), std::size_t(to - from) * sizeof(float), off_t(from) * off_t(sizeof(float)));
 }
 
 std::int64_t SampleFile::allocatedBytes() const

@@ -10,12 +10,12 @@
 // (--benchmark_filter=BM_SongMemory/120/16) so that one's memory does not linger into the next.
 
 #include "bench/BenchApplication.h"
+#include "OxbaneStudio/tests/App/LongTake.h"
 #include "OxbaneStudio/Model/Controller/AppModel.h"
 #include "Platform/Audio/VirtualDevice.h"
 #include "RuruvavOzed/Engine/RecordTarget.h"
 #include "RuruvavOzed/Export/ExportOptions.h"
 #include "RuruvavOzed/Song/WAVFileReader.h"
-#include "RuruvavOzed/Song/WAVWriter.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -97,25 +97,7 @@ fs::path song(int minutes, int tracks, int rate)
     SongDocument document = SongDocument::create(folder, "Bench");
     document.song.sampleRate = rate;
     fs::create_directories(document.audioURL());
-    const std::int64_t frames = std::int64_t(minutes) * 60 * rate;
-    WAVWriter writer(document.audioURL() / "T01-long.wav", rate, 1, 0, std::nullopt, "long take");
-    std::vector<float> block(static_cast<size_t>(rate));
-    uint32_t noise = 1;
-    for (std::int64_t done = 0; done < frames; done += std::int64_t(block.size())) {
-        for (size_t i = 0; i < block.size(); ++i) {
-            noise = noise * 1664525u + 1013904223u;
-            block[i] = float(0.3 * std::sin(2 * M_PI * 82.4 * double(done + std::int64_t(i)) / rate)) +
-                       float(int32_t(noise >> 8) - (1 << 23)) / float(1 << 27);
-        }
-        writer.append(std::span<const float>(block).first(size_t(std::min<std::int64_t>(frames - done, rate))));
-    }
-    writer.finish();
-    while (int(document.song.tracks.size()) < tracks)
-        document.song.tracks.emplace_back(std::int64_t(document.song.tracks.size() + 1),
-                                          "Track " + std::to_string(document.song.tracks.size() + 1));
-    for (int track = 1; track <= tracks; ++track)
-        document.song.takes.push_back(Take(track, "T01-long.wav", 0, frames));
-    document.save();
+    LongTake::write(document, std::int64_t(minutes) * 60 * rate, rate, tracks);
     return folder;
 }
 

@@ -14,6 +14,7 @@
 // empty song's rate: another converts the file). OXB_LONG_SONG_MINUTES (120) sets the take's
 // length, OXB_LONG_SONG_TRACKS (1) how many tracks play it (one file, a take on each).
 
+#include "LongTake.h"
 #include "StudioTestSupport.h"
 #include "ZorloTaskRun.h"
 
@@ -25,7 +26,6 @@
 #include "RuruvavOzed/Export/LoudnessCache.h"
 #include "RuruvavOzed/Export/LoudnessTarget.h"
 #include "RuruvavOzed/Export/SongExporter.h"
-#include "RuruvavOzed/Song/WAVWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -66,25 +66,7 @@ fs::path longSong(const fs::path& at, int minutes, int tracks)
     if (fs::exists(folder / "song.json"))
         return folder;
     SongDocument document = StudioTest::makeSong(folder, "Long");
-    const std::int64_t frames = std::int64_t(minutes) * 60 * 48000;
-    WAVWriter writer(document.audioURL() / "T01-long.wav", 48000, 1, 0, std::nullopt, "long take");
-    std::vector<float> block(48000);
-    uint32_t noise = 1;
-    for (std::int64_t done = 0; done < frames; done += std::int64_t(block.size())) {
-        for (size_t i = 0; i < block.size(); ++i) {
-            noise = noise * 1664525u + 1013904223u;
-            block[i] = float(0.3 * std::sin(2 * M_PI * 82.4 * double(done + std::int64_t(i)) / 48000.0))
-                     + float(int32_t(noise >> 8) - (1 << 23)) / float(1 << 27);
-        }
-        writer.append(std::span<const float>(block).first(size_t(std::min<std::int64_t>(frames - done, 48000))));
-    }
-    writer.finish();
-    while (int(document.song.tracks.size()) < tracks)
-        document.song.tracks.emplace_back(std::int64_t(document.song.tracks.size() + 1),
-                                          "Track " + std::to_string(document.song.tracks.size() + 1));
-    for (int track = 1; track <= tracks; ++track)
-        document.song.takes.push_back(Take(track, "T01-long.wav", 0, frames));
-    document.save();
+    LongTake::write(document, std::int64_t(minutes) * 60 * 48000, 48000, tracks);
     return folder;
 }
 
