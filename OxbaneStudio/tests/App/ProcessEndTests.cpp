@@ -81,6 +81,16 @@ void pinTo(pthread_t thread, int core)
 TEST(ProcessEnd, EndsWithinASecondBesideBusyCoresWhateverPriorityItsThreadsRunAt)
 {
     const int core = firstCore();
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    // Forked before this process starts a thread of its own, so that no lock the child's allocations
+    // take is held by a thread the child does not have.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ready[0]);
+        endLikeTheStudio(core, ready[1]);
+    }
+    ::close(ready[1]);
     // A busy loop on the one core the child runs on.
     std::atomic<bool> busy{true};
     std::thread loop([&busy] {
@@ -88,14 +98,6 @@ TEST(ProcessEnd, EndsWithinASecondBesideBusyCoresWhateverPriorityItsThreadsRunAt
         }
     });
     pinTo(loop.native_handle(), core);
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(ready[0]);
-        endLikeTheStudio(core, ready[1]);
-    }
-    ::close(ready[1]);
     char said = 0;
     const bool inPlace = ::read(ready[0], &said, 1) == 1;
     const auto asked = std::chrono::steady_clock::now();
