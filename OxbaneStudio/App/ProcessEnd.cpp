@@ -26,7 +26,9 @@ void endProcess(int status)
     ZorloKeyringQueue::shared().settle(left(500ms));
     // A change the keyring did takes its Forget's mark away: that too lands before the end.
     ZorloForgetMarker::settle(left(600ms));
-    Platform::Settings::SettingsStore::shared().flush();
+    // The settings' last changes (the window's size) are renamed into place within what is left of
+    // the second; the disk's sync of them is the kernel's after the end.
+    Platform::Settings::SettingsStore::shared().flushWithin(left(900ms));
     std::fflush(nullptr);
     handTeardownToKeeper();
     ::_exit(status);

@@ -12,10 +12,10 @@ namespace OxbaneStudio {
 // left as it stands, its files unswept, and is not waited for here. What is left is teardown nobody
 // sees: the main window's screens, 3D scenes and pictures still being drawn on the pool's threads
 // (the application's end would wait for each), and the temporary files, which the next start sweeps
-// (see ScratchFolder). So the process ends here, with `status`, once the settings' writer has
-// written what it still holds (the last changes, such as the window's size, made as the studio
-// quit), the keyring has taken the key changes still on their way (a second at most) and the
-// output is flushed; the address space's teardown goes to a keeper (see TeardownKeeper), so that a
+// (see ScratchFolder). So the process ends here, with `status`, once what the settings' writer
+// still holds (the last changes, such as the window's size, made as the studio quit) is renamed
+// into place, its sync left to the kernel, the keyring has taken the key changes still on their
+// way (a second at most) and the output is flushed; the address space's teardown goes to a keeper (see TeardownKeeper), so that a
 // thread of the lowest priority cannot hold the end up.
 [[noreturn]] void endProcess(int status);
 

@@ -3,17 +3,21 @@
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <system_error>
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 namespace Platform::Settings {
@@ -202,6 +206,31 @@ QString moveAside(const QString& fileName, QString* cause) {
     return {};
 }
 
+// Whether `folder` is a folder in memory (tmpfs) this user may write in: a file synced there never
+// waits for a disk.
+bool inMemory(const char* folder) {
+    struct statfs fs {};
+    return ::statfs(folder, &fs) == 0 && fs.f_type == TMPFS_MAGIC && ::access(folder, W_OK | X_OK) == 0;
+}
+
+// Writes `bytes` to `path` through a temporary file beside it (Qt's name for one, which the next
+// start sweeps) renamed into place, with `mode`; without a sync.
+bool replaceWithoutSync(const QString& path, const QByteArray& bytes, mode_t mode) {
+    QByteArray temporary = encoded(path + QStringLiteral(".XXXXXX"));
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = ::fchmod(fd, mode) == 0;
+    for (qsizetype done = 0; ok && done < bytes.size();) {
+        const ssize_t wrote = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (wrote < 0 && errno != EINTR) ok = false;
+        if (wrote > 0) done += wrote;
+    }
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(temporary.constData(), encoded(path).constData()) == 0;
+    if (!ok) ::unlink(temporary.constData());
+    return ok;
+}
+
 }  // namespace
 
 void SettingsStore::Changes::add(Changes later) {
@@ -211,6 +240,51 @@ void SettingsStore::Changes::add(Changes later) {
     }
     for (auto& [key, value] : later.values) values.insert_or_assign(key, std::move(value));
 }
+
+namespace {
+
+// `file` with `changes` made and written; whether Qt wrote it.
+bool applied(QSettings& file, const SettingsStore::Changes& changes) {
+    if (changes.cleared) file.clear();
+    for (const auto& [key, value] : changes.values) {
+        if (value)
+            file.setValue(key, *value);
+        else
+            file.remove(key);
+    }
+    file.sync();
+    return file.status() == QSettings::NoError;
+}
+
+// The settings file with `changes` made, renamed into place without waiting for the disk: Qt's own
+// writer makes the file's text in a folder in memory, from a copy of the file, where its sync costs
+// nothing, and the text goes beside the settings file. Without such a folder, Qt writes the file in
+// place and its sync is waited for.
+bool writeWithoutSync(const QString& fileName, QSettings::Format format, const SettingsStore::Changes& changes) {
+    const Found found = look(fileName);
+    if (found.kind == Found::other) return false;
+    const char* memory = inMemory("/dev/shm") ? "/dev/shm" : nullptr;
+    if (!memory) {
+        QSettings file(fileName, format);
+        return applied(file, changes);
+    }
+    QTemporaryDir staging(QString::fromLatin1(memory) + QStringLiteral("/oxb-settings-XXXXXX"));
+    if (!staging.isValid()) return false;
+    const QString staged = staging.filePath(QStringLiteral("settings"));
+    if (found.kind == Found::regular && !QFile::copy(found.path, staged)) return false;
+    {
+        QSettings file(staged, format);
+        if (!applied(file, changes)) return false;
+    }
+    QFile made(staged);
+    if (!made.open(QIODevice::ReadOnly)) return false;
+    const QByteArray bytes = made.readAll();
+    if (found.kind == Found::missing && !QDir().mkpath(QFileInfo(fileName).absolutePath())) return false;
+    const mode_t mode = found.kind == Found::regular ? (found.info.st_mode & 07777) : 0644;
+    return replaceWithoutSync(found.path, bytes, mode);
+}
+
+}  // namespace
 
 SettingsStore::SettingsStore(const QString& fileName, QSettings::Format format, QObject* parent)
     : QObject(parent), fileName_(fileName), format_(format) {
@@ -376,6 +450,38 @@ bool SettingsStore::flush() {
     return !unsaved_;
 }
 
+bool SettingsStore::flushWithin(std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    Changes all;
+    {
+        std::lock_guard lock(mutex_);
+        if (!writer_.joinable()) return false;
+        if (queued_.empty() && inFlight_.empty()) return true;
+        all = inFlight_;
+        all.add(queued_);
+    }
+    // The writer may be waiting for the disk's sync of an older batch: this write holds that batch
+    // too, and goes into place without a sync. The writer's rename can still come after it only
+    // should its sync end in the moment between this rename and the process's end.
+    struct Outcome {
+        std::mutex mutex;
+        std::condition_variable ended;
+        bool done = false, ok = false;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    std::thread([outcome, fileName = fileName_, format = format_, all = std::move(all)] {
+        pthread_setname_np(pthread_self(), "oxb-settings-q");  // the quit's write of the settings
+        const bool ok = writeWithoutSync(fileName, format, all);
+        std::lock_guard lock(outcome->mutex);
+        outcome->done = true;
+        outcome->ok = ok;
+        outcome->ended.notify_all();
+    }).detach();
+    std::unique_lock lock(outcome->mutex);
+    outcome->ended.wait_until(lock, deadline, [&] { return outcome->done; });
+    return outcome->done && outcome->ok;
+}
+
 QString SettingsStore::problem() const {
     std::lock_guard lock(mutex_);
     return writeProblem_.isEmpty() ? readProblem_ : writeProblem_;
@@ -388,7 +494,6 @@ void SettingsStore::setBeforeWrite(std::function<void()> hook) {
 
 void SettingsStore::writerLoop() {
     pthread_setname_np(pthread_self(), "oxb-settings");  // the settings' writer
-    Changes unsaved;  // taken from the queue, not yet in the file
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [&] { return stopping_ || queuedCount_ > writtenCount_; });
@@ -405,16 +510,17 @@ void SettingsStore::writerLoop() {
                 break;
         }
         const quint64 taken = queuedCount_;
-        unsaved.add(std::exchange(queued_, Changes{}));
+        inFlight_.add(std::exchange(queued_, Changes{}));
+        const Changes unsaved = inFlight_;
         const std::function<void()> hook = beforeWrite_;
         lock.unlock();
 
         if (hook) hook();
         QString problem;
         const bool ok = write(unsaved, &problem);
-        if (ok) unsaved = Changes{};
 
         lock.lock();
+        if (ok) inFlight_ = Changes{};
         writtenCount_ = taken;
         unsaved_ = !ok;
         const bool problemChanged = problem != writeProblem_;
@@ -431,15 +537,7 @@ bool SettingsStore::write(const Changes& changes, QString* problem) const {
     QString cause = found.cause;
     if (found.kind != Found::other) {
         QSettings file(fileName_, format_);
-        if (changes.cleared) file.clear();
-        for (const auto& [key, value] : changes.values) {
-            if (value)
-                file.setValue(key, *value);
-            else
-                file.remove(key);
-        }
-        file.sync();
-        if (file.status() == QSettings::NoError) return true;
+        if (applied(file, changes)) return true;
         qint64 adding = 0;
         for (const auto& [key, value] : changes.values)
             if (value) adding += bytesOf(key, *value);

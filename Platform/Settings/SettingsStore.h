@@ -64,6 +64,11 @@ public:
     // Waits until every change made before the call is in the file and synced, or failed to be; true
     // when the file holds them all. The quit's last step, and tests that read the file.
     bool flush();
+    // The quit's flush: what is not yet in the file, with what the writer has on its way, is written
+    // and renamed into place by a thread of its own without waiting for the disk's sync (the kernel
+    // finishes it after the process ends); waits for that within `limit`. True when the file holds
+    // every change made before the call.
+    bool flushWithin(std::chrono::milliseconds limit);
     // What went wrong with the file, in words for the user with its cause, or empty; a later write
     // that succeeds clears a write's. What failed to be written stays pending and goes with the next
     // write.
@@ -100,7 +105,7 @@ private:
     mutable std::mutex mutex_;
     std::map<QString, QVariant> values_;
     std::condition_variable wake_, written_;
-    Changes queued_;
+    Changes queued_, inFlight_;  // inFlight_: taken by the writer, not yet in the file
     quint64 queuedCount_ = 0, writtenCount_ = 0, flushTo_ = 0;
     bool unsaved_ = false, stopping_ = false;
     QString readProblem_, writeProblem_;

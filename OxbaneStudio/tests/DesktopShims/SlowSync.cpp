@@ -1,9 +1,12 @@
 // Preloaded into the studio by the desktop tests (LD_PRELOAD): a disk that takes its time, as one
 // does under a copy or several writers. Every fsync(2) and fdatasync(2) of the process waits
-// OXB_SLOW_SYNC_MS milliseconds (2000 unless set) before the real call; one made on the process's main
-// thread, the window's, is also written as a line to the file OXB_SLOW_SYNC_LOG names, if any.
+// OXB_SLOW_SYNC_MS milliseconds (2000 unless set) before the real call, unless its file is in memory
+// (tmpfs), which no disk holds up; one made on the process's main thread, the window's, is also
+// written as a line to the file OXB_SLOW_SYNC_LOG names, if any.
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/statfs.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -30,9 +33,12 @@ void noteMainThread(const char* call)
     ::close(fd);
 }
 
-void stall(const char* call)
+void stall(int fd, const char* call)
 {
     noteMainThread(call);
+    struct statfs fs {};
+    if (::fstatfs(fd, &fs) == 0 && fs.f_type == TMPFS_MAGIC)
+        return;
     const char* set = std::getenv("OXB_SLOW_SYNC_MS");
     const long ms = set && *set ? std::strtol(set, nullptr, 10) : 2000;
     timespec left{ms / 1000, (ms % 1000) * 1'000'000};
@@ -51,13 +57,13 @@ Call real(const char* name)
 extern "C" int fsync(int fd)
 {
     static const auto call = real<int (*)(int)>("fsync");
-    stall("fsync");
+    stall(fd, "fsync");
     return call(fd);
 }
 
 extern "C" int fdatasync(int fd)
 {
     static const auto call = real<int (*)(int)>("fdatasync");
-    stall("fdatasync");
+    stall(fd, "fdatasync");
     return call(fd);
 }

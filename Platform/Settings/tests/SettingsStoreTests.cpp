@@ -126,6 +126,28 @@ TEST_F(HeldWriter, ChangesMadeWhileTheWriterIsBusyGoTogetherInOneWrite) {
                      1.0);
 }
 
+// The quit: the writer is held in a write (a disk whose sync takes seconds) and another change
+// waits behind it; the quit's flush puts both in the file within its bound, and the writer's own
+// write, once it lands, leaves the newer change in place.
+TEST_F(HeldWriter, TheQuitsFlushPutsWhatIsOnItsWayAndWhatWaitsInTheFileWithoutTheWriter) {
+    EXPECT_TRUE(store.flushWithin(std::chrono::milliseconds(0))) << "nothing to write";
+    store.setValue(QStringLiteral("recentSongs"), QStringList{QStringLiteral("/music/Dusk.talvek")});
+    while (gate.writes.load() == 0) std::this_thread::yield();
+    store.setValue(QStringLiteral("mainWindowSize"), QSize(1180, 760));
+
+    ASSERT_TRUE(store.flushWithin(std::chrono::seconds(5)));
+    {
+        QSettings file(fileIn(dir), QSettings::IniFormat);
+        EXPECT_EQ(file.value(QStringLiteral("recentSongs")).toStringList(), QStringList{QStringLiteral("/music/Dusk.talvek")});
+        EXPECT_EQ(file.value(QStringLiteral("mainWindowSize")).toSize(), QSize(1180, 760));
+    }
+    gate.release();
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(QSettings(fileIn(dir), QSettings::IniFormat).value(QStringLiteral("mainWindowSize")).toSize(), QSize(1180, 760));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Oxbane Studio.conf")})
+        << "a temporary file was left beside the settings";
+}
+
 // A slider held and moved: its steps go in one write once it rests, or one a second while it moves.
 // A step that came after a pause of the test's own (a loaded machine) may start a write of its own.
 TEST(SettingsStore, ASlidersStepsGoInOneWriteWhenItRests) {
