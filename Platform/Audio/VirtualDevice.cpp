@@ -232,6 +232,10 @@ Status VirtualDevice::startHardware()
 void VirtualDevice::stopHardware()
 {
     started_.store(false);
+    // A cycle a test's own thread began before the stop finishes before the buffers may be laid
+    // out again by the next start.
+    while (cycling_.load())
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
     if (clock_.joinable()) {
         quit_.store(true);
         clock_.join();
@@ -240,8 +244,15 @@ void VirtualDevice::stopHardware()
 
 void VirtualDevice::runCycles(int cycles)
 {
-    for (int i = 0; i < cycles && started_.load(); ++i)
+    for (int i = 0; i < cycles; ++i) {
+        cycling_.store(true);
+        if (!started_.load()) {
+            cycling_.store(false);
+            return;
+        }
         cycle();
+        cycling_.store(false);
+    }
 }
 
 float VirtualDevice::noise() noexcept

@@ -163,6 +163,7 @@ private:
     uint32_t noiseState_ = 1;
     std::atomic<int> return_{int(Return::mixed)};
     std::atomic<bool> started_{false};
+    std::atomic<bool> cycling_{false}; // a runCycles caller is inside a cycle
     std::atomic<bool> quit_{false};
     std::thread clock_;
 };

@@ -401,8 +401,13 @@ TEST_F(EngineOwner, SecondSwapWaitsForTheFirstCrossfade)
     start(eightInputs(), 4);
     engine.setTrackAudio(0, std::vector<float>(480000, 0.5f));
     engine.play(0);
-    EXPECT_TRUE(engine.swapTrackAudio(0, std::vector<float>(480000, 0.25f), 4800));
-    EXPECT_FALSE(engine.swapTrackAudio(0, std::vector<float>(480000, 0.125f), 4800));
+    // The cycles wait between the two swaps, so the first crossfade still runs at the second
+    // however long the machine takes to make the samples.
+    const std::vector<float> quarter(480000, 0.25f), eighth(480000, 0.125f);
+    driver->pause();
+    EXPECT_TRUE(engine.swapTrackAudio(0, quarter, 4800));
+    EXPECT_FALSE(engine.swapTrackAudio(0, eighth, 4800));
+    driver->resume();
     playFor(4800 + 512);
     EXPECT_TRUE(engine.swapTrackAudio(0, std::vector<float>(480000, 0.125f), 0));
     playFor(512);
@@ -486,9 +491,10 @@ TEST_F(EngineOwner, MappedTracksPlaySampleExactFromWhereTheyStartAndCrossfadeLik
 
     // Far into a track of twenty chunks: the page keeper has to bring the start in first. The
     // owner waits for it only a few milliseconds, so the test waits here until it has: for the
-    // start through a seek before the play, for the swap by holding the cycles back.
+    // start through a seek before the play, for the swaps by holding the cycles back (so that the
+    // first crossfade is still running at the second however slow the machine).
     const int64_t length = 20 * TE_RESIDENCY_CHUNK, from = 9 * TE_RESIDENCY_CHUNK + 123;
-    const auto ramp = mappedTrack(length), half = mappedTrack(length, 0.5f);
+    const auto ramp = mappedTrack(length), half = mappedTrack(length, 0.5f), quarter = mappedTrack(length, 0.25f);
     const auto resident = [](const SampleFile& file, int64_t at, int64_t n) {
         while (!te_residency_covers(file.residency(), at, at + n))
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -500,9 +506,9 @@ TEST_F(EngineOwner, MappedTracksPlaySampleExactFromWhereTheyStartAndCrossfadeLik
     playFor(3 * TE_RESIDENCY_CHUNK);
     driver->pause();
     EXPECT_TRUE(engine.swapTrackFile(0, half, 4800));
+    EXPECT_FALSE(engine.swapTrackFile(0, quarter, 4800)) << "the first crossfade still runs";
     resident(*half, engine.position(), 4800 + 1024);
     driver->resume();
-    EXPECT_FALSE(engine.swapTrackFile(0, mappedTrack(length, 0.25f), 4800)) << "the first crossfade still runs";
     playFor(4800 + 512);
     engine.trackPeak(0);
     playFor(512);
