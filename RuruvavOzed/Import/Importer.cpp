@@ -370,10 +370,21 @@ std::vector<Take> importFile(const fs::path& file, SongDocument& into, const Wat
             written.push_back(folder / name);
             takeNames.push_back(takeName);
         }
-        const std::int64_t frames = decoder.run(stages, [&](int channel, const float* samples, std::size_t n) {
-            if (channel < takes)
-                writers[static_cast<std::size_t>(channel)]->append(std::span<const float>(samples, n));
+        // Takes start at the song's start, so they end where the file does: what lies past the
+        // longest a song lasts is left out, or the song would not open again once saved.
+        const std::int64_t longest = std::max<std::int64_t>(
+            watch.longest ? *watch.longest : SongDocument::longestSongSamples(song.sampleRate), 0);
+        std::vector<std::int64_t> kept(static_cast<std::size_t>(takes), 0);
+        const std::int64_t decoded = decoder.run(stages, [&](int channel, const float* samples, std::size_t n) {
+            if (channel >= takes)
+                return;
+            std::int64_t& so = kept[static_cast<std::size_t>(channel)];
+            const std::size_t fits = static_cast<std::size_t>(std::clamp<std::int64_t>(longest - so, 0, std::int64_t(n)));
+            if (fits > 0)
+                writers[static_cast<std::size_t>(channel)]->append(std::span<const float>(samples, fits));
+            so += std::int64_t(fits);
         });
+        const std::int64_t frames = std::min(decoded, longest);
         for (int c = 0; c < takes; ++c) {
             writers[static_cast<std::size_t>(c)]->finish();
             const std::int64_t t = free[static_cast<std::size_t>(c)];
@@ -385,6 +396,8 @@ std::vector<Take> importFile(const fs::path& file, SongDocument& into, const Wat
             }
             added.push_back(std::move(take));
         }
+        if (frames < decoded && watch.cutAtTheLongest)
+            watch.cutAtTheLongest(frames);
         stages.finished();
     } catch (...) {
         std::error_code ignored;

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace RuruvavOzed {
@@ -31,11 +32,15 @@ struct Shortfall {
 
 /// What a long import tells and hears while it works on one file: the fraction of the file done
 /// (0...1, on the importing thread), the flag that stops it, and a file that ended early (on the
-/// importing thread, once it is read through). Any may be left unset.
+/// importing thread, once it is read through), and a file cut where a take ends at the latest
+/// (`longest` samples at the song's rate; unset: the longest a song lasts), told the samples kept.
+/// Any may be left unset.
 struct Watch {
     std::function<void(double)> progress;
     const RenderCancel* cancel = nullptr;
     std::function<void(const Shortfall&)> endedEarly;
+    std::optional<std::int64_t> longest;
+    std::function<void(std::int64_t kept)> cutAtTheLongest;
 };
 
 /// One list of samples per channel at `targetRate` (unconverted within 0.5 Hz). Converted audio is
@@ -49,7 +54,9 @@ std::vector<std::vector<float>> decode(const std::filesystem::path& file, double
 /// Imports one file into the document: a take per channel at sample 0, each on a free (or new)
 /// track that takes the file's name. The file is read, converted and written into its takes a
 /// block at a time, never held whole, so the tracks it needs are checked (ImportError::noFreeTrack)
-/// from its description before its samples are read. Returns the takes added, in channel order. All or nothing:
+/// from its description before its samples are read. A file that would make its takes end past the
+/// longest a song lasts is cut to end there, so that the song saved with it opens again, and the
+/// watch is told. Returns the takes added, in channel order. All or nothing:
 /// on ImportError (ImportError::stopped among them), or the file system's and WAV writer's
 /// errors, the document is unchanged and no take file of this import is left.
 std::vector<Take> importFile(const std::filesystem::path& file, SongDocument& into, const Watch& watch = {});

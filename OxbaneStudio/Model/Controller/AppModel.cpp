@@ -79,7 +79,7 @@ AppModel::AppModel(Launch launch, QObject* parent)
       live(new LiveState(this)),
       tuner(new TunerModel(launch.clock ? launch.clock : StudioClock::system(), this)),
       clock_(launch.clock ? launch.clock : StudioClock::system()),
-      recordingLimit_(launch.recordingLimit)
+      takeLimit_(launch.takeLimit)
 {
     startUp(launch);
 }

@@ -93,9 +93,10 @@ public:
         bool monitors = true;                  // key monitor and termination observer
         MicrophoneAccess microphone = MicrophoneAccess::authorized; // Linux: granted
         std::function<void(std::function<void(bool granted)>)> requestMicrophone;
-        // Where a recording stops, in samples, instead of the longest a song lasts (tests record to
-        // it in a second instead of 12 hours).
-        std::optional<std::int64_t> recordingLimit;
+        // Where a take ends at the latest, in samples, instead of the longest a song lasts: a
+        // recording stops there and an import is cut there (tests reach it in a second instead of
+        // 12 hours).
+        std::optional<std::int64_t> takeLimit;
 
         static Launch fromProcess();
     };
@@ -429,8 +430,9 @@ private:
                             int ticket);
     bool openOne(const RuruvavOzed::AudioDeviceInfo& target, double sampleRate, std::int64_t bufferFrames);
     std::string unrecordedWarning() const;
-    // Where a recording of the open song stops: the longest a song lasts.
-    std::int64_t recordingLimit() const;
+    // Where a take of the open song ends at the latest (a recording stops, an import is cut): the
+    // longest a song lasts.
+    std::int64_t takeLimit() const;
     void trashTakes(std::int64_t onTrack);
     std::string unusedTakeName(std::string name) const;
     bool takeFileExists(const std::string& name) const;
@@ -448,7 +450,7 @@ private:
     int settleCounter_ = 0; // the interface an empty-input measurement listens to
     std::map<int, std::shared_ptr<StudioClock::Pending>> swapRetries_;
     std::vector<std::int64_t> unrecorded_; // armed tracks beyond the engine's eight, of the running take
-    std::optional<std::int64_t> recordingLimit_; // the launch's, for tests
+    std::optional<std::int64_t> takeLimit_; // the launch's, for tests
     std::shared_ptr<StudioClock> clock_;
     std::shared_ptr<StudioClock::Pending> saveWork_;
     // What the last save wrote, and the file it left: a save of the same song over that same file

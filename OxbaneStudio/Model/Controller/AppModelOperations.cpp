@@ -80,7 +80,7 @@ void AppModel::importFiles(const std::vector<std::filesystem::path>& files)
     const std::filesystem::path folder = doc->url;
     inBackground<ImportOutcome>(
         this,
-        [copy = *doc, files, progress, cancel]() mutable {
+        [copy = *doc, files, progress, cancel, longest = takeLimit()]() mutable {
             ImportOutcome outcome{std::move(copy), 0, {}, {}, {}, false};
             std::set<std::int64_t> filled;
             const std::vector<std::filesystem::path> ordered = importOrder(files);
@@ -91,13 +91,18 @@ void AppModel::importFiles(const std::vector<std::filesystem::path>& files)
                 };
                 std::optional<Importer::Shortfall> shortfall;
                 const auto endedEarly = [&shortfall](const Importer::Shortfall& found) { shortfall = found; };
+                bool cut = false;
+                const auto cutAtTheLongest = [&cut](std::int64_t) { cut = true; };
                 try {
-                    for (const Take& take : Importer::importFile(file, outcome.doc, {within, cancel.get(), endedEarly})) {
+                    for (const Take& take : Importer::importFile(
+                             file, outcome.doc, {within, cancel.get(), endedEarly, longest, cutAtTheLongest})) {
                         filled.insert(take.track);
                         outcome.written.push_back(outcome.doc.audioURL() / take.file);
                     }
                     if (shortfall)
                         outcome.endedEarly.push_back(endedEarlyLine(file, *shortfall));
+                    if (cut)
+                        outcome.endedEarly.push_back(file.filename().string() + " lasts past 12 hours, the longest a song can last: imported its first 12 hours.");
                 } catch (const ImportError& error) {
                     if (error.kind() == ImportError::Kind::stopped)
                         outcome.stopped = true;

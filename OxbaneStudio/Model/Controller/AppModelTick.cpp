@@ -87,7 +87,7 @@ void AppModel::onTick()
         if (!isRecording && song.contentEnd() > 0 && song.exportLength() < position)
             stop();
         // The take lies the round trip behind what plays: it reaches the limit that much later.
-        if (isRecording && position - song.compensationSamples >= recordingLimit()) {
+        if (isRecording && position - song.compensationSamples >= takeLimit()) {
             stop();
             // What the stop said of the take (its dropouts, tracks left out) follows.
             setMessage(recordingStoppedAtTheLimit + (message.empty() || message == "Take recorded." ? "" : " " + message));

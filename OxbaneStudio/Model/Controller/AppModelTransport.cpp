@@ -46,7 +46,7 @@ void AppModel::stop()
         if (anyAudio)
             remember("Recording");
         std::vector<std::int64_t> recorded;
-        const std::int64_t limit = recordingLimit();
+        const std::int64_t limit = takeLimit();
         std::int64_t dropouts = 0;
         bool added = false;
         for (size_t i = 0; i < std::min(files.size(), pending.size()); ++i) {
@@ -84,9 +84,9 @@ void AppModel::stop()
     emit changed();
 }
 
-std::int64_t AppModel::recordingLimit() const
+std::int64_t AppModel::takeLimit() const
 {
-    return recordingLimit_ ? *recordingLimit_ : SongDocument::longestSongSamples(doc ? doc->song.sampleRate : 48000);
+    return takeLimit_ ? *takeLimit_ : SongDocument::longestSongSamples(doc ? doc->song.sampleRate : 48000);
 }
 
 const std::string AppModel::recordingStoppedAtTheLimit =
@@ -178,7 +178,7 @@ void AppModel::record()
     const std::int64_t c = compensation();
     const std::int64_t start = std::max<std::int64_t>(punch - c, 0);
     const std::int64_t skip = std::max<std::int64_t>(c - punch, 0);
-    if (start >= recordingLimit()) {
+    if (start >= takeLimit()) {
         setMessage("Recording cannot start at 12 hours or later, the longest a song can last.");
         return;
     }

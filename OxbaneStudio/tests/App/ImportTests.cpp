@@ -213,6 +213,37 @@ TEST_F(Import, AFileThatEndsEarlySaysWhatItGaveOrIsRefused)
     }
 }
 
+// A file that would make its takes end past the longest a song lasts is cut to end there: the song
+// saved with it opens again. The limit is brought down to 4000 samples so that a short file passes it.
+TEST(ImportAtTheLimit, IsCutToEndThereAndTheSavedSongOpensAgain)
+{
+    StudioTest::Studio studio({}, {}, std::int64_t{4000});
+    AppModel& model = *studio.model;
+    const auto here = StudioTest::scratch("import-limit");
+    model.doc = StudioTest::makeSong(here / "Limit.talvek", "Limit");
+    model.engine.prepareHeadless(48000);
+    std::filesystem::create_directories(here / "files");
+    const std::filesystem::path file = here / "files" / "Long.wav";
+    WAVFile::write(file, {std::vector<float>(4800, 0.25f), std::vector<float>(4800, -0.25f)}, 48000);
+
+    model.importFiles({file});
+    QTRY_VERIFY_WITH_TIMEOUT(!model.busy, 60000);
+    EXPECT_EQ(model.message, "Imported 2 tracks at bar 1.  \u00b7  Long.wav lasts past 12 hours, the longest a song "
+                             "can last: imported its first 12 hours.");
+    ASSERT_EQ(model.doc->song.takes.size(), 2u);
+    for (const Take& take : model.doc->song.takes) {
+        EXPECT_EQ(take.lengthSamples, 4000);
+        EXPECT_EQ(framesHeld(model.doc->audioURL() / take.file), 4000) << take.file;
+    }
+
+    std::vector<std::string> notices;
+    const SongDocument reopened = SongDocument::open(model.doc->url, &notices);
+    ASSERT_EQ(reopened.song.takes.size(), 2u);
+    for (const Take& take : reopened.song.takes)
+        EXPECT_EQ(take.lengthSamples, 4000);
+    EXPECT_TRUE(notices.empty()) << notices.front();
+}
+
 TEST_F(Import, NothingToImportChangesNothing)
 {
     model.importFiles({});

@@ -62,8 +62,8 @@ struct Rigged {
     std::unique_ptr<StudioTest::VirtualRig> rig;
     fs::path folder;
 
-    Rigged(const std::string& name, uint32_t inputs = 4, std::optional<int64_t> recordingLimit = {})
-        : studio({}, {}, recordingLimit)
+    Rigged(const std::string& name, uint32_t inputs = 4, std::optional<int64_t> takeLimit = {})
+        : studio({}, {}, takeLimit)
     {
         rig = std::make_unique<StudioTest::VirtualRig>(loopBox(name, inputs), speed);
         sources.attach(*rig->device);

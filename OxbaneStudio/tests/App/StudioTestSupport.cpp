@@ -319,10 +319,10 @@ void clearSettings()
     settings.flush();
 }
 
-Studio::Studio(QStringList arguments, std::map<QString, QString> environment, std::optional<std::int64_t> recordingLimit)
+Studio::Studio(QStringList arguments, std::map<QString, QString> environment, std::optional<std::int64_t> takeLimit)
 {
     OxbaneStudio::AppModel::Launch launch;
-    launch.recordingLimit = recordingLimit;
+    launch.takeLimit = takeLimit;
     launch.arguments = std::move(arguments);
     launch.environment = std::move(environment);
     launch.clock = clock;

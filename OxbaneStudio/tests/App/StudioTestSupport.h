@@ -97,7 +97,7 @@ struct Studio {
 
     // A controller without timer or monitors whose key window is the main window, nothing typed in.
     explicit Studio(QStringList arguments = {}, std::map<QString, QString> environment = {},
-                    std::optional<std::int64_t> recordingLimit = {});
+                    std::optional<std::int64_t> takeLimit = {});
 };
 
 // The application started as a person starts it on the song at `song`: its main window active, the
