@@ -219,7 +219,7 @@ namespace {
 
 // What a screen reader finds under `node`, in its reading order: each shown element's role, name,
 // value, the states that say what is lit, selected or open, and where it stands in `origin`.
-void describe(QAccessibleInterface* node, const QPoint& origin, int depth, QString& out)
+void describeHeard(QAccessibleInterface* node, const QPoint& origin, int depth, QString& out)
 {
     if (!node || !node->isValid()) return;
     const QAccessible::State state = node->state();
@@ -235,7 +235,7 @@ void describe(QAccessibleInterface* node, const QPoint& origin, int depth, QStri
                  .arg(at.y())
                  .arg(at.width())
                  .arg(at.height());
-    for (int i = 0; i < node->childCount(); ++i) describe(node->child(i), origin, depth + 1, out);
+    for (int i = 0; i < node->childCount(); ++i) describeHeard(node->child(i), origin, depth + 1, out);
 }
 
 // The renderer once every slice, deferred show and deletion has run.
@@ -250,7 +250,7 @@ std::string settled(VornDocInlineRenderer& renderer)
     renderer.resize(renderer.width(), height > 0 ? height : renderer.sizeHint().height());
     QCoreApplication::processEvents();
     QString out;
-    describe(QAccessible::queryAccessibleInterface(&renderer), renderer.mapToGlobal(QPoint()), 0, out);
+    describeHeard(QAccessible::queryAccessibleInterface(&renderer), renderer.mapToGlobal(QPoint()), 0, out);
     return out.toStdString();
 }
 
