@@ -34,23 +34,15 @@ public:
     std::optional<QString> remove(const QString &, const QString &) override { return QStringLiteral("locked"); }
 };
 
-// A keychain whose reads wait until the test lets them answer, as a keyring that is starting does
-// (five seconds at most, so a read made on the test's own thread shows as a failure, not a hang).
-class SlowKeychain : public MemoryKeychain {
+// What a stalled keychain's call waits on until the test opens it, or `limit` passes.
+class KeyringGate {
 public:
-    // What the keyring held when the read began: a key set while it is under way is not in its answer.
-    std::optional<QString> read(const QString &service, const QString &account) override
+    void wait(std::chrono::seconds limit)
     {
-        std::optional<QString> held = MemoryKeychain::read(service, account);
-        began_ = true;
         std::unique_lock hold(lock_);
-        opened_.wait_for(hold, std::chrono::seconds(5), [this] { return open_; });
-        returned_ = true;
-        return held;
+        opened_.wait_for(hold, limit, [this] { return open_; });
     }
-    bool began() const { return began_; }
-    bool returned() const { return returned_; }
-    void answer()
+    void open()
     {
         std::lock_guard hold(lock_);
         open_ = true;
@@ -61,6 +53,27 @@ private:
     std::mutex lock_;
     std::condition_variable opened_;
     bool open_ = false;
+};
+
+// A keychain whose reads wait until the test lets them answer, as a keyring that is starting does
+// (five seconds at most, so a read made on the test's own thread shows as a failure, not a hang).
+class SlowKeychain : public MemoryKeychain {
+public:
+    // What the keyring held when the read began: a key set while it is under way is not in its answer.
+    std::optional<QString> read(const QString &service, const QString &account) override
+    {
+        std::optional<QString> held = MemoryKeychain::read(service, account);
+        began_ = true;
+        gate_.wait(std::chrono::seconds(5));
+        returned_ = true;
+        return held;
+    }
+    bool began() const { return began_; }
+    bool returned() const { return returned_; }
+    void answer() { gate_.open(); }
+
+private:
+    KeyringGate gate_;
     std::atomic<bool> began_ = false, returned_ = false;
 };
 
@@ -268,21 +281,13 @@ class StallingKeychain : public MemoryKeychain {
 public:
     std::optional<QString> remove(const QString &service, const QString &account) override
     {
-        std::unique_lock hold(lock_);
-        released_.wait_for(hold, std::chrono::seconds(10), [this] { return free_; });
+        gate_.wait(std::chrono::seconds(10));
         return MemoryKeychain::remove(service, account);
     }
-    void release()
-    {
-        std::lock_guard hold(lock_);
-        free_ = true;
-        released_.notify_all();
-    }
+    void release() { gate_.open(); }
 
 private:
-    std::mutex lock_;
-    std::condition_variable released_;
-    bool free_ = false;
+    KeyringGate gate_;
 };
 
 // A Forget is marked on the disk before the keyring is asked: with the keyring stalled, the mark
