@@ -65,21 +65,31 @@ long lockedKilobytes()
     return std::stol(statusField("VmLck"));
 }
 
-// AddressSanitizer turns mlock into nothing, and each store to the rings first reads the rings'
-// shadow, whose pages fault in on that first read: neither the locks nor the faults are the rings'.
+// The address and thread sanitizers turn mlock into nothing, and each store to the rings first
+// reads or writes the rings' shadow, whose pages fault in on that first touch and are shared
+// copy-on-write with a child: neither the locks nor the faults are the rings'. Empty when neither runs.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr bool underAddressSanitizer = true;
+constexpr const char* sanitizer = "the address sanitizer";
+#elif defined(__SANITIZE_THREAD__)
+constexpr const char* sanitizer = "the thread sanitizer";
 #elif defined(__has_feature)
-constexpr bool underAddressSanitizer = __has_feature(address_sanitizer);
+#if __has_feature(address_sanitizer)
+constexpr const char* sanitizer = "the address sanitizer";
+#elif __has_feature(thread_sanitizer)
+constexpr const char* sanitizer = "the thread sanitizer";
 #else
-constexpr bool underAddressSanitizer = false;
+constexpr const char* sanitizer = "";
 #endif
+#else
+constexpr const char* sanitizer = "";
+#endif
+constexpr bool underSanitizer = sanitizer[0] != '\0';
 
 // Why this process may not lock `kilobytes` more; empty when it may.
 std::string lockRefusal(long kilobytes)
 {
-    if (underAddressSanitizer)
-        return "the sanitizer ignores mlock";
+    if (underSanitizer)
+        return std::string(sanitizer) + " ignores mlock";
     constexpr int capIpcLock = 14;
     if ((std::stoull(statusField("CapEff"), nullptr, 16) >> capIpcLock) & 1)
         return {};
@@ -125,8 +135,8 @@ TEST(RecordBank, RingsAreLockedInMemoryUntilTheBankGoes)
 // The rings are written on the audio thread, so a child process must not share them.
 TEST(RecordBank, AChildProcessLeavesTheRingsWithoutPageFaults)
 {
-    if (underAddressSanitizer)
-        GTEST_SKIP() << "the sanitizer's shadow of the rings faults in as they are first written";
+    if (underSanitizer)
+        GTEST_SKIP() << sanitizer << "'s shadow of the rings faults in as they are first written";
     Bank bank(te_record_bank_create());
     ASSERT_TRUE(bank);
     for (int32_t ring = 0; ring < TE_RECORD_RINGS; ++ring)
