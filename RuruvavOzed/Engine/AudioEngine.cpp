@@ -336,8 +336,12 @@ bool AudioEngine::swapHeld(int track, Held held, int64_t fadeFrames)
     const int32_t swapped =
         held.file ? te_swap_track_pages(e_, track, dataOrNull(held.file), sizeOf(held.file), held.file->residency(), fade)
                   : te_swap_track_buffer(e_, track, dataOrNull(held.heap), sizeOf(held.heap), fade);
-    if (!swapped)
+    if (!swapped) {
+        // Nothing will play the refused file: the keeper stops reading it and lets it go now.
+        if (held.file)
+            watchFiles();
         return false;
+    }
     Held old = std::exchange(buffers_[size_t(track)], std::move(held));
     if (sizeOf(old.heap) > 0 || sizeOf(old.file) > 0)
         retired_.emplace_back(track, std::move(old));
