@@ -119,6 +119,13 @@ private:
 // place asked of the window then would become the one the window manager gives back on restore. So
 // the window is left to it then, and never touched while it reads as maximised, full screen or
 // minimised.
+//
+// A busy window's thread may first look at the window long after it showed, with the window
+// manager's events of a maximise or a restore read only in part: the new size without the new state
+// yet, or a restore's first step (the borders back around the maximised size). Fitting then asks the
+// window manager for that size, which it keeps as the window's own. So the window is fitted only while
+// it has the size the studio last gave it; one of another size was sized by the window manager or
+// the user, and is looked at again once the studio's size is back.
 class FrameWatch : public QObject {
 public:
     FrameWatch(QWidget* window, std::function<void(QWidget*)> fitter)
@@ -127,13 +134,19 @@ public:
         window->installEventFilter(this);
     }
 
+    void fit()
+    {
+        fitter_(window_);
+        given_ = window_->size();
+    }
+
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == QEvent::Show)
             QTimer::singleShot(0, this, [this] {
-                if (!sizedByWindowManager(window_))
-                    fitter_(window_);
+                if (ours())
+                    fit();
             });
         if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
             settled_.ask();
@@ -141,29 +154,31 @@ protected:
     }
 
 private:
+    bool ours() const { return !sizedByWindowManager(window_) && window_->size() == given_; }
+
     void check()
     {
-        if (!window_->isVisible() || sizedByWindowManager(window_))
+        if (framed_ || !window_->isVisible() || !ours())
             return;
         const QMargins frame = drawnFrame(window_);
-        if (framed_ || frame.isNull())
+        if (frame.isNull())
             return;
         framed_ = true;
         rememberFrame(frame);
-        fitter_(window_);
+        fit();
     }
 
     QWidget* window_;
     std::function<void(QWidget*)> fitter_;
     Settled settled_;
+    QSize given_;
     bool framed_ = false;
 };
 
 // Fits the window again whenever its column asks for another size.
 class ColumnWatch : public QObject {
 public:
-    ColumnWatch(QWidget* window, QScrollArea* scroll, std::function<void(QWidget*)> fitter)
-        : QObject(window), window_(window), fitter_(std::move(fitter))
+    ColumnWatch(QWidget* window, QScrollArea* scroll, FrameWatch* frames) : QObject(window), frames_(frames)
     {
         scroll->widget()->installEventFilter(this);
     }
@@ -176,17 +191,30 @@ protected:
             pending_ = true;
             QTimer::singleShot(0, this, [this] {
                 pending_ = false;
-                fitter_(window_);
+                frames_->fit();
             });
         }
         return false;
     }
 
 private:
-    QWidget* window_;
-    std::function<void(QWidget*)> fitter_;
+    FrameWatch* frames_;
     bool pending_ = false;
 };
+
+// Puts `window` on the opening screen at `wanted` and fits it with `fitter` now and as its frames come.
+FrameWatch* openWatched(QWidget* window, QSize wanted, std::function<void(QWidget*)> fitter)
+{
+    // A window that was never placed stands at the origin of the whole desktop, maybe on another
+    // screen: fitting moves it inside the opening screen, and the window system may place it there.
+    if (QScreen* screen = openingScreen())
+        window->setScreen(screen);
+    if (wanted.isValid())
+        window->resize(wanted);
+    auto* frames = new FrameWatch(window, fitter ? std::move(fitter) : std::function<void(QWidget*)>(fit));
+    frames->fit();
+    return frames;
+}
 
 // The size is kept in memory as the window is resized and written when the studio quits or the
 // window goes, and only when it differs from what is stored: a settings write ends in a sync to the
@@ -293,16 +321,7 @@ void fit(QWidget* window)
 
 void open(QWidget* window, QSize wanted, std::function<void(QWidget*)> fitter)
 {
-    if (!fitter)
-        fitter = fit;
-    // A window that was never placed stands at the origin of the whole desktop, maybe on another
-    // screen: fitting moves it inside the opening screen, and the window system may place it there.
-    if (QScreen* screen = openingScreen())
-        window->setScreen(screen);
-    if (wanted.isValid())
-        window->resize(wanted);
-    fitter(window);
-    new FrameWatch(window, fitter);
+    openWatched(window, wanted, std::move(fitter));
 }
 
 void openColumn(QWidget* window, QScrollArea* scroll)
@@ -322,8 +341,7 @@ void openColumn(QWidget* window, QScrollArea* scroll)
         window->setFixedSize(width + bar, scrolls ? tallest : height);
         moveInside(window);
     };
-    open(window, {}, fitter);
-    new ColumnWatch(window, scroll, fitter);
+    new ColumnWatch(window, scroll, openWatched(window, {}, fitter));
 }
 
 void remember(QWidget* window, const char* key) { new SizeKeeper(window, key); }

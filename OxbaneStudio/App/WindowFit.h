@@ -30,7 +30,8 @@ void moveInside(QWidget* window);
 void fit(QWidget* window);
 
 // Puts `window` on the opening screen at `wanted`, then fits it with `fitter` (`fit` unless given),
-// now, a turn after it shows, and whenever the window system gives it another frame.
+// now, a turn after it shows, and when the window system gives it its first frame, each time only
+// while the window has the size the studio gave it (another is the window manager's or the user's).
 void open(QWidget* window, QSize wanted, std::function<void(QWidget*)> fitter = {});
 
 // Opens a window around a column in `scroll`: as wide as the column and as tall as it, or as the
