@@ -203,22 +203,38 @@ bool XWatch::waitForFocus(xcb_window_t window, std::chrono::milliseconds limit)
 
 namespace {
 
-// A request of a pager or taskbar to the window manager about `window` (the user's own request).
-void askWindowManager(xcb_connection_t* connection, xcb_window_t root, xcb_window_t window, const char* request)
+xcb_atom_t atomNamed(xcb_connection_t* connection, const char* name)
 {
     std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(request)), request), nullptr),
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr),
         &std::free);
-    if (!atom)
+    return atom ? atom->atom : XCB_ATOM_NONE;
+}
+
+// A request of a pager or taskbar to the window manager about `window` (the user's own request).
+void askWindowManager(xcb_connection_t* connection, xcb_window_t root, xcb_window_t window, const char* request,
+                      bool add = true)
+{
+    const xcb_atom_t atom = atomNamed(connection, request);
+    if (atom == XCB_ATOM_NONE)
         return;
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
     message.window = window;
-    message.type = atom->atom;
+    message.type = atom;
     const bool closing = std::strcmp(request, "_NET_CLOSE_WINDOW") == 0;
-    // _NET_CLOSE_WINDOW: a time, then the source; _NET_ACTIVE_WINDOW: the source, then a time.
-    message.data.data32[closing ? 1 : 0] = 2;
+    const bool state = std::strcmp(request, "_NET_WM_STATE") == 0;
+    // _NET_CLOSE_WINDOW: a time, then the source; _NET_ACTIVE_WINDOW: the source, then a time;
+    // _NET_WM_STATE: add (1) or remove (0), the two states of a maximised window, then the source.
+    if (state) {
+        message.data.data32[0] = add ? 1 : 0;
+        message.data.data32[1] = atomNamed(connection, "_NET_WM_STATE_MAXIMIZED_VERT");
+        message.data.data32[2] = atomNamed(connection, "_NET_WM_STATE_MAXIMIZED_HORZ");
+        message.data.data32[3] = 2;
+    } else {
+        message.data.data32[closing ? 1 : 0] = 2;
+    }
     xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&message));
     xcb_flush(connection);
@@ -231,6 +247,11 @@ void XWatch::closeByWindowManager(xcb_window_t window) { askWindowManager(connec
 void XWatch::activateByWindowManager(xcb_window_t window)
 {
     askWindowManager(connection_, root_, window, "_NET_ACTIVE_WINDOW");
+}
+
+void XWatch::maximizeByWindowManager(xcb_window_t window, bool maximized)
+{
+    askWindowManager(connection_, root_, window, "_NET_WM_STATE", maximized);
 }
 
 namespace {
@@ -281,6 +302,42 @@ bool XWatch::waitForFrame(xcb_window_t window, std::chrono::milliseconds limit,
     return waitOnWindow(framing, XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY, limit, [&] {
         const auto box = frame(window);
         return box && holds(*box);
+    });
+}
+
+bool XWatch::maximized(xcb_window_t window)
+{
+    const xcb_atom_t state = atomNamed(connection_, "_NET_WM_STATE");
+    const xcb_atom_t vertical = atomNamed(connection_, "_NET_WM_STATE_MAXIMIZED_VERT");
+    const xcb_atom_t horizontal = atomNamed(connection_, "_NET_WM_STATE_MAXIMIZED_HORZ");
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(connection_, xcb_get_property(connection_, 0, window, state, XCB_ATOM_ATOM, 0, 64), nullptr),
+        &std::free);
+    if (!reply)
+        return false;
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / int(sizeof(xcb_atom_t));
+    bool hasVertical = false, hasHorizontal = false;
+    for (int i = 0; i < count; ++i) {
+        hasVertical = hasVertical || atoms[i] == vertical;
+        hasHorizontal = hasHorizontal || atoms[i] == horizontal;
+    }
+    return hasVertical && hasHorizontal;
+}
+
+bool XWatch::waitForMaximized(xcb_window_t window, bool maximized, std::chrono::milliseconds limit,
+                              const std::function<bool(const ScreenBox&)>& holds)
+{
+    const xcb_window_t framing = connection_ ? outermost(connection_, root_, window) : 0;
+    if (!framing)
+        return false;
+    // The frame's configure events and the window's state changes wake the wait.
+    const uint32_t frameMask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    if (framing != window)
+        xcb_change_window_attributes(connection_, framing, XCB_CW_EVENT_MASK, &frameMask);
+    return waitOnWindow(window, XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY, limit, [&] {
+        const auto box = frame(window);
+        return this->maximized(window) == maximized && box && holds(*box);
     });
 }
 

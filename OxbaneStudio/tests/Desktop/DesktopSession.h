@@ -47,6 +47,15 @@ public:
     // Asks the window manager to raise `window` and give it the focus, as a click on its taskbar
     // entry does (_NET_ACTIVE_WINDOW).
     void activateByWindowManager(xcb_window_t window);
+    // Asks the window manager to maximise `window` or to restore it, as a title bar's button does
+    // (_NET_WM_STATE, both directions).
+    void maximizeByWindowManager(xcb_window_t window, bool maximized);
+    // Whether the window manager holds `window` maximised both ways (its _NET_WM_STATE).
+    bool maximized(xcb_window_t window);
+    // Waits until the window manager has put `window` in that state, all of it (its state, set last),
+    // and `holds` is true of where its frame stands.
+    bool waitForMaximized(xcb_window_t window, bool maximized, std::chrono::milliseconds limit,
+                          const std::function<bool(const ScreenBox&)>& holds);
     // The whole screen, as the root window covers it.
     ScreenBox screen();
     // Where `window` stands on the screen with all that is drawn around it: the outermost window

@@ -71,3 +71,62 @@ TEST_F(MainWindowFit, TheFrameLiesInsideTheScreenAtTheDefaultAndARememberedSize)
     std::string ignored;
     ASSERT_NO_FATAL_FAILURE(expectFrameInside("window-fit-remembered", song, settings, ignored));
 }
+
+// Maximised by the window manager and restored, ten times over: each restore gives back the frame the
+// window had before, and the size the user left is the one still kept, not the maximised one.
+TEST_F(MainWindowFit, EveryRestoreAfterMaximisingGivesBackTheSizeBefore)
+{
+    const ScreenBox screen = watch.screen();
+    if (screen.width != 1366 || screen.height != 768)
+        GTEST_SKIP() << "maximised and restored on the 1366 x 768 screen";
+    const fs::path songs = fs::path(OXB_TEST_TMP) / "window-maximise-songs";
+    fs::remove_all(songs);
+    fs::create_directories(songs);
+    const fs::path song = RuruvavOzed::SongDocument::create(songs / "Night Drive.talvek", "Night Drive").url;
+    const std::string chosen = "mainWindowSize=@Size(1100 620)";
+    StudioProcess studio(fs::path(OXB_TEST_TMP) / "window-maximise", {song.string()}, sessionEnvironment(),
+                         "[General]\n" + chosen + "\n");
+    const auto window = watch.waitForMappedWindow("Oxbane Studio", windowLimit, studio.pidfd());
+    ASSERT_TRUE(window.has_value()) << "no window titled \"Oxbane Studio\" was mapped; the studio said:\n"
+                                    << studio.standardError();
+    const auto inside = [&](const ScreenBox& frame) {
+        return frame.x >= screen.x && frame.y >= screen.y && frame.x + frame.width <= screen.x + screen.width &&
+               frame.y + frame.height <= screen.y + screen.height && frame.width < screen.width;
+    };
+    ASSERT_TRUE(watch.waitForFrame(*window, controlLimit, inside)) << "the window never stood inside the screen";
+    const auto before = watch.frame(*window);
+    ASSERT_TRUE(before.has_value());
+    std::cout << "before: " << boxText(*before) << " on " << boxText(screen) << "\n";
+    const auto same = [](const ScreenBox& a, const ScreenBox& b) {
+        return std::tie(a.x, a.y, a.width, a.height) == std::tie(b.x, b.y, b.width, b.height);
+    };
+    // A restore that passed through the frame before may still be undone after it: each cycle first
+    // sees the last one's restore held.
+    const auto held = [&](int cycle) {
+        const auto now = watch.frame(*window);
+        ASSERT_TRUE(now.has_value());
+        ASSERT_TRUE(same(*now, *before)) << "after cycle " << cycle << " the frame went to " << boxText(*now);
+    };
+    for (int cycle = 1; cycle <= 10; ++cycle) {
+        if (cycle > 1)
+            ASSERT_NO_FATAL_FAILURE(held(cycle - 1));
+        const auto started = std::chrono::steady_clock::now();
+        watch.maximizeByWindowManager(*window, true);
+        // Maximised, the frame is the screen's, not a window as large as it with its borders past the edges.
+        const bool filled = watch.waitForMaximized(*window, true, controlLimit, [&](const ScreenBox& frame) { return same(frame, screen); });
+        const auto maximised = watch.frame(*window);
+        ASSERT_TRUE(maximised.has_value());
+        ASSERT_TRUE(filled) << "cycle " << cycle << ": maximised to " << boxText(*maximised);
+        watch.maximizeByWindowManager(*window, false);
+        const bool back = watch.waitForMaximized(*window, false, controlLimit, [&](const ScreenBox& frame) { return same(frame, *before); });
+        const auto restored = watch.frame(*window);
+        ASSERT_TRUE(restored.has_value());
+        std::cout << "cycle " << cycle << ": maximised " << boxText(*maximised) << ", restored " << boxText(*restored) << " ("
+                  << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count()
+                  << " ms)\n";
+        ASSERT_TRUE(back) << "cycle " << cycle << ": restored to " << boxText(*restored) << ", not " << boxText(*before);
+    }
+    ASSERT_NO_FATAL_FAILURE(held(10));
+    EXPECT_NE(studio.terminate(60s), -1) << "the studio did not end after SIGTERM";
+    EXPECT_NE(studio.settings().find(chosen), std::string::npos) << studio.settings();
+}
