@@ -1,5 +1,7 @@
 #include "RuruvavOzed/Boards/BoardSwap.h"
 
+#include "RuruvavOzed/Song/SampleFile.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -36,23 +38,49 @@ std::vector<float> patch(const std::vector<float>& base, const std::vector<float
                          int fade) {
     std::vector<float> out(base.begin(), base.begin() + std::min<int64_t>(int64_t(base.size()), std::max<int64_t>(total, 0)));
     out.resize(size_t(std::max<int64_t>(total, 0)), 0.0f);
+    patchInto(out, 0, segment, at, total, fade);
+    return out;
+}
+
+std::shared_ptr<const SampleFile> patch(const SampleFile* base, const std::vector<float>& segment, int64_t at,
+                                        int64_t total, int fade, const std::filesystem::path& folder) {
+    total = std::max<int64_t>(total, 0);
+    SampleFile::Writer writer(folder, total);
+    constexpr int64_t blockSize = int64_t{1} << 16;
+    std::vector<float> block(size_t(blockSize), 0.0f);
+    for (int64_t from = 0; from < total; from += blockSize) {
+        const size_t n = size_t(std::min(blockSize, total - from));
+        const std::span<float> part(block.data(), n);
+        if (base) base->read(from, n, part.data());
+        else std::fill(part.begin(), part.end(), 0.0f);
+        patchInto(part, from, segment, at, total, fade);
+        // Silence stays a hole of the file.
+        if (std::any_of(part.begin(), part.end(), [](float s) { return s != 0.0f; })) writer.write(from, part.data(), n);
+    }
+    return writer.finish();
+}
+
+void patchInto(std::span<float> out, int64_t outAt, const std::vector<float>& segment, int64_t at, int64_t total,
+               int fade) {
     const int64_t length = int64_t(segment.size());
     const int64_t start = std::max<int64_t>(at, 0);
     const int64_t stop = std::min(at + length, total);
     const int64_t n = stop - start;
-    if (n <= 0) return out;
+    if (n <= 0) return;
     const int64_t m = fade < 0 ? 0 : std::min<int64_t>(n / 2, fade);
     const int64_t fadeIn = at > 0 ? m : 0;
     const int64_t fadeOut = at + length < total ? m : 0;
-    for (int64_t i = 0; i < n; ++i) {
-        const float s = segment[size_t(start + i - at)];
-        const float b = out[size_t(start + i)];
+    const int64_t first = std::max(start, outAt);
+    const int64_t last = std::min(stop, outAt + int64_t(out.size()));
+    for (int64_t p = first; p < last; ++p) {
+        const int64_t i = p - start;
+        const float s = segment[size_t(p - at)];
+        const float b = out[size_t(p - outAt)];
         double g = 1;
         if (i < fadeIn) g = double(i + 1) / double(fadeIn + 1);
         if (i >= n - fadeOut) g = std::min(g, double(n - i) / double(fadeOut + 1));
-        out[size_t(start + i)] = g == 1 ? s : float(g) * s + (1 - float(g)) * b;
+        out[size_t(p - outAt)] = g == 1 ? s : float(g) * s + (1 - float(g)) * b;
     }
-    return out;
 }
 
 float crossfade(float old, float new_, int sample, int fade) {

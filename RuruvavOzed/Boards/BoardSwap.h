@@ -1,11 +1,18 @@
 #pragma once
 // The arithmetic that lets a changed board be heard at once while the song plays: print the next
 // few seconds first and splice them into the playing buffer, bridge until the whole print is in.
-// Plain values; no audio processing of its own.
+// Plain values and the patched buffers; no audio processing of its own.
 
 #include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <optional>
+#include <span>
 #include <vector>
+
+namespace RuruvavOzed {
+class SampleFile;
+}
 
 namespace RuruvavOzed::BoardSwap {
 
@@ -31,6 +38,14 @@ std::optional<Window> bridgeWindow(const Window& after, double elapsed, int64_t 
 // `base` fitted to `total`, with `segment` written from `at` and linear fades of `fade` samples.
 std::vector<float> patch(const std::vector<float>& base, const std::vector<float>& segment, int64_t at, int64_t total,
                          int fade);
+// The same in a scratch file of `folder`, `base` (null: silence) read and the result written a
+// block at a time, so that patching a long track holds none of it in memory. Throws
+// std::system_error when the scratch file cannot be made or written.
+std::shared_ptr<const SampleFile> patch(const SampleFile* base, const std::vector<float>& segment, int64_t at,
+                                        int64_t total, int fade, const std::filesystem::path& folder);
+// The samples [outAt, outAt + out.size()) of the patched track, `out` holding the base's there.
+void patchInto(std::span<float> out, int64_t outAt, const std::vector<float>& segment, int64_t at, int64_t total,
+               int fade);
 float crossfade(float old, float new_, int sample, int fade);
 
 } // namespace RuruvavOzed::BoardSwap

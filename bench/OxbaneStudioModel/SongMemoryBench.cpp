@@ -6,13 +6,16 @@
 // tracks, made once in OXB_SONG_BENCH (the system's temporary folder when unset) at
 // OXB_SONG_BENCH_RATE (48000); OXB_SONG_BENCH_PLAY sets the seconds of song played (30), on a
 // virtual device ten times faster than real time; OXB_SONG_BENCH_CHECK compares the exported stems
-// with the take sample for sample. Run one configuration per process
-// (--benchmark_filter=BM_SongMemory/120/16) so that one's memory does not linger into the next.
+// with the take sample for sample. The third argument puts a sounding FX board (a tape echo) on
+// every track: the song then opens once every track's print through its board is in
+// (boards_seconds: from the open's end to the last print). Run one configuration per process
+// (--benchmark_filter=BM_SongMemory/120/16/0) so that one's memory does not linger into the next.
 
 #include "bench/BenchApplication.h"
 #include "OxbaneStudio/tests/App/LongTake.h"
 #include "OxbaneStudio/Model/Controller/AppModel.h"
 #include "Platform/Audio/VirtualDevice.h"
+#include "RuruvavOzed/Boards/SpacePedal.h"
 #include "RuruvavOzed/Engine/RecordTarget.h"
 #include "RuruvavOzed/Export/ExportOptions.h"
 #include "RuruvavOzed/Song/WAVFileReader.h"
@@ -87,17 +90,25 @@ fs::path benchFolder()
     return at ? fs::path(at) : fs::path(QDir::tempPath().toStdString()) / "oxbane-song-bench";
 }
 
-// One mono take of `minutes` on every track: a low note with some hiss, written a block at a time.
-fs::path song(int minutes, int tracks, int rate)
+// One mono take of `minutes` on every track: a low note with some hiss, written a block at a time;
+// with `boards`, each track heard through a tape echo.
+fs::path song(int minutes, int tracks, int rate, bool boards)
 {
     const fs::path folder = benchFolder() / ("Song-" + std::to_string(minutes) + "m" + std::to_string(tracks) + "t" +
-                                             std::to_string(rate) + ".talvek");
+                                             std::to_string(rate) + (boards ? "b" : "") + ".talvek");
     if (fs::exists(folder / "song.json"))
         return folder;
     SongDocument document = SongDocument::create(folder, "Bench");
     document.song.sampleRate = rate;
     fs::create_directories(document.audioURL());
     LongTake::write(document, std::int64_t(minutes) * 60 * rate, rate, tracks);
+    if (boards) {
+        for (const Track& track : document.song.tracks)
+            document.song.attach(Board("Tape", {BoardSlot{QUuid::createUuid(), SpacePedals::name(SpacePedal::tape),
+                                                          SpacePedals::component(SpacePedal::tape), {}, true}}),
+                                 track.id);
+        document.save();
+    }
     return folder;
 }
 
@@ -126,6 +137,7 @@ int stemsEqualToTheTake(const fs::path& package, const fs::path& take)
 void BM_SongMemory(benchmark::State& state)
 {
     const int minutes = int(state.range(0)), tracks = int(state.range(1));
+    const bool boards = state.range(2) != 0;
     const int rate = envInt("OXB_SONG_BENCH_RATE", 48000);
     const int playSeconds = envInt("OXB_SONG_BENCH_PLAY", 30);
     const QString scratch = QDir::tempPath() + "/oxbane-song-bench-" + QString::number(QCoreApplication::applicationPid());
@@ -135,7 +147,8 @@ void BM_SongMemory(benchmark::State& state)
     setenv("OXBANE_STUDIO_SUPPORT", qPrintable(scratch), 1);
     setenv("OXB_AUDIO_BACKENDS", "none", 1);
     OxbaneBench::application();
-    const fs::path folder = song(minutes, tracks, rate);
+    SpacePedals::registerAll();
+    const fs::path folder = song(minutes, tracks, rate, boards);
 
     Platform::Audio::VirtualDeviceConfig config;
     config.name = "Bench Interface";
@@ -161,8 +174,15 @@ void BM_SongMemory(benchmark::State& state)
         sampler.start();
         const auto opening = std::chrono::steady_clock::now();
         model.openSong(folder);
-        state.counters["open_seconds"] =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - opening).count();
+        const auto opened = std::chrono::steady_clock::now();
+        state.counters["open_seconds"] = std::chrono::duration<double>(opened - opening).count();
+        while (!model.rendering.empty()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (boards)
+            state.counters["boards_seconds"] =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - opened).count();
         sampler.stop(state, "open");
         if (!model.doc) {
             state.SkipWithError("the song did not open");
@@ -181,6 +201,9 @@ void BM_SongMemory(benchmark::State& state)
         playFor(std::int64_t(playSeconds) * rate);
         model.engine.stop();
         sampler.stop(state, "play");
+#if __has_include("RuruvavOzed/Song/SampleFile.h")
+        state.counters["play_dropouts"] = double(model.engine.dropouts());
+#endif
 
         sampler.start();
         RecordTarget target;
@@ -212,7 +235,7 @@ void BM_SongMemory(benchmark::State& state)
     QDir(scratch).removeRecursively();
 }
 BENCHMARK(BM_SongMemory)
-    ->ArgsProduct({{5, 30, 120}, {1, 16}})
+    ->ArgsProduct({{5, 30, 120}, {1, 16}, {0, 1}})
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();

@@ -80,7 +80,7 @@ public:
     };
     struct WetRender {
         WetKey key;
-        std::vector<float> audio;
+        RuruvavOzed::AudioEngine::TrackFile audio;
     };
 
     // What the start-up reads from outside the controller. `fromProcess` is the running studio's;
@@ -160,8 +160,9 @@ public:
     std::map<int, std::shared_ptr<RuruvavOzed::RenderCancel>> renderCancels;
     std::map<int, WetRender> wetCache;
     // What each track plays, shared with the engine (one copy of a long take, not one each): a
-    // track heard through a board in memory, a track heard as recorded in a mapped scratch file,
-    // so that a long song's tracks stay out of the process's memory.
+    // mapped scratch file, whether the track is heard as recorded or through its board, so that a
+    // long song's tracks stay out of the process's memory; in memory only when no scratch file
+    // can be made (and for a track without audio).
     std::map<int, RuruvavOzed::AudioEngine::TrackAudio> heard;
     std::map<int, RuruvavOzed::AudioEngine::TrackFile> heardFiles;
     struct PendingAudio {
@@ -304,11 +305,12 @@ public:
     void printThroughBoard(std::int64_t track);
     void preEQAudio(std::int64_t track, std::function<void(std::vector<float>)> done);
     std::vector<float> dryAudio(std::int64_t track);
-    // The same in a scratch file; null for a track without audio or when no file can be made.
-    RuruvavOzed::AudioEngine::TrackFile dryFile(std::int64_t track);
+    // The same in a scratch file; null for a track without audio or when no file can be made (then
+    // `error`, when given, says why).
+    RuruvavOzed::AudioEngine::TrackFile dryFile(std::int64_t track, std::string* error = nullptr);
     std::vector<RuruvavOzed::Track> boardedTracks() const;
     void hand(std::int64_t track, std::vector<float> audio, bool overview);
-    void handFile(std::int64_t track, RuruvavOzed::AudioEngine::TrackFile file);
+    void handFile(std::int64_t track, RuruvavOzed::AudioEngine::TrackFile file, bool overview = true);
     void trySwap(std::int64_t track);
     void scheduleBoardRender();
 
@@ -426,8 +428,8 @@ private:
     void exportFinished(const std::optional<RuruvavOzed::ExportResult>& result, const std::string& failure,
                         const std::filesystem::path& folder);
 
-    void renderThroughBoard(std::int64_t track, const RuruvavOzed::Board& board, std::vector<float> dry, WetKey key,
-                            int ticket);
+    void renderThroughBoard(std::int64_t track, const RuruvavOzed::Board& board, RuruvavOzed::AudioEngine::TrackFile dry,
+                            WetKey key, int ticket);
     bool openOne(const RuruvavOzed::AudioDeviceInfo& target, double sampleRate, std::int64_t bufferFrames);
     std::string unrecordedWarning() const;
     // Where a take of the open song ends at the latest (a recording stops, an import is cut): the

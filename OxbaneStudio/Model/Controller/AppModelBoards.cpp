@@ -3,6 +3,11 @@
 // let only the newest render of a track land; while the song plays a short window ahead of the
 // playhead goes in first, then a bridge, then the whole track, each under a crossfade. Prints turn
 // such a render into a take of its own.
+//
+// However long the track, none of it is held whole: the dry audio is a scratch file, the board
+// streams it a block at a time into another scratch file (the same samples a render of the whole
+// buffer gives), a window's patch is written over a block-by-block copy of what plays, and a print
+// goes from the stream to its WAV file a block at a time.
 
 #include "OxbaneStudio/Model/Controller/AppModel.h"
 
@@ -11,7 +16,8 @@
 #include "RuruvavOzed/Boards/BoardSwap.h"
 #include "RuruvavOzed/Boards/EffectComponent.h"
 #include "RuruvavOzed/Song/Render.h"
-#include "RuruvavOzed/Song/WAVFile.h"
+#include "RuruvavOzed/Song/TrackReader.h"
+#include "RuruvavOzed/Song/WAVWriter.h"
 
 #include <QPointer>
 
@@ -41,12 +47,6 @@ std::int64_t dryLength(const Song& song, std::int64_t track)
     return length;
 }
 
-std::vector<float> withTail(std::vector<float> dry, double rate)
-{
-    dry.resize(dry.size() + size_t(rate * printTailSeconds), 0.0f);
-    return dry;
-}
-
 std::optional<size_t> slotOf(const Song& song, std::int64_t track)
 {
     for (size_t i = 0; i < song.tracks.size(); ++i)
@@ -55,9 +55,45 @@ std::optional<size_t> slotOf(const Song& song, std::int64_t track)
     return std::nullopt;
 }
 
-std::vector<float> slice(const std::vector<float>& input, std::int64_t from, std::int64_t to)
+constexpr std::int64_t streamBlock = std::int64_t{1} << 16;
+
+bool silent(const float* samples, std::size_t n)
 {
-    return std::vector<float>(input.begin() + from, input.begin() + to);
+    return std::all_of(samples, samples + n, [](float s) { return s == 0.0f; });
+}
+
+// The dry file's samples from `offset` on as a print's input; silence past its end.
+BoardChain::Stream::Input readingFrom(AudioEngine::TrackFile dry, std::int64_t offset = 0)
+{
+    return [dry = std::move(dry), offset](std::int64_t from, std::size_t frames, float* out) {
+        dry->read(offset + from, frames, out);
+    };
+}
+
+// Stretch [w.renderFrom, w.end) of the dry audio and its tail through the chain: short, so in memory.
+std::vector<float> renderWindow(BoardChain& chain, const AudioEngine::TrackFile& dry, const BoardSwap::Window& w,
+                                const RenderCancel* cancel)
+{
+    BoardChain::Stream print(chain, w.end - w.renderFrom, readingFrom(dry, w.renderFrom), cancel);
+    std::vector<float> rendered(std::size_t(w.end - w.renderFrom));
+    print.read(rendered.size(), rendered.data());
+    return rendered;
+}
+
+// The whole print, `total` samples, into a scratch file; its silence stays holes.
+AudioEngine::TrackFile renderWhole(BoardChain& chain, const AudioEngine::TrackFile& dry, std::int64_t total,
+                                   const RenderCancel* cancel)
+{
+    BoardChain::Stream print(chain, total, readingFrom(dry), cancel);
+    SampleFile::Writer writer(SampleFile::scratchFolder(), total);
+    std::vector<float> block(static_cast<std::size_t>(streamBlock));
+    for (std::int64_t at = 0; at < total; at += streamBlock) {
+        const std::size_t n = std::size_t(std::min(streamBlock, total - at));
+        print.read(n, block.data());
+        if (!silent(block.data(), n))
+            writer.write(at, block.data(), n);
+    }
+    return writer.finish();
 }
 
 } // namespace
@@ -76,15 +112,17 @@ std::vector<float> AppModel::dryAudio(std::int64_t track)
     return audio;
 }
 
-AudioEngine::TrackFile AppModel::dryFile(std::int64_t track)
+AudioEngine::TrackFile AppModel::dryFile(std::int64_t track, std::string* error)
 {
     const std::int64_t length = doc ? dryLength(doc->song, track) : 0;
     if (length < 1)
         return nullptr;
     try {
         return Render::trackFile(track, *doc, length, SampleFile::scratchFolder());
-    } catch (const std::system_error&) {
+    } catch (const std::system_error& failure) {
         // No room for scratch files: the track is rendered into memory as before.
+        if (error)
+            *error = failure.what();
         return nullptr;
     }
 }
@@ -120,42 +158,41 @@ void AppModel::rebuild(const std::vector<std::int64_t>& tracks)
 
         const std::optional<Board> board = doc->song.board(id);
         const std::vector<BoardSlot> sounding = board ? board->sounding() : std::vector<BoardSlot>{};
-        if (sounding.empty()) {
-            // Heard as recorded: the track goes to the engine as a mapped scratch file, rendered a
-            // block at a time, so that however long the song is none of it sits in memory.
+        WetKey wet{sounding, doc->song.segments(id), doc->song.sampleRate};
+        const auto cached = wetCache.find(key);
+        if (!sounding.empty() && cached != wetCache.end() && cached->second.key == wet) {
             rendering.erase(id);
-            wetCache.erase(key);
-            if (AudioEngine::TrackFile file = dryFile(id)) {
-                handFile(id, std::move(file));
-                continue;
-            }
-        }
-        std::vector<float> dry = dryAudio(id);
-        if (dry.empty() || sounding.empty()) {
-            rendering.erase(id);
-            wetCache.erase(key);
-            hand(id, std::move(dry), true);
+            handFile(id, cached->second.audio);
             continue;
         }
-        WetKey wet{sounding, doc->song.segments(id), doc->song.sampleRate};
-        if (const auto cached = wetCache.find(key); cached != wetCache.end() && cached->second.key == wet) {
+        // The track goes to the engine as a mapped scratch file, rendered a block at a time, so
+        // that however long the song is none of it sits in memory; a board prints from that file.
+        std::string noScratch;
+        AudioEngine::TrackFile dry = dryFile(id, &noScratch);
+        if (!dry || sounding.empty()) {
             rendering.erase(id);
-            hand(id, cached->second.audio, true);
+            wetCache.erase(key);
+            if (dry)
+                handFile(id, std::move(dry));
+            else
+                hand(id, dryAudio(id), true);
+            // A board's print of a long track would not fit in memory: without scratch files it is not made.
+            if (!noScratch.empty() && !sounding.empty())
+                setMessage("⚠︎ " + noScratch + ". The track plays as recorded.");
             continue;
         }
         // Only the board's sound changed: the engine keeps what it plays until the render replaces it.
-        const auto cached = wetCache.find(key);
         const bool soundOnly = cached != wetCache.end() && cached->second.key.segments == wet.segments &&
                                cached->second.key.sampleRate == wet.sampleRate;
         if (!soundOnly)
-            hand(id, dry, true);
+            handFile(id, dry);
         renderThroughBoard(id, *board, std::move(dry), std::move(wet), ticket);
     }
     updateTimeline();
     emit changed();
 }
 
-void AppModel::renderThroughBoard(std::int64_t track, const Board& board, std::vector<float> dry, WetKey key,
+void AppModel::renderThroughBoard(std::int64_t track, const Board& board, AudioEngine::TrackFile dry, WetKey key,
                                   int ticket)
 {
     const double rate = double(doc->song.sampleRate);
@@ -168,7 +205,7 @@ void AppModel::renderThroughBoard(std::int64_t track, const Board& board, std::v
         const auto cached = wetCache.find(int(track));
         if (cached != wetCache.end() && cached->second.key.segments == key.segments &&
             cached->second.key.sampleRate == key.sampleRate)
-            hand(track, dry, true);
+            handFile(track, dry);
         setMessage(std::string("⚠︎ ") + error.what() + " The track plays as recorded.");
         return;
     }
@@ -176,25 +213,24 @@ void AppModel::renderThroughBoard(std::int64_t track, const Board& board, std::v
     auto cancel = std::make_shared<RenderCancel>();
     renderCancels[int(track)] = cancel;
 
-    auto input = std::make_shared<const std::vector<float>>(withTail(std::move(dry), rate));
-    const std::int64_t total = std::int64_t(input->size());
+    const std::int64_t total = dry->size() + std::int64_t(rate * printTailSeconds);
     std::optional<BoardSwap::Window> window;
     if (isPlaying)
         window = BoardSwap::forwardWindow(engine.position(), total, rate);
     const int fade = BoardSwap::fadeFrames(rate);
+    // A window is patched into what the track plays now; the bridge into that patch.
+    AudioEngine::TrackFile playing;
+    if (const auto found = heardFiles.find(int(track)); found != heardFiles.end())
+        playing = found->second;
 
     QPointer<AppModel> self(this);
     // Runs on the main thread: a window printed ahead of the playhead goes into what the track plays.
-    auto patchIn = [self, track, ticket, total, fade](BoardSwap::Window w, std::vector<float> rendered) {
+    auto patchIn = [self, track, ticket](AudioEngine::TrackFile patched) {
         if (!self || !self->isPlaying || !self->tickets.isCurrent(ticket, int(track)))
             return;
-        std::vector<float> kept(rendered.begin() + (w.keepFrom - w.renderFrom), rendered.end());
-        const auto it = self->heard.find(int(track));
-        static const std::vector<float> none;
-        const std::vector<float>& base = it == self->heard.end() || !it->second ? none : *it->second;
-        self->hand(track, BoardSwap::patch(base, kept, w.keepFrom, total, fade), false);
+        self->handFile(track, std::move(patched), false);
     };
-    auto finish = [self, track, ticket, key](std::optional<std::vector<float>> audio, std::string error) {
+    auto finish = [self, track, ticket, key](AudioEngine::TrackFile audio, std::string error) {
         if (!self || !self->tickets.isCurrent(ticket, int(track)))
             return;
         self->rendering.erase(track);
@@ -204,38 +240,40 @@ void AppModel::renderThroughBoard(std::int64_t track, const Board& board, std::v
             emit self->changed();
             return;
         }
-        self->wetCache[int(track)] = WetRender{key, *audio};
-        self->hand(track, std::move(*audio), true);
+        self->wetCache[int(track)] = WetRender{key, audio};
+        self->handFile(track, std::move(audio));
         emit self->changed();
     };
     const auto onMain = [](std::function<void()> call) {
         QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(call), Qt::QueuedConnection);
     };
 
-    QThreadPool::globalInstance()->start([chain, cancel, input, window, total, rate, patchIn, finish, onMain] {
-        const auto renderStretch = [&](const BoardSwap::Window& w) -> std::optional<std::vector<float>> {
+    QThreadPool::globalInstance()->start([chain, cancel, dry, playing, window, total, rate, fade, patchIn, finish,
+                                          onMain]() mutable {
+        // Each patch is written over the one before it, as the main thread hands them in that order.
+        const auto patchWindow = [&](const BoardSwap::Window& w) -> bool {
             try {
-                return chain->render(slice(*input, w.renderFrom, w.end), {}, cancel.get());
+                const std::vector<float> rendered = renderWindow(*chain, dry, w, cancel.get());
+                const std::vector<float> kept(rendered.begin() + (w.keepFrom - w.renderFrom), rendered.end());
+                playing = BoardSwap::patch(playing.get(), kept, w.keepFrom, total, fade, SampleFile::scratchFolder());
             } catch (const std::exception&) {
-                return std::nullopt;
+                return false;
             }
+            onMain([patchIn, patched = playing] { patchIn(patched); });
+            return true;
         };
         if (window) {
             const auto started = std::chrono::steady_clock::now();
-            if (auto rendered = renderStretch(*window)) {
+            if (patchWindow(*window)) {
                 const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-                onMain([patchIn, w = *window, audio = std::move(*rendered)]() mutable { patchIn(w, std::move(audio)); });
                 if (const auto bridge = BoardSwap::bridgeWindow(*window, elapsed, total, rate))
-                    if (auto bridged = renderStretch(*bridge))
-                        onMain([patchIn, w = *bridge, audio = std::move(*bridged)]() mutable {
-                            patchIn(w, std::move(audio));
-                        });
+                    patchWindow(*bridge);
             }
         }
-        std::optional<std::vector<float>> whole;
+        AudioEngine::TrackFile whole;
         std::string error;
         try {
-            whole = chain->render(*input, {}, cancel.get());
+            whole = renderWhole(*chain, dry, total, cancel.get());
         } catch (const std::exception& failure) {
             error = failure.what();
         }
@@ -260,12 +298,13 @@ void AppModel::hand(std::int64_t track, std::vector<float> audio, bool overview)
     emit heardChanged(track);
 }
 
-void AppModel::handFile(std::int64_t track, AudioEngine::TrackFile file)
+void AppModel::handFile(std::int64_t track, AudioEngine::TrackFile file, bool overview)
 {
     const auto slot = doc ? slotOf(doc->song, track) : std::nullopt;
     if (!slot)
         return;
-    overviews[*slot] = Render::fileOverview(*file, overviewBucket);
+    if (overview)
+        overviews[*slot] = Render::fileOverview(*file, overviewBucket);
     heard.erase(int(track));
     heardFiles[int(track)] = file;
     pendingSwap[int(track)] = PendingAudio{nullptr, std::move(file)};
@@ -419,7 +458,8 @@ void AppModel::printThroughBoard(std::int64_t track)
     const std::string name = named ? named->name : "Track " + std::to_string(track);
     // Files of deleted takes stay for undo: a print never takes their names, nor writes over them.
     const std::string file = doc->song.printFile(track, *board, [this](const std::string& n) { return takeFileExists(n); });
-    auto input = std::make_shared<const std::vector<float>>(withTail(dryAudio(track), rate));
+    auto source = std::make_shared<const SongDocument>(*doc);
+    const std::int64_t total = length + std::int64_t(rate * printTailSeconds);
     const std::shared_ptr<RenderCancel> cancel = beginStoppable("Printing " + name + " through " + board->name + "…");
     const std::function<void(double)> progress = busyReporter();
 
@@ -434,18 +474,39 @@ void AppModel::printThroughBoard(std::int64_t track)
     const std::string description = name + " through " + board->name;
     inBackground<Printed>(
         this,
-        [chain, input, length, audioFolder, file, tempo, sampleRate, description, progress, cancel] {
+        [chain, source, track, length, total, audioFolder, file, tempo, sampleRate, description, progress, cancel] {
             Printed result;
+            // The print goes to its file a block at a time, straight from the take files; only the
+            // tail is held, to end the take where its echoes have died away.
+            bool created = false;
             try {
-                std::vector<float> audio = chain->render(*input, progress, cancel.get());
-                size_t end = audio.size();
-                while (end > size_t(length) && std::fabs(audio[end - 1]) < printFloor)
-                    --end;
-                audio.resize(end);
+                TrackReader reader(track, *source, length);
+                BoardChain::Stream print(
+                    *chain, total, [&](std::int64_t from, std::size_t frames, float* out) { reader.read(from, frames, out); },
+                    cancel.get(), progress);
                 fs::create_directories(audioFolder);
-                result.frames = WAVFile::write(audioFolder / file, {audio}, sampleRate, 0, tempo, description, true);
+                WAVWriter writer(audioFolder / file, sampleRate, 1, 0, tempo, description,
+                                 std::chrono::system_clock::now(), true);
+                created = true;
+                std::vector<float> block(static_cast<std::size_t>(streamBlock));
+                for (std::int64_t at = 0; at < length; at += streamBlock) {
+                    const std::size_t n = std::size_t(std::min(streamBlock, length - at));
+                    print.read(n, block.data());
+                    writer.append(std::span<const float>(block.data(), n));
+                }
+                std::vector<float> tail(std::size_t(total - length));
+                print.read(tail.size(), tail.data());
+                std::size_t end = tail.size();
+                while (end > 0 && std::fabs(tail[end - 1]) < printFloor)
+                    --end;
+                writer.append(std::span<const float>(tail.data(), end));
+                result.frames = writer.finish();
             } catch (const std::exception& error) {
                 result.error = error.what();
+                // A print that stopped or failed part way leaves no take file behind.
+                std::error_code ignored;
+                if (created)
+                    fs::remove(audioFolder / file, ignored);
             }
             return result;
         },

@@ -118,8 +118,16 @@ std::optional<AppModel::MixAudio> AppModel::mixAudio()
         if (doc->song.segments(track.id).empty())
             continue;
         const auto played = heard.find(int(track.id));
+        const auto playedFile = heardFiles.find(int(track.id));
+        const std::optional<Board> board = doc->song.board(track.id);
         if (played != heard.end() && played->second) {
             mix.audio[track.id] = played->second;
+        } else if (playedFile != heardFiles.end() && playedFile->second && board && !board->sounding().empty()) {
+            // What the board makes of the track, as it plays.
+            const SampleFile& file = *playedFile->second;
+            std::vector<float> wet(std::size_t(file.size()));
+            file.read(0, wet.size(), wet.data());
+            mix.audio[track.id] = std::make_shared<const std::vector<float>>(std::move(wet));
         } else {
             std::vector<float> rendered;
             Render::track(track.id, *doc, mix.length, rendered);

@@ -24,6 +24,23 @@ namespace {
 constexpr std::int64_t rate = 48000;
 constexpr std::int64_t tail = 4 * rate;
 
+// What a track plays, read back from its scratch file: the engine gets the board's print as a
+// file, never a buffer in memory.
+std::vector<float> samplesOf(const AudioEngine::TrackFile& file)
+{
+    std::vector<float> samples(file ? std::size_t(file->size()) : 0);
+    if (file)
+        file->read(0, samples.size(), samples.data());
+    return samples;
+}
+
+std::vector<float> heardOf(const AppModel& model, std::int64_t track)
+{
+    EXPECT_FALSE(model.heard.count(int(track))) << "a track with audio is heard from a scratch file";
+    const auto found = model.heardFiles.find(int(track));
+    return found == model.heardFiles.end() ? std::vector<float>{} : samplesOf(found->second);
+}
+
 Board boardOf(const std::string& name, SpacePedal pedal, ParameterValues values = {})
 {
     return Board(name, {BoardSlot{QUuid::createUuid(), SpacePedals::name(pedal), SpacePedals::component(pedal),
@@ -69,20 +86,20 @@ TEST_F(Boards, ATrackIsHeardThroughItsBoardAndTheNewestOfTwoRendersWins)
     const Board canyon = boardOf("Canyon", SpacePedal::reverb, {{"3", 4}});
     model.setBoard(1, dust);
     EXPECT_TRUE(model.rendering.count(1));
-    EXPECT_EQ(*model.heard[1], dry) << "the track plays as recorded while its render runs";
+    EXPECT_EQ(heardOf(model, 1), dry) << "the track plays as recorded while its render runs";
     model.setBoard(1, canyon);
     ASSERT_TRUE(settled());
 
     const std::vector<float> expected = offline(canyon, dry);
-    EXPECT_EQ(*model.heard[1], expected);
+    EXPECT_EQ(heardOf(model, 1), expected);
     EXPECT_EQ(model.wetCache[1].key.sounding, canyon.sounding());
-    EXPECT_EQ(model.wetCache[1].audio, expected);
+    EXPECT_EQ(samplesOf(model.wetCache[1].audio), expected);
     EXPECT_EQ(model.message, "");
 
     // Nothing changed: the cached render goes in at once, no render runs.
     model.rebuild({1});
     EXPECT_TRUE(model.rendering.empty());
-    EXPECT_EQ(*model.heard[1], expected);
+    EXPECT_EQ(heardOf(model, 1), expected);
 }
 
 TEST_F(Boards, APrintIsTheOfflineRenderWithItsTailAndNeverWritesOverAKeptPrint)
@@ -180,7 +197,7 @@ TEST_F(PlayingBoards, AKnobChangeWhilePlayingArrivesAfterOneWindowRenderCrossfad
     Board dust = boardOf("Dust", SpacePedal::tape, {{"3", 6}});
     model.setBoard(1, dust);
     ASSERT_TRUE(StudioTest::waitUntil([&] { return model.rendering.empty(); }));
-    const std::vector<float> before = *model.heard[1];
+    const std::vector<float> before = heardOf(model, 1);
     ASSERT_EQ(before, BoardChain(dust, double(rate)).render(dry));
 
     model.play();
@@ -194,7 +211,7 @@ TEST_F(PlayingBoards, AKnobChangeWhilePlayingArrivesAfterOneWindowRenderCrossfad
     std::vector<Handed> handed;
     QObject::connect(&model, &AppModel::heardChanged, &model, [&](std::int64_t track) {
         if (track == 1)
-            handed.push_back({*model.heard[1], model.rendering.count(1) == 0});
+            handed.push_back({heardOf(model, 1), model.rendering.count(1) == 0});
     });
 
     dust.slots_[0].values["3"] = 2; // the Mix knob turned down

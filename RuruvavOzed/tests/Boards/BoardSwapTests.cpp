@@ -1,8 +1,12 @@
 #include "RuruvavOzed/Boards/BoardSwap.h"
 #include "RuruvavOzed/Boards/RenderCancel.h"
 #include "RuruvavOzed/Boards/RenderTickets.h"
+#include "RuruvavOzed/Song/SampleFile.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
 
 using namespace RuruvavOzed;
 using BoardSwap::Window;
@@ -51,6 +55,44 @@ TEST(BoardSwap, Patches) {
     EXPECT_EQ(BoardSwap::patch(std::vector<float>(12, 1.0f), {}, 0, 8, 2).size(), 8u);
 
     for (int s = 0; s < 6; ++s) EXPECT_FLOAT_EQ(BoardSwap::crossfade(0, 1, s, 4), s < 4 ? 0.25f * float(s + 1) : 1.0f);
+}
+
+// A patch written to a scratch file a block at a time holds the samples of the patch made in
+// memory: across the file's blocks, a base shorter or longer than the track, or none at all.
+TEST(BoardSwap, FilePatchesEqualTheOnesInMemory) {
+    const std::filesystem::path folder = std::filesystem::path(OXB_TEST_TMP) / "BoardSwapScratch";
+    std::filesystem::create_directories(folder);
+    const auto tone = [](int64_t n, double step) {
+        std::vector<float> samples(size_t(std::max<int64_t>(n, 0)));
+        for (size_t i = 0; i < samples.size(); ++i) samples[i] = float(0.5 * std::sin(double(i) * step));
+        return samples;
+    };
+    struct Case {
+        const char* what;
+        int64_t base, segment, at, total;
+        int fade;
+        bool withBase = true;
+    };
+    constexpr int64_t block = int64_t{1} << 16;
+    const Case cases[] = {
+        {"small, inside", 10, 6, 2, 10, 2},
+        {"across a block's end, fades on both sides", 3 * block, block, block - 700, 3 * block, 1920},
+        {"from the start to past the end", 2 * block + 5, 3 * block, -10, 2 * block + 5, 1920},
+        {"base shorter than the track", block / 2, 1000, block, 2 * block, 100},
+        {"base longer than the track", 3 * block, 4000, 100, block + 3, 100},
+        {"no base: silence around the patch", 0, 5000, block - 2500, 2 * block, 400, false},
+        {"empty track", 10, 6, 0, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<float> base = tone(c.base, 0.01), segment = tone(c.segment, 0.037);
+        const auto baseFile = SampleFile::of(folder, base);
+        const std::vector<float> expected = BoardSwap::patch(c.withBase ? base : std::vector<float>{}, segment, c.at,
+                                                             c.total, c.fade);
+        const auto file = BoardSwap::patch(c.withBase ? baseFile.get() : nullptr, segment, c.at, c.total, c.fade, folder);
+        ASSERT_EQ(file->size(), int64_t(expected.size()));
+        EXPECT_EQ(std::vector<float>(file->samples().begin(), file->samples().end()), expected);
+    }
 }
 
 TEST(RenderTickets, NewestWins) {
