@@ -6,6 +6,7 @@
 #include "OxbaneStudio/App/ScratchFolder.h"
 #include "OxbaneStudio/Model/Controller/TerminationSignals.h"
 #include "OxbaneStudio/Views/Theme/Fonts.h"
+#include "Platform/Process/ResidentCode.h"
 #include "Platform/Process/UserEnvironment.h"
 #include "Platform/Settings/SettingsStore.h"
 
@@ -35,5 +36,7 @@ int main(int argc, char** argv)
     OxbaneStudio::TerminationSignals::install();
     OxbaneStudio::OxbaneStudioApp studio;
     studio.start();
+    // With the window made and its plugins loaded: every screen's code in memory before its first visit.
+    Platform::Process::keepCodeResident();
     OxbaneStudio::endProcess(QApplication::exec());
 }
