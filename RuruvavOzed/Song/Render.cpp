@@ -22,11 +22,11 @@ std::vector<float> Render::track(std::int64_t track, const SongDocument& documen
     std::vector<float> buffer(static_cast<std::size_t>(length), 0.0f);
     for (const TrackReader::Piece& piece : TrackReader::pieces(track, document.song, length)) {
         const TakeCache::Samples samples = cache.samples(*piece.take, document);
-        const auto size = static_cast<std::int64_t>(samples->size());
+        const std::int64_t size = samples->size();
         if (piece.fileAt >= size)
             continue;
         const std::int64_t n = std::min(piece.to - piece.from, size - piece.fileAt);
-        std::copy(samples->begin() + piece.fileAt, samples->begin() + piece.fileAt + n, buffer.begin() + piece.from);
+        samples->read(piece.fileAt, std::size_t(n), buffer.data() + piece.from);
     }
     return buffer;
 }

@@ -95,7 +95,14 @@ SampleFile::~SampleFile()
     if (samples_)
         ::munmap(const_cast<float*>(samples_), std::size_t(length_) * sizeof(float));
     te_residency_destroy(residency_);
-    ::close(fd_);
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+std::shared_ptr<const SampleFile> SampleFile::none()
+{
+    static const std::shared_ptr<const SampleFile> empty(new SampleFile(-1, 0));
+    return empty;
 }
 
 std::shared_ptr<const SampleFile> SampleFile::of(const std::filesystem::path& folder, std::span<const float> samples)

@@ -39,6 +39,8 @@ public:
         std::int64_t length_;
     };
 
+    /// No samples, and no file behind them: one shared value.
+    static std::shared_ptr<const SampleFile> none();
     /// The samples, copied into a file of `folder`.
     static std::shared_ptr<const SampleFile> of(const std::filesystem::path& folder, std::span<const float> samples);
     /// The folder of the run's scratch files: one on the disk of the studio's cache folder (never a

@@ -1,8 +1,10 @@
 #include "RuruvavOzed/Song/TakeCache.h"
 
+#include "RuruvavOzed/Song/SampleFile.h"
 #include "RuruvavOzed/Song/SongDocument.h"
-#include "RuruvavOzed/Song/WAVFile.h"
 #include "RuruvavOzed/Song/WAVFileReader.h"
+
+#include <algorithm>
 
 namespace RuruvavOzed {
 
@@ -53,7 +55,7 @@ const TakeCache::Read& TakeCache::entry(const Take& take, const SongDocument& do
         return found->second.read;
     }
     Read loaded = read(take, document);
-    const std::size_t cost = loaded.samples->size() * sizeof(float) + take.file.size() + kEntryOverhead;
+    const std::size_t cost = std::size_t(loaded.samples->size()) * sizeof(float) + take.file.size() + kEntryOverhead;
     evictFor(cost);
     recent_.push_front(take.file);
     bytes_ += cost;
@@ -79,18 +81,28 @@ void TakeCache::evictFor(std::size_t incoming)
 
 TakeCache::Read TakeCache::read(const Take& take, const SongDocument& document)
 {
-    static const Samples empty = std::make_shared<const std::vector<float>>();
-    const auto path = document.audioFile(take);
-    if (!path)
-        return {empty};
+    if (!document.audioFile(take))
+        return {SampleFile::none()};
     try {
-        WAVFile::Contents contents = WAVFile::readInFolder(document.audioURL(), take.file);
-        if (contents.channels.empty())
-            return {empty};
-        return {std::make_shared<const std::vector<float>>(std::move(contents.channels.front())), contents.notNumbers};
+        WAVFile::Reader reader(document.audioURL(), take.file);
+        const std::int64_t frames = reader.info().channels < 1 ? 0 : reader.info().frames;
+        SampleFile::Writer writer(SampleFile::scratchFolder(), frames);
+        std::vector<float> block(std::size_t{1} << 16);
+        for (std::int64_t at = 0; at < frames;) {
+            const std::int64_t n = reader.read(at, std::min<std::int64_t>(std::int64_t(block.size()), frames - at), 0,
+                                               block.data());
+            if (n <= 0)
+                break;
+            // Silence stays a hole of the scratch file.
+            if (std::any_of(block.begin(), block.begin() + n, [](float s) { return s != 0.0f; }))
+                writer.write(at, block.data(), std::size_t(n));
+            at += n;
+        }
+        return {writer.finish(), reader.notNumbers()};
     } catch (const std::exception&) {
-        // Missing, a link, not a WAV file or an unsupported format: the take plays as silence.
-        return {empty};
+        // Missing, a link, not a WAV file, an unsupported format, or no room for the scratch file:
+        // the take plays as silence.
+        return {SampleFile::none()};
     }
 }
 

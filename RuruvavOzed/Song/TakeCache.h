@@ -3,9 +3,11 @@
 // the take's file name in the song's audio folder; the first channel only. A file that cannot be
 // read is remembered as empty audio. One cache is used by one thread at a time.
 //
-// The cache keeps within a memory budget: when a new file would take it past the budget, the files
-// used least recently leave it first (they are read again when next needed). A single file larger
-// than the whole budget is still handed out and kept until the next file arrives.
+// A take is decoded a block at a time into a scratch file (SampleFile) and handed out as its
+// mapping, so that a long take is never whole in the process's own memory. The cache keeps within
+// a budget of those files' bytes: when a new file would take it past the budget, the files used
+// least recently leave it first (they are read again when next needed). A single file larger than
+// the whole budget is still handed out and kept until the next file arrives.
 //
 // Where a song's audio lives. The process's memory holds no song-length buffer: a song of two
 // hours on sixteen tracks is gigabytes of samples, more than a laptop gives one program. The take
@@ -29,20 +31,22 @@
 
 namespace RuruvavOzed {
 
+class SampleFile;
 struct SongDocument;
 struct Take;
 
 class TakeCache {
 public:
-    using Samples = std::shared_ptr<const std::vector<float>>;
+    using Samples = std::shared_ptr<const SampleFile>;
 
     // About 93 minutes of mono audio at 48 kHz: a full sixteen-track song with room for its
-    // alternative takes, while a long session of many songs no longer grows without end.
+    // alternative takes, while a long session of many songs no longer fills the scratch disk.
     static constexpr std::size_t defaultBudgetBytes = std::size_t{1} << 30;
 
     explicit TakeCache(std::size_t budgetBytes = defaultBudgetBytes);
 
-    // The take file's samples, read from the document's audio folder when not cached. Never null.
+    // The take file's samples, read from the document's audio folder when not cached. Never null;
+    // empty when the file cannot be read, or when no scratch file can be made for it.
     Samples samples(const Take& take, const SongDocument& document);
     // How many samples of the file were not numbers (NaN or infinite); they play as silence. A file
     // not cached is counted a block at a time and only its count is kept.

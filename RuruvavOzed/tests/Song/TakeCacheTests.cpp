@@ -26,6 +26,7 @@ protected:
                               / ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(folder);
         document = SongDocument::create(folder, "Cache");
+        SampleFile::setScratchFolder(scratchFolder());
     }
 
     void writeTake(const std::string& file, std::int64_t frames)
@@ -168,7 +169,7 @@ TEST_F(TakeCacheTest, LinksAndPipesAreSilentAndNeverWaitedOn)
 TEST_F(TakeCacheTest, StaysWithinItsBudget)
 {
     for (const char* name : {"a.wav", "b.wav", "c.wav"})
-        writeTake(name, 10000); // 40 kB each in memory
+        writeTake(name, 10000); // 40 kB each in its scratch file
     const Take a(1, "a.wav", 0, 1), b(1, "b.wav", 0, 1), c(1, "c.wav", 0, 1);
     TakeCache cache(100000);
     cache.samples(a, document);
@@ -179,12 +180,12 @@ TEST_F(TakeCacheTest, StaysWithinItsBudget)
     EXPECT_TRUE(cache.contains("a.wav"));
     EXPECT_FALSE(cache.contains("b.wav"));
     EXPECT_TRUE(cache.contains("c.wav"));
-    EXPECT_EQ((*held)[9999], sampleAt(9999));
+    EXPECT_EQ(held->samples()[9999], sampleAt(9999));
 
     // A file larger than the whole budget is still handed out whole.
     TakeCache tiny(1000);
-    EXPECT_EQ(tiny.samples(a, document)->size(), 10000u);
-    EXPECT_EQ(tiny.samples(b, document)->size(), 10000u);
+    EXPECT_EQ(tiny.samples(a, document)->size(), 10000);
+    EXPECT_EQ(tiny.samples(b, document)->size(), 10000);
     EXPECT_FALSE(tiny.contains("a.wav"));
 }
 
@@ -253,6 +254,25 @@ TEST_F(TakeCacheTest, ATrackRenderedToAFileCostsOnlyWhatItsTakesHold)
     file->read(twelveHours - 100001, 4, block);
     EXPECT_EQ(block[0], sampleAt(99999));
     EXPECT_EQ(block[1], 0.0f);
+}
+
+TEST_F(TakeCacheTest, ALongTakeIsCachedOutOfTheProcesssMemory)
+{
+    constexpr std::int64_t frames = 8'000'000; // 32 MB of samples
+    writeTake("long.wav", frames);
+    addTake("long.wav", 0, frames);
+    TakeCache cache;
+    const std::int64_t anonymousBefore = smapsBytes("Anonymous");
+    const TakeCache::Samples samples = cache.samples(document.song.takes[0], document);
+    EXPECT_LT(smapsBytes("Anonymous") - anonymousBefore, 8 << 20) << "the take was decoded whole into memory";
+    ASSERT_EQ(samples->size(), frames);
+    EXPECT_GE(samples->allocatedBytes(), frames * std::int64_t(sizeof(float)));
+    float some[2];
+    samples->read(1'000'000, 2, some);
+    EXPECT_EQ(some[0], sampleAt(1'000'000));
+    samples->read(frames - 1, 2, some);
+    EXPECT_GT(some[0], 0.99f) << "the file's full scale";
+    EXPECT_EQ(some[1], 0.0f) << "past the end";
 }
 
 TEST(SampleFile, WritesLandSampleExactAndHolesReadAsSilence)
