@@ -123,7 +123,7 @@ endfunction()
 
 # Long tests with their usual seconds, as name/seconds pairs: a run without timings of its own (a
 # fresh build) starts them first, so that on few cores it does not end waiting on one long test
-# begun last. Call after the module's oxb_tests.
+# begun last. Call after the module's oxb_tests; a folder may call it more than once.
 function(oxb_test_costs)
   # CTest passes over properties of a test it does not have.
   set(text "")
@@ -132,7 +132,9 @@ function(oxb_test_costs)
     list(POP_FRONT pairs name seconds)
     string(APPEND text "set_tests_properties([=[${name}]=] PROPERTIES COST ${seconds})\n")
   endwhile()
-  set(file ${CMAKE_CURRENT_BINARY_DIR}/test-costs.cmake)
+  # A file for each call: a second call's file would otherwise take the place of the first's.
+  string(MD5 call "${ARGN}")
+  set(file ${CMAKE_CURRENT_BINARY_DIR}/test-costs-${call}.cmake)
   file(WRITE ${file} "${text}")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
 endfunction()

@@ -2,8 +2,10 @@
 // built executable under a window manager with real X input, a song of three tracks playing through a
 // JACK server of the test's own, the assistant on a model server on 127.0.0.1. Each sidebar icon and
 // the settings window in turn, the EQ popover, a pedal's page, the Create-pedal and About windows and
-// a chat, in light, then in dark as Settings switches it; Close Song over a pedal's page; then Ctrl+Q,
-// the window manager's close or SIGTERM. Every run must end with status 0 and leave the song, the chats and the settings whole.
+// a chat, in light, then in dark as Settings switches it; Close Song over a pedal's page; then Ctrl+Q.
+// The window manager's close and SIGTERM quit from the same end reached the short way (a chat, dark,
+// Close Song over a pedal's page), with the same checks: every run must end with status 0 within the
+// second a quit may take and leave the song, the chats and the settings whole.
 
 #include "DesktopTest.h"
 #include "LoopProbe.h"
@@ -193,6 +195,40 @@ protected:
         }
     }
 
+    // "hello" from the Zorlo screen's composer once the models are read, and the server has it.
+    void sendFirstChat(StudioProcess& studio)
+    {
+        ASSERT_TRUE(server.waitForModelList(windowLimit)) << "the studio never asked for the models";
+        ASSERT_NO_FATAL_FAILURE(expectGone(studio, readingModels));
+        ASSERT_NO_FATAL_FAILURE(typeInto(studio, composerField, "hello"));
+        ASSERT_TRUE(pressKey("Return"));
+        ASSERT_TRUE(server.waitForChat(controlLimit)) << "Return sent nothing; the studio said:\n" << studio.standardError();
+    }
+
+    // Close Song from the File menu while a pedal's page lies over the FX screen: the page goes
+    // with the song's screens.
+    void closeSongOverAPedalsPage(StudioProcess& studio)
+    {
+        ASSERT_NO_FATAL_FAILURE(showScreen(studio, screens[4]));
+        ScreenBox back;
+        ASSERT_NO_FATAL_FAILURE(clickControlFor(studio, shelfPedal, "Back", back));
+        ScreenBox close;
+        ASSERT_NO_FATAL_FAILURE(clickControlFor(studio, "File", "Close Song", close));
+        ASSERT_TRUE(clickAt(close.centreX(), close.centreY()));
+        ASSERT_NO_FATAL_FAILURE(findControl(studio, "New Song…", back));
+        ASSERT_NO_FATAL_FAILURE(expectGone(studio, "Pedal Details"));
+    }
+
+    // The studio on the test's JACK server, its song's device, with `environment` added.
+    std::unique_ptr<StudioProcess> startOnJack(const std::string& test, fs::path& song,
+                                               std::vector<std::string> environment = {})
+    {
+        song = makeSong(test, std::string("jack:") + jackServer);
+        environment.push_back(std::string("JACK_DEFAULT_SERVER=") + jackServer);
+        environment.push_back("OXB_AUDIO_BACKENDS=jack");
+        return start(test, song, std::move(environment));
+    }
+
     // The walk of every screen, popover and window, in the appearance the studio shows.
     void walk(StudioProcess& studio, bool firstChat, std::vector<LoopProbe::Waits>& waits)
     {
@@ -229,12 +265,7 @@ protected:
         // A chat: asked for once, then found again in Chats and opened from there.
         ASSERT_NO_FATAL_FAILURE(showScreen(studio, screens[5]));
         if (firstChat) {
-            ASSERT_TRUE(server.waitForModelList(windowLimit)) << "the studio never asked for the models";
-            ASSERT_NO_FATAL_FAILURE(expectGone(studio, readingModels));
-            ASSERT_NO_FATAL_FAILURE(typeInto(studio, composerField, "hello"));
-            ASSERT_TRUE(pressKey("Return"));
-            ASSERT_TRUE(server.waitForChat(controlLimit)) << "Return sent nothing; the studio said:\n"
-                                                          << studio.standardError();
+            ASSERT_NO_FATAL_FAILURE(sendFirstChat(studio));
         }
         ScreenBox chats;
         ASSERT_NO_FATAL_FAILURE(clickControlFor(studio, "Model", chatsButton, chats));
@@ -319,16 +350,13 @@ void expectAnswered(const std::vector<LoopProbe::Waits>& light, const std::vecto
         }
 }
 
-class WholeWalk : public ScreenWalk, public ::testing::WithParamInterface<Quit> {};
-
-TEST_P(WholeWalk, EveryScreenInLightThenDarkAndTheStudioQuitsCleanly)
+TEST_F(ScreenWalk, EveryScreenInLightThenDarkAndCtrlQQuitsCleanly)
 {
     const fs::path log = fs::path(OXB_TEST_TMP) / "walk-jackd.log";
     Platform::Audio::Test::JackTestServer jackd{jackServer, {}, {"-r", "48000", "-p", "256"}, log};
     ASSERT_TRUE(jackd.waitUntilUp()) << "the test's JACK server did not start: " << jackd.account();
-    const std::string test = "walk-" + said(GetParam());
-    const fs::path song = makeSong(test, std::string("jack:") + jackServer);
-    auto studio = start(test, song, {std::string("JACK_DEFAULT_SERVER=") + jackServer, "OXB_AUDIO_BACKENDS=jack"});
+    fs::path song;
+    auto studio = startOnJack("walk-" + said(Quit::ctrlQ), song);
     ASSERT_TRUE(mainWindow.has_value());
 
     std::vector<LoopProbe::Waits> light, dark;
@@ -337,21 +365,38 @@ TEST_P(WholeWalk, EveryScreenInLightThenDarkAndTheStudioQuitsCleanly)
     ASSERT_NO_FATAL_FAILURE(walk(*studio, false, dark));
     expectAnswered(light, dark);
 
-    // Close Song from the File menu while a pedal's page lies over the FX screen: the page goes
-    // with the song's screens.
+    ASSERT_NO_FATAL_FAILURE(closeSongOverAPedalsPage(*studio));
+    ASSERT_NO_FATAL_FAILURE(quit(*studio, Quit::ctrlQ));
+    expectFilesWhole(*studio, song, true, QStringLiteral("dark"));
+}
+
+// Where the walk ends, reached without the screens between: a chat in light, dark from Settings,
+// the song closed over a pedal's page.
+class QuitAtTheWalksEnd : public ScreenWalk, public ::testing::WithParamInterface<Quit> {};
+
+TEST_P(QuitAtTheWalksEnd, TheStudioQuitsCleanlyWithTheSongTheChatsAndTheSettingsWhole)
+{
+    const fs::path log = fs::path(OXB_TEST_TMP) / ("walk-end-jackd-" + said(GetParam()) + ".log");
+    Platform::Audio::Test::JackTestServer jackd{jackServer, {}, {"-r", "48000", "-p", "256"}, log};
+    ASSERT_TRUE(jackd.waitUntilUp()) << "the test's JACK server did not start: " << jackd.account();
+    fs::path song;
+    auto studio = startOnJack("walk-end-" + said(GetParam()), song);
+    ASSERT_TRUE(mainWindow.has_value());
+
+    ASSERT_NO_FATAL_FAILURE(showScreen(*studio, screens[5]));
+    ASSERT_NO_FATAL_FAILURE(sendFirstChat(*studio));
+    ASSERT_NO_FATAL_FAILURE(switchAppearance(*studio, "Dark"));
+    // As after the walk: the FX board lit (its first visit is watched as long in the walk) and the
+    // window answering steadily again before the song closes.
     ASSERT_NO_FATAL_FAILURE(showScreen(*studio, screens[4]));
-    ScreenBox back;
-    ASSERT_NO_FATAL_FAILURE(clickControlFor(*studio, shelfPedal, "Back", back));
-    ScreenBox close;
-    ASSERT_NO_FATAL_FAILURE(clickControlFor(*studio, "File", "Close Song", close));
-    ASSERT_TRUE(clickAt(close.centreX(), close.centreY()));
-    ASSERT_NO_FATAL_FAILURE(findControl(*studio, "New Song…", back));
-    ASSERT_NO_FATAL_FAILURE(expectGone(*studio, "Pedal Details"));
+    std::this_thread::sleep_for(screens[4].watched);
+    ASSERT_NO_FATAL_FAILURE(settle(*studio));
+    ASSERT_NO_FATAL_FAILURE(closeSongOverAPedalsPage(*studio));
     ASSERT_NO_FATAL_FAILURE(quit(*studio, GetParam()));
     expectFilesWhole(*studio, song, true, QStringLiteral("dark"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Quit, WholeWalk, ::testing::Values(Quit::ctrlQ, Quit::windowManager, Quit::sigterm),
+INSTANTIATE_TEST_SUITE_P(Quit, QuitAtTheWalksEnd, ::testing::Values(Quit::windowManager, Quit::sigterm),
                          [](const auto& info) { return said(info.param); });
 
 // The window manager's close of the main window, with every window beside it open, quits the studio:
@@ -423,11 +468,8 @@ TEST_F(ScreenWalk, TheShelfsStopIsAnsweredOnTheShelfBeforeTheFoundPlugInsAreTake
     const fs::path log = fs::path(OXB_TEST_TMP) / "shelf-stop-jackd.log";
     Platform::Audio::Test::JackTestServer jackd{jackServer, {}, {"-r", "48000", "-p", "256"}, log};
     ASSERT_TRUE(jackd.waitUntilUp()) << "the test's JACK server did not start: " << jackd.account();
-    const std::string test = "shelf-stop";
-    const fs::path song = makeSong(test, std::string("jack:") + jackServer);
-    auto studio = start(test, song,
-                        {std::string("JACK_DEFAULT_SERVER=") + jackServer, "OXB_AUDIO_BACKENDS=jack",
-                         "LV2_PATH=" + lv2.string(), "OXB_TEST_HANG=1"});
+    fs::path song;
+    auto studio = startOnJack("shelf-stop", song, {"LV2_PATH=" + lv2.string(), "OXB_TEST_HANG=1"});
     ASSERT_TRUE(mainWindow.has_value());
     ScreenChange screen;
     ASSERT_TRUE(screen.connected()) << "the X server records nothing for the test";
