@@ -1,5 +1,7 @@
 #include "OxbaneStudio/Model/Zorlo/VornChat.h"
 
+#include <atomic>
+
 namespace OxbaneStudio {
 
 VornMonotonicClock vornSteadyClock()
@@ -10,18 +12,30 @@ VornMonotonicClock vornSteadyClock()
 VornChat::VornChat(QString id, QDateTime createdAt, VornMonotonicClock clock)
     : id(std::move(id)), createdAt(createdAt), clock_(std::move(clock)), updatedAt_(createdAt)
 {
+    revise();
+}
+
+void VornChat::revise()
+{
+    // Counted across every chat, so that a chat made anew under an old id never meets the number
+    // of what was made of its predecessor.
+    static std::atomic<uint64_t> revisions{0};
+    revision_ = ++revisions;
 }
 
 void VornChat::editTranscript(const std::function<void(std::vector<VornChatEntry> &)> &edit)
 {
     catchUp();
     edit(transcript_);
+    revise();
     emit changed(Field::transcript);
 }
 
 VornChatEntry *VornChat::entry(const QUuid &entryID)
 {
     catchUp();
+    // The row is handed out for an edit in place.
+    revise();
     for (VornChatEntry &row : transcript_) {
         if (row.id == entryID)
             return &row;
@@ -80,6 +94,7 @@ void VornChat::writeStreamed()
     streamedAhead_ = false;
     if (!following_)
         return;
+    revise();
     for (VornChatEntry &row : transcript_) {
         if (row.id == following_->entryID) {
             following_->mirror.follow(row.text, *following_->streamed);

@@ -8,6 +8,7 @@
 #include <QObject>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <set>
@@ -173,6 +174,14 @@ public:
     void rowArrived();
     // Nothing typed, staged, sent or running: a chat `startChat` may hand out again.
     bool isBlank() const;
+    // A number that changes with every write of the chat (its rows edited in place and the stream
+    // followed among them) and that no other chat of the process ever had: what was made of the
+    // chat at one revision holds while it stands. `conversationID` is not counted.
+    uint64_t revision() const
+    {
+        catchUp();
+        return revision_;
+    }
 
 signals:
     void changed(OxbaneStudio::VornChat::Field field);
@@ -181,9 +190,12 @@ private:
     template<typename T>
     void assign(Field field, T &slot, T value)
     {
-        if (storeChanged(slot, std::move(value)))
+        if (storeChanged(slot, std::move(value))) {
+            revise();
             emit changed(field);
+        }
     }
+    void revise();
 
     struct Following {
         QUuid entryID;
@@ -226,6 +238,7 @@ private:
     int64_t findRequests_ = 0;
     std::optional<VornChatScrollRequest> scrollRequest_;
     std::optional<QString> storedTitle_;
+    uint64_t revision_ = 0;
 };
 
 } // namespace OxbaneStudio

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <string_view>
 
 namespace OxbaneStudio {
 
@@ -260,7 +261,7 @@ VornChatArchive::Chat VornChatArchive::Chat::decode(const JSONDecoder &decoder)
     return chat;
 }
 
-VornChatArchive VornChatArchive::of(const std::vector<std::shared_ptr<VornChat>> &chats)
+std::vector<const VornChat *> VornChatArchive::kept(const std::vector<std::shared_ptr<VornChat>> &chats)
 {
     std::vector<const VornChat *> kept;
     for (const auto &chat : chats) {
@@ -270,19 +271,67 @@ VornChatArchive VornChatArchive::of(const std::vector<std::shared_ptr<VornChat>>
     std::stable_sort(kept.begin(), kept.end(), [](const VornChat *a, const VornChat *b) { return a->updatedAt() > b->updatedAt(); });
     if (kept.size() > size_t(chatLimit))
         kept.resize(chatLimit);
+    return kept;
+}
+
+VornChatArchive VornChatArchive::of(const std::vector<std::shared_ptr<VornChat>> &chats)
+{
     VornChatArchive archive;
-    for (const VornChat *chat : kept)
+    for (const VornChat *chat : kept(chats))
         archive.chats.push_back(Chat::of(*chat));
     return archive;
 }
 
+std::shared_ptr<const std::string> VornChatArchive::encoded(const Chat &chat)
+{
+    return std::make_shared<const std::string>(chat.json().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
 QByteArray VornChatArchive::data() const
 {
-    nlohmann::json list = nlohmann::json::array();
+    std::vector<std::shared_ptr<const std::string>> parts;
     for (const Chat &chat : chats)
-        list.push_back(chat.json());
-    const nlohmann::json document = {{"chats", std::move(list)}};
-    return QByteArray::fromStdString(document.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+        parts.push_back(encoded(chat));
+    return join(parts);
+}
+
+QByteArray VornChatArchive::join(const std::vector<std::shared_ptr<const std::string>> &encoded)
+{
+    // The compact form of {"chats": [...]}, a document of one member.
+    static constexpr std::string_view head = R"({"chats":[)";
+    static constexpr std::string_view tail = "]}";
+    qsizetype size = qsizetype(head.size() + tail.size() + encoded.size());
+    for (const auto &chat : encoded)
+        size += qsizetype(chat->size());
+    QByteArray bytes;
+    bytes.reserve(size);
+    bytes.append(head.data(), qsizetype(head.size()));
+    for (size_t i = 0; i < encoded.size(); ++i) {
+        if (i > 0)
+            bytes.append(',');
+        bytes.append(encoded[i]->data(), qsizetype(encoded[i]->size()));
+    }
+    bytes.append(tail.data(), qsizetype(tail.size()));
+    return bytes;
+}
+
+std::vector<std::shared_ptr<const std::string>> VornChatArchiveParts::of(const std::vector<std::shared_ptr<VornChat>> &chats)
+{
+    std::map<QString, Part> kept;
+    std::vector<std::shared_ptr<const std::string>> encoded;
+    for (const VornChat *chat : VornChatArchive::kept(chats)) {
+        const uint64_t revision = chat->revision();
+        Part part;
+        if (const auto found = parts_.find(chat->id);
+            found != parts_.end() && found->second.revision == revision && found->second.conversationID == chat->conversationID)
+            part = std::move(found->second);
+        else
+            part = Part{revision, chat->conversationID, VornChatArchive::encoded(VornChatArchive::Chat::of(*chat))};
+        encoded.push_back(part.encoded);
+        kept.emplace(chat->id, std::move(part));
+    }
+    parts_ = std::move(kept);
+    return encoded;
 }
 
 VornChatArchive::Reading VornChatArchive::read(const QByteArray &bytes)

@@ -12,9 +12,11 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace OxbaneStudio {
@@ -74,14 +76,35 @@ struct VornChatArchive {
     std::vector<Chat> chats;
 
     // The chats worth keeping: those with rows, newest first (stable), at most chatLimit.
+    static std::vector<const VornChat *> kept(const std::vector<std::shared_ptr<VornChat>> &chats);
     static VornChatArchive of(const std::vector<std::shared_ptr<VornChat>> &chats);
     QByteArray data() const;
+    // The document of chats each already encoded (Chat::json, compact), in order.
+    static QByteArray join(const std::vector<std::shared_ptr<const std::string>> &encoded);
+    static std::shared_ptr<const std::string> encoded(const Chat &chat);
     // Chat by chat: a chat that fails to decode is skipped and the reading marked damaged; bytes
     // that are not a document of chats at all give no chats and damaged.
     static Reading read(const QByteArray &bytes);
 
     static double seconds(const QDateTime &date);
     static QDateTime date(double seconds);
+};
+
+// The chats worth keeping, each encoded once for each change of it: a save after a turn encodes the
+// chats that changed since the one before and joins the rest as they were. Main thread only; what
+// it hands out may be read on any thread.
+class VornChatArchiveParts {
+public:
+    // The kept chats encoded, in the archive's order, for VornChatArchive::join.
+    std::vector<std::shared_ptr<const std::string>> of(const std::vector<std::shared_ptr<VornChat>> &chats);
+
+private:
+    struct Part {
+        uint64_t revision = 0;
+        std::optional<QString> conversationID;
+        std::shared_ptr<const std::string> encoded;
+    };
+    std::map<QString, Part> parts_; // by chat id: those of the last save
 };
 
 // Where the archive lives: a file of its own beside the settings file, replaced atomically.

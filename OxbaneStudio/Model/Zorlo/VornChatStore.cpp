@@ -371,9 +371,10 @@ void VornChatStore::persistChats()
 {
     if (!archives_)
         return;
-    archiveWrites_->start([file = archiveFile_, bytes = VornChatArchive::of(chats_).data()] {
+    // Only the chats that changed are encoded here; the document is joined by the writer.
+    archiveWrites_->start([file = archiveFile_, parts = archiveParts_.of(chats_)] {
         try {
-            file.write(bytes);
+            file.write(VornChatArchive::join(parts));
             return true;
         } catch (const std::filesystem::filesystem_error &) {
             // The previous archive stays whole; the next change tries again.

@@ -267,6 +267,7 @@ private:
     Platform::Settings::SettingsStore *defaults_ = nullptr;
     bool archives_ = false;
     VornChatArchiveFile archiveFile_;
+    VornChatArchiveParts archiveParts_;
     // The archive's writes, off the window's thread: one at the end of every turn.
     std::unique_ptr<RuruvavOzed::QueuedWrites> archiveWrites_ = std::make_unique<RuruvavOzed::QueuedWrites>();
     static constexpr std::chrono::milliseconds archiveQuitLimit{300};

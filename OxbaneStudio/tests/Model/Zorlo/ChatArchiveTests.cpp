@@ -15,6 +15,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 using namespace OxbaneStudio;
 using Entry = VornChatEntry;
@@ -259,3 +261,58 @@ TEST(ChatArchive, UnderATestHarnessNothingIsReadOrWrittenUnlessAsked)
 }
 
 } // namespace
+
+// A save encodes only the chats that changed since the one before and keeps the others as they
+// were encoded: whatever the change, the file reads back as the chats stand, in the compact form
+// the archive always had.
+TEST(ChatArchive, EachSaveHoldsEveryChangeSinceTheOneBefore)
+{
+    // What is synced does not matter here, and a save a change would wait for the disk.
+    RuruvavOzed::AtomicFile::setSyncForTests([](int) { return 0; });
+    Folder folder;
+    auto store = folder.store();
+    const QDateTime base = QDateTime::currentDateTimeUtc().addDays(-1);
+    const auto first = chatWith(*store, "first", base);
+    const auto second = chatWith(*store, "second", base.addSecs(1));
+    const auto third = chatWith(*store, "third", base.addSecs(2));
+    store->persistChats();
+    store->waitForArchive();
+    QString streamed = "an answer, streamed";
+    struct Edit {
+        const char *name;
+        std::function<void()> apply;
+    };
+    const std::vector<Edit> edits{
+        {"a row appended",
+         [&] { second->editTranscript([](std::vector<Entry> &rows) { rows.push_back({.kind = Entry::Kind::assistant, .text = "an answer"}); }); }},
+        {"a row edited in place", [&] { second->entry(second->transcript().front().id)->text = "second, edited"; }},
+        {"a stream followed",
+         [&] {
+             second->followStream(second->transcript().back().id, streamed);
+             streamed += " and streamed on";
+             second->noteStreamed();
+         }},
+        {"the stream ended", [&] { second->stopFollowing(); }},
+        {"renamed", [&] { store->rename(first, "Named"); }},
+        {"a conversation joined", [&] { third->conversationID = "conversation-3"; }},
+        {"tools approved", [&] { third->setApprovedTools({"read_song"}); }},
+        {"thinking on", [&] { first->setThinks(true); }},
+        {"the oldest newest now", [&] { first->setUpdatedAt(QDateTime::currentDateTimeUtc()); }},
+        {"removed", [&] { store->remove(second); }},
+    };
+    for (const Edit &edit : edits) {
+        SCOPED_TRACE(edit.name);
+        edit.apply();
+        store->persistChats();
+        store->waitForArchive();
+        const QByteArray bytes = folder.archive();
+        const VornChatArchive::Reading reading = VornChatArchive::read(bytes);
+        EXPECT_FALSE(reading.damaged);
+        EXPECT_EQ(reading.chats, VornChatArchive::of(store->chats()).chats);
+        EXPECT_EQ(nlohmann::json::parse(bytes.toStdString()).dump(), bytes.toStdString());
+    }
+    ASSERT_EQ(VornChatArchive::read(folder.archive()).chats.size(), 2u);
+    EXPECT_EQ(VornChatArchive::read(folder.archive()).chats[1].conversationID, std::optional<QString>("conversation-3"));
+    store.reset();
+    RuruvavOzed::AtomicFile::setSyncForTests(nullptr);
+}
