@@ -93,8 +93,10 @@ void EffectsRack::onQuit() {
     if (graph_) stopGraph();
     if (demoGraph_) demoGraph_->stop();
     // Every change was saved when it came, waits on the timer, or failed to save; a registry saved
-    // as it stands is not written again at the quit, which waits for the disk.
+    // as it stands is not written again. What is unsaved is renamed into place before the process
+    // ends; the disk's sync of it is left to the kernel.
     if (savePending() || unsaved_) saveNow();
+    saves_->finishWithin(quitWriteLimit);
 }
 
 void EffectsRack::publish() { emit changed(); }
@@ -132,13 +134,13 @@ void EffectsRack::saveWritten(bool ok) {
 
 void EffectsRack::saveNow() {
     saveTimer_->stop();
-    // The write on its way lands first, so that this one, of the registry as it stands, is the last;
-    // when that write already held the registry as it stands and landed, the file holds it.
-    saves_->finish();
+    // A write on its way that holds the registry as it stands is the last one; should it fail, it
+    // says so when it ends, as a burst's save does.
     if (!unsaved_ && written_ == registry_) return;
     saveLater();
-    saves_->finish();
 }
+
+void EffectsRack::waitForSaves() { saves_->finish(); }
 
 void EffectsRack::setDetails(std::optional<PedalDetailsSubject> subject) {
     if (details_ == subject) return;

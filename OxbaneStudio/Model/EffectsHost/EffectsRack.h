@@ -16,6 +16,7 @@
 #include <QUuid>
 
 #include <cstdint>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -84,9 +85,11 @@ public:
     const RuruvavOzed::EffectsRegistry& registry() const { return registry_; }
     // Publishes; schedules a save when the value changed.
     void setRegistry(RuruvavOzed::EffectsRegistry registry);
-    // Writes the registry at once, after any write still on its way (which it then answers for),
-    // unless that write or the one before already held the registry as it stands and landed.
+    // Queues the write of the registry as it stands at once, behind any write still on its way,
+    // unless that write or the one before already held it and did not fail; never waits for the disk.
     void saveNow();
+    // Waits until the writes given so far have landed and tells their outcome (tests that read the file).
+    void waitForSaves();
     // Whether a burst's save is still to come or still being written.
     bool savePending() const;
     const std::filesystem::path& registryURL() const { return registryURL_; }
@@ -328,6 +331,8 @@ private:
     void saveLater();
     void saveWritten(bool ok);
     std::unique_ptr<RuruvavOzed::QueuedWrites> saves_;
+    // The quit's share of its second for renaming the registry's last write into place.
+    static constexpr std::chrono::milliseconds quitWriteLimit{300};
     // What the newest write given holds: a save of the same registry after it writes nothing.
     std::optional<RuruvavOzed::EffectsRegistry> written_;
 

@@ -96,6 +96,7 @@ TEST_F(BoardTest, AKnobDragged140PointsUpFromNothingReachesItsMaximumAndIsKept) 
     turn->release(*rack, shown);
     EXPECT_FLOAT_EQ(rack->registry().slot(dust)->values.at(std::to_string(knob.address)), knob.maximum);
     rack->saveNow();
+    rack->waitForSaves();
     const EffectsRegistry stored = EffectsRegistry::load(dir / "effects.json");
     EXPECT_FLOAT_EQ(stored.slot(dust)->values.at(std::to_string(knob.address)), knob.maximum) << "kept in effects.json";
 

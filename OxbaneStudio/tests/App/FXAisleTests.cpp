@@ -345,6 +345,7 @@ TEST_F(FXTest, GenreBoardsLoadTwiceAndBundlesFillTheBoard)
     EXPECT_EQ(all->text(), "All on " + QString::fromStdString(first.name) + " 2");
     EXPECT_FALSE(all->isEnabled());
     rack->saveNow();
+    rack->waitForSaves();
     EXPECT_TRUE(fs::exists(dir / "effects.json"));
     grabAisle(view, "fx-bundles");
 

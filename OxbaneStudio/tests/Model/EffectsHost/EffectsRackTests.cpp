@@ -8,6 +8,7 @@
 #include "RuruvavOzed/Boards/ProfilePedals.h"
 #include "RuruvavOzed/Boards/SpacePedal.h"
 #include "RuruvavOzed/Fitting/PedalProfile.h"
+#include "RuruvavOzed/Song/AtomicFile.h"
 
 #include "Platform/Settings/SettingsStore.h"
 
@@ -16,9 +17,11 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -99,12 +102,14 @@ TEST(EffectsRack, RegistryChangesAreSavedOncePerBurstAndFailuresAreTold) {
     ASSERT_TRUE(waitFor([&] { return inode() != burst; }));
     const ino_t landed = inode();
     f.rack.saveNow();
+    f.rack.waitForSaves();
     EXPECT_EQ(inode(), landed);
     EXPECT_FALSE(f.rack.savePending());
     EXPECT_EQ(saves.count(), 2);
     builtIn(registry, SpacePedal::gate);
     f.rack.setRegistry(registry);
     f.rack.saveNow();
+    f.rack.waitForSaves();
     EXPECT_NE(inode(), landed);
     EXPECT_EQ(EffectsRegistry::load(f.dir / "effects.json").pedals.size(), 4u);
     EXPECT_EQ(saves.count(), 3);
@@ -115,6 +120,7 @@ TEST(EffectsRack, RegistryChangesAreSavedOncePerBurstAndFailuresAreTold) {
                         nullptr);
     blocked.setRegistry(registry);
     blocked.saveNow();
+    blocked.waitForSaves();
     EXPECT_NE(blocked.message().find("could not be saved"), std::string::npos) << blocked.message();
     EXPECT_EQ(blocked.registry(), registry);
 }
@@ -478,4 +484,84 @@ TEST(EffectsRack, DemosPlayACutThroughAStandAlonePedalOnTheirOwnGraph) {
     device->unplug();
     EXPECT_TRUE(waitFor([&] { return !f.rack.playingDemo(); }));
     EXPECT_EQ(f.rack.message(), "The interface changed — the demo stopped.");
+}
+
+namespace {
+
+// A disk whose syncs wait until the test lets them through, or three seconds (a quit that waits for
+// one ends late instead of never); a sync on the window's thread is counted.
+struct HeldDisk {
+    std::mutex mutex;
+    std::condition_variable moved;
+    bool open = false;
+    int waiting = 0;
+    std::atomic<int> onTheWindowsThread{0};
+    std::thread::id window = std::this_thread::get_id();
+
+    static HeldDisk*& current() {
+        static HeldDisk* disk = nullptr;
+        return disk;
+    }
+    static int sync(int fd) {
+        HeldDisk& disk = *current();
+        if (std::this_thread::get_id() == disk.window) ++disk.onTheWindowsThread;
+        std::unique_lock lock(disk.mutex);
+        ++disk.waiting;
+        disk.moved.notify_all();
+        disk.moved.wait_for(lock, std::chrono::seconds(3), [&] { return disk.open; });
+        return ::fsync(fd);
+    }
+    HeldDisk() {
+        current() = this;
+        AtomicFile::setSyncForTests(&HeldDisk::sync);
+    }
+    ~HeldDisk() {
+        AtomicFile::setSyncForTests(nullptr);
+        current() = nullptr;
+    }
+    void waitForAWrite() {
+        std::unique_lock lock(mutex);
+        moved.wait(lock, [&] { return waiting > 0; });
+    }
+    void letThrough() {
+        std::lock_guard lock(mutex);
+        open = true;
+        moved.notify_all();
+    }
+};
+
+} // namespace
+
+// The quit with a disk whose syncs do not come back: the registry as it stands is renamed into
+// place within the quit's share of its second, whether an older registry's write was still waiting
+// for its sync or the change still waited on the timer, and the window's thread syncs nothing.
+TEST(EffectsRack, TheQuitRenamesTheRegistryIntoPlaceWithoutWaitingForTheDisk) {
+    struct Row {
+        const char* name;
+        bool olderWriteHeld;
+    };
+    for (const Row row : {Row{"an older write waits for its sync", true}, Row{"the change waits on the timer", false}}) {
+        SCOPED_TRACE(row.name);
+        Fixture f(std::string("rack-quit-") + (row.olderWriteHeld ? "held" : "timer"));
+        HeldDisk disk;
+        auto registry = f.rack.registry();
+        builtIn(registry, SpacePedal::tape);
+        f.rack.setRegistry(registry);
+        if (row.olderWriteHeld) {
+            f.rack.saveNow();
+            disk.waitForAWrite();
+        }
+        builtIn(registry, SpacePedal::plate);
+        f.rack.setRegistry(registry);
+        const auto began = std::chrono::steady_clock::now();
+        QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+        QCoreApplication::exec();
+        EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(1));
+        EXPECT_EQ(EffectsRegistry::load(f.dir / "effects.json").pedals.size(), registry.pedals.size());
+        EXPECT_EQ(disk.onTheWindowsThread, 0);
+        const std::string renamed = AtomicFile::read(f.dir / "effects.json");
+        disk.letThrough(); // the writers end before the rack goes
+        f.rack.waitForSaves();
+        EXPECT_EQ(AtomicFile::read(f.dir / "effects.json"), renamed) << "an older write was renamed over the last";
+    }
 }

@@ -192,6 +192,7 @@ TEST(LV2Host, TheScanTriesEachPlugInOnceInAChildAndLeavesOutTheBrokenOnesWithThe
         EffectsRack rack(EffectsRack::Options{dir / "effects.json", dir / "Pedals", &units, true, OXB_LV2_PROBE}, nullptr);
         rack.scan();
         rack.saveNow();
+        rack.waitForSaves();
         std::set<std::string> names;
         for (const auto& c : rack.available()) names.insert(c.manufacturerName + ": " + c.name);
         const std::set<std::string> leftOut(rack.leftOut().begin(), rack.leftOut().end());
@@ -214,6 +215,7 @@ TEST(LV2Host, TheScanTriesEachPlugInOnceInAChildAndLeavesOutTheBrokenOnesWithThe
     EffectsRack again(EffectsRack::Options{dir / "effects.json", dir / "Pedals", &units, true, OXB_LV2_PROBE}, nullptr);
     again.scan();
     again.saveNow();
+    again.waitForSaves();
     EXPECT_EQ(again.leftOut().size(), 5u);
     EXPECT_EQ(read(dir / "effects.json"), before);
 }
