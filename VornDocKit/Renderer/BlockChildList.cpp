@@ -4,10 +4,12 @@
 #include "VornDocKit/Renderer/VornDocRowChunks.h"
 
 #include <QBoxLayout>
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace VornDocKit {
@@ -90,6 +92,8 @@ std::vector<NativeBlock> BlockChildList::letGo()
     blocks.reserve(children_.size());
     for (Child& child : children_) blocks.push_back(std::move(child.block));
     children_.clear();
+    cursor_ = 0;
+    behind_ = false;
     return blocks;
 }
 
@@ -102,12 +106,16 @@ int BlockChildList::layoutIndex(std::size_t position) const
     return layout_->indexOf(children_[position].view);
 }
 
-void BlockChildList::sync(const std::vector<NativeBlock>& blocks, const VornDocEnvironment& environment, std::size_t count)
+bool BlockChildUntil::passed() const { return clock && clock->nsecsElapsed() >= ns; }
+
+void BlockChildList::sync(const std::vector<NativeBlock>& blocks, const VornDocEnvironment& environment, std::size_t count,
+                          Until until)
 {
     count = std::min(count, blocks.size());
     VornDocEnvironment childEnvironment = environment;
     if (level_ == Level::raised) ++childEnvironment.dispatchLevel;
-    const bool environmentChanged = !(childEnvironment == environment_);
+    if (!(childEnvironment == environment_))
+        for (Child& child : children_) child.environmentStale = true;
     environment_ = childEnvironment;
 
     // The children the owner places itself are no layout's items here: only a layout of ours is
@@ -115,37 +123,6 @@ void BlockChildList::sync(const std::vector<NativeBlock>& blocks, const VornDocE
     std::optional<VornDocLayoutBatch> batch;
     if (layout_) batch.emplace(layout_->parentWidget());
     if (placement_) placement_->begin();
-    const std::size_t common = std::min(count, children_.size());
-    for (std::size_t i = 0; i < common; ++i) {
-        Child& child = children_[i];
-        const NativeBlock& block = blocks[i];
-        if (child.block.kind() == block.kind()) {
-            const bool payloadChanged = !(child.block == block);
-            if (!payloadChanged && !environmentChanged) continue;
-            if (payloadChanged) child.block = block;
-            // Its chunk suspended for the sync, so that what the update shows lays out no more than
-            // the view, and the chunk is laid out once when the sync ends.
-            if (placement_ && child.view->isVisible()) placement_->parentFor(i);
-            if (registry_.update(child.view, child.block, environment_, environmentChanged)) {
-                showWhatAnUpdateAdded(child.view);
-                continue;
-            }
-        } else {
-            child.block = block;
-        }
-        QWidget* replacement = registry_.create(child.block, environment_, parentFor(i));
-        if (placement_) {
-            placement_->place(i, replacement, child.view);
-        } else if (layout_) {
-            const int at = layoutIndex(i);
-            VornDocLayoutBatch::removeAt(layout_, at);
-            layout_->insertWidget(at, replacement);
-            batch->show(replacement);
-        } else {
-            delete child.view;
-        }
-        child.view = replacement;
-    }
     while (children_.size() > count) {
         const std::size_t last = children_.size() - 1;
         if (placement_) placement_->remove(last, children_.back().view);
@@ -153,8 +130,75 @@ void BlockChildList::sync(const std::vector<NativeBlock>& blocks, const VornDocE
         else delete children_.back().view;
         children_.pop_back();
     }
+    updateWithin(blocks, children_.size(), until, batch ? &*batch : nullptr);
     append(blocks, count, batch ? &*batch : nullptr);
     if (placement_) placement_->end();
+}
+
+bool BlockChildList::update(const std::vector<NativeBlock>& blocks, Until until)
+{
+    if (!behind_) return true;
+    std::optional<VornDocLayoutBatch> batch;
+    if (layout_) batch.emplace(layout_->parentWidget());
+    if (placement_) placement_->begin();
+    const bool done = updateWithin(blocks, std::min(children_.size(), blocks.size()), until, batch ? &*batch : nullptr);
+    if (placement_) placement_->end();
+    return done;
+}
+
+bool BlockChildList::updateWithin(const std::vector<NativeBlock>& blocks, std::size_t common, Until until,
+                                  VornDocLayoutBatch* batch)
+{
+    behind_ = false;
+    if (common == 0) return true;
+    // The last first: a streamed answer grows there, under its reader's eyes. Then the others from
+    // where the last pass stopped, so that no child waits behind the same ones at every new payload
+    // (a streamed answer's tables of contents all change with each heading).
+    bringInLine(common - 1, blocks[common - 1], batch);
+    const std::size_t others = common - 1;
+    if (cursor_ >= others) cursor_ = 0;
+    for (std::size_t step = 0; step < others; ++step) {
+        if (until.passed()) {
+            cursor_ = (cursor_ + step) % others;
+            behind_ = true;
+            return false;
+        }
+        const std::size_t position = (cursor_ + step) % others;
+        bringInLine(position, blocks[position], batch);
+    }
+    return true;
+}
+
+void BlockChildList::bringInLine(std::size_t position, const NativeBlock& block, VornDocLayoutBatch* batch)
+{
+    Child& child = children_[position];
+    const bool environmentStale = std::exchange(child.environmentStale, false);
+    if (child.block.kind() == block.kind()) {
+        const bool payloadChanged = !(child.block == block);
+        if (!payloadChanged && !environmentStale) return;
+        if (payloadChanged) child.block = block;
+        // Its chunk suspended for the sync, so that what the update shows lays out no more than
+        // the view, and the chunk is laid out once when the sync ends.
+        if (placement_ && child.view->isVisible()) placement_->parentFor(position);
+        if (registry_.update(child.view, child.block, environment_, environmentStale)) {
+            showWhatAnUpdateAdded(child.view);
+            return;
+        }
+    } else {
+        child.block = block;
+    }
+    QWidget* replacement = registry_.create(child.block, environment_, parentFor(position));
+    if (placement_) {
+        placement_->place(position, replacement, child.view);
+    } else if (layout_) {
+        const int at = layoutIndex(position);
+        VornDocLayoutBatch::removeAt(layout_, at);
+        layout_->insertWidget(at, replacement);
+        batch->show(replacement);
+    } else {
+        delete child.view;
+    }
+    child.view = replacement;
 }
 
 void BlockChildList::extend(const std::vector<NativeBlock>& blocks, std::size_t count)

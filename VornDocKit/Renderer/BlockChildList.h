@@ -9,6 +9,7 @@
 #include <vector>
 
 class QBoxLayout;
+class QElapsedTimer;
 class QWidget;
 
 namespace VornDocKit {
@@ -32,8 +33,18 @@ public:
     virtual void remove(std::size_t position, QWidget* view) = 0;
 };
 
+// When a sync or an update of a child list stops bringing drawn children in line: once `clock` reads
+// `ns`. None (no clock) brings every child in line.
+struct BlockChildUntil {
+    const QElapsedTimer* clock = nullptr;
+    qint64 ns = 0;
+    bool passed() const;
+};
+
 class BlockChildList {
 public:
+    using Until = BlockChildUntil;
+
     // A renderer draws its top-level blocks at the level it is given; a container raises the dispatch
     // level by one for its children.
     enum class Level { kept, raised };
@@ -50,9 +61,14 @@ public:
     // Brings the children in line with `blocks`; `environment` is the container's value for its
     // children (with its own overrides, such as its depth).
     // Only the first `count` blocks are brought in line when a count is given (the rest are drawn later,
-    // through `extend`).
+    // through `extend`). Past `until` the drawn children that differ wait for `update`; the last is
+    // brought in line first, then the others from where the last pass stopped.
     void sync(const std::vector<VorndocRender::NativeBlock>& blocks, const VornDocEnvironment& environment,
-              std::size_t count = std::size_t(-1));
+              std::size_t count = std::size_t(-1), Until until = {});
+    // Brings on the drawn children a sync left behind, until `until`; true when every one is in line.
+    bool update(const std::vector<VorndocRender::NativeBlock>& blocks, Until until);
+    // Whether a sync left drawn children behind.
+    bool isBehind() const { return behind_; }
     // Draws children for blocks [count(), `count`) after the last one, with the environment of the last
     // sync; nothing else is compared.
     void extend(const std::vector<VorndocRender::NativeBlock>& blocks, std::size_t count);
@@ -68,7 +84,15 @@ private:
     struct Child {
         VorndocRender::NativeBlock block;
         QWidget* view;
+        // Drawn in another environment than the list's.
+        bool environmentStale = false;
     };
+
+    // Child `position` in line with `block`.
+    void bringInLine(std::size_t position, const VorndocRender::NativeBlock& block, VornDocLayoutBatch* batch);
+    // The first `common` children in line with their blocks, the last first, until `until`.
+    bool updateWithin(const std::vector<VorndocRender::NativeBlock>& blocks, std::size_t common, Until until,
+                      VornDocLayoutBatch* batch);
 
     // Where child `position` stands in the layout.
     int layoutIndex(std::size_t position) const;
@@ -86,6 +110,9 @@ private:
     const BlockRegistry& registry_;
     std::vector<Child> children_;
     VornDocEnvironment environment_;
+    // Where the next pass over the children before the last starts.
+    std::size_t cursor_ = 0;
+    bool behind_ = false;
 };
 
 } // namespace VornDocKit

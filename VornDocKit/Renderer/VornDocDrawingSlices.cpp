@@ -2,7 +2,9 @@
 
 #include "VornDocKit/Renderer/VornDocRowChunks.h"
 
+#include <QAbstractEventDispatcher>
 #include <QElapsedTimer>
+#include <QObject>
 #include <QTimer>
 
 #include <algorithm>
@@ -28,22 +30,6 @@ VornDocDrawingSlices::VornDocDrawingSlices(QObject* owner, VornDocRowChunks& chu
 {
 }
 
-void VornDocDrawingSlices::sync(const VornDocEnvironment& environment)
-{
-    // Every block already drawn kept in line (a streamed answer's changed ones drawn again, the others
-    // left alone), and the top of a new document drawn at once.
-    Q_ASSERT(children_ && blocks_);
-    VornDocRowChunks::Edit edit(chunks_);
-    children_->sync(*blocks_, environment, std::max<std::size_t>(static_cast<std::size_t>(children_->count()), firstDrawn));
-}
-
-void VornDocDrawingSlices::drawUpTo(std::size_t count)
-{
-    if (count <= rows_.drawn()) return;
-    VornDocRowChunks::Edit edit(chunks_);
-    rows_.drawUpTo(count);
-}
-
 // The slicers waiting for a turn, in the order they asked, and the one turn posted for them all.
 class VornDocDrawingSlices::Turns {
 public:
@@ -66,6 +52,14 @@ public:
         });
     }
 
+    // What is left of this turn's budget, and what a sync drew in it.
+    qint64 leftNs() const { return std::max<qint64>(0, turnBudgetNs - spentNs_); }
+    void spend(qint64 ns)
+    {
+        hook();
+        spentNs_ += ns;
+    }
+
     void leave(VornDocDrawingSlices* slicer)
     {
         if (const auto it = std::find(waiting_.begin(), waiting_.end(), slicer); it != waiting_.end()) *it = nullptr;
@@ -82,13 +76,28 @@ private:
         });
     }
 
+    // The budget is the loop's turn's: a sync of new blocks and the slices posted before it often run in
+    // the same turn, each within the budget on its own, together twice it. The loop waking for its next
+    // turn (or going to sleep) gives the budget back.
+    void hook()
+    {
+        if (hooked_) return;
+        QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance();
+        if (!loop) return;
+        hooked_ = true;
+        QObject::connect(loop, &QAbstractEventDispatcher::awake, &guard_, [this] { spentNs_ = 0; });
+        QObject::connect(loop, &QAbstractEventDispatcher::aboutToBlock, &guard_, [this] { spentNs_ = 0; });
+    }
+
     void turn()
     {
         // The first in line draws until it is done or the budget is spent, then the next; one that is
         // not done keeps its place for the next turn. A slicer going meanwhile leaves a gap.
+        hook();
         QElapsedTimer clock;
         clock.start();
-        while (!waiting_.empty() && clock.nsecsElapsed() < turnBudgetNs) {
+        const qint64 budget = leftNs();
+        while (!waiting_.empty() && clock.nsecsElapsed() < budget) {
             VornDocDrawingSlices* slicer = waiting_.front();
             if (!slicer) {
                 waiting_.pop_front();
@@ -99,20 +108,47 @@ private:
                 slicer->pending_ = false;
                 continue;
             }
-            if (!slicer->drawSlice(clock, turnBudgetNs)) break;
+            if (!slicer->drawSlice(clock, budget)) break;
             // Done: its owner may have asked again for it meanwhile, as it placed what follows.
             if (!waiting_.empty() && waiting_.front() == slicer) {
                 waiting_.pop_front();
                 slicer->pending_ = false;
             }
         }
+        spentNs_ += clock.nsecsElapsed();
         while (!waiting_.empty() && !waiting_.front()) waiting_.pop_front();
         if (!waiting_.empty()) post();
     }
 
     std::deque<VornDocDrawingSlices*> waiting_;
     bool posted_ = false;
+    qint64 spentNs_ = 0;
+    bool hooked_ = false;
+    QObject guard_;
 };
+
+void VornDocDrawingSlices::sync(const VornDocEnvironment& environment)
+{
+    // Every block already drawn kept in line (a streamed answer's changed ones drawn again, the others
+    // left alone), and the top of a new document drawn at once.
+    Q_ASSERT(children_ && blocks_);
+    QElapsedTimer clock;
+    clock.start();
+    {
+        VornDocRowChunks::Edit edit(chunks_);
+        children_->sync(*blocks_, environment,
+                        std::max<std::size_t>(static_cast<std::size_t>(children_->count()), firstDrawn),
+                        updatesWait_ ? BlockChildList::Until{&clock, Turns::ofThisThread().leftNs()} : BlockChildList::Until{});
+    }
+    Turns::ofThisThread().spend(clock.nsecsElapsed());
+}
+
+void VornDocDrawingSlices::drawUpTo(std::size_t count)
+{
+    if (count <= rows_.drawn()) return;
+    VornDocRowChunks::Edit edit(chunks_);
+    rows_.drawUpTo(count);
+}
 
 VornDocDrawingSlices::~VornDocDrawingSlices()
 {
@@ -136,7 +172,9 @@ bool VornDocDrawingSlices::drawSlice(const QElapsedTimer& clock, qint64 untilNs)
     {
         // One layout pass for the whole slice.
         VornDocRowChunks::Edit edit(chunks_);
-        while (!done() && clock.nsecsElapsed() < untilNs) drawUpTo(rows_.drawn() + step);
+        // What a sync left behind first: those blocks are drawn already, stale.
+        if (children_ && children_->isBehind()) children_->update(*blocks_, {&clock, untilNs});
+        while (rows_.drawn() < rows_.count() && clock.nsecsElapsed() < untilNs) drawUpTo(rows_.drawn() + step);
     }
     const bool finished = done();
     if (drawn_) drawn_();

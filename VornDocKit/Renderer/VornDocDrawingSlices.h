@@ -43,12 +43,17 @@ public:
     // Brings the blocks drawn so far in line with `blocks` and draws the first screens' worth if they
     // are not drawn yet, in one layout pass; the rest waits for `drawLater`. Only for blocks.
     void sync(const VornDocEnvironment& environment);
+    // From now on a sync brings the drawn blocks in line within one turn's budget, and those it did
+    // not reach wait for the slices of the following turns, in turn with every slicer: a streamed
+    // answer's every table of contents and list of references changes with each new heading, and one
+    // sync of a megabyte's answer updated them all in one turn. Only for blocks.
+    void letUpdatesWait() { updatesWait_ = true; }
     // Draws the rows before `count` that are not drawn yet.
     void drawUpTo(std::size_t count);
     // Draws the next slice on the loop's next turn, and so on until every row is drawn, taking its
     // place after the slicers already waiting.
     void drawLater();
-    bool done() const { return rows_.drawn() >= rows_.count(); }
+    bool done() const { return rows_.drawn() >= rows_.count() && !(children_ && children_->isBehind()); }
     // Whether rows of an owner's own making (a long prose block's) wait for their turn: a block that
     // comes after them draws its first rows in its turn too, not at once, or an answer of K long prose
     // blocks drew K first screens in the turn that brought it.
@@ -58,7 +63,7 @@ public:
     // shorter than a line and the spacing.
     static constexpr std::size_t firstDrawn = 100;
 
-    // The budget of one turn, shared by every slicer.
+    // The budget of one turn of the loop, shared by every slicer and by the syncs whose updates wait.
     static constexpr qint64 turnBudgetNs = 30'000'000;
 
 private:
@@ -73,6 +78,7 @@ private:
     Rows rows_;
     std::function<void()> drawn_;
     bool pending_ = false;
+    bool updatesWait_ = false;
 };
 
 } // namespace VornDocKit

@@ -42,6 +42,7 @@ VornDocInlineRenderer::VornDocInlineRenderer(QWidget* parent, CodeBlockBuilder c
     layout_->setSpacing(spacing);
     // The host places this renderer as tall as its blocks need, once its own layout pass comes.
     static_cast<VornDocTopColumn*>(layout_)->setOverflows(true);
+    slices_.letUpdatesWait();
 }
 
 VornDocInlineRenderer::~VornDocInlineRenderer()

@@ -197,6 +197,7 @@ void VornDocViewModel::publish(Outcome outcome)
         return;
     }
     blocks_ = std::move(outcome.blocks);
+    ++blocksVersion_;
     emit changed();
     if (outcome.theme) {
         theme_ = std::move(*outcome.theme);

@@ -59,6 +59,9 @@ public:
     ~VornDocViewModel() override;
 
     const std::vector<VorndocRender::NativeBlock>& blocks() const { return blocks_; }
+    // Moves on each time a parse publishes its blocks: a view that hears `changed` for another field
+    // (a publish sends it up to four times) need not compare every block again.
+    std::uint64_t blocksVersion() const { return blocksVersion_; }
     const std::optional<QString>& parseError() const { return parseError_; }
     VornDocDisplayMode mode() const { return mode_; }
     void setMode(VornDocDisplayMode mode);
@@ -91,6 +94,7 @@ private:
     void setIsParsing(bool parsing);
 
     std::vector<VorndocRender::NativeBlock> blocks_;
+    std::uint64_t blocksVersion_ = 0;
     std::optional<QString> parseError_;
     VornDocDisplayMode mode_ = VornDocDisplayMode::render;
     bool isParsing_ = false;

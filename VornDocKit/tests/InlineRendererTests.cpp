@@ -3,11 +3,13 @@
 #include "VornDocKit/Blocks/KitBlockViews.h"
 #include "VornDocKit/Catalog/VornBlockCatalog.h"
 #include "VornDocKit/Primitives/VornDocPaintedView.h"
+#include "VornDocKit/Renderer/VornDocDrawingSlices.h"
 #include "VornDocKit/Renderer/VornDocInlineRenderer.h"
 #include "VornDocKit/Renderer/VornDocSoftWrap.h"
 #include "VornDocKit/Renderer/VornDocViewModel.h"
 
 #include <QAccessible>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QTest>
 #include <QVBoxLayout>
@@ -290,6 +292,84 @@ TEST(InlineRenderer, AStreamedAnswerEndsAsTheSameAnswerGivenAtOnce)
                 renderer = drawn(*streamedWindow, parser.parseVornDoc(answer.left(end)));
             EXPECT_EQ(settled(*renderer), atOnce) << "in pieces of " << piece << ":\n" << answer.toStdString();
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Prose whose every update takes a while, as a long table of contents does.
+constexpr qint64 slowUpdateNs = 4'000'000;
+
+void registerSlowProse(BlockRegistry& registry)
+{
+    registry.add(NativeBlock::Case::markdown,
+                 {[](const NativeBlock& b, const VornDocEnvironment&, QWidget* parent) -> QWidget* {
+                      return new CountingLabel(b.get_if<block::Markdown>()->content, parent);
+                  },
+                  [](QWidget* view, const NativeBlock& b, const VornDocEnvironment&) {
+                      QElapsedTimer spent;
+                      spent.start();
+                      while (spent.nsecsElapsed() < slowUpdateNs) {
+                      }
+                      auto* label = static_cast<CountingLabel*>(view);
+                      label->setText(b.get_if<block::Markdown>()->content);
+                      ++label->updates;
+                  }});
+}
+
+std::vector<NativeBlock> roundOfProse(int blocks, int round)
+{
+    std::vector<NativeBlock> answer;
+    for (int i = 0; i < blocks; ++i) {
+        block::Markdown payload;
+        payload.content = QStringLiteral("Block %1 of round %2").arg(i).arg(round);
+        answer.emplace_back(std::move(payload));
+    }
+    return answer;
+}
+
+// A streamed answer's new payload that changes every drawn block (each table of contents gains the new
+// heading): the block at the end, where the answer grows, is brought in line at once, the others
+// within the turn's budget, the rest on the turns after, until the answer is the one given.
+TEST(InlineRenderer, ANewPayloadChangingEveryDrawnBlockIsBroughtInLineOverTurnsTheLastFirst)
+{
+    kitTestApp();
+    BlockRegistry registry;
+    registerSlowProse(registry);
+    QWidget window;
+    auto* renderer = new VornDocInlineRenderer(&window, {}, registry);
+    renderer->resize(600, 900);
+    window.resize(600, 900);
+    window.show();
+    constexpr int blocks = 40;
+    renderer->show(roundOfProse(blocks, 0));
+    ASSERT_EQ(renderer->drawnCount(), blocks);
+    const auto label = [&](int i) { return static_cast<CountingLabel*>(renderer->blockView(i)); };
+    const auto updated = [&] {
+        int count = 0;
+        for (int i = 0; i < blocks; ++i) count += label(i)->updates;
+        return count;
+    };
+
+    renderer->show(roundOfProse(blocks, 1));
+    EXPECT_EQ(label(blocks - 1)->text(), QStringLiteral("Block 39 of round 1"));
+    // However slow the machine, no more updates fit in one budget than it holds.
+    const int mostInOneTurn = int(VornDocDrawingSlices::turnBudgetNs / slowUpdateNs) + 2;
+    EXPECT_LE(updated(), mostInOneTurn);
+    int turns = 0;
+    while (updated() < blocks) {
+        ASSERT_LT(++turns, 10'000);
+        const int before = updated();
+        // One turn of the loop.
+        QCoreApplication::processEvents();
+        EXPECT_LE(updated() - before, mostInOneTurn);
+    }
+    EXPECT_GT(turns, 1);
+    for (int i = 0; i < blocks; ++i) {
+        EXPECT_EQ(label(i)->updates, 1) << "block " << i;
+        EXPECT_EQ(label(i)->text(), QStringLiteral("Block %1 of round 1").arg(i));
     }
 }
 

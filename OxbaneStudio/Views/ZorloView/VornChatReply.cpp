@@ -207,6 +207,7 @@ bool VornChatReply::showsBlocks() const { return !viewModel_->blocks().empty(); 
 void VornChatReply::redraw()
 {
     if (viewModel_->blocks().empty()) {
+        shownBlocks_.reset();
         showRaw(breakable(text_));
         renderer_->hide();
         raw_->setVisible(true);
@@ -217,6 +218,10 @@ void VornChatReply::redraw()
     }
     // Shown at the reply's width before its blocks come: the rows drawn at once are laid out there
     // once, the rest on the following turns, and the raw text never stands in for them meanwhile.
+    if (!renderer_->isHidden() && shownBlocks_ && shownBlocks_->first == viewModel_->blocksVersion()
+        && shownBlocks_->second == viewModel_->theme())
+        return;
+    shownBlocks_.emplace(viewModel_->blocksVersion(), viewModel_->theme());
     raw_->hide();
     if (renderer_->isHidden()) {
         renderer_->setGeometry(0, 0, width(), renderer_->height());

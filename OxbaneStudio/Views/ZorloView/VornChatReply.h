@@ -10,7 +10,9 @@
 #include <QFutureWatcher>
 #include <QWidget>
 
+#include <cstdint>
 #include <optional>
+#include <utility>
 
 class QTimer;
 
@@ -59,6 +61,9 @@ private:
     std::unique_ptr<VornDocKit::VornDocViewModel> viewModel_;
     ChromeLabel* raw_;
     VornDocKit::VornDocInlineRenderer* renderer_;
+    // What the renderer was last given: a publish tells its fields one by one, and each show compared
+    // every block of a long answer again.
+    std::optional<std::pair<std::uint64_t, VornDocKit::VornTheme>> shownBlocks_;
     QTimer* sleep_;
     std::optional<QString> sleepingText_;
     QElapsedTimer clock_;

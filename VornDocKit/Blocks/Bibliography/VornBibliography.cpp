@@ -2,6 +2,7 @@
 
 #include "VornDocKit/Blocks/Markdown/VornDocProseText.h"
 #include "VornDocKit/Primitives/VornDocInk.h"
+#include "VornDocKit/Renderer/VornDocLayoutBatch.h"
 #include "VornDocKit/VornDocTypography.h"
 
 #include <QLabel>
@@ -58,6 +59,10 @@ void VornBibliography::refresh()
     while (kept < rows.size() && kept < shownRows_.size() && kept < lines.size() && rows[kept] == shownRows_[kept]) ++kept;
     for (qsizetype i = kept; i < lines.size(); ++i) delete lines[i];
     const QFont font = textStyleFont(TextStyle::footnote);
+    // The list and the block around it laid out once when the last line is in: each line's show laid
+    // the whole list out again.
+    VornDocLayoutBatch outer(this);
+    VornDocLayoutBatch batch(list_);
     for (qsizetype i = kept; i < rows.size(); ++i) {
         const VornBibliographyStyle::Row& row = rows[i];
         auto* line = new VornDocProseText(VornDocAttributedText::of(VornDocInlineMarkdown::runs(row.entry.formatted), VornDocTypography::bodyCode()),
@@ -67,7 +72,7 @@ void VornBibliography::refresh()
         list_->layout()->addWidget(line);
         // Shown now, not a turn later as Qt shows what a shown layout takes: that show laid out every
         // layout above the list up to the window.
-        line->show();
+        batch.show(line);
     }
     shownRows_ = rows;
     followContent();

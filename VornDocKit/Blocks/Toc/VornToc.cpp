@@ -3,6 +3,7 @@
 #include "Platform/ViewKit/Symbols.h"
 #include "VornDocKit/Primitives/VornDocInk.h"
 #include "VornDocKit/Primitives/VornDocPressable.h"
+#include "VornDocKit/Renderer/VornDocLayoutBatch.h"
 #include "VornDocKit/VornDocEnvironment.h"
 #include "VornDocKit/VornDocTypography.h"
 
@@ -14,6 +15,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace VornDocKit {
 
@@ -74,6 +77,34 @@ protected:
     }
 };
 
+// An entry's wrapping text, which remembers its height at the last widths it was asked for: the columns
+// around it ask every row at the width it stands at and at its natural one in each pass, and a label
+// lays its whole text out again each time, every line of a long table for each new heading.
+class TocText final : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    int heightForWidth(int width) const override
+    {
+        for (const auto& [known, height] : heights_)
+            if (known == width) return height;
+        const int height = QLabel::heightForWidth(width);
+        if (heights_.size() == 4) heights_.erase(heights_.begin());
+        heights_.emplace_back(width, height);
+        return height;
+    }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) heights_.clear();
+        QLabel::changeEvent(event);
+    }
+
+private:
+    mutable std::vector<std::pair<int, int>> heights_;
+};
+
 // One row: a bullet and the entry's text, wrapping at the row's width, indented by the entry's level.
 // A button with the pointing hand when the table has a callback.
 class TocRow final : public QWidget, public Platform::ViewKit::AccessibleControl {
@@ -87,7 +118,7 @@ public:
         row->setSpacing(int(TocM::spacing));
         bullet_ = new QLabel(QStringLiteral("\u2022"), this);
         bullet_->setFont(tocRowFont());
-        text_ = new QLabel(entry_.text, this);
+        text_ = new TocText(entry_.text, this);
         text_->setObjectName(QStringLiteral("toc.text"));
         text_->setFont(tocRowFont());
         text_->setWordWrap(true);
@@ -180,10 +211,12 @@ void VornToc::rebuild()
     setMinimumHeight(0);
     setMaximumHeight(QWIDGETSIZE_MAX);
     // Shown at once, not a turn later as Qt shows what a shown layout takes: that show laid out every
-    // layout above the table up to the window.
+    // layout above the table up to the window. The table's own column waits for the last row: each
+    // show laid the whole table out again, every line of a long one measured for every new heading.
+    VornDocLayoutBatch batch(this);
     const auto add = [&](QWidget* widget) {
         column->addWidget(widget);
-        widget->show();
+        batch.show(widget);
     };
     if (column->count() == 0) add(new TocHeading(this));
     for (size_t index = kept; index < resolved.visible.size(); ++index) {
