@@ -35,9 +35,18 @@ void clickControlFor(StudioProcess& studio, const std::string& name, const std::
 
 void typeInto(StudioProcess& studio, const std::string& field, const std::string& text)
 {
-    ASSERT_NO_FATAL_FAILURE(clickControl(studio, field));
-    ASSERT_TRUE(accessibleFocused(studio.pid(), field, std::nullopt, controlLimit))
-        << "a click on \"" << field << "\" never gave it the keyboard; the studio said:\n" << studio.standardError();
+    ScreenBox box;
+    ASSERT_NO_FATAL_FAILURE(findControl(studio, field, box));
+    ASSERT_TRUE(clickAt(box.centreX(), box.centreY())) << "xdotool could not click \"" << field << "\"";
+    if (!accessibleFocused(studio.pid(), field, std::nullopt, controlLimit)) {
+        const auto now = accessibleBox(studio.pid(), field, controlLimit);
+        FAIL() << "a click at " << box.centreX() << "," << box.centreY() << " on \"" << field << "\" (" << box.width << "x"
+               << box.height << "+" << box.x << "+" << box.y << ") never gave it the keyboard; it stands at "
+               << (now ? std::to_string(now->width) + "x" + std::to_string(now->height) + "+" + std::to_string(now->x) + "+" +
+                             std::to_string(now->y)
+                       : std::string("no place"))
+               << " now; the studio said:\n" << studio.standardError();
+    }
     ASSERT_TRUE(typeText(text)) << "xdotool could not type into \"" << field << "\"";
     ASSERT_TRUE(accessibleFocused(studio.pid(), field, text, controlLimit))
         << "\"" << field << "\" never read \"" << text << "\"; the studio said:\n" << studio.standardError();

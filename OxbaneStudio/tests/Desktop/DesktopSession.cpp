@@ -208,7 +208,7 @@ xcb_atom_t atomNamed(xcb_connection_t* connection, const char* name)
     std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
         xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr),
         &std::free);
-    return atom ? atom->atom : XCB_ATOM_NONE;
+    return atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
 // A request of a pager or taskbar to the window manager about `window` (the user's own request).

@@ -12,15 +12,46 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace OxbaneStudioDesktop {
 
+// A folder of this desktop's own for the session's services' sockets (XDG_RUNTIME_DIR), made before
+// any of them starts and removed after they ended. The accessibility bus's launcher names its socket
+// after the display (at-spi/bus_99): in the session's shared home, a desktop of another namespace on
+// the same display number (each private /tmp starts counting at 99) would take it over mid-walk, and
+// the walk would read another studio's bus, or none.
+class SessionRuntime {
+public:
+    SessionRuntime()
+    {
+        char folder[] = "/tmp/oxb-session-XXXXXX";
+        if (::mkdtemp(folder)) {
+            folder_ = folder;
+            ::setenv("XDG_RUNTIME_DIR", folder, 1);
+        }
+    }
+    ~SessionRuntime()
+    {
+        std::error_code ignored;
+        if (!folder_.empty())
+            std::filesystem::remove_all(folder_, ignored);
+    }
+    SessionRuntime(const SessionRuntime&) = delete;
+    SessionRuntime& operator=(const SessionRuntime&) = delete;
+    bool made() const { return !folder_.empty(); }
+
+private:
+    std::filesystem::path folder_;
+};
+
 class DesktopTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        ASSERT_TRUE(runtime.made()) << "no folder for the session's sockets could be made in /tmp";
         ASSERT_TRUE(watch.connected()) << "no X server: run under xvfb-run";
         ASSERT_NE(std::getenv("DBUS_SESSION_BUS_ADDRESS"), nullptr) << "no session bus: run under dbus-run-session";
         ASSERT_TRUE(manager.ready(windowLimit)) << "the window manager never took the screen";
@@ -40,6 +71,7 @@ protected:
         return environment;
     }
 
+    SessionRuntime runtime;
     int argc = 1;
     char program[16] = "desktop-test";
     char* argv[2] = {program, nullptr};

@@ -108,8 +108,9 @@ TEST_F(MainWindowFit, EveryRestoreAfterMaximisingGivesBackTheSizeBefore)
         ASSERT_TRUE(same(*now, *before)) << "after cycle " << cycle << " the frame went to " << boxText(*now);
     };
     for (int cycle = 1; cycle <= 10; ++cycle) {
-        if (cycle > 1)
+        if (cycle > 1) {
             ASSERT_NO_FATAL_FAILURE(held(cycle - 1));
+        }
         const auto started = std::chrono::steady_clock::now();
         watch.maximizeByWindowManager(*window, true);
         // Maximised, the frame is the screen's, not a window as large as it with its borders past the edges.
