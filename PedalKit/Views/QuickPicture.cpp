@@ -1,5 +1,7 @@
 #include "PedalKit/Views/QuickPicture.h"
 
+#include "PedalKit/Views/JavaScriptHeapRoots.h"
+
 #include <QGuiApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -122,7 +124,10 @@ void release() {
 
 QQmlEngine& engine() {
     Stage* s = stage();
-    if (!s->engine) s->engine = std::make_unique<QQmlEngine>();
+    if (!s->engine) {
+        s->engine = std::make_unique<QQmlEngine>();
+        JavaScriptHeapRoots::seenByTheLeakCheck();
+    }
     return *s->engine;
 }
 

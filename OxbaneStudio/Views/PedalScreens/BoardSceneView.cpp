@@ -7,6 +7,7 @@
 #include "OxbaneStudio/Views/PedalScreens/PedalType.h"
 #include "OxbaneStudio/Model/EffectsHost/PedalDetailsSubject.h"
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
+#include "PedalKit/Views/JavaScriptHeapRoots.h"
 #include "PedalKit/Views/SceneView.h"
 #include "Platform/ViewKit/Environment.h"
 
@@ -25,7 +26,10 @@ using PedalKit::PedalBoardScene;
 using PedalKit::RoomTheme;
 
 QQmlEngine& BoardSceneView::engine() {
-    static QQmlEngine* shared = new QQmlEngine;
+    static QQmlEngine* shared = [] {
+        PedalKitViews::JavaScriptHeapRoots::seenByTheLeakCheck();
+        return new QQmlEngine;
+    }();
     return *shared;
 }
 
