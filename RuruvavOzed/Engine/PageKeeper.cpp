@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <pthread.h>
 #include <sys/mman.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace RuruvavOzed {
@@ -43,6 +45,41 @@ bool bringIn(const SampleFile& file, std::int64_t chunk, bool touch)
     return std::all_of(resident, resident + pages, [](unsigned char r) { return (r & 1) != 0; });
 }
 
+// The chunk's mapped bytes: its start and length, none past the file's end.
+std::pair<void*, std::size_t> span(const SampleFile& file, std::int64_t chunk)
+{
+    const std::int64_t from = chunk * kChunkSamples;
+    const std::int64_t to = std::min(file.size(), from + kChunkSamples);
+    if (from >= to)
+        return {nullptr, 0};
+    return {const_cast<float*>(file.data() + from), std::size_t(to - from) * sizeof(float)};
+}
+
+// Locks the chunk's pages in memory, reading them in first; false when the kernel refuses (the
+// memory-lock limit), and then nothing of it is locked.
+bool lockIn(const SampleFile& file, std::int64_t chunk)
+{
+    const auto [start, bytes] = span(file, chunk);
+    return bytes == 0 || ::mlock(start, bytes) == 0;
+}
+
+void unlock(const SampleFile& file, std::int64_t chunk)
+{
+    const auto [start, bytes] = span(file, chunk);
+    if (bytes > 0)
+        ::munlock(start, bytes);
+}
+
+// The keeper's reads before other programs' writes: the real-time I/O class where this process may
+// use it, else the first level of best effort (what any process may ask for its own threads).
+void readFirst()
+{
+    constexpr int whoThread = 1; // IOPRIO_WHO_PROCESS, 0 being the calling thread
+    constexpr int classShift = 13, realTime = 1, bestEffort = 2;
+    if (::syscall(SYS_ioprio_set, whoThread, 0, (realTime << classShift) | 4) != 0)
+        ::syscall(SYS_ioprio_set, whoThread, 0, (bestEffort << classShift) | 0);
+}
+
 // Asks the kernel to start reading the chunk's pages, without waiting for them.
 void askFor(const SampleFile& file, std::int64_t chunk)
 {
@@ -70,6 +107,7 @@ PageKeeper::PageKeeper(const te_engine* engine) : engine_(engine)
     thread_ = std::thread([this] {
         // "oxb-pages": the page keeper.
         pthread_setname_np(pthread_self(), "oxb-pages");
+        readFirst();
         run();
     });
 }
@@ -123,26 +161,34 @@ void PageKeeper::run()
         guard.unlock();
 
         // The playhead first: it is what the next cycle reads.
-        spots.insert(spots.begin(), te_position(engine_));
+        const std::int64_t position = te_position(engine_);
+        const std::int64_t ahead = reach(position);
+        spots.insert(spots.begin(), position);
         std::map<const SampleFile*, Kept> next;
         for (const auto& file : files) {
             auto found = kept.find(file.get());
-            next.emplace(file.get(), found != kept.end() ? std::move(found->second) : Kept{file, {}, {}});
+            next.emplace(file.get(), found != kept.end() ? std::move(found->second) : Kept{file, {}, {}, {}});
         }
-        // Files no longer watched keep their marks: nothing plays them any more.
+        // Files no longer watched keep their marks (nothing plays them any more) but not their locks.
+        for (auto& [key, entry] : kept)
+            for (const std::int64_t c : entry.locked)
+                unlock(*entry.file, c);
         kept = std::move(next);
         files.clear();
         std::size_t longest = 0;
         for (auto& [key, entry] : kept) {
-            release(entry, spots);
+            release(entry, spots, ahead);
             longest = std::max(longest, entry.order.size());
         }
+        const std::int64_t underPlayhead = position / kChunkSamples;
         // Every track's next chunk before any track's one after it, so that on a slow disk all
         // tracks keep the same stretch ahead rather than the first ones all of theirs.
         for (std::size_t d = 0; d < longest; ++d) {
             for (auto& [key, entry] : kept)
-                if (d < entry.order.size())
-                    keep(entry, entry.order[d]);
+                if (d < entry.order.size()) {
+                    const std::int64_t c = entry.order[d];
+                    keep(entry, c, c >= underPlayhead && c < underPlayhead + chunksLocked);
+                }
             // The chunks under the spots come first in every order; once they are in, a start
             // or a swap that waited on them may go.
             if (d + 1 == std::min(spots.size(), longest))
@@ -154,6 +200,27 @@ void PageKeeper::run()
         guard.lock();
         wake_.wait_for(guard, kLookEvery, [&] { return ending_ || asked_ != serving; });
     }
+    for (auto& [key, entry] : kept)
+        for (const std::int64_t c : entry.locked)
+            unlock(*entry.file, c);
+}
+
+std::int64_t PageKeeper::reach(std::int64_t position)
+{
+    const auto now = std::chrono::steady_clock::now();
+    const double rate = te_sample_rate(engine_);
+    if (lastPosition_ >= 0 && te_is_playing(engine_) != 0) {
+        const double seconds = std::chrono::duration<double>(now - lastLook_).count();
+        const double moved = double(position - lastPosition_);
+        // A seek between two looks is no pace: it moves back, or much further than any device plays.
+        if (seconds > 0.001 && moved > 0 && (rate <= 0 || moved / seconds < 100 * rate))
+            pace_ = pace_ > 0 ? 0.75 * pace_ + 0.25 * moved / seconds : moved / seconds;
+    }
+    lastPosition_ = position;
+    lastLook_ = now;
+    const double pace = std::max(pace_, rate);
+    const auto chunks = std::int64_t(std::ceil(pace * secondsAhead / double(kChunkSamples)));
+    return std::clamp(chunks, chunksAhead, mostAhead);
 }
 
 void PageKeeper::said(std::uint64_t serving)
@@ -165,7 +232,7 @@ void PageKeeper::said(std::uint64_t serving)
     looked_.notify_all();
 }
 
-void PageKeeper::release(Kept& kept, const std::vector<std::int64_t>& spots) const
+void PageKeeper::release(Kept& kept, const std::vector<std::int64_t>& spots, std::int64_t ahead) const
 {
     const SampleFile& file = *kept.file;
     const std::int64_t chunks = (file.size() + kChunkSamples - 1) / kChunkSamples;
@@ -174,7 +241,7 @@ void PageKeeper::release(Kept& kept, const std::vector<std::int64_t>& spots) con
     std::vector<std::int64_t> at;
     for (const std::int64_t spot : spots)
         at.push_back(std::clamp<std::int64_t>(spot, 0, std::max<std::int64_t>(file.size() - 1, 0)) / kChunkSamples);
-    for (std::int64_t d = 0; d <= chunksAhead; ++d)
+    for (std::int64_t d = 0; d <= ahead; ++d)
         for (const std::int64_t a : at)
             if (a + d < chunks)
                 kept.order.push_back(a + d);
@@ -185,10 +252,19 @@ void PageKeeper::release(Kept& kept, const std::vector<std::int64_t>& spots) con
     std::sort(wanted.begin(), wanted.end());
     wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
 
-    // Marks of chunks no longer kept, or whose pages the kernel took back, go first.
+    // Locks of chunks no longer under or next to the playhead go first (they stay marked while
+    // kept), then the marks of chunks no longer kept, or whose pages the kernel took back.
+    const std::int64_t underPlayhead = at.empty() ? -1 : at.front();
+    std::erase_if(kept.locked, [&](std::int64_t c) {
+        if (c >= underPlayhead && c < underPlayhead + chunksLocked)
+            return false;
+        unlock(file, c);
+        return true;
+    });
     std::vector<std::int64_t> still;
     for (const std::int64_t c : kept.marked) {
-        if (std::binary_search(wanted.begin(), wanted.end(), c) && bringIn(file, c, false))
+        if (std::binary_search(kept.locked.begin(), kept.locked.end(), c)
+            || (std::binary_search(wanted.begin(), wanted.end(), c) && bringIn(file, c, false)))
             still.push_back(c);
         else
             letGo(file, c);
@@ -200,11 +276,19 @@ void PageKeeper::release(Kept& kept, const std::vector<std::int64_t>& spots) con
             askFor(file, c);
 }
 
-void PageKeeper::keep(Kept& kept, std::int64_t chunk) const
+void PageKeeper::keep(Kept& kept, std::int64_t chunk, bool lock) const
 {
-    if (std::binary_search(kept.marked.begin(), kept.marked.end(), chunk))
+    const bool marked = std::binary_search(kept.marked.begin(), kept.marked.end(), chunk);
+    if (marked && (!lock || std::binary_search(kept.locked.begin(), kept.locked.end(), chunk)))
         return;
-    if (bringIn(*kept.file, chunk, true)) {
+    bool in = false;
+    if (lock && lockIn(*kept.file, chunk)) {
+        kept.locked.insert(std::lower_bound(kept.locked.begin(), kept.locked.end(), chunk), chunk);
+        in = true;
+    }
+    if (marked)
+        return;
+    if (in || bringIn(*kept.file, chunk, true)) {
         te_residency_mark(kept.file->residency(), chunk * kChunkSamples, chunk * kChunkSamples + 1, 1);
         kept.marked.insert(std::lower_bound(kept.marked.begin(), kept.marked.end(), chunk), chunk);
     }

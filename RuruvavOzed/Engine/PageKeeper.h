@@ -7,8 +7,17 @@
 // the kernel took back, so a mark never outlives its pages for longer than one look. It waits on
 // the disk so that the audio thread never does.
 //
+// How far ahead is measured in time: a fast playhead (a high sample rate, a device clock faster than
+// real time) gets as many seconds of reading ahead as a slow one, so a disk that stalls for seconds
+// (other programs writing and syncing) still meets no dropout. The chunk under the playhead and the
+// next one of every track are also locked in memory (mlock) where the memory-lock limit allows,
+// so that the kernel cannot take them back between two looks; where it refuses, they are kept as
+// the others are. The keeper's reads go to the disk ahead of other programs' (real-time I/O
+// priority where allowed, else the highest best-effort one).
+//
 // watch and hold are called from the engine owner's thread; the files stay alive while watched.
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <map>
@@ -25,8 +34,13 @@ class SampleFile;
 
 class PageKeeper {
 public:
-    // Chunks kept around each spot: one behind, this many ahead (about eleven seconds at 48 kHz).
+    // Chunks kept around each spot: one behind and at least this many ahead (about eleven seconds
+    // at 48 kHz), more when the playhead moves faster, to keep `secondsAhead` of it, up to `mostAhead`.
     static constexpr std::int64_t chunksAhead = 16;
+    static constexpr double secondsAhead = 12;
+    static constexpr std::int64_t mostAhead = 64;
+    // Chunks locked in memory around the playhead: the one under it and the next.
+    static constexpr std::int64_t chunksLocked = 2;
 
     explicit PageKeeper(const te_engine* engine);
     ~PageKeeper();
@@ -47,13 +61,16 @@ private:
         std::shared_ptr<const SampleFile> file;
         std::vector<std::int64_t> marked; // chunks this keeper marked resident, in order
         std::vector<std::int64_t> order;  // the chunks to keep, nearest the spots first
+        std::vector<std::int64_t> locked; // marked chunks this keeper also locked, in order
     };
 
     void run();
+    // How many chunks ahead of each spot to keep, from how fast the playhead moved since the last look.
+    std::int64_t reach(std::int64_t position);
     // Works out the chunks to keep, lets go of the others and asks the disk for what is missing.
-    void release(Kept& kept, const std::vector<std::int64_t>& spots) const;
-    // Brings one chunk in (waiting on the disk if it must) and marks it.
-    void keep(Kept& kept, std::int64_t chunk) const;
+    void release(Kept& kept, const std::vector<std::int64_t>& spots, std::int64_t ahead) const;
+    // Brings one chunk in (waiting on the disk if it must), locks it when asked and allowed, and marks it.
+    void keep(Kept& kept, std::int64_t chunk, bool lock) const;
     // Lets a settle waiting on ask `serving` go.
     void said(std::uint64_t serving);
 
@@ -66,6 +83,10 @@ private:
     std::uint64_t asked_ = 0; // raised by every watch and hold
     std::uint64_t near_ = 0;  // the last ask whose chunks under the spots a look has brought in
     bool ending_ = false;
+    // The keeper thread's own: the last look's playhead and clock, and the playhead's pace.
+    std::int64_t lastPosition_ = -1;
+    std::chrono::steady_clock::time_point lastLook_;
+    double pace_ = 0; // samples a second
     std::thread thread_;
 };
 

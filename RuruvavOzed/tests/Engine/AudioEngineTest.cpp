@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sys/mman.h>
 #include <atomic>
 #include <cmath>
 #include <mutex>
@@ -524,4 +526,88 @@ TEST_F(EngineOwner, MappedTracksPlaySampleExactFromWhereTheyStartAndCrossfadeLik
     for (int64_t i = 0; i < 2 * TE_RESIDENCY_CHUNK; ++i)
         ASSERT_EQ(first[i], rampAt(from + i)) << "frame " << i;
     EXPECT_EQ(engine.dropouts(), 0u);
+}
+
+namespace {
+
+// The kilobytes this process has locked in memory (VmLck of /proc/self/status).
+long lockedKilobytes()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmLck:", 0) == 0)
+            return std::stol(line.substr(6));
+    return -1;
+}
+
+// Why this process cannot lock `bytes` more; empty when it can.
+std::string lockRefusal(std::size_t bytes)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    return "the sanitizer ignores mlock";
+#else
+    std::vector<char> probe(bytes + 4096);
+    if (mlock(probe.data(), bytes) != 0)
+        return "the memory-lock limit leaves no room for " + std::to_string(bytes / 1024) + " kB";
+    munlock(probe.data(), bytes);
+    return {};
+#endif
+}
+
+// Until `holds` says yes or `seconds` pass; whether it did.
+template <typename Holds>
+bool within(double seconds, Holds holds)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!holds()) {
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+} // namespace
+
+// The kernel may take back any page it is not told to keep, between two of the keeper's looks: the
+// two chunks the cycle reads next are locked, and unlocked when their track goes.
+TEST_F(EngineOwner, TheChunksUnderAndAfterThePlayheadAreLockedWhileTheirTrackPlays)
+{
+    constexpr long chunkKilobytes = TE_RESIDENCY_CHUNK * sizeof(float) / 1024;
+    const std::string refusal = lockRefusal(4 * chunkKilobytes * 1024);
+    if (!refusal.empty())
+        GTEST_SKIP() << refusal;
+    const long before = lockedKilobytes();
+    const int64_t length = 20 * TE_RESIDENCY_CHUNK, from = 9 * TE_RESIDENCY_CHUNK + 123;
+    const auto first = mappedTrack(length), second = mappedTrack(length, 0.5f);
+    engine.setTrackFile(0, first);
+    engine.setTrackFile(1, second);
+    engine.seek(from);
+    const auto lockedNow = [&](long kilobytes) {
+        return within(20, [&] { return lockedKilobytes() - before == kilobytes; });
+    };
+    EXPECT_TRUE(lockedNow(4 * chunkKilobytes)) << lockedKilobytes() - before << " kB locked";
+    EXPECT_TRUE(te_residency_covers(first->residency(), from, from + 2 * TE_RESIDENCY_CHUNK - 123));
+    engine.setTrackFile(0, nullptr);
+    EXPECT_TRUE(lockedNow(2 * chunkKilobytes)) << lockedKilobytes() - before << " kB locked";
+    engine.setTrackFile(1, nullptr);
+    EXPECT_TRUE(lockedNow(0)) << lockedKilobytes() - before << " kB locked";
+}
+
+// Twelve seconds of reading ahead at whatever pace the playhead moves: on a device eight times
+// faster than real time, far more than the sixteen chunks a real-time 48 kHz device needs.
+TEST_F(EngineOwner, ThePageKeeperReadsAheadInTimeWhateverThePlayheadsPace)
+{
+    start(eightInputs(), 8);
+    engine.setClick(false, 0, 0);
+    const auto track = mappedTrack(120 * TE_RESIDENCY_CHUNK);
+    engine.setTrackFile(0, track);
+    engine.play(0);
+    playFor(2 * TE_RESIDENCY_CHUNK);
+    driver->pause();
+    const int64_t at = engine.position();
+    EXPECT_TRUE(within(20, [&] { return te_residency_covers(track->residency(), at, at + 48 * TE_RESIDENCY_CHUNK) != 0; }))
+        << "no 48 chunks kept ahead of a playhead at 8 times real time";
+    driver->resume();
+    engine.stop();
 }
