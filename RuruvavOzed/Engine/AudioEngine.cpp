@@ -19,7 +19,7 @@ namespace {
 // How long a play, a take or a track change waits on the owner's thread for the page keeper to
 // bring in the chunks under the playhead: a warm page cache answers well within it, and the window
 // never waits on the disk for longer. A start the disk has not served by then still starts where
-// asked, sample-exact; the cycle plays silence for what is missing and counts a dropout.
+// asked, sample-exact: the kernel's transport waits there until the keeper has (see te_engine.h).
 constexpr int settleBoundMs = 4;
 
 // Callers pass indexes and positions the kernel holds in 32 bits; anything wider is a caller's bug.

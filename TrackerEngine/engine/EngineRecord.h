@@ -124,6 +124,9 @@ struct te_engine {
     std::atomic<int64_t> punchIn{0};
     std::atomic<int64_t> publishedPosition{0};
     int64_t position = 0;
+    // I/O thread only: frames the transport has waited where it landed (a play's start, a seek)
+    // for the audio it reads first to be in memory; -1 once it rolls.
+    int64_t landingFrames = -1;
     std::atomic<uint64_t> cycles{0};
     std::atomic<uint64_t> dropouts{0};
 

@@ -118,6 +118,36 @@ struct Mix {
     bool dropout = false;    // a track met a chunk not known resident
 };
 
+// Whether the cycle may read [start, start + frames) of the half without touching a chunk not
+// known resident.
+bool halfResident(const te_track_half& half, int64_t start, int64_t frames)
+{
+    const int64_t length = half.length.load(std::memory_order_acquire);
+    const float* samples = half.samples.load(std::memory_order_acquire);
+    const te_residency* pages = half.pages.load(std::memory_order_acquire);
+    if (!samples || !pages || start >= length || start + frames <= 0)
+        return true;
+    return te_residency_covers(pages, start > 0 ? start : 0, start + frames < length ? start + frames : length) != 0;
+}
+
+// Whether every sounding track can play this cycle from `base` with nothing missing.
+bool tracksResident(const te_engine* e, const Mix& mix, int64_t base)
+{
+    for (const te_track_slot& slot : e->tracks) {
+        if (slot.gain.load(std::memory_order_acquire) == 0.0f)
+            continue;
+        const bool routed = mix.drumActive && slot.drumBus.load(std::memory_order_acquire) == 1;
+        const int64_t start = base + (routed ? mix.drumLatency : 0);
+        if (!halfResident(slot.halves[uint32_t(slot.activeGeneration) & 1u], start, mix.frames))
+            return false;
+        if (slot.fadeRemaining > 0
+            && !halfResident(slot.halves[uint32_t(slot.activeGeneration + 1) & 1u], start,
+                             slot.fadeRemaining < int64_t(mix.frames) ? slot.fadeRemaining : int64_t(mix.frames)))
+            return false;
+    }
+    return true;
+}
+
 void mixTrack(te_track_slot& slot, Mix& mix, int64_t base)
 {
     TrackParams t{};
@@ -313,6 +343,7 @@ void te_cycle(te_engine* e, const oxb_audio_buffer_list* input, oxb_audio_buffer
     const int64_t seek = e->pendingSeek.exchange(-1, std::memory_order_acq_rel);
     if (seek >= 0) {
         e->position = seek;
+        e->landingFrames = 0;
         if (e->master)
             mk_reset(e->master);
         if (e->drums)
@@ -400,6 +431,18 @@ void te_cycle(te_engine* e, const oxb_audio_buffer_list* input, oxb_audio_buffer
     mix.drumActive = e->drumsOn.load(std::memory_order_acquire) != 0 && e->drums;
     mix.drumLatency = mix.drumActive ? mk_latency(e->drums) : 0;
     const uint32_t m = mix.busFrames;
+
+    // 10a. Where the transport landed, it waits for the audio it reads first (see te_engine.h).
+    if (e->landingFrames >= 0) {
+        const auto most = int64_t(e->sampleRate.load(std::memory_order_acquire) * TE_LANDING_WAIT_SECONDS);
+        if (e->landingFrames < most && !tracksResident(e, mix, e->position + masterLatency)) {
+            e->landingFrames += F;
+            e->publishedPosition.store(e->position, std::memory_order_release);
+            e->cycles.fetch_add(1, std::memory_order_acq_rel);
+            return;
+        }
+        e->landingFrames = -1;
+    }
 
     // 11. No music channel: no mix this cycle, but the click, crossfades and recording go on.
     if (mix.left.samples) {

@@ -97,7 +97,13 @@ uint32_t te_tap_read(te_engine* e, float* destination, uint32_t maxCount);
    reads the bits with acquire loads and never touches a page not known resident: a track whose
    samples for a cycle fall in such a chunk plays silence for that cycle (both halves of a
    crossfade are checked) and counts one dropout (te_dropouts). A buffer without a map is memory
-   the caller holds whole (heap buffers): every sample of it is resident. */
+   the caller holds whole (heap buffers): every sample of it is resident.
+   Where the transport lands (a play's start, a seek while playing) the audio may not be in memory
+   yet, as nothing held it there: the transport then waits where it landed, cycle by cycle (silence,
+   no click, nothing recorded, the position unchanged), until every track's first cycle is
+   resident, at most TE_LANDING_WAIT_SECONDS, so that a start on a busy disk comes a little late
+   rather than with its first notes missing; past that it rolls, and what is missing drops out. */
+#define TE_LANDING_WAIT_SECONDS 2
 #define TE_RESIDENCY_CHUNK 32768
 typedef struct te_residency te_residency;
 /* A map of `length` samples, every chunk not resident; null when memory runs out (control side). */

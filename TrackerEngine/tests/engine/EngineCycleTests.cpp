@@ -442,15 +442,18 @@ struct GuardedAudio {
 
 } // namespace
 
+// A playing transport that reaches a chunk not known resident plays that cycle silent and counts
+// a dropout; one that lands there (a play's start) waits where it landed instead.
 TEST(EngineCycle, ChunksNotKnownResidentPlaySilenceAndCountADropout)
 {
     constexpr int64_t chunk = TE_RESIDENCY_CHUNK;
-    struct { const char* name; int64_t from; bool silent; } cases[] = {
-        {"inside a resident chunk", 100, false},
-        {"a cycle reaching into the unknown chunk", chunk - 32, true},
-        {"inside the unknown chunk", chunk + 500, true},
-        {"the resident chunk after it", 2 * chunk, false},
-        {"the last samples, past the end", GuardedAudio::length - 32, false},
+    struct { const char* name; int64_t from; bool waits, silent; } cases[] = {
+        {"inside a resident chunk", 100, false, false},
+        {"a second cycle reaching into the unknown chunk", chunk - 96, false, true},
+        {"a first cycle reaching into the unknown chunk", chunk - 32, true, true},
+        {"inside the unknown chunk", chunk + 500, true, true},
+        {"the resident chunk after it", 2 * chunk, false, false},
+        {"the last samples, past the end", GuardedAudio::length - 96, false, false},
     };
     for (const auto& c : cases) {
         GuardedAudio audio;
@@ -458,17 +461,21 @@ TEST(EngineCycle, ChunksNotKnownResidentPlaySilenceAndCountADropout)
         Engine e;
         te_set_track_pages(e, 0, audio.samples, GuardedAudio::length, audio.map);
         te_play(e, c.from, 0, 0);
-        const auto out = e.run(64, 1);
-        EXPECT_EQ(te_dropouts(e), c.silent ? 1u : 0u) << c.name;
-        for (int64_t i = 0; i < 64; ++i) {
+        const auto out = e.run(64, 2);
+        const int64_t played = c.waits ? 0 : 128;
+        EXPECT_EQ(te_position(e), c.from + played) << c.name;
+        EXPECT_EQ(te_dropouts(e), c.silent && !c.waits ? 1u : 0u) << c.name;
+        for (int64_t i = 0; i < 128; ++i) {
             const int64_t k = c.from + i;
-            const float expected = c.silent || k >= GuardedAudio::length ? 0.0f : audio.samples[k];
-            ASSERT_EQ(out[size_t(i)], expected) << c.name << " frame " << i;
+            const bool heard = !c.waits && !(c.silent && i >= 64) && k < GuardedAudio::length;
+            ASSERT_EQ(out[size_t(i)], heard ? audio.samples[k] : 0.0f) << c.name << " frame " << i;
         }
     }
 }
 
-TEST(EngineCycle, AChunkMadeResidentPlaysFromTheNextCycle)
+// A start on audio not yet in memory comes late by what the keeper needed, with nothing missing;
+// a start that would wait longer than the engine allows rolls on, and what is missing drops out.
+TEST(EngineCycle, AStartWaitsForItsFirstChunkAndPlaysItWhole)
 {
     GuardedAudio audio;
     ASSERT_NE(audio.samples, nullptr);
@@ -476,13 +483,25 @@ TEST(EngineCycle, AChunkMadeResidentPlaysFromTheNextCycle)
     te_set_track_pages(e, 0, audio.samples, GuardedAudio::length, audio.map);
     te_play(e, TE_RESIDENCY_CHUNK, 0, 0);
     EXPECT_EQ(e.run(64, 2), constant(128, 0.0f));
-    EXPECT_EQ(te_dropouts(e), 2u);
+    EXPECT_EQ(te_position(e), TE_RESIDENCY_CHUNK);
     mprotect(audio.samples + TE_RESIDENCY_CHUNK, TE_RESIDENCY_CHUNK * sizeof(float), PROT_READ);
     te_residency_mark(audio.map, TE_RESIDENCY_CHUNK, TE_RESIDENCY_CHUNK + 1, 1);
     const auto out = e.run(64, 1);
-    EXPECT_EQ(te_dropouts(e), 2u);
+    EXPECT_EQ(te_dropouts(e), 0u);
     for (int64_t i = 0; i < 64; ++i)
-        ASSERT_EQ(out[size_t(i)], audio.samples[TE_RESIDENCY_CHUNK + 128 + i]) << i;
+        ASSERT_EQ(out[size_t(i)], audio.samples[TE_RESIDENCY_CHUNK + i]) << i;
+
+    Engine late;
+    te_set_track_pages(late, 0, audio.samples, GuardedAudio::length, audio.map);
+    te_residency_mark(audio.map, TE_RESIDENCY_CHUNK, TE_RESIDENCY_CHUNK + 1, 0);
+    te_play(late, TE_RESIDENCY_CHUNK, 0, 0);
+    constexpr int waited = int(kRate * TE_LANDING_WAIT_SECONDS) / 64;
+    late.run(64, waited);
+    EXPECT_EQ(te_position(late), TE_RESIDENCY_CHUNK) << "it rolled before the wait's end";
+    EXPECT_EQ(te_dropouts(late), 0u);
+    late.run(64, 2);
+    EXPECT_EQ(te_position(late), TE_RESIDENCY_CHUNK + 128);
+    EXPECT_EQ(te_dropouts(late), 2u);
 }
 
 TEST(EngineCycle, ACrossfadeOutOfAnUnknownChunkFadesInTheNewAudioAlone)
