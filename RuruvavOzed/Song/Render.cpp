@@ -76,39 +76,52 @@ std::int64_t Render::notNumbers(std::int64_t track, const SongDocument& document
 
 namespace {
 
-std::vector<float> peaks(const float* samples, std::int64_t count, std::int64_t bucket)
+// The bucket `bucket` doubled until `count` samples need at most Overview::mostPeaks of them.
+Render::Overview buckets(std::int64_t count, std::int64_t bucket)
 {
+    Render::Overview result;
     if (count < 1 || bucket < 1)
-        return {};
-    std::vector<float> result(static_cast<std::size_t>((count + bucket - 1) / bucket), 0.0f);
+        return result;
+    while ((count + bucket - 1) / bucket > Render::Overview::mostPeaks)
+        bucket *= 2;
+    result.bucket = bucket;
+    result.peaks.assign(static_cast<std::size_t>((count + bucket - 1) / bucket), 0.0f);
+    return result;
+}
+
+// Folds samples [at, at + count) into the overview's buckets.
+void fold(Render::Overview& overview, const float* samples, std::int64_t at, std::int64_t count)
+{
     for (std::int64_t i = 0; i < count; ++i) {
-        float& peak = result[static_cast<std::size_t>(i / bucket)];
+        float& peak = overview.peaks[static_cast<std::size_t>((at + i) / overview.bucket)];
         peak = std::max(peak, std::fabs(samples[i]));
     }
-    return result;
 }
 
 } // namespace
 
-std::vector<float> Render::overview(const std::vector<float>& samples, std::int64_t bucket)
+Render::Overview Render::overview(const std::vector<float>& samples, std::int64_t bucket)
 {
-    return peaks(samples.data(), static_cast<std::int64_t>(samples.size()), bucket);
+    const auto count = static_cast<std::int64_t>(samples.size());
+    Overview result = buckets(count, bucket);
+    if (!result.empty())
+        fold(result, samples.data(), 0, count);
+    return result;
 }
 
-std::vector<float> Render::fileOverview(const SampleFile& samples, std::int64_t bucket)
+Render::Overview Render::fileOverview(const SampleFile& samples, std::int64_t bucket)
 {
     const std::int64_t count = samples.size();
-    if (count < 1 || bucket < 1)
-        return {};
-    std::vector<float> result(static_cast<std::size_t>((count + bucket - 1) / bucket), 0.0f);
-    // Whole buckets a block at a time, so that a long track never sits in memory.
-    const std::int64_t blockSize = std::max<std::int64_t>(bucket, (std::int64_t{1} << 16) / bucket * bucket);
+    Overview result = buckets(count, bucket);
+    if (result.empty())
+        return result;
+    // A block at a time, so that a long track never sits in memory.
+    constexpr std::int64_t blockSize = std::int64_t{1} << 16;
     std::vector<float> block(static_cast<std::size_t>(blockSize));
     for (std::int64_t at = 0; at < count; at += blockSize) {
         const std::int64_t n = std::min(blockSize, count - at);
         samples.read(at, static_cast<std::size_t>(n), block.data());
-        const std::vector<float> part = peaks(block.data(), n, bucket);
-        std::copy(part.begin(), part.end(), result.begin() + at / bucket);
+        fold(result, block.data(), at, n);
     }
     return result;
 }

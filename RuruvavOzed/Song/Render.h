@@ -35,10 +35,21 @@ std::shared_ptr<const SampleFile> trackFile(std::int64_t track, const SongDocume
 // and play as silence; whole files are counted.
 std::int64_t notNumbers(std::int64_t track, const SongDocument& document, TakeCache& cache);
 
-// The largest absolute sample of each bucket of `bucket` samples, the last bucket possibly shorter.
-std::vector<float> overview(const std::vector<float>& samples, std::int64_t bucket);
-// The same of a scratch file, read through its mapping a page at a time.
-std::vector<float> fileOverview(const SampleFile& samples, std::int64_t bucket);
+// The peaks drawn in a track's lane: the largest absolute sample of each bucket of `bucket` samples,
+// the last bucket possibly shorter. A lane draws the whole song across its width, so it never needs
+// more peaks than it has columns: however long the track, it gets at most `mostPeaks` (wider buckets,
+// the asked one doubled as often as needed), and a song's lanes cost the same memory at any length.
+struct Overview {
+    static constexpr std::int64_t mostPeaks = std::int64_t{1} << 15;
+    std::vector<float> peaks;
+    std::int64_t bucket = 256;
+    bool empty() const { return peaks.empty(); }
+    bool operator==(const Overview&) const = default;
+};
+// The overview of `samples` in buckets of `bucket` samples, or the widest needed.
+Overview overview(const std::vector<float>& samples, std::int64_t bucket);
+// The same of a scratch file, read a block at a time.
+Overview fileOverview(const SampleFile& samples, std::int64_t bucket);
 
 } // namespace Render
 } // namespace RuruvavOzed

@@ -74,7 +74,7 @@ struct Studio {
         model->doc = RuruvavOzed::SongDocument{(folder + "/Bench.talvek").toStdString(), song};
         model->updateTimeline();
         for (size_t p = 0; p < 16; ++p) {
-            auto& overview = model->overviews[p];
+            auto& overview = model->overviews[p].peaks;
             overview.resize(size_t(length / 256));
             for (size_t k = 0; k < overview.size(); ++k)
                 overview[k] = float(std::fabs(std::sin(double(k) * 0.003 * double(p + 1))));

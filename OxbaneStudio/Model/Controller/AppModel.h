@@ -27,6 +27,7 @@
 #include "RuruvavOzed/Export/ExportOptions.h"
 #include "RuruvavOzed/Export/ExportResult.h"
 #include "RuruvavOzed/Song/QueuedWrites.h"
+#include "RuruvavOzed/Song/Render.h"
 #include "RuruvavOzed/Song/Rides.h"
 #include "RuruvavOzed/Song/Segment.h"
 #include "RuruvavOzed/Song/TrackRole.h"
@@ -132,7 +133,7 @@ public:
     bool isPlaying = false;
     bool isRecording = false;
     std::optional<std::int64_t> recordStart;
-    std::vector<std::vector<float>> overviews = std::vector<std::vector<float>>(16);
+    std::vector<RuruvavOzed::Render::Overview> overviews = std::vector<RuruvavOzed::Render::Overview>(16);
     int timelineBars = 32;
     double laneGutter = 0;
     std::string message;

@@ -424,7 +424,7 @@ void AppModel::resyncTracks()
     rebuild(trackIDs());
     for (size_t slot = doc->song.tracks.size(); slot < size_t(AudioEngine::tracks); ++slot) {
         engine.setTrackAudio(int(slot), nullptr);
-        overviews[slot].clear();
+        overviews[slot] = {};
     }
     for (auto it = heard.begin(); it != heard.end();)
         it = doc->song.track(it->first) ? std::next(it) : heard.erase(it);

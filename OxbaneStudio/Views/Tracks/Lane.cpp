@@ -51,10 +51,10 @@ Lane::Drawing Lane::draw(const Input& input, double w, double h, double left, do
 
     if (!input.overview || input.overview->empty() || w <= 0)
         return d;
-    const std::vector<float>& overview = *input.overview;
+    const std::vector<float>& overview = input.overview->peaks;
     const auto n = std::int64_t(overview.size());
     const auto columns = std::int64_t(w);
-    const double perColumn = double(end) / overviewBlock / w;
+    const double perColumn = double(end) / double(std::max<std::int64_t>(input.overview->bucket, 1)) / w;
     const double reach = h / 2 - waveformMargin;
     const std::int64_t first = std::clamp<std::int64_t>(std::int64_t(std::floor(left)), 0, columns);
     const std::int64_t last = right >= double(columns) ? columns : std::clamp<std::int64_t>(std::int64_t(std::ceil(right)), 0, columns);
@@ -91,8 +91,8 @@ void Lane::setRow(std::int64_t track, int index)
 void Lane::refresh()
 {
     const Input in = input();
-    static const std::vector<float> none;
-    const std::vector<float>& overview = in.overview ? *in.overview : none;
+    static const RuruvavOzed::Render::Overview none;
+    const RuruvavOzed::Render::Overview& overview = in.overview ? *in.overview : none;
     if (overview == shown_.overview && in.grid == shown_.grid && in.bars == shown_.bars &&
         in.countIn == shown_.countIn && in.flagged == shown_.flagged && in.chunks == shown_.chunks &&
         in.selected == shown_.selected)

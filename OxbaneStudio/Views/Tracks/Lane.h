@@ -2,6 +2,7 @@
 // One track's timeline across the whole song, drawn in one paint: count-in, bar lines, the selected
 // chunk, chunk edges and the waveform overview. A press selects the chunk under it and moves the shown
 // playhead; a drag scrubs; the release seeks to the nearer bar start (exactly, with Alt held).
+#include "RuruvavOzed/Song/Render.h"
 #include "RuruvavOzed/Song/Segment.h"
 #include "RuruvavOzed/Song/TempoGrid.h"
 
@@ -21,14 +22,13 @@ class AppModel;
 
 class Lane : public QWidget {
 public:
-    static constexpr int overviewBlock = 256;
     static constexpr double leastBarSpacing = 12;
     static constexpr double waveformMargin = 3;
     static constexpr double leastHalfHeight = 0.5;
 
     // What a lane draws, as the screen gives it.
     struct Input {
-        const std::vector<float>* overview = nullptr;
+        const RuruvavOzed::Render::Overview* overview = nullptr;
         RuruvavOzed::TempoGrid grid;
         std::int64_t bars = 32;
         std::int64_t countIn = 0;
@@ -75,7 +75,7 @@ private:
     // What was drawn last, with its own copy of the overview, so that an unchanged lane is not
     // repainted when the controller publishes something else.
     struct Shown {
-        std::vector<float> overview;
+        RuruvavOzed::Render::Overview overview;
         RuruvavOzed::TempoGrid grid;
         std::int64_t bars = 0, countIn = 0;
         bool flagged = false;

@@ -99,10 +99,10 @@ TEST(LaneDrawing, ChunkEdgesAndSelection)
 TEST(LaneDrawing, WaveformCapAndMargins)
 {
     // 3 072 000 samples / 256 = 12 000 blocks over 300 points: 40 blocks a column.
-    std::vector<float> overview(40 * 10, 0.0f);
-    overview[0] = 1.7f;   // column 0: over full scale
-    overview[45] = 0.5f;  // column 1: half
-    overview[85] = -0.9f; // column 2: negative values count as silence
+    RuruvavOzed::Render::Overview overview{std::vector<float>(40 * 10, 0.0f)};
+    overview.peaks[0] = 1.7f;   // column 0: over full scale
+    overview.peaks[45] = 0.5f;  // column 1: half
+    overview.peaks[85] = -0.9f; // column 2: negative values count as silence
     Lane::Input in;
     in.overview = &overview;
     const auto d = Lane::draw(in, 300, 108);
@@ -114,6 +114,15 @@ TEST(LaneDrawing, WaveformCapAndMargins)
     const auto part = Lane::draw(in, 300, 108, 5, 7);
     ASSERT_EQ(part.waveform.size(), 2u);
     EXPECT_EQ(part.waveform[0].left(), 5);
+
+    // A long track's wider buckets land in the same columns: 1,024 samples a bucket, 10 a column.
+    RuruvavOzed::Render::Overview wide{std::vector<float>(10 * 10, 0.0f), 1024};
+    wide.peaks[11] = 0.5f; // column 1
+    in.overview = &wide;
+    const auto far = Lane::draw(in, 300, 108);
+    ASSERT_EQ(far.waveform.size(), 10u);
+    EXPECT_EQ(far.waveform[0], QRectF(0, 53.5, 1, 1));
+    EXPECT_EQ(far.waveform[1], QRectF(1, 54 - 25.5, 1, 51));
 }
 
 TEST(PlayheadDrawing, RecordedRowsAndPlayhead)
@@ -581,7 +590,7 @@ TEST_F(TracksTest, SixteenTracksRecording)
             addTake(t, b * (4 + t % 5), b * 2); // a later take cuts the first into chunks
     }
     for (size_t p = 0; p < 16; ++p) {
-        auto& overview = model.overviews[p];
+        auto& overview = model.overviews[p].peaks;
         overview.assign(size_t(model.timelineEnd() / 256), 0.0f);
         for (size_t k = 0; k < overview.size(); ++k)
             overview[k] = float(std::fabs(std::sin(double(k) * 0.0021 * double(p + 1))) * 0.8 *

@@ -195,11 +195,38 @@ TEST(RenderOverview, PeaksPerBucket)
     samples[999] = -0.75f;
     samples[10] = 0.5f;
     const auto peaks = Render::overview(samples, 256);
-    ASSERT_EQ(peaks.size(), 4u);
-    EXPECT_EQ(peaks[0], 0.5f);
-    EXPECT_EQ(peaks[3], 0.75f);
-    EXPECT_EQ(Render::overview({-0.5f, 0.25f}, 256), std::vector<float>{0.5f});
+    ASSERT_EQ(peaks.peaks.size(), 4u);
+    EXPECT_EQ(peaks.bucket, 256);
+    EXPECT_EQ(peaks.peaks[0], 0.5f);
+    EXPECT_EQ(peaks.peaks[3], 0.75f);
+    EXPECT_EQ(Render::overview({-0.5f, 0.25f}, 256).peaks, std::vector<float>{0.5f});
     EXPECT_TRUE(Render::overview({}, 256).empty());
+}
+
+// However long a track, its lane's peaks stay within a bound: a longer track gets wider buckets,
+// each still the largest sample under it, the same whether read from memory or from its file.
+TEST(RenderOverview, ALongTrackGetsWiderBucketsAndNoMorePeaks)
+{
+    constexpr std::int64_t most = Render::Overview::mostPeaks;
+    struct { const char* name; std::int64_t length, bucket, peaks; } cases[] = {
+        {"as many buckets as allowed", most * 256, 256, most},
+        {"one sample more", most * 256 + 1, 512, most / 2 + 1},
+        {"twice as long and one sample more", most * 512 + 1, 1024, most / 2 + 1},
+    };
+    for (const auto& c : cases) {
+        std::vector<float> samples(std::size_t(c.length), 0.0f);
+        samples[std::size_t(c.bucket) - 1] = 0.5f;              // the first bucket's last sample
+        samples[std::size_t(c.bucket)] = -0.25f;                // the second's first
+        samples[std::size_t(c.length) - 1] = 0.75f;             // the last sample
+        const auto inMemory = Render::overview(samples, 256);
+        EXPECT_EQ(inMemory.bucket, c.bucket) << c.name;
+        ASSERT_EQ(std::int64_t(inMemory.peaks.size()), c.peaks) << c.name;
+        EXPECT_EQ(inMemory.peaks[0], 0.5f) << c.name;
+        EXPECT_EQ(inMemory.peaks[1], 0.25f) << c.name;
+        EXPECT_EQ(inMemory.peaks.back(), 0.75f) << c.name;
+        const auto file = SampleFile::of(TestFiles::emptyFolder("overview"), samples);
+        EXPECT_EQ(Render::fileOverview(*file, 256), inMemory) << c.name;
+    }
 }
 
 TEST_F(TakeCacheTest, SamplesThatAreNotNumbersPlayAsSilenceAndAreCounted)
