@@ -61,10 +61,32 @@ void SampleFile::Writer::write(std::int64_t at, const float* samples, std::size_
         return;
     UnnamedFile::writeAll(fd_, samples + (from - at), std::size_t(to - from) * sizeof(float),
                           off_t(from) * off_t(sizeof(float)), "Cannot write the audio's scratch file");
+    const std::int64_t lowByte = from * std::int64_t(sizeof(float)), highByte = to * std::int64_t(sizeof(float));
+    low_ = low_ < 0 ? lowByte : std::min(low_, lowByte);
+    high_ = std::max(high_, highByte);
+    written_ += highByte - lowByte;
+    if (written_ >= stretchBytes)
+        writeBehind();
+}
+
+void SampleFile::Writer::writeBehind()
+{
+    if (goingLow_ >= 0) {
+        ::sync_file_range(fd_, off_t(goingLow_), off_t(goingHigh_ - goingLow_),
+                          SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+        ::posix_fadvise(fd_, off_t(goingLow_), off_t(goingHigh_ - goingLow_), POSIX_FADV_DONTNEED);
+    }
+    ::sync_file_range(fd_, off_t(low_), off_t(high_ - low_), SYNC_FILE_RANGE_WRITE);
+    goingLow_ = low_;
+    goingHigh_ = high_;
+    low_ = high_ = -1;
+    written_ = 0;
 }
 
 std::shared_ptr<const SampleFile> SampleFile::Writer::finish()
 {
+    if (fd_ >= 0 && written_ > 0)
+        writeBehind();
     const int fd = std::exchange(fd_, -1);
     if (fd < 0)
         fail(EBADF, "The audio's scratch file is already finished");

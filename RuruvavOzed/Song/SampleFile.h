@@ -30,13 +30,27 @@ public:
         Writer& operator=(const Writer&) = delete;
 
         /// Samples [at, at + n), cut to the file's length. Throws std::system_error when the disk refuses.
+        /// What it wrote goes to the disk behind it, a stretch at a time, and out of the page cache
+        /// once there: a render of hours of audio never fills memory (or a memory limit) with pages
+        /// waiting for the disk, which the kernel would make room for by taking back the pages
+        /// the page keeper keeps for the engine.
         void write(std::int64_t at, const float* samples, std::size_t n);
         /// Maps the file; the writer is spent. Throws std::system_error when it cannot be mapped.
         std::shared_ptr<const SampleFile> finish();
 
+        /// Bytes written at a time before they go to the disk.
+        static constexpr std::int64_t stretchBytes = std::int64_t{8} << 20;
+
     private:
+        // Waits for the last stretch to be on the disk and drops it from the page cache, then
+        // starts the disk on the one just written.
+        void writeBehind();
+
         int fd_ = -1;
         std::int64_t length_;
+        std::int64_t written_ = 0;            // bytes since the last stretch went
+        std::int64_t low_ = -1, high_ = -1;  // bytes written since then: [low_, high_)
+        std::int64_t goingLow_ = -1, goingHigh_ = -1; // the stretch on its way to the disk
     };
 
     /// No samples, and no file behind them: one shared value.

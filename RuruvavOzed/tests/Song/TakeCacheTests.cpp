@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <sys/mman.h>
+#include <unistd.h>
 
 using namespace RuruvavOzed;
 namespace fs = std::filesystem;
@@ -331,4 +334,33 @@ TEST(SampleFile, WritesLandSampleExactAndHolesReadAsSilence)
     EXPECT_EQ(std::vector<float>(around.begin() + 10, around.end()), std::vector<float>(10, 0.0f)) << "past the end";
     EXPECT_TRUE(SampleFile::of(folder, {})->empty());
     EXPECT_THROW(SampleFile::Writer(folder / "missing" / "deeper", 10), std::system_error);
+}
+
+// A long render leaves behind it no more of its file in memory than the two stretches last written,
+// and reads back whole.
+TEST(SampleFile, AWriterLeavesOnlyItsLastStretchesInTheCache)
+{
+    const fs::path folder = TestFiles::emptyFolder("write-behind");
+    constexpr std::int64_t stretch = SampleFile::Writer::stretchBytes / std::int64_t(sizeof(float));
+    constexpr std::int64_t length = 6 * stretch;
+    SampleFile::Writer writer(folder, length);
+    std::vector<float> block(1 << 16);
+    for (std::int64_t at = 0; at < length; at += std::int64_t(block.size())) {
+        for (std::size_t i = 0; i < block.size(); ++i)
+            block[i] = float((at + std::int64_t(i)) % 4093);
+        writer.write(at, block.data(), block.size());
+    }
+    const auto file = writer.finish();
+    const std::size_t page = std::size_t(::sysconf(_SC_PAGESIZE));
+    const std::size_t bytes = std::size_t(length) * sizeof(float);
+    std::vector<unsigned char> resident((bytes + page - 1) / page);
+    ASSERT_EQ(::mincore(const_cast<float*>(file->data()), bytes, resident.data()), 0);
+    const auto cached = std::int64_t(std::count_if(resident.begin(), resident.end(), [](unsigned char r) { return (r & 1) != 0; }));
+    EXPECT_LE(cached * std::int64_t(page), 2 * SampleFile::Writer::stretchBytes + std::int64_t(block.size() * sizeof(float)))
+        << cached * std::int64_t(page) / 1024 << " kB of " << bytes / 1024 << " kB in the cache";
+    for (std::int64_t at = 0; at < length; at += stretch - 7) {
+        float sample = -1;
+        file->read(at, 1, &sample);
+        ASSERT_EQ(sample, float(at % 4093)) << at;
+    }
 }
