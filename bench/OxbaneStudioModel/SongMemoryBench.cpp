@@ -5,7 +5,9 @@
 // the two-hour song within 1.2 times the five-minute one. Each song is one take file shared by its
 // tracks, made once in OXB_SONG_BENCH (the system's temporary folder when unset) at
 // OXB_SONG_BENCH_RATE (48000); OXB_SONG_BENCH_PLAY sets the seconds of song played (30), on a
-// virtual device ten times faster than real time; OXB_SONG_BENCH_CHECK compares the exported stems
+// virtual device OXB_SONG_BENCH_SPEED (10) times faster than real time; the dropouts are counted
+// apart for the play and the recording, and within each for its first second of song, where the
+// transport starts on audio not yet in memory. OXB_SONG_BENCH_CHECK compares the exported stems
 // with the take sample for sample. The third argument puts a sounding FX board (a tape echo) on
 // every track: the song then opens once every track's print through its board is in
 // (boards_seconds: from the open's end to the last print). Run one configuration per process
@@ -155,7 +157,7 @@ void BM_SongMemory(benchmark::State& state)
     config.uid = "oxbane.bench.memory";
     config.inputBuffers = {2};
     config.clock = Platform::Audio::VirtualDeviceConfig::Clock::realTime;
-    config.clockSpeed = 10;
+    config.clockSpeed = envInt("OXB_SONG_BENCH_SPEED", 10);
     config.sampleRate = rate;
     config.sampleRates = {double(rate)};
     auto device = Platform::Audio::VirtualDevice::plug(config);
@@ -191,25 +193,32 @@ void BM_SongMemory(benchmark::State& state)
         model.engine.open(device->id(), rate, 256);
         model.device = model.engine.device();
 
-        const auto playFor = [&](std::int64_t frames) {
-            const std::int64_t until = model.engine.position() + frames;
-            while (model.engine.position() < until)
+        // The dropouts within the first second of song played, and in all of it.
+        const auto playFor = [&](const std::string& stage, std::int64_t from, std::int64_t frames) {
+            const std::uint64_t before = model.engine.dropouts();
+            bool started = false;
+            while (model.engine.position() < from + frames) {
+                if (!started && model.engine.position() >= from + rate) {
+                    started = true;
+                    state.counters[stage + "_start_dropouts"] = double(model.engine.dropouts() - before);
+                }
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            state.counters[stage + "_dropouts"] = double(model.engine.dropouts() - before);
         };
         sampler.start();
-        model.engine.play(std::int64_t(minutes) * 60 * rate / 2);
-        playFor(std::int64_t(playSeconds) * rate);
+        const std::int64_t playFrom = std::int64_t(minutes) * 60 * rate / 2;
+        model.engine.play(playFrom);
+        playFor("play", playFrom, std::int64_t(playSeconds) * rate);
         model.engine.stop();
         sampler.stop(state, "play");
-#if __has_include("RuruvavOzed/Song/SampleFile.h")
-        state.counters["play_dropouts"] = double(model.engine.dropouts());
-#endif
 
         sampler.start();
         RecordTarget target;
         target.url = QDir(scratch).filePath("take.wav").toStdString();
-        model.engine.record(std::int64_t(minutes) * 60 * rate / 3, std::int64_t(minutes) * 60 * rate / 3, {target});
-        playFor(std::int64_t(playSeconds) * rate);
+        const std::int64_t recordFrom = std::int64_t(minutes) * 60 * rate / 3;
+        model.engine.record(recordFrom, recordFrom, {target});
+        playFor("record", recordFrom, std::int64_t(playSeconds) * rate);
         model.engine.stop();
         sampler.stop(state, "record");
 #if __has_include("RuruvavOzed/Song/SampleFile.h")
