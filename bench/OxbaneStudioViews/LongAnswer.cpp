@@ -120,9 +120,20 @@ struct Case {
     int proseBlocks = 1;
     // When set, the size in KB the blocks (or the prose) are repeated to instead.
     int kb = 0;
+    // When set, prose holding a list of that many items, then a table of that many rows: each one
+    // piece of its prose block, drawn whole.
+    int listItems = 0;
 
     QString text() const
     {
+        if (listItems) {
+            QString text = QStringLiteral("A long list follows.\n\n");
+            for (int i = 0; i < listItems; ++i)
+                text += QStringLiteral("- Item %1 of the setlist: drive at six, a delay of 380 ms\n").arg(i);
+            text += QStringLiteral("\nAnd a table.\n\n| Song | Tone |\n|---|---|\n");
+            for (int i = 0; i < listItems; ++i) text += QStringLiteral("| Song %1 | Verse tone %1 |\n").arg(i);
+            return text;
+        }
         if (kb && prose) return everykind::prose(int(qint64(kb) * 1024 * prose / everykind::prose(prose).toUtf8().size()));
         if (kb) return everykind::answer(double(kb) * 1024 / double(everykind::answer(1).toUtf8().size()));
         if (proseBlocks > 1) {
@@ -150,6 +161,8 @@ const Case cases[] = {
     // 20-23: blocks given at once, 137 KB to 1.1 MB.
     {0, 0, atOnce, 0, 0, 1, 137}, {0, 0, atOnce, 0, 0, 1, 274},
     {0, 0, atOnce, 0, 0, 1, 548}, {0, 0, atOnce, 0, 0, 1, 1126},
+    // 24: a list of 3,000 items and a table of 3,000 rows in prose, given at once.
+    {0, 0, atOnce, 0, 0, 1, 0, 3000},
 };
 
 // The parser the reply is given, which says how long the last text it was handed is.
@@ -214,7 +227,7 @@ void LongAnswerInTheChat(benchmark::State& state)
     }
     VornChatParts::install(previous);
 }
-BENCHMARK(LongAnswerInTheChat)->DenseRange(0, 23)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(LongAnswerInTheChat)->DenseRange(0, 24)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 void LongAnswerInThePageRenderer(benchmark::State& state)
 {
