@@ -8,25 +8,37 @@
 //    thread's time on a core over those turns), longest_ms (the longest turn by the wall clock) and
 //    longest_core_ms (the longest by the thread's time on a core).
 // Goals: no turn over 200 ms, and ready_ms growing with the blocks, not their square.
+// 3. Leaving: the same 1.1 MB answer drawn whole on the assistant's screen, then left as a user leaves it
+//    (0 to the chat list, 1 to another chat, 2 to a new chat, 3 Stop while it streams, 4 to the chat list
+//    and Delete Chat at once while it streams); counted from the click to the last turn that did work.
 #include "bench/OxbaneStudioViews/BenchApp.h"
 #include "bench/OxbaneStudioViews/StreamingChat.h"
+#include "OxbaneStudio/Model/Controller/AppModel.h"
+#include "OxbaneStudio/Model/EffectsHost/EffectsRack.h"
 #include "OxbaneStudio/Model/Zorlo/VornAgentSource.h"
 #include "OxbaneStudio/Model/Zorlo/VornChatStore.h"
+#include "OxbaneStudio/Model/Zorlo/ZorloConnection.h"
+#include "OxbaneStudio/Model/Zorlo/ZorloKeychain.h"
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
 #include "OxbaneStudio/Views/ZorloView/VornChatAnswerRow.h"
 #include "OxbaneStudio/Views/ZorloView/VornChatParts.h"
 #include "OxbaneStudio/Views/ZorloView/VornChatReply.h"
 #include "OxbaneStudio/Views/ZorloView/VornChatView.h"
+#include "OxbaneStudio/Views/ZorloView/ZorloView.h"
 #include "Platform/Settings/SettingsStore.h"
 #include "VornDocKit/Blocks/KitBlockViews.h"
+#include "VornDocKit/Renderer/VornDocInlineRenderer.h"
 #include "VornDocKit/Renderer/VornDocRenderer.h"
 #include "VornDocKit/Renderer/VornDocViewModel.h"
 #include "VornDocKit/tests/EveryKindAnswer.h"
 
+#include <QAbstractButton>
 #include <QAbstractEventDispatcher>
+#include <QPointer>
 #include <QElapsedTimer>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -253,5 +265,134 @@ void LongAnswerInThePageRenderer(benchmark::State& state)
     }
 }
 BENCHMARK(LongAnswerInThePageRenderer)->DenseRange(0, 4)->Arg(6)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// Answers every ask with `text` in 64 KB deltas at once, then keeps the stream open, an empty delta every
+// 100 ms, until the turn lets go of it: an answer still streaming with all of it shown.
+class HeldAnswerSource final : public MemoryVornAgentSource {
+public:
+    explicit HeldAnswerSource(QString text) : text_(std::move(text)) {}
+    VornAgentEvents run(VornAgentRequestBody) const override
+    {
+        auto [stream, feed] = VornAgentEvents::make();
+        for (qsizetype at = 0; at < text_.size(); at += atOnce)
+            feed.yield(VornAgentStreamEvent::frame(VornAgentWireFrame::Delta{text_.mid(at, atOnce)}));
+        auto* beat = new QTimer;
+        QObject::connect(beat, &QTimer::timeout, beat, [feed] { feed.yield(VornAgentStreamEvent::frame(VornAgentWireFrame::Delta{QString()})); });
+        feed.onTermination([beat] { QMetaObject::invokeMethod(beat, &QObject::deleteLater, Qt::QueuedConnection); });
+        beat->start(100);
+        return stream;
+    }
+
+private:
+    QString text_;
+};
+
+VornChatEntry entry(VornChatEntry::Kind kind, QString text)
+{
+    VornChatEntry made;
+    made.kind = kind;
+    made.text = std::move(text);
+    return made;
+}
+
+QAbstractButton* named(QWidget* root, const char* name)
+{
+    return root ? root->findChild<QAbstractButton*>(QString::fromLatin1(name)) : nullptr;
+}
+
+// The head's sheet opened and `button` in it clicked, as the user does.
+void clickInTheSheet(ZorloView& screen, const char* button)
+{
+    screen.headButton()->click();
+    QAbstractButton* chosen = named(screen.headButton()->sheet(), button);
+    if (!chosen) throw std::runtime_error("the head's sheet shows no such button");
+    chosen->click();
+}
+
+void LongAnswerLeaving(benchmark::State& state)
+{
+    OxbaneBench::app();
+    enum Way { toTheList, toAnotherChat, toANewChat, stop, deleteWhileStreaming };
+    const auto way = Way(state.range(0));
+    const bool streaming = way == stop || way == deleteWhileStreaming;
+    const QString text = cases[23].text();
+    auto parser = std::make_shared<CountingParser>();
+    VornChatParts parts = VornChatParts::standard();
+    parts.parser = [parser] { return parser; };
+    const VornChatParts previous = VornChatParts::install(parts);
+    for (auto _ : state) {
+        QTemporaryDir folder;
+        AppModel::Launch launch;
+        launch.clock = std::make_shared<ManualClock>();
+        launch.tickTimer = false;
+        launch.monitors = false;
+        AppModel model(std::move(launch));
+        const std::filesystem::path root = folder.path().toStdString();
+        EffectsRack rack(EffectsRack::Options{root / "effects.json", root / "Pedals", nullptr, false, {}}, nullptr);
+        Platform::Settings::SettingsStore settings(folder.filePath("chats.ini"), QSettings::IniFormat);
+        Platform::Settings::SettingsStore connectionSettings(folder.filePath("connection.ini"), QSettings::IniFormat);
+        ZorloConnection connection(connectionSettings, std::make_shared<MemoryKeychain>());
+        VornChatStore store(std::make_shared<MemoryVornAgentSource>(), &settings, {}, false);
+        // Another chat to go to, then the long one, current.
+        const auto other = store.startChat();
+        other->setTranscript({entry(VornChatEntry::Kind::user, QStringLiteral("Hello")),
+                              entry(VornChatEntry::Kind::assistant, QStringLiteral("Hello, what shall we play?"))});
+        const auto chat = store.startChat();
+        if (!streaming)
+            chat->setTranscript({entry(VornChatEntry::Kind::user, QStringLiteral("Show me every block you can draw")),
+                                 entry(VornChatEntry::Kind::assistant, text)});
+        ZorloView screen(model, rack, store, connection);
+        themed(&screen);
+        screen.resize(760, 900);
+        screen.show();
+        QCoreApplication::processEvents();
+        if (streaming) {
+            store.source = std::make_shared<HeldAnswerSource>(text);
+            chat->setDraft(QStringLiteral("Show me every block you can draw"));
+            if (!store.send(chat)) throw std::runtime_error("the ask was not sent");
+        }
+        Turns shown;
+        VornDocKit::VornDocInlineRenderer* renderer = nullptr;
+        settle(shown, [&] {
+            auto* row = screen.chatView() ? screen.chatView()->findChild<VornChatAnswerRow*>() : nullptr;
+            if (!row || !row->reply()->showsBlocks() || row->reply()->viewModel().isParsing()
+                || parser->lastLength != text.size())
+                return false;
+            renderer = row->reply()->renderer();
+            return renderer->drawnCount() == renderer->blockCount();
+        });
+        QPointer<QWidget> first = renderer->blockView(0);
+        QPointer<QWidget> last = renderer->blockView(renderer->blockCount() - 1);
+        const int blocks = renderer->blockCount();
+
+        Turns turns;
+        const double start = turns.now();
+        // From the loop, as the click's events come: what is deleted later goes in a later turn.
+        QTimer::singleShot(0, &screen, [&] {
+            switch (way) {
+            case toTheList:
+            case deleteWhileStreaming: clickInTheSheet(screen, "studio.zorlo.chats"); break;
+            case toANewChat: clickInTheSheet(screen, "studio.zorlo.newChat"); break;
+            case toAnotherChat: store.makeCurrent(other); break;
+            case stop: named(&screen, "panel.vorny.stop")->click(); break;
+            }
+            // The list's Delete Chat comes in the turn after the list shows.
+            if (way == deleteWhileStreaming) QTimer::singleShot(0, &screen, [&] { store.remove(chat); });
+        });
+        if (way == stop)
+            settle(turns, [&] {
+                auto* row = screen.chatView()->findChild<VornChatAnswerRow*>();
+                return !chat->isTurning() && row && !row->isStreaming() && row->reply()->showsBlocks()
+                       && !row->reply()->viewModel().isParsing()
+                       && row->reply()->renderer()->drawnCount() == row->reply()->renderer()->blockCount();
+            });
+        else
+            settle(turns, [&] { return first.isNull() && last.isNull(); });
+        report(state, turns, start, std::size_t(blocks));
+        state.counters["kb"] = double(text.toUtf8().size()) / 1024;
+    }
+    VornChatParts::install(previous);
+}
+BENCHMARK(LongAnswerLeaving)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace

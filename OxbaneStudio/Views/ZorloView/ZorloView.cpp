@@ -9,6 +9,7 @@
 #include "OxbaneStudio/Views/ZorloView/VornChatParts.h"
 #include "OxbaneStudio/Views/ZorloView/VornChatView.h"
 #include "OxbaneStudio/Views/ZorloView/VornChatWidgets.h"
+#include "OxbaneStudio/Views/ZorloView/ZorloFaceLeaving.h"
 
 #include "Platform/ViewKit/AnimationClock.h"
 #include "Platform/ViewKit/Environment.h"
@@ -331,8 +332,7 @@ void ZorloView::rebuild()
     }
     if (face_) {
         stack_->removeWidget(face_);
-        face_->deleteLater();
-        face_->hide();
+        leaveInSlices(face_);
     }
     chatView_ = nullptr;
     head_ = nullptr;

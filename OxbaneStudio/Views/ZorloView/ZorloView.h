@@ -6,6 +6,7 @@
 
 #include "Platform/ViewKit/AccessibleControl.h"
 
+#include <QAbstractButton>
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>

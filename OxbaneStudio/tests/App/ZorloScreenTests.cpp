@@ -21,6 +21,7 @@
 #include "OxbaneStudio/Views/ZorloView/ZorloPlacement.h"
 #include "OxbaneStudio/Views/ZorloView/ZorloView.h"
 #include "OxbaneStudio/Views/Shell/BrandMark.h"
+#include "VornDocKit/Blocks/Row/VornRow.h"
 
 #include "Platform/ViewKit/AnimationClock.h"
 #include "Platform/ViewKit/RecordingLinkService.h"
@@ -44,6 +45,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -818,6 +820,23 @@ TEST_F(StudioScreen, ShownItWiresTheToolsAndFollowsTheSettings)
     EXPECT_EQ(store->current()->composerFocusRequests(), 1);
 }
 
+// The main thread's own time on a core, which a loaded machine does not lengthen.
+double onCoreMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// Says how the turns of `way` went (`took` ms on a core in all) and holds each within 200 ms on a core.
+void holdsEveryTurnShort(const char* way, double took, const Platform::ViewKit::Testing::EventLoopTurns& turns)
+{
+    const auto& longest = turns.longest();
+    std::printf("%s: %.1f ms on a core in %d turns, the longest %.1f ms on a core (%.1f ms wall), the longest by the wall %.1f ms\n",
+                way, took, turns.turns(), longest.running, longest.wall, turns.longestWall().wall);
+    EXPECT_LE(longest.running, 200) << "a turn " << longest.at << " ms in held the window";
+}
+
 // A long answer rich in blocks (every kind's sample twelve times over, then 3,000 paragraphs) stands
 // drawn in the chat; the user closes the chat from the head's sheet, for the chat list or a new chat: no
 // turn of the loop holds the window for more than 200 ms of its thread's time on a core while the
@@ -826,12 +845,6 @@ TEST_F(StudioScreen, ShownItWiresTheToolsAndFollowsTheSettings)
 TEST_F(StudioScreen, ClosingAChatWithALongAnswerHoldsTheWindowNoTurnLong)
 {
     const QString long_ = everykind::answer(12, 3000);
-    // The main thread's own time on a core, which a loaded machine does not lengthen.
-    const auto onCoreMs = [] {
-        timespec now{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-        return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-    };
     const struct {
         const char* name;
         const char* button;
@@ -880,10 +893,8 @@ TEST_F(StudioScreen, ClosingAChatWithALongAnswerHoldsTheWindowNoTurnLong)
         ASSERT_TRUE(StudioTest::waitUntil([&] { return first.isNull() && last.isNull(); }, 120)) << "the answer never went";
         const double closed = onCoreMs() - closing;
         StudioTest::settle();
+        holdsEveryTurnShort(way.name, closed, turns);
         const auto& longest = turns.longest();
-        std::printf("%s: %.1f ms on a core in %d turns, the longest %.1f ms on a core (%.1f ms wall), the longest by the wall %.1f ms\n",
-                    way.name, closed, turns.turns(), longest.running, longest.wall, turns.longestWall().wall);
-        EXPECT_LE(longest.running, 200) << "a turn " << longest.at << " ms into the close held the window";
         // The widgets went over many turns: one turn deleting them all took most of the close, however
         // fast the machine.
         EXPECT_LT(longest.running, closed / 2) << "one turn " << longest.at << " ms into the close did most of it";
@@ -892,6 +903,141 @@ TEST_F(StudioScreen, ClosingAChatWithALongAnswerHoldsTheWindowNoTurnLong)
         for (QWidget* widget : screen->findChildren<QWidget*>())
             rows += widget->objectName() == QStringLiteral("vorndoc.renderer.chunk");
         EXPECT_EQ(rows, 0) << "chunks of the closed answer stayed";
+    }
+}
+
+// Half a megabyte of blocks (every kind's sample over and over) stands drawn in the chat, and the user leaves
+// it: to the chat list or a new chat from the head's sheet, to another chat, Stop while it still streams,
+// or, from the chat list, Delete Chat in its row while it still streams. No turn of the loop holds the
+// window for more than 200 ms of its thread's time on a core (a loaded machine does not lengthen that),
+// none takes the most part of the answer's going, and all of it goes; after Stop the answer stays,
+// whole and finished.
+TEST_F(StudioScreen, LeavingALongAnswerHoldsTheWindowNoTurnLong)
+{
+    const QString long_ = everykind::answer(548.0 * 1024 / double(everykind::answer(1).toUtf8().size()));
+    ASSERT_GT(long_.toUtf8().size(), 548'000);
+    enum class Way { toTheList, toAnotherChat, toANewChat, stop, deleteWhileStreaming };
+    const struct {
+        const char* name;
+        Way way;
+    } ways[] = {{"to the chat list", Way::toTheList},
+                {"to another chat", Way::toAnotherChat},
+                {"to a new chat", Way::toANewChat},
+                {"Stop while it streams", Way::stop},
+                {"Delete Chat while it streams", Way::deleteWhileStreaming}};
+    setVornReduceMotion(true);
+    struct Restore {
+        ~Restore() { setVornReduceMotion(false); }
+    } restore;
+    // Streamed: the whole answer in one write, the stream's end a minute later.
+    QStringList deltas;
+    for (qsizetype at = 0; at < long_.size(); at += 64 * 1024)
+        deltas << long_.mid(at, 64 * 1024);
+    const QByteArray body = streamed(deltas);
+    const qsizetype beforeTheEnd = body.indexOf(R"(data: {"choices":[{"delta":{},"finish_reason")");
+    server.script = [&](const OxbaneStudio::Test::ScriptedRequest&) {
+        OxbaneStudio::Test::ScriptedAnswer answer{200, body};
+        answer.chunk = beforeTheEnd;
+        answer.pauseMs = 60'000;
+        return answer;
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        const bool streaming = way.way == Way::stop || way.way == Way::deleteWhileStreaming;
+        store->showThread();
+        const auto other = store->startChat();
+        other->setTranscript({ask("Hello"), answer("Hello, what shall we play?")});
+        const auto chat = store->startChat();
+        if (!streaming)
+            chat->setTranscript({ask("Show me every block you can draw"), answer(long_)});
+        auto screen = std::make_unique<ZorloView>(model, rack, *store, connection);
+        StudioTest::shown(*screen, {760, 620});
+        if (streaming) {
+            // The screen chose its source from the settings as it showed: the turn goes to the scripted
+            // model server instead.
+            store->source = source;
+            useTheModelServer();
+            chat->setDraft(QStringLiteral("Show me every block you can draw"));
+            ASSERT_TRUE(store->send(chat));
+        }
+        QPointer<VornChatAnswerRow> row;
+        VornDocKit::VornDocInlineRenderer* renderer = nullptr;
+        const auto drawnWhole = [&] {
+            // Looked for once it is there: a walk of the answer's widgets at every look slowed its drawing.
+            if (!row && screen->chatView())
+                row = screen->chatView()->findChild<VornChatAnswerRow*>();
+            if (!row || !row->reply()->showsBlocks() || row->reply()->viewModel().isParsing() || parts.parser->taken().empty()
+                || parts.parser->taken().back().length != long_.size())
+                return false;
+            renderer = row->reply()->renderer();
+            return renderer->drawnCount() == renderer->blockCount();
+        };
+        ASSERT_TRUE(StudioTest::waitUntil(drawnWhole, 240));
+        StudioTest::settle();
+        ASSERT_EQ(chat->isTurning(), streaming);
+        ASSERT_GT(renderer->blockCount(), 5'000);
+        QPointer<QWidget> first = renderer->blockView(0);
+        QPointer<QWidget> last = renderer->blockView(renderer->blockCount() - 1);
+        const auto fromTheSheet = [&](const char* button) {
+            user::click(screen->headButton());
+            ASSERT_TRUE(StudioTest::waitUntil([&] { return screen->headButton() && screen->headButton()->showsSheet(); }, 10));
+            user::click(one(*screen->headButton()->sheet(), button));
+        };
+        if (way.way == Way::deleteWhileStreaming) {
+            // To the list first, the answer gone from the window: the Delete is what is metered.
+            ASSERT_NO_FATAL_FAILURE(fromTheSheet("studio.zorlo.chats"));
+            ASSERT_TRUE(StudioTest::waitUntil([&] { return first.isNull() && last.isNull(); }, 120)) << "the answer never went";
+            StudioTest::settle();
+            ASSERT_TRUE(chat->isTurning());
+        }
+        Platform::ViewKit::Testing::EventLoopTurns turns;
+        ASSERT_TRUE(turns.works()) << "no schedstat for the main thread";
+        const double leaving = onCoreMs();
+        switch (way.way) {
+        case Way::toTheList: ASSERT_NO_FATAL_FAILURE(fromTheSheet("studio.zorlo.chats")); break;
+        case Way::toANewChat: ASSERT_NO_FATAL_FAILURE(fromTheSheet("studio.zorlo.newChat")); break;
+        case Way::toAnotherChat: store->makeCurrent(other); break;
+        case Way::stop: user::click(one(*screen, "panel.vorny.stop")); break;
+        case Way::deleteWhileStreaming: break;
+        }
+        if (way.way == Way::deleteWhileStreaming) {
+            ASSERT_TRUE(StudioTest::waitUntil([&] { return one(*screen, "panel.vorny.list.row.Today.0"); }, 10));
+            auto* listed = qobject_cast<VornDocKit::VornRow*>(one(*screen, "panel.vorny.list.row.Today.0"));
+            ASSERT_TRUE(listed);
+            QTimer::singleShot(0, [] {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                ASSERT_TRUE(menu);
+                for (QAction* action : menu->actions())
+                    if (action->text() == QStringLiteral("Delete Chat"))
+                        menu->setActiveAction(action);
+                QTest::keyClick(menu, Qt::Key_Return);
+            });
+            emit listed->customContextMenuRequested(QPoint(4, 4));
+            ASSERT_TRUE(StudioTest::waitUntil([&] {
+                return std::none_of(store->chats().begin(), store->chats().end(), [&](const auto& held) { return held->id == chat->id; });
+            }, 10)) << "the chat stayed";
+        }
+        if (way.way == Way::stop)
+            ASSERT_TRUE(StudioTest::waitUntil([&] { return drawnWhole() && !chat->isTurning() && !row->isStreaming(); }, 120));
+        else
+            ASSERT_TRUE(StudioTest::waitUntil([&] { return first.isNull() && last.isNull(); }, 120)) << "the answer never went";
+        const double took = onCoreMs() - leaving;
+        StudioTest::settle();
+        holdsEveryTurnShort(way.name, took, turns);
+        const auto& longest = turns.longest();
+        // Nothing of the answer left is left in the window (the chat shown now has chunks of its own).
+        int chunks = 0;
+        for (QWidget* widget : screen->findChildren<QWidget*>(QStringLiteral("vorndoc.renderer.chunk")))
+            chunks += !screen->chatView() || !screen->chatView()->isAncestorOf(widget);
+        if (way.way == Way::stop) {
+            EXPECT_EQ(chat->transcript().back().text, long_) << "the answer shown stays";
+            ASSERT_TRUE(row);
+            EXPECT_EQ(first.data(), row->reply()->renderer()->blockView(0)) << "the answer was drawn again";
+            continue;
+        }
+        if (way.way != Way::deleteWhileStreaming)
+            EXPECT_LT(longest.running, took / 2) << "one turn " << longest.at << " ms in did most of it";
+        EXPECT_EQ(chunks, 0) << "chunks of the answer left stayed";
     }
 }
 
