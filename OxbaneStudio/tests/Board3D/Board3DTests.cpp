@@ -435,8 +435,9 @@ TEST_F(Board3D, AssistiveTechnologyReadsThePedalsAndTurnsTheirKnobs) {
             ASSERT_NE(dial, nullptr);
             EXPECT_DOUBLE_EQ(dial->minimumValue().toDouble(), parameter.minimum);
             EXPECT_DOUBLE_EQ(dial->maximumValue().toDouble(), parameter.maximum);
-            const auto held = rack->values(ids[p]).find(std::to_string(parameter.address));
-            EXPECT_FLOAT_EQ(float(dial->currentValue().toDouble()), held != rack->values(ids[p]).end() ? held->second : parameter.initial);
+            const auto values = rack->values(ids[p]);
+            const auto held = values.find(std::to_string(parameter.address));
+            EXPECT_FLOAT_EQ(float(dial->currentValue().toDouble()), held != values.end() ? held->second : parameter.initial);
             // The knob stands where its node is drawn: a point of it hits that very knob.
             const QPoint at = view()->mapFromGlobal(knob->rect().center());
             const auto hit = view()->part(at);
