@@ -4,6 +4,7 @@
 #include "Platform/Units/UnitRegistry.h"
 #include "RuruvavOzed/Boards/ProfilePedalUnit.h"
 #include "RuruvavOzed/Song/AtomicFile.h"
+#include "RuruvavOzed/Song/QueuedFiles.h"
 
 #include <nlohmann/json.hpp>
 
@@ -60,10 +61,18 @@ std::optional<uint32_t> storedSubtype(const std::filesystem::path& folder) {
 }
 
 void storeSubtype(const std::filesystem::path& folder, uint32_t subtype) {
+    // Kept in memory for this run should the write fail; the next run probes again.
+    const auto write = [url = folder / unitFile, bytes = nlohmann::json{{"subtype", EffectComponent::text(subtype)}}.dump(2) + "\n"] {
+        AtomicFile::write(url, bytes);
+    };
+    // The window's thread registers the designs as they are fitted: the file's sync is not its to wait for.
+    if (QueuedFiles::onItsThread()) {
+        QueuedFiles::shared().start(folder / unitFile, write);
+        return;
+    }
     try {
-        AtomicFile::write(folder / unitFile, nlohmann::json{{"subtype", EffectComponent::text(subtype)}}.dump(2) + "\n");
+        write();
     } catch (const std::exception&) {
-        // Kept in memory for this run; the next run probes again.
     }
 }
 

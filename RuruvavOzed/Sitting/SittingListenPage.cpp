@@ -3,6 +3,7 @@
 #include "RuruvavOzed/Sitting/SittingNight.h"
 
 #include "RuruvavOzed/Song/AtomicFile.h"
+#include "RuruvavOzed/Song/QueuedFiles.h"
 #include "RuruvavOzed/Song/MarkupText.h"
 
 namespace fs = std::filesystem;
@@ -108,6 +109,12 @@ std::vector<SittingNight::Row> SittingNight::listenRows() const
 void SittingNight::writeListenPage() const
 {
     AtomicFile::write(listenURL(), listenPage(record.id, listenRows()));
+}
+
+void SittingNight::queueListenPage() const
+{
+    // The rows read every card's folder, and the page waits for the disk's sync: neither on the window's thread.
+    QueuedFiles::shared().start(listenURL(), [night = *this] { night.writeListenPage(); });
 }
 
 } // namespace RuruvavOzed

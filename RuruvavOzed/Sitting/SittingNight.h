@@ -80,6 +80,9 @@ struct SittingNight {
 
     // listen.html: the pass, the hardware and the model of every card, switched at the same place.
     void writeListenPage() const;
+    // The same page, of the night as it stands now, written off the application's thread (which
+    // calls it); a page that could not be written is written again at the next change.
+    void queueListenPage() const;
     struct Row {
         std::string label;
         std::string path;   // relative to the night folder

@@ -8,6 +8,7 @@
 #include "RuruvavOzed/Engine/Latency.h"
 #include "RuruvavOzed/Engine/SupportFile.h"
 #include "RuruvavOzed/Song/AtomicFile.h"
+#include "RuruvavOzed/Song/QueuedFiles.h"
 #include "RuruvavOzed/Song/TempoGrid.h"
 
 #include <QCoreApplication>
@@ -233,6 +234,7 @@ void AppModel::terminate()
     if (latencyWrites_)
         latencyWrites_->finishWithin(left());
     lastUsed_.finishWithin(left());
+    RuruvavOzed::QueuedFiles::shared().finishWithin(left());
     // The process ends without tearing its objects down: the song's lock file goes here, its last save
     // renamed into place.
     songLock_.release();

@@ -2,6 +2,7 @@
 // the listening page and the night's folder.
 #include "OxbaneStudio/Model/CreatePedal/CreatePedalSession.h"
 #include "Platform/Process/UserEnvironment.h"
+#include "RuruvavOzed/Song/QueuedFiles.h"
 
 #include <QUrl>
 
@@ -57,11 +58,7 @@ void CaptureSession::nameCard(int number, const std::string& name, const std::st
         if (pedal != registry.pedals.end() && !given.empty())
             host->renameCard(pedal->id, given);
     }
-    try {
-        night->writeListenPage();
-    } catch (const std::exception&) {
-        // The page is written again at the next naming.
-    }
+    night->queueListenPage();
     publish();
 }
 
@@ -110,10 +107,13 @@ void CaptureSession::openListenPage()
     if (!night)
         return;
     const auto page = night->listenURL();
-    std::error_code error;
-    if (!fs::is_regular_file(page, error))
-        return;
-    (workspace.open ? workspace.open : openWithDesktop)(page);
+    // The page of the night's last change may still be on its way to the disk: it opens once it is there.
+    RuruvavOzed::QueuedFiles::shared().afterWrites(page, [this, page, alive = std::weak_ptr<bool>(alive_)] {
+        std::error_code error;
+        if (alive.expired() || !fs::is_regular_file(page, error))
+            return;
+        (workspace.open ? workspace.open : openWithDesktop)(page);
+    });
 }
 
 void CaptureSession::revealNight()

@@ -190,11 +190,7 @@ QCoro::Task<> CaptureSession::sittingLoop(SittingCommands commands, VornAPIKit::
     if (cancelled && sitting && !sitting->isEnded()) {
         sitting->handle(Event::end());
         if (night)
-            try {
-                night->writeListenPage();
-            } catch (const std::exception&) {
-                // The page is written again at the next showList or naming.
-            }
+            night->queueListenPage();
     }
     fitStep.clear();
     settle();
@@ -246,11 +242,7 @@ QCoro::Task<CaptureSession::SittingCommands> CaptureSession::perform(Command com
         throw CaptureError::noDevice();
     SittingNight work = *night;
     if (command.kind == Command::Kind::showList) {
-        try {
-            work.writeListenPage();
-        } catch (const std::exception&) {
-            // Written again at the next naming.
-        }
+        work.queueListenPage();
         co_return SittingCommands{};
     }
     auto doing = carryOut(command, std::move(work));

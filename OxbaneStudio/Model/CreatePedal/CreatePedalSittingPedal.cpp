@@ -192,11 +192,7 @@ QCoro::Task<Event> CaptureSession::writeCard(SittingNight work, int number)
     written.fitError = pedal.fitError;
     written.flag = pedal.flag;
     work.addCard(written);
-    try {
-        work.writeListenPage();
-    } catch (const std::exception&) {
-        // Written again at the next card or naming.
-    }
+    work.queueListenPage();
     night = std::move(work);
     co_return Event::cardWritten(written.name);
 }

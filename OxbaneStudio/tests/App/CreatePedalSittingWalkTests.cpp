@@ -180,6 +180,8 @@ TEST_F(SittingWalk, TwoPedalsFromStartToNamedCards)
     auto presenter = std::make_shared<Platform::ViewKit::ScriptedPresenter>();
     auto previous = Platform::ViewKit::Presenter::install(presenter);
     press("openListenPage");
+    // The page of the last name given is written off the window's thread: it opens once it is there.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !presenter->opened.isEmpty(); }, 20000));
     Platform::ViewKit::Presenter::install(previous);
     EXPECT_EQ(presenter->opened, QStringList{QString::fromStdString(session().night->listenURL().string())});
 

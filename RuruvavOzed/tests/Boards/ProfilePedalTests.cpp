@@ -1,5 +1,6 @@
 #include "RuruvavOzed/Boards/ProfilePedalUnit.h"
 #include "RuruvavOzed/Boards/ProfilePedals.h"
+#include "RuruvavOzed/Song/QueuedFiles.h"
 #include "RuruvavOzed/tests/TestFiles.h"
 
 #include "Platform/Units/UnitRegistry.h"
@@ -171,6 +172,7 @@ TEST(ProfilePedals, ADesignKeepsItsSubtypeAcrossRuns) {
     EXPECT_EQ(ProfilePedals::component(early).subType, ProfilePedals::hashedSubtype(early));
     EXPECT_EQ(ProfilePedals::design(ProfilePedals::component(late))->name, "Moved");
     // The subtype given now is stored with the design for the next run.
+    QueuedFiles::shared().finish();
     const auto stored = nlohmann::json::parse(std::ifstream(library / "z-hashed" / "unit.json"));
     EXPECT_EQ(stored.at("subtype"), EffectComponent::text(ProfilePedals::hashedSubtype(early)));
 }

@@ -1,7 +1,11 @@
 // The queue of one file's writes, as its owners use it: bursts of writes given while one is on its
 // way, the outcome told on the owner's thread, finish() for an explicit save, and the quit's end
-// with a disk whose sync does not come back.
+// with a disk whose sync does not come back; and the queues of the window's smaller files.
+#include "RuruvavOzed/Boards/PedalDesign.h"
+#include "RuruvavOzed/Boards/ProfilePedals.h"
+#include "RuruvavOzed/Sitting/SittingNight.h"
 #include "RuruvavOzed/Song/AtomicFile.h"
+#include "RuruvavOzed/Song/QueuedFiles.h"
 #include "RuruvavOzed/Song/QueuedWrites.h"
 #include "RuruvavOzed/tests/TestFiles.h"
 
@@ -10,10 +14,13 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 
+#include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -206,4 +213,111 @@ TEST(QueuedWrites, TheQuitRenamesTheNewestBytesIntoPlaceWithoutWaitingForTheSync
             left.push_back(entry.path().filename());
         EXPECT_EQ(left, std::vector<fs::path>{"song.json"}) << "a temporary file was left";
     }
+}
+
+namespace {
+
+// A disk whose syncs wait at a door; those made on the test's (the window's) thread are counted
+// and let through, so that a write made there fails the test instead of holding it.
+struct HeldSyncs {
+    static inline Door* door = nullptr;
+    static inline std::thread::id window;
+    static inline std::atomic<int> onTheWindowsThread{0};
+    static int sync(int fd)
+    {
+        if (std::this_thread::get_id() == window)
+            ++onTheWindowsThread;
+        else
+            door->pass();
+        return ::fsync(fd);
+    }
+};
+
+PedalProfile queuedVoice()
+{
+    PedalProfile p;
+    p.id = "v";
+    p.name = "v";
+    p.rate = 48000;
+    return p;
+}
+
+} // namespace
+
+// The smaller files the window's thread writes go through their queues: the call returns while the
+// disk holds the write's sync, the window's thread syncs nothing, and the quit renames the file into
+// place within its bound.
+TEST(QueuedFiles, TheWindowsSmallerFilesAreWrittenOffItsThreadAndRenamedAtTheQuit)
+{
+    application();
+    struct Row {
+        const char* name;
+        // Gives the write on this thread; returns the file and a part of what it must hold.
+        std::function<std::pair<fs::path, std::string>(const fs::path& folder)> give;
+    };
+    const std::vector<Row> rows{
+        {"a night's listening page",
+         [](const fs::path& folder) {
+             CaptureChain chain;
+             chain.interface = "Virtual";
+             chain.sampleRate = 48000;
+             const SittingNight night("sitting-2026-12-31-0800", folder, chain, CapturePassage::shortPassage());
+             fs::create_directories(night.folder);
+             night.queueListenPage();
+             return std::pair(night.listenURL(), std::string("<title>"));
+         }},
+        {"a fitted pedal's unit file",
+         [](const fs::path& folder) {
+             const PedalDesign design("queued-unit", "Queued", {queuedVoice()}, "");
+             ProfilePedals::registerDesign(design, folder);
+             return std::pair(folder / "unit.json", std::string("\"subtype\""));
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path folder = TestFiles::emptyFolder("QueuedFiles-window");
+        Door door;
+        HeldSyncs::door = &door;
+        HeldSyncs::window = std::this_thread::get_id();
+        HeldSyncs::onTheWindowsThread = 0;
+        AtomicFile::setSyncForTests(&HeldSyncs::sync);
+        const auto [file, holds] = row.give(folder);
+        if (HeldSyncs::onTheWindowsThread == 0)
+            door.waitForSomeone(); // the write waits for the disk, and the window goes on
+        const auto began = std::chrono::steady_clock::now();
+        QueuedFiles::shared().finishWithin(1s);
+        EXPECT_LT(std::chrono::steady_clock::now() - began, 1s);
+        ASSERT_TRUE(fs::exists(file)) << "not renamed into place at the quit";
+        EXPECT_NE(AtomicFile::read(file).find(holds), std::string::npos) << AtomicFile::read(file);
+        EXPECT_EQ(HeldSyncs::onTheWindowsThread, 0);
+        door.openUp();
+        QueuedFiles::shared().finish();
+        AtomicFile::setSyncForTests(nullptr);
+        HeldSyncs::door = nullptr;
+    }
+}
+
+// What failed is said with the system's reason, once, and only of a file's newest write.
+TEST(QueuedFiles, TheNewestWriteOfAFileThatFailedSaysWhy)
+{
+    application();
+    const fs::path folder = TestFiles::emptyFolder("QueuedFiles-failed");
+    AtomicFile::write(folder / "blocker", "a file where a folder should be");
+    QueuedFiles files;
+    std::vector<std::string> said;
+    const auto give = [&](const fs::path& path, const std::string& bytes) {
+        files.start(path, [path, bytes] { AtomicFile::write(path, bytes); }, [&said, path](const std::string& why) {
+            said.push_back(path.filename().string() + ": " + why);
+        });
+    };
+    give(folder / "blocker" / "page.html", "older");
+    give(folder / "blocker" / "page.html", "newest");
+    give(folder / "fine.html", "fine");
+    files.finish();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said.front().find("page.html: "), std::string::npos) << said.front();
+    EXPECT_NE(said.front().find("Not a directory"), std::string::npos) << said.front();
+    EXPECT_EQ(AtomicFile::read(folder / "fine.html"), "fine");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(said.size(), 1u) << "told again";
 }

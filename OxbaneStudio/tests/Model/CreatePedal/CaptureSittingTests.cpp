@@ -1,5 +1,6 @@
 // A sitting driven through the session: the night's chain and folder, the command loop and the
 // user's end and redo, on a virtual interface whose loop is a bare cable.
+#include "RuruvavOzed/Song/QueuedFiles.h"
 #include "SessionTestSupport.h"
 
 #include "RuruvavOzed/Sitting/SittingRecord.h"
@@ -91,6 +92,7 @@ TEST_F(SittingTest, ANightCalibratesTakesThePassListensAndEndsDuringAProbe)
     runUntil([&] { return !session->activity.isBusy(); });
     EXPECT_EQ(phase(), Phase::ended);
     EXPECT_EQ(session->message, "");
+    RuruvavOzed::QueuedFiles::shared().finish(); // the page is written off the window's thread
     EXPECT_TRUE(std::filesystem::exists(session->night->listenURL()));
     EXPECT_EQ(session->part, (std::pair<int, int>{1, 1}));
     EXPECT_EQ(session->fitStep, "");
@@ -125,6 +127,7 @@ TEST_F(SittingTest, EndingAFailedNightWritesItsPage)
     runUntil([&] { return !session->activity.isBusy(); });
     EXPECT_EQ(phase(), Phase::ended);
     EXPECT_TRUE(session->sittingEvents.empty());
+    RuruvavOzed::QueuedFiles::shared().finish(); // the page is written off the window's thread
     EXPECT_TRUE(std::filesystem::exists(session->night->listenURL()));
 }
 
@@ -158,14 +161,17 @@ TEST_F(SittingTest, CardsAreNamedHeardAndOpenedOnlyWhenThereIsSomethingToShow)
     session->activity = CaptureSession::Activity::working("Fitting pedal 1");
     session->nameCard(1, "Busy", "");
     session->activity = CaptureSession::Activity::idle();
+    RuruvavOzed::QueuedFiles::shared().finish();
     EXPECT_TRUE(opened.empty());
     EXPECT_FALSE(std::filesystem::exists(night.listenURL()));
 
     session->nameCard(1, " Big Muff ", "all at noon");
     EXPECT_EQ(session->night->record.cards[0].name, "Big Muff");
     EXPECT_EQ(RuruvavOzed::CaptureState::load(folder)->sitting->knobWords, "all at noon");
+    // The page opens once its write, still on its way, has landed.
     session->openListenPage();
     session->revealNight();
+    RuruvavOzed::QueuedFiles::shared().finish();
     EXPECT_EQ(opened, std::vector<std::filesystem::path>{night.listenURL()});
     EXPECT_EQ(revealed, std::vector<std::filesystem::path>{night.folder});
 }
