@@ -103,7 +103,10 @@ void leaveInSlices(QWidget* face)
 {
     if (!face) return;
     // Out of sight and out of reach at once, without a walk of what it holds.
-    if (QWidget* focus = QApplication::focusWidget(); focus && face->isAncestorOf(focus)) focus->clearFocus();
+    // The keyboard goes back to the window, not to nothing: a window whose focus is cleared while a
+    // popup stands is left without the keyboard once the popup closes.
+    if (QWidget* focus = QApplication::focusWidget(); focus && face->isAncestorOf(focus))
+        face->window()->setFocus(Qt::OtherFocusReason);
     face->move(-face->width() - 0x4000, 0);
     if (QAccessible::isActive()) {
         QAccessibleEvent gone(face, QAccessible::ObjectHide);
