@@ -3,6 +3,12 @@
 // silence elsewhere; and the peaks drawn in the track lanes.
 // Where the rendered samples live so that a long song stays out of the process's memory: see
 // TakeCache.h.
+//
+// Who renders. An edit (a split, an undo, a new take, a board change) re-renders the tracks it
+// touched: a track of a few seconds on the window's thread, at once; a longer one on a worker,
+// from a copy of the song, while the track goes on playing what it played. Each edit of a track
+// takes a ticket, and only the newest ticket's render is handed to the engine (under the usual
+// crossfade while the song plays), so renders that finish out of order never land.
 
 #include <cstdint>
 #include <filesystem>

@@ -82,6 +82,7 @@ public:
     struct WetRender {
         WetKey key;
         RuruvavOzed::AudioEngine::TrackFile audio;
+        RuruvavOzed::AudioEngine::TrackFile dry; // what it was printed from: a new sound prints from it again
     };
 
     // What the start-up reads from outside the controller. `fromProcess` is the running studio's;
@@ -431,6 +432,16 @@ private:
 
     void renderThroughBoard(std::int64_t track, const RuruvavOzed::Board& board, RuruvavOzed::AudioEngine::TrackFile dry,
                             WetKey key, int ticket);
+    // A long track's dry render, off the window's thread; it lands only while `ticket` is the
+    // track's newest, then goes on as dryRendered.
+    void renderDryInBackground(std::int64_t track, std::optional<RuruvavOzed::Board> board, WetKey wet, int ticket,
+                               std::int64_t length);
+    // Hands the dry render to the engine (`peaks`, when given, are its overview) and, for a
+    // sounding board, starts its print; without a file (`noScratch` says why) the track plays
+    // from memory as recorded.
+    void dryRendered(std::int64_t track, const std::optional<RuruvavOzed::Board>& board, WetKey wet, int ticket,
+                     RuruvavOzed::AudioEngine::TrackFile dry, const RuruvavOzed::Render::Overview* peaks,
+                     const std::string& noScratch);
     bool openOne(const RuruvavOzed::AudioDeviceInfo& target, double sampleRate, std::int64_t bufferFrames);
     std::string unrecordedWarning() const;
     // Where a take of the open song ends at the latest (a recording stops, an import is cut): the

@@ -7,7 +7,8 @@
 // However long the track, none of it is held whole: the dry audio is a scratch file, the board
 // streams it a block at a time into another scratch file (the same samples a render of the whole
 // buffer gives), a window's patch is written over a block-by-block copy of what plays, and a print
-// goes from the stream to its WAV file a block at a time.
+// goes from the stream to its WAV file a block at a time. A long track's dry render runs on a worker
+// too, under the same tickets (see Render.h).
 
 #include "OxbaneStudio/Model/Controller/AppModel.h"
 
@@ -38,6 +39,9 @@ constexpr double swapRetrySeconds = 0.02;
 constexpr double debouncePlaying = 0.15;
 constexpr double debounceStopped = 0.6;
 constexpr float printFloor = 0.00001f;
+// About five seconds at 48 kHz: a track this long renders while the window waits no more than a
+// frame or two; a longer one renders on a worker and comes in when it is done.
+constexpr std::int64_t renderAtOnceSamples = std::int64_t{1} << 18;
 
 std::int64_t dryLength(const Song& song, std::int64_t track)
 {
@@ -167,29 +171,90 @@ void AppModel::rebuild(const std::vector<std::int64_t>& tracks)
         }
         // The track goes to the engine as a mapped scratch file, rendered a block at a time, so
         // that however long the song is none of it sits in memory; a board prints from that file.
-        std::string noScratch;
-        AudioEngine::TrackFile dry = dryFile(id, &noScratch);
-        if (!dry || sounding.empty()) {
-            rendering.erase(id);
-            wetCache.erase(key);
-            if (dry)
-                handFile(id, std::move(dry));
-            else
-                hand(id, dryAudio(id), true);
-            // A board's print of a long track would not fit in memory: without scratch files it is not made.
-            if (!noScratch.empty() && !sounding.empty())
-                setMessage("⚠︎ " + noScratch + ". The track plays as recorded.");
+        const std::int64_t length = dryLength(doc->song, id);
+        const bool soundOnly = !sounding.empty() && cached != wetCache.end() && cached->second.dry &&
+                               cached->second.key.segments == wet.segments &&
+                               cached->second.key.sampleRate == wet.sampleRate;
+        if (soundOnly) {
+            // The takes are as they were: the board prints from the dry render it printed from before.
+            renderThroughBoard(id, *board, cached->second.dry, std::move(wet), ticket);
             continue;
         }
-        // Only the board's sound changed: the engine keeps what it plays until the render replaces it.
-        const bool soundOnly = cached != wetCache.end() && cached->second.key.segments == wet.segments &&
-                               cached->second.key.sampleRate == wet.sampleRate;
-        if (!soundOnly)
-            handFile(id, dry);
-        renderThroughBoard(id, *board, std::move(dry), std::move(wet), ticket);
+        if (length > renderAtOnceSamples) {
+            renderDryInBackground(id, board, std::move(wet), ticket, length);
+            continue;
+        }
+        std::string noScratch;
+        AudioEngine::TrackFile dry = dryFile(id, &noScratch);
+        dryRendered(id, board, std::move(wet), ticket, std::move(dry), nullptr, noScratch);
     }
     updateTimeline();
     emit changed();
+}
+
+void AppModel::renderDryInBackground(std::int64_t track, std::optional<Board> board, WetKey wet, int ticket,
+                                     std::int64_t length)
+{
+    // What plays stays as it is until the render is in, as while a board renders.
+    rendering.insert(track);
+    auto source = std::make_shared<const SongDocument>(*doc);
+    QPointer<AppModel> self(this);
+    QThreadPool::globalInstance()->start([self, source, track, length, board = std::move(board), wet = std::move(wet),
+                                          ticket]() mutable {
+        AudioEngine::TrackFile dry;
+        Render::Overview peaks;
+        std::string error;
+        try {
+            dry = Render::trackFile(track, *source, length, SampleFile::scratchFolder());
+            peaks = Render::fileOverview(*dry, overviewBucket);
+        } catch (const std::exception& failure) {
+            dry = nullptr;
+            error = failure.what();
+        }
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, track, board = std::move(board), wet = std::move(wet), ticket, dry = std::move(dry),
+             peaks = std::move(peaks), error]() mutable {
+                // A newer edit of the track, or another song, has its own render on the way.
+                if (!self || !self->doc || !self->doc->song.track(track) || !self->tickets.isCurrent(ticket, int(track)))
+                    return;
+                self->dryRendered(track, board, std::move(wet), ticket, std::move(dry), &peaks, error);
+                self->updateTimeline();
+                emit self->changed();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void AppModel::dryRendered(std::int64_t track, const std::optional<Board>& board, WetKey wet, int ticket,
+                           AudioEngine::TrackFile dry, const Render::Overview* peaks, const std::string& noScratch)
+{
+    const int key = int(track);
+    const auto handDry = [&] {
+        const auto slot = peaks ? slotOf(doc->song, track) : std::nullopt;
+        if (slot)
+            overviews[*slot] = *peaks;
+        handFile(track, dry, !slot);
+    };
+    if (!dry || wet.sounding.empty()) {
+        rendering.erase(track);
+        wetCache.erase(key);
+        if (dry)
+            handDry();
+        else
+            hand(track, dryAudio(track), true);
+        // A board's print of a long track would not fit in memory: without scratch files it is not made.
+        if (!noScratch.empty() && !wet.sounding.empty())
+            setMessage("⚠︎ " + noScratch + ". The track plays as recorded.");
+        return;
+    }
+    // Only the board's sound changed: the engine keeps what it plays until the render replaces it.
+    const auto cached = wetCache.find(key);
+    const bool soundOnly = cached != wetCache.end() && cached->second.key.segments == wet.segments &&
+                           cached->second.key.sampleRate == wet.sampleRate;
+    if (!soundOnly)
+        handDry();
+    renderThroughBoard(track, *board, std::move(dry), std::move(wet), ticket);
 }
 
 void AppModel::renderThroughBoard(std::int64_t track, const Board& board, AudioEngine::TrackFile dry, WetKey key,
@@ -230,7 +295,7 @@ void AppModel::renderThroughBoard(std::int64_t track, const Board& board, AudioE
             return;
         self->handFile(track, std::move(patched), false);
     };
-    auto finish = [self, track, ticket, key](AudioEngine::TrackFile audio, std::string error) {
+    auto finish = [self, track, ticket, key, dry](AudioEngine::TrackFile audio, std::string error) {
         if (!self || !self->tickets.isCurrent(ticket, int(track)))
             return;
         self->rendering.erase(track);
@@ -240,7 +305,7 @@ void AppModel::renderThroughBoard(std::int64_t track, const Board& board, AudioE
             emit self->changed();
             return;
         }
-        self->wetCache[int(track)] = WetRender{key, audio};
+        self->wetCache[int(track)] = WetRender{key, audio, dry};
         self->handFile(track, std::move(audio));
         emit self->changed();
     };

@@ -8,6 +8,7 @@
 #include "RuruvavOzed/Boards/BoardChain.h"
 #include "RuruvavOzed/Boards/BoardSwap.h"
 #include "RuruvavOzed/Boards/SpacePedal.h"
+#include "RuruvavOzed/Song/Render.h"
 #include "RuruvavOzed/Song/SongDocument.h"
 #include "RuruvavOzed/Song/WAVFile.h"
 
@@ -100,6 +101,38 @@ TEST_F(Boards, ATrackIsHeardThroughItsBoardAndTheNewestOfTwoRendersWins)
     model.rebuild({1});
     EXPECT_TRUE(model.rendering.empty());
     EXPECT_EQ(heardOf(model, 1), expected);
+}
+
+// A track longer than a few seconds renders on a worker: the edit returns at once, the track plays
+// what it played until the render is in, and of two edits in a row only the newer one lands.
+TEST_F(Boards, ALongTrackRendersOffTheWindowsThreadAndOnlyItsNewestEditLands)
+{
+    std::vector<float> take(size_t(12 * rate));
+    for (size_t i = 0; i < take.size(); ++i)
+        take[i] = 0.3f * float(std::sin(double(i) * 2 * M_PI * 220 / double(rate)));
+    WAVFile::write(model.doc->audioURL() / "T01-take02.wav", {take}, int(rate));
+    model.rebuild({1});
+    ASSERT_TRUE(settled());
+    const std::vector<float> before = heardOf(model, 1);
+    ASSERT_EQ(before, dry);
+
+    int landed = 0;
+    QObject::connect(&model, &AppModel::heardChanged, &model, [&](std::int64_t track) { landed += track == 1; });
+    model.doc->song.takes.push_back(Take(1, "T01-take02.wav", 3 * rate, std::int64_t(take.size())));
+    model.rebuild({1});
+    EXPECT_TRUE(model.rendering.count(1)) << "the render runs on after the edit returns";
+    EXPECT_EQ(heardOf(model, 1), before) << "the track plays what it played meanwhile";
+    model.doc->song.takes.back().startSample = 4 * rate; // moved again before the first render is in
+    model.rebuild({1});
+    ASSERT_TRUE(settled());
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+
+    const std::vector<float> expected = model.dryAudio(1);
+    ASSERT_EQ(expected.size(), size_t(16 * rate));
+    EXPECT_EQ(heardOf(model, 1), expected);
+    EXPECT_EQ(model.overviews[0], Render::overview(expected, 256));
+    EXPECT_EQ(landed, 1) << "the first edit's render never reached the engine";
 }
 
 TEST_F(Boards, APrintIsTheOfflineRenderWithItsTailAndNeverWritesOverAKeptPrint)

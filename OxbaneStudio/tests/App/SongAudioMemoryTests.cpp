@@ -36,6 +36,7 @@ TEST(SongAudioMemory, SixteenTracksOfAMinuteOpenWithoutTheirSamplesInMemory)
     PeakMemory::resetPeak();
     const qint64 residentKiB = PeakMemory::statusKiB("VmRSS:");
     model.openSong(document.url);
+    ASSERT_TRUE(StudioTest::waitUntil([&] { return model.rendering.empty(); })) << "the tracks' renders never came in";
     const qint64 grownKiB = PeakMemory::peakKiB() - residentKiB;
     const qint64 anonymousGrownKiB = PeakMemory::statusKiB("RssAnon:") - anonymousKiB;
     ASSERT_TRUE(model.doc);
