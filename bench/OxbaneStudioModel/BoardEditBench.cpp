@@ -1,0 +1,126 @@
+// How soon an edit reaches what a track plays, on one track of OXB_EDIT_BENCH_MINUTES (5) at 48 kHz:
+// rebuild_ms, the main thread's time to re-render the track heard as recorded (what a split, an undo
+// or a new take costs), and rebuild_heard_ms until that render is what the track plays; board_whole_s, a board put on the stopped track until its print is what the
+// track plays; and while the song plays on a virtual interface in real time, a knob turned until the
+// window ahead of the playhead is heard (knob_window_s, the playing debounce included) and until the
+// whole print is (knob_whole_s).
+
+#include "bench/BenchApplication.h"
+#include "OxbaneStudio/Model/Controller/AppModel.h"
+#include "Platform/Audio/VirtualDevice.h"
+#include "RuruvavOzed/Boards/SpacePedal.h"
+#include "RuruvavOzed/Song/WAVWriter.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+using namespace OxbaneStudio;
+using namespace RuruvavOzed;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int editRate = 48000;
+
+double secondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Runs the event loop until `done` holds, as the studio's own loop would.
+template <class Done> void runUntil(const Done& done)
+{
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+}
+
+void BM_BoardEdit(benchmark::State& state)
+{
+    const char* minutesText = std::getenv("OXB_EDIT_BENCH_MINUTES");
+    const std::int64_t frames = std::int64_t(minutesText ? std::atoi(minutesText) : 5) * 60 * editRate;
+    OxbaneBench::application();
+    SpacePedals::registerAll();
+    const fs::path root = fs::path(QDir::tempPath().toStdString()) / "oxbane-edit-bench";
+    fs::remove_all(root);
+    qputenv("OXBANE_STUDIO_SUPPORT", QByteArray::fromStdString((root / "support").string()));
+    qputenv("XDG_CACHE_HOME", QByteArray::fromStdString((root / "cache").string()));
+    qputenv("OXB_AUDIO_BACKENDS", "none");
+
+    Platform::Audio::VirtualDeviceConfig config;
+    config.name = "Edit Bench Interface";
+    config.uid = "oxbane.bench.edit";
+    config.clock = Platform::Audio::VirtualDeviceConfig::Clock::realTime;
+    config.sampleRate = editRate;
+    config.sampleRates = {double(editRate)};
+    auto device = Platform::Audio::VirtualDevice::plug(config);
+
+    for (auto _ : state) {
+        AppModel::Launch launch;
+        launch.tickTimer = launch.monitors = false;
+        AppModel model(launch);
+        SongDocument document = SongDocument::create(root / "Edit.talvek", "Edit");
+        fs::create_directories(document.audioURL());
+        {
+            WAVWriter writer(document.audioURL() / "take.wav", editRate, 1, 0, std::nullopt, "");
+            std::vector<float> block(editRate);
+            for (std::int64_t at = 0; at < frames; at += editRate) {
+                for (std::size_t i = 0; i < block.size(); ++i)
+                    block[i] = 0.4f * float(std::sin(double(at + std::int64_t(i)) * 2 * M_PI * 110 / editRate));
+                writer.append(block);
+            }
+            writer.finish();
+        }
+        document.song.takes.push_back(Take(1, "take.wav", 0, frames));
+        document.save();
+        model.openSong(document.url);
+        runUntil([&] { return model.rendering.empty(); });
+        model.engine.open(device->id(), editRate, 256);
+        model.device = model.engine.device();
+
+        auto started = std::chrono::steady_clock::now();
+        model.rebuild({1});
+        state.counters["rebuild_ms"] = secondsSince(started) * 1000;
+        runUntil([&] { return model.rendering.empty(); });
+        state.counters["rebuild_heard_ms"] = secondsSince(started) * 1000;
+
+        Board board("Tape", {BoardSlot{QUuid::createUuid(), SpacePedals::name(SpacePedal::tape),
+                                       SpacePedals::component(SpacePedal::tape), {{"3", 6}}, true}});
+        started = std::chrono::steady_clock::now();
+        model.setBoard(1, board);
+        runUntil([&] { return model.rendering.empty(); });
+        state.counters["board_whole_s"] = secondsSince(started);
+
+        model.play();
+        runUntil([&] { return model.engine.position() > editRate; });
+        bool window = false;
+        const QMetaObject::Connection heard = QObject::connect(&model, &AppModel::heardChanged, &model, [&](std::int64_t) {
+            if (!window && !model.rendering.empty()) {
+                window = true;
+                state.counters["knob_window_s"] = secondsSince(started);
+            }
+        });
+        board.slots_[0].values["3"] = 2;
+        started = std::chrono::steady_clock::now();
+        model.boardsChanged({board});
+        runUntil([&] { return model.staleBoardTracks.empty() && model.rendering.empty(); });
+        state.counters["knob_whole_s"] = secondsSince(started);
+        QObject::disconnect(heard);
+        model.stop();
+        model.engine.close();
+        model.closeSong();
+        fs::remove_all(root / "Edit.talvek");
+    }
+    device->unplug();
+    fs::remove_all(root);
+}
+BENCHMARK(BM_BoardEdit)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+} // namespace
