@@ -6,10 +6,11 @@
 #     tests/, fuzz/ and tools/ folders and the EXCLUDE folders; an interface library while the folder has no sources. Headers are included from the repository root
 #     ("RuruvavOzed/Song/Song.h").
 #
-#   oxb_tests(<module label> [NAME <exe>] [DIR <folder>] [SOURCES <files...>] LIBS <libs...>)
+#   oxb_tests(<module label> [NAME <exe>] [DIR <folder>] [SOURCES <files...>] [BATCH <files>] LIBS <libs...>)
 #     One GoogleTest executable of every .cpp under DIR (default: tests/), registered with CTest
 #     under the module's label. Tests find their fixtures through OXB_SOURCE_DIR and write into
-#     OXB_TEST_TMP, and run with Qt's offscreen platform. Nothing at all with OXB_TESTS off.
+#     OXB_TEST_TMP, and run with Qt's offscreen platform. Nothing at all with OXB_TESTS off. BATCH
+#     sets the files per unity batch for a program whose files all read the same heavy headers.
 #
 # With OXB_UNITY (the default) a target's files are compiled together in batches: names local to a
 # file (anonymous namespaces, static functions, file-level usings and macros) must not clash with
@@ -79,7 +80,7 @@ function(oxb_tests label)
   if(NOT OXB_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "NAME;DIR" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;DIR;BATCH" "SOURCES;LIBS" ${ARGN})
   if(NOT T_NAME)
     set(T_NAME ${label}_tests)
   endif()
@@ -97,6 +98,9 @@ function(oxb_tests label)
   # are built for a short cold build: at -O1 they compile in about 60 % of the processor time of -O3,
   # and they spend their runs waiting on events and in the libraries, not in their own code.
   target_compile_options(${T_NAME} PRIVATE $<$<CONFIG:Release>:-O1>)
+  if(T_BATCH)
+    set_target_properties(${T_NAME} PROPERTIES UNITY_BUILD_BATCH_SIZE ${T_BATCH})
+  endif()
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${T_NAME} PRIVATE ${OXB_ROOT})
   set(tmp ${CMAKE_BINARY_DIR}/test-tmp/${T_NAME})

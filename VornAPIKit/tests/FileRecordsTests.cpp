@@ -24,7 +24,7 @@ std::optional<QString> shareRefusal(const FileShareRequest &request)
     return std::nullopt;
 }
 
-QByteArray bodyText(const FileShareRequest &request) { return JSONValue(request.body()).data(); }
+QByteArray shareBodyText(const FileShareRequest &request) { return JSONValue(request.body()).data(); }
 
 } // namespace
 
@@ -57,7 +57,7 @@ TEST(FileShareRequest, BodiesAndRefusalsFollowTheRulesInOrder)
     for (const auto &c : cases) {
         EXPECT_EQ(shareRefusal(c.request), c.refusal) << c.label;
         if (c.body) {
-            EXPECT_EQ(bodyText(c.request), *c.body) << c.label;
+            EXPECT_EQ(shareBodyText(c.request), *c.body) << c.label;
         }
     }
     EXPECT_EQ(FileShareRequest::expiryFor(std::nullopt), Expiry::never());

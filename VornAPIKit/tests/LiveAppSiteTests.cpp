@@ -44,7 +44,7 @@ std::function<QCoro::Task<>(AppSiteSession &)> siteCall(F call)
 
 JSONValue siteJSON(const char *text) { return JSONValue::parse(QByteArray(text)); }
 
-const char *user = R"({"user": {"id": "au-1", "app_id": "a-3", "email": "surfer@example.org", "verified": false,
+const char *signedInUser = R"({"user": {"id": "au-1", "app_id": "a-3", "email": "surfer@example.org", "verified": false,
                         "created_at": "2026-10-01T08:00:00Z"}})";
 
 // The app-wide proxy for one test, put back when it ends.
@@ -72,11 +72,11 @@ TEST_F(LiveAppSiteTest, EveryOperationSendsItsRequest)
     CapturedMessages messages;
     const SiteCall calls[] = {
         {siteCall<AppUser>([](AppSiteSession &s) { return s.registerUser(" Surfer@Example.org ", "longboard", QString("sh-1")); }),
-         "/_api/_auth/register", user,
+         "/_api/_auth/register", signedInUser,
          R"(POST /_api/_auth/register {"email":"surfer@example.org","password":"longboard","share":"sh-1"})"},
-        {siteCall<AppUser>([](AppSiteSession &s) { return s.signIn("anything", "x"); }), "/_api/_auth/login", user,
+        {siteCall<AppUser>([](AppSiteSession &s) { return s.signIn("anything", "x"); }), "/_api/_auth/login", signedInUser,
          R"(POST /_api/_auth/login {"email":"anything","password":"x"})"},
-        {siteCall<AppUser>([](AppSiteSession &s) { return s.verify(" 580274 "); }), "/_api/_auth/verify", user,
+        {siteCall<AppUser>([](AppSiteSession &s) { return s.verify(" 580274 "); }), "/_api/_auth/verify", signedInUser,
          R"(POST /_api/_auth/verify {"code":"580274"})"},
         {siteCall<bool>([](AppSiteSession &s) { return s.resendCode(); }), "/_api/_auth/verify", R"({"sent": true})",
          R"(POST /_api/_auth/verify {"resend":true})"},
@@ -197,7 +197,7 @@ TEST_F(LiveAppSiteTest, CookiesStayWithTheOriginThatSetThem)
     // Two sites on one host, two ports, one shared transport: each keeps its own sign-in.
     LiveAppSiteSession other{server->otherOrigin(), transport};
     const LiveAppSiteSession copy = site;
-    scriptRoutes(*server, {{"/_api/_auth/login", {200, user, {{"Set-Cookie", "sid=first; Path=/; HttpOnly"}}}},
+    scriptRoutes(*server, {{"/_api/_auth/login", {200, signedInUser, {{"Set-Cookie", "sid=first; Path=/; HttpOnly"}}}},
                            {"/_api/_auth/me", {200, R"({"member": false})"}}});
     run(site.signIn("surfer@example.org", "longboard"));
     run(other.me());

@@ -17,7 +17,7 @@ constexpr auto publicly = PermissionsVisibility::public_;
 constexpr auto view = PermissionsAccess::view;
 constexpr auto edit = PermissionsAccess::edit;
 
-Permissions decoded(const char *json)
+Permissions permissionsOf(const char *json)
 {
     return JSONDecoder::decode<Permissions>(QByteArray(json));
 }
@@ -50,7 +50,7 @@ TEST(Permissions, DecodingFallsBackFieldByField)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.json);
-        EXPECT_EQ(decoded(c.json), c.expected);
+        EXPECT_EQ(permissionsOf(c.json), c.expected);
         EXPECT_EQ(Permissions::fromJSON(JSONValue::parse(c.json)), c.expected);
     }
 }
@@ -58,7 +58,7 @@ TEST(Permissions, DecodingFallsBackFieldByField)
 TEST(Permissions, EncodesBothKeysWithCanonicalWords)
 {
     EXPECT_EQ(Permissions::defaultValue().toJSON().data(), R"({"visibility":"workspace","workspace_access":"edit"})");
-    EXPECT_EQ(decoded(R"({"visibility":" private"})").toJSON().data(),
+    EXPECT_EQ(permissionsOf(R"({"visibility":" private"})").toJSON().data(),
               R"({"visibility":"restricted","workspace_access":"edit"})");
 }
 
@@ -127,6 +127,6 @@ TEST(Permissions, MembersMayEditOnlyWhenOpenAndEditable)
 
 TEST(Permissions, EqualValuesHashAlike)
 {
-    std::unordered_set<Permissions> set{{workspace, edit}, decoded("{}"), {publicly, view}};
+    std::unordered_set<Permissions> set{{workspace, edit}, permissionsOf("{}"), {publicly, view}};
     EXPECT_EQ(set.size(), 2u);
 }

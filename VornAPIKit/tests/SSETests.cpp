@@ -15,7 +15,7 @@ namespace {
 
 using Lines = QList<QByteArray>;
 
-std::vector<SSEFrame> framesOf(const Lines &lines)
+std::vector<SSEFrame> sseFramesOf(const Lines &lines)
 {
     SSEFrameParser parser;
     std::vector<SSEFrame> frames;
@@ -55,7 +55,7 @@ TEST(SSEFrameParser, ReadsEventAndDataFieldsOnly)
         {"bytesAsSent", {"event: Gr\xc3\xbc\xc3\x9f" "e", "data: \xff\xfe", ""}, {{QString::fromUtf8("Gr\xc3\xbc\xc3\x9f" "e"), "\xff\xfe"}}},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(framesOf(c.lines), c.frames) << c.name;
+        EXPECT_EQ(sseFramesOf(c.lines), c.frames) << c.name;
         // Lines handed over rather than viewed make the same frames (lines of their own, as a
         // transport gathers them).
         SSEFrameParser parser;
@@ -154,7 +154,7 @@ TEST(LineSplitter, EveryByteBoundaryGivesTheSameFrames)
         {"message", "a\rb\n two"},
         {"hello", "\xe6\x97\xa5\xe6\x9c\xac"},
     };
-    ASSERT_EQ(framesOf(whole), expected);
+    ASSERT_EQ(sseFramesOf(whole), expected);
     expectEveryCutGives(body, whole);
 }
 

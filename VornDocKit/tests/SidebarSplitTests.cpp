@@ -44,7 +44,7 @@ std::vector<NativeBlock> ofKinds(std::initializer_list<NativeBlock::Case> kinds)
     return blocks;
 }
 
-NativeBlock row(const QString& title)
+NativeBlock sidebarRow(const QString& title)
 {
     block::Row payload;
     payload.title = title;
@@ -94,8 +94,8 @@ TEST(SidebarMac, PartitionsOfTheChildren)
 {
     using C = NativeBlock::Case;
     const NativeBlock bar = wordmarkBar(QStringLiteral("Vorn"), std::nullopt);
-    const NativeBlock a = row(QStringLiteral("A"));
-    const NativeBlock b = row(QStringLiteral("B"));
+    const NativeBlock a = sidebarRow(QStringLiteral("A"));
+    const NativeBlock b = sidebarRow(QStringLiteral("B"));
     const NativeBlock line = ofKind(C::divider);
     const struct {
         std::vector<NativeBlock> children;
@@ -255,8 +255,8 @@ TEST_F(ShellDocument, MacColumnsWideAndRail)
     environment.host.macSidebarTopInset = 28;
     SidebarBlockViewArguments arguments;
     arguments.position = QStringLiteral("left");
-    arguments.children = {wordmarkBar(QStringLiteral("Vorn"), std::nullopt), row(QStringLiteral("Inbox")), row(QStringLiteral("Sent")),
-                          NativeBlock(block::Divider{}), row(QStringLiteral("Settings")), row(QStringLiteral("Help"))};
+    arguments.children = {wordmarkBar(QStringLiteral("Vorn"), std::nullopt), sidebarRow(QStringLiteral("Inbox")), sidebarRow(QStringLiteral("Sent")),
+                          NativeBlock(block::Divider{}), sidebarRow(QStringLiteral("Settings")), sidebarRow(QStringLiteral("Help"))};
     QWidget frame;
     frame.resize(400, 700);
     auto* layout = new QHBoxLayout(&frame);
@@ -303,7 +303,7 @@ TEST_F(ShellDocument, ChromeColumnScrollsItsBlocks)
 {
     SidebarBlockViewArguments arguments;
     arguments.displayMode = VornSidebarDisplayMode::chromeColumn;
-    for (int i = 0; i < 3; ++i) arguments.children.push_back(row(QStringLiteral("Row %1").arg(i)));
+    for (int i = 0; i < 3; ++i) arguments.children.push_back(sidebarRow(QStringLiteral("Row %1").arg(i)));
     SidebarBlockView view(arguments, VornDocEnvironment{}, registry);
     view.resize(220, 400);
     view.show();
