@@ -86,6 +86,20 @@ def _skip_template_head(toks, i):
     return i
 
 
+def _outside_brackets(words):
+    """The words of a statement that stand outside its round brackets."""
+    depth = 0
+    kept = []
+    for word in words:
+        if word == "(":
+            depth += 1
+        elif word == ")":
+            depth -= 1
+        elif depth == 0:
+            kept.append(word)
+    return kept
+
+
 def _is_macro(name):
     return name.isupper()  # TEST, Q_DECLARE_METATYPE, BENCHMARK
 
@@ -245,7 +259,9 @@ def local_names(text):
             words = [t[1] for t in statement]
             statement.append(toks[i])
             i = _skip_balanced(toks, i, "{", "}")
-            is_function_body = "(" in words and "=" not in words and words[0] not in _TYPE_KEYS and not (
+            # An initialiser's "=" stands outside brackets; a parameter's default value ("Obj extra = {}")
+            # does not make the body that follows one.
+            is_function_body = "(" in words and "=" not in _outside_brackets(words) and words[0] not in _TYPE_KEYS and not (
                 len(words) > 1 and words[1] in _TYPE_KEYS
             )
             if is_function_body:

@@ -33,7 +33,7 @@ PedalKernel makePedal(const pk_params& p, double rate = 48000)
     return k;
 }
 
-std::vector<float> render(pk_kernel* k, std::vector<float> in, bool curveOnly = false)
+std::vector<float> renderKernel(pk_kernel* k, std::vector<float> in, bool curveOnly = false)
 {
     // In place and in uneven blocks, as a host would call it.
     size_t at = 0, block = 7;
@@ -59,7 +59,7 @@ TEST(PedalKernel, FreshKernelPassesSmallSignalsDelayedByTwentyThreeAndAQuarter)
     PedalKernel k(pk_create(0)); // rate 0 becomes 48000
     const double hz = 300;
     const auto in = sine(4800, hz, 0.01f);
-    const auto out = render(k.get(), in);
+    const auto out = renderKernel(k.get(), in);
     for (size_t i = 200; i < in.size(); i += 37) {
         const double expected = 0.01 * std::sin(2 * 3.141592653589793 * hz * (double(i) - 23.25) / 48000.0);
         ASSERT_NEAR(out[i], expected, 2e-6) << i;
@@ -88,7 +88,7 @@ TEST(PedalKernel, SetClampsShapeParameters)
         c.apply(raw, false);
         c.apply(clamped, true);
         auto a = makePedal(raw), b = makePedal(clamped);
-        EXPECT_EQ(render(a.get(), in), render(b.get(), in)) << c.name;
+        EXPECT_EQ(renderKernel(a.get(), in), renderKernel(b.get(), in)) << c.name;
     }
 }
 
@@ -96,7 +96,7 @@ TEST(PedalKernel, PostFilterConvolvesAcrossChunksAndCalls)
 {
     const auto in = noise(3000, 0.5f, 3);
     auto plain = makePedal(neutral());
-    const auto shaped = render(plain.get(), in);
+    const auto shaped = renderKernel(plain.get(), in);
 
     pk_params three = neutral();
     three.post_count = 3;
@@ -104,7 +104,7 @@ TEST(PedalKernel, PostFilterConvolvesAcrossChunksAndCalls)
     three.post[1] = 0.25f;
     three.post[2] = 0.25f;
     auto k3 = makePedal(three);
-    const auto out3 = render(k3.get(), in);
+    const auto out3 = renderKernel(k3.get(), in);
     for (size_t i = 2; i < in.size(); ++i)
         ASSERT_NEAR(out3[i], 0.5f * shaped[i] + 0.25f * shaped[i - 1] + 0.25f * shaped[i - 2], 1e-6f) << i;
 
@@ -113,7 +113,7 @@ TEST(PedalKernel, PostFilterConvolvesAcrossChunksAndCalls)
     const auto taps = noise(2048, 0.05f, 4);
     std::copy(taps.begin(), taps.end(), full.post);
     auto kf = makePedal(full);
-    const auto outF = render(kf.get(), in);
+    const auto outF = renderKernel(kf.get(), in);
     for (size_t i = 0; i < in.size(); i += 53) {
         double ref = 0;
         for (size_t j = 0; j < 2048 && j <= i; ++j)
@@ -134,9 +134,9 @@ TEST(PedalKernel, ImpulseThroughThePostStage)
     auto k = makePedal(p);
     std::vector<float> in(400, 0.0f);
     in[0] = 0.001f;
-    const auto out = render(k.get(), in);
+    const auto out = renderKernel(k.get(), in);
     auto ref = makePedal(neutral());
-    const auto s = render(ref.get(), in);
+    const auto s = renderKernel(ref.get(), in);
     for (size_t i = 2; i < 100; ++i)
         ASSERT_NEAR(out[i], 0.5f * s[i] + 0.25f * s[i - 1] + 0.25f * s[i - 2], 1e-9f);
 }
@@ -150,7 +150,7 @@ TEST(PedalKernel, CleanPathAndLevel)
     p.drive_db = -200;
     p.level_db = -6;
     auto k = makePedal(p);
-    const auto out = render(k.get(), in);
+    const auto out = renderKernel(k.get(), in);
     const float level = std::pow(10.0f, -6.0f / 20.0f);
     for (size_t i = 0; i < in.size(); ++i)
         ASSERT_NEAR(out[i], in[i] * level, 1e-6f) << i;
@@ -160,7 +160,7 @@ TEST(PedalKernel, CleanPathAndLevel)
     auto a = makePedal(p);
     p.clean_delay = 511;
     auto b = makePedal(p);
-    const auto oa = render(a.get(), in), ob = render(b.get(), in);
+    const auto oa = renderKernel(a.get(), in), ob = renderKernel(b.get(), in);
     EXPECT_EQ(oa, ob);
     EXPECT_NEAR(oa[1000], in[489] * level, 1e-6f);
 }
@@ -170,8 +170,8 @@ TEST(PedalKernel, TiltLiftsHighsAndCutsLows)
     pk_params p = neutral();
     p.tilt_db = 12;
     auto lowK = makePedal(p), highK = makePedal(p);
-    const auto low = render(lowK.get(), sine(9600, 60, 0.01f));
-    const auto high = render(highK.get(), sine(9600, 8000, 0.01f));
+    const auto low = renderKernel(lowK.get(), sine(9600, 60, 0.01f));
+    const auto high = renderKernel(highK.get(), sine(9600, 8000, 0.01f));
     float lowPeak = 0, highPeak = 0;
     for (size_t i = 4800; i < 9600; ++i) {
         lowPeak = std::max(lowPeak, std::fabs(low[i]));
@@ -189,12 +189,12 @@ TEST(PedalKernel, GateOpensOnLoudInputInBothPaths)
     p.gate_release_ms = 8;
     for (bool curveOnly : {false, true}) {
         auto k = makePedal(p);
-        const auto loud = render(k.get(), sine(4800, 200, 0.1f), curveOnly);
+        const auto loud = renderKernel(k.get(), sine(4800, 200, 0.1f), curveOnly);
         float peak = 0;
         for (size_t i = 2400; i < loud.size(); ++i)
             peak = std::max(peak, std::fabs(loud[i]));
         EXPECT_GT(peak, 0.09f) << (curveOnly ? "curve" : "full");
-        const auto quiet = render(k.get(), sine(9600, 200, 0.001f), curveOnly);
+        const auto quiet = renderKernel(k.get(), sine(9600, 200, 0.001f), curveOnly);
         float tail = 0;
         for (size_t i = 7200; i < quiet.size(); ++i)
             tail = std::max(tail, std::fabs(quiet[i]));

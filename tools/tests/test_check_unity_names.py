@@ -28,6 +28,9 @@ CLASHES = [
      "namespace A::B { namespace {\ntemplate <class T> T twice(T x) { return x + x; }\n} }"),
     ("types in anonymous namespaces", "namespace { struct Row { int a; }; }", "namespace { struct Row { double b; }; }"),
     ("aliases of different types", "namespace { using Kind = Entry::Kind; }", "namespace { using Kind = Property::Kind; }"),
+    ("a name after a function with a default argument",
+     "namespace {\nObj hint(Obj extra = {}) { return extra; }\nconst QString user = u\"a\"_s;\n}",
+     "namespace { const char *user = \"b\"; }"),
 ]
 
 LOOK_ALIKES = [

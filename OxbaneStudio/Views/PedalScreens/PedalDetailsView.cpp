@@ -90,7 +90,7 @@ StudioText* sectionLabel(const QString& words) {
 }
 
 // A section label stands 6 more points below what comes before it.
-QWidget* labelled(const QString& words) {
+QWidget* detailsLabelled(const QString& words) {
     auto* box = new QWidget;
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 6, 0, 0);
@@ -235,18 +235,18 @@ QWidget* PedalDetailsView::facts() {
     column->addWidget(kind);
     if (!subject_.line.empty()) column->addWidget(wrapped(qs(subject_.line), QStringLiteral("Line")));
     if (!subject_.own.empty()) {
-        column->addWidget(labelled(QStringLiteral("Its own")));
+        column->addWidget(detailsLabelled(QStringLiteral("Its own")));
         column->addWidget(wrapped(qs(subject_.own), QStringLiteral("Own")));
     }
-    column->addWidget(labelled(QStringLiteral("Knobs")));
+    column->addWidget(detailsLabelled(QStringLiteral("Knobs")));
     QStringList knobs = subject_.look.knobs;
     if (subject_.look.toggle) knobs << *subject_.look.toggle + QStringLiteral(" (toggle)");
     column->addWidget(new FlowChips(knobs));
     if (subject_.pedal) {
-        column->addWidget(labelled(QStringLiteral("From")));
+        column->addWidget(detailsLabelled(QStringLiteral("From")));
         column->addWidget(source(*subject_.pedal));
     }
-    column->addWidget(labelled(QStringLiteral("On the FX Boards")));
+    column->addWidget(detailsLabelled(QStringLiteral("On the FX Boards")));
     boards_ = new StudioText(QString(), Fonts::system(12));
     boards_->setObjectName(QStringLiteral("Boards"));
     column->addWidget(boards_);

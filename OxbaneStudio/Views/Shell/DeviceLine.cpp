@@ -16,7 +16,7 @@ namespace OxbaneStudio {
 using namespace Platform::ViewKit;
 
 namespace {
-StudioText* muted(const QString& text = {}) {
+StudioText* deviceLineMuted(const QString& text = {}) {
     auto* label = new StudioText(text, Fonts::system(12), &StudioPalette::muted);
     label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return label;
@@ -25,20 +25,20 @@ StudioText* muted(const QString& text = {}) {
 
 DeviceLine::DeviceLine(AppModel& model, QWidget* parent) : QWidget(parent), model_(model) {
     setObjectName(QStringLiteral("DeviceLine"));
-    problem_ = muted();
+    problem_ = deviceLineMuted();
     problem_->setObjectName(QStringLiteral("DeviceProblem"));
     problem_->setRole(&StudioPalette::record);
     retry_ = new StudioButton(QStringLiteral("Retry"), StudioButtonStyle::Weight::bordered);
     retry_->setObjectName(QStringLiteral("DeviceRetry"));
-    name_ = muted();
-    rate_ = muted();
-    buffer_ = muted();
-    roundTrip_ = muted();
+    name_ = deviceLineMuted();
+    rate_ = deviceLineMuted();
+    buffer_ = deviceLineMuted();
+    roundTrip_ = deviceLineMuted();
     roundTrip_->setObjectName(QStringLiteral("DeviceRoundTrip"));
-    dropouts_ = muted();
+    dropouts_ = deviceLineMuted();
     dropouts_->setObjectName(QStringLiteral("DeviceDropouts"));
     dropouts_->setRole(&StudioPalette::warn);
-    for (int i = 0; i < 3; ++i) separators_ << muted(QStringLiteral("\u00B7"));
+    for (int i = 0; i < 3; ++i) separators_ << deviceLineMuted(QStringLiteral("\u00B7"));
 
     auto* row = hstack(8, {problem_, retry_, name_, separators_[0], rate_, separators_[1], buffer_, separators_[2],
                            roundTrip_, dropouts_, nullptr},

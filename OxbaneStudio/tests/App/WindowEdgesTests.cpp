@@ -56,7 +56,7 @@ QList<T*> widgetsOfType(const QWidget* root, const QString& name = {})
 // A widget's box in global coordinates.
 QRect globalBox(const QWidget* widget) { return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()); }
 
-std::string box(const QRect& r)
+std::string boxText(const QRect& r)
 {
     return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
            std::to_string(r.height());
@@ -92,7 +92,7 @@ void expectWrappedTextsWhole(QWidget* root, const char* where)
         if (!text->isVisible() || !text->hasHeightForWidth())
             continue;
         EXPECT_GE(text->height(), text->heightForWidth(text->width()))
-            << where << ": \"" << text->text().left(40).toStdString() << "…\" at " << box(text->geometry());
+            << where << ": \"" << text->text().left(40).toStdString() << "…\" at " << boxText(text->geometry());
     }
 }
 
@@ -165,7 +165,7 @@ TEST_F(WindowEdges, TheLiveInputsNoteIsWholeAboveTheMeasurementRowAtEveryWidth)
         const double lastLineEnd = note->mapTo(main(), QPoint(0, note->contentsMargins().top())).y() +
                                    lines * metrics.lineSpacing();
         EXPECT_LE(lastLineEnd, row->mapTo(main(), QPoint(0, 0)).y())
-            << "note " << box(QRect(note->mapTo(main(), QPoint()), note->size())) << ", row at "
+            << "note " << boxText(QRect(note->mapTo(main(), QPoint()), note->size())) << ", row at "
             << row->mapTo(main(), QPoint()).y();
         EXPECT_GE(note->height(), note->heightForWidth(note->width()));
         expectWrappedTextsWhole(main(), "Interface");
@@ -185,8 +185,8 @@ TEST_F(WindowEdges, TheMixHeadersRuleSpansTheHeader)
     QWidget* rule = mix->layout()->itemAt(1)->widget();
     ASSERT_TRUE(header && rule);
     EXPECT_EQ(globalBox(rule).left(), globalBox(header).left());
-    EXPECT_EQ(globalBox(rule).right(), globalBox(header).right()) << "rule " << box(globalBox(rule)) << ", header "
-                                                                  << box(globalBox(header));
+    EXPECT_EQ(globalBox(rule).right(), globalBox(header).right()) << "rule " << boxText(globalBox(rule)) << ", header "
+                                                                  << boxText(globalBox(header));
     EXPECT_EQ(globalBox(header).right(), globalBox(mix).right());
     EXPECT_EQ(rule->height(), 1);
     // Drawn across too: the window's picture holds the rule's colour from its first point to its last.
@@ -221,7 +221,7 @@ TEST_F(WindowEdges, TheTrackEQPopoverStaysInsideTheMainWindow)
     StudioTest::settle();
     ASSERT_LE(popover->width(), main()->width()) << "the window has room for it";
     const QRect window = main()->geometry(), shownAt = popover->frameGeometry();
-    EXPECT_TRUE(window.contains(shownAt)) << "popover " << box(shownAt) << ", main window " << box(window);
+    EXPECT_TRUE(window.contains(shownAt)) << "popover " << boxText(shownAt) << ", main window " << boxText(window);
     // Still hanging from its chip: below it, and across it.
     EXPECT_GE(shownAt.top(), globalBox(chip).bottom());
     EXPECT_LE(shownAt.left(), globalBox(chip).left());
@@ -284,14 +284,14 @@ TEST_F(WindowEdges, TheCreatePedalDrawingStaysInsideItsWindowAtTheWindowsOwnSize
         EXPECT_EQ(window->screen(), screen);
         EXPECT_EQ(window->size(), QSize(StudioWindows::createPedalWidth, StudioWindows::createPedalHeight))
             << "the window opens at its own size";
-        EXPECT_TRUE(screen->availableGeometry().contains(window->frameGeometry())) << box(window->frameGeometry());
+        EXPECT_TRUE(screen->availableGeometry().contains(window->frameGeometry())) << boxText(window->frameGeometry());
         auto* drawing = widgetsOfType<CapturePedalDrawing>(window).value(0);
         auto* scroll = window->findChild<QScrollArea*>("stepScroll");
         ASSERT_TRUE(drawing && scroll);
         ASSERT_TRUE(drawing->isVisible());
         const QRect viewport = globalBox(scroll->viewport());
         EXPECT_TRUE(viewport.contains(QRect(globalBox(drawing).topLeft(), QSize(drawing->width(), 1))))
-            << "drawing " << box(globalBox(drawing)) << ", step's view " << box(viewport);
+            << "drawing " << boxText(globalBox(drawing)) << ", step's view " << boxText(viewport);
         EXPECT_TRUE(globalBox(window).contains(globalBox(drawing)));
         const auto settled = [&] {
             // The step's notes are told their width a layout pass after the pickers' row chose its rows.

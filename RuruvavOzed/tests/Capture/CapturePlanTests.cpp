@@ -15,7 +15,7 @@ CapturePedal dtl(CaptureFamily family = CaptureFamily::fuzz, std::vector<int> gr
                               "red", CaptureMode::reampBox);
 }
 
-std::vector<std::string> names(const std::vector<CaptureRun>& runs)
+std::vector<std::string> plannedRunNames(const std::vector<CaptureRun>& runs)
 {
     std::vector<std::string> out;
     for (const auto& r : runs)
@@ -179,7 +179,7 @@ TEST(CaptureGrid, Plans)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const auto plan = CaptureGrid::plan(c.pedal, c.size);
-        EXPECT_EQ(names(plan.runs), c.runs);
+        EXPECT_EQ(plannedRunNames(plan.runs), c.runs);
         Names signalled;
         for (const auto& r : plan.runs)
             if (r.playsSignals)
@@ -209,7 +209,7 @@ TEST(CaptureGrid, CatalogPlans)
     EXPECT_EQ(points[17].name, "d10-t10-l10");
     EXPECT_TRUE(std::all_of(points.begin(), points.end(), [](const CaptureRun& r) { return r.playsSignals; }));
     const auto sweeps = fuzz.sweeps();
-    ASSERT_EQ(names(sweeps), (std::vector<std::string>{"sweep-d", "sweep-t"}));
+    ASSERT_EQ(plannedRunNames(sweeps), (std::vector<std::string>{"sweep-d", "sweep-t"}));
     EXPECT_EQ(sweeps[0].settings, (std::vector<int>{5, 5, 5}));
     EXPECT_EQ(sweeps[1].sweepKnob, 1);
     EXPECT_FALSE(sweeps[0].playsSignals);
@@ -239,7 +239,7 @@ TEST(CapturePlan, TimesAndSweepAudio)
     EXPECT_EQ(quick.seconds(std::vector<std::string>{}), 0);
 
     const auto standard = CaptureGrid::plan(dtl(), CaptureGridSize::standard);
-    EXPECT_DOUBLE_EQ(standard.seconds(names(standard.runs)), 2760);
+    EXPECT_DOUBLE_EQ(standard.seconds(plannedRunNames(standard.runs)), 2760);
     EXPECT_EQ(standard.sweepRepeats(), 2);
 
     const auto catalog = CaptureGrid::plan(dtl(), CaptureGridSize::catalog);

@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::int64_t length = 3 * 48000 + 11; // not a whole number of blocks
 
-std::vector<float> tone(std::size_t n, double hz, float amplitude)
+std::vector<float> sineTone(std::size_t n, double hz, float amplitude)
 {
     std::vector<float> x(n);
     for (std::size_t i = 0; i < n; ++i)
@@ -59,12 +59,12 @@ struct MixSong {
         m.gain = 6;
         song.master = m;
 
-        audio[1] = tone(length, 55, 0.5f);
-        audio[2] = tone(length - 70000, 180, 0.3f);
-        audio[3] = tone(length, 82, 0.4f);
-        audio[4] = tone(length, 440, 0.2f);
-        audio[5] = tone(length + 9000, 660, 0.3f);
-        audio[6] = tone(length, 300, 0.5f);
+        audio[1] = sineTone(length, 55, 0.5f);
+        audio[2] = sineTone(length - 70000, 180, 0.3f);
+        audio[3] = sineTone(length, 82, 0.4f);
+        audio[4] = sineTone(length, 440, 0.2f);
+        audio[5] = sineTone(length + 9000, 660, 0.3f);
+        audio[6] = sineTone(length, 300, 0.5f);
     }
 
     Exporter::StereoPair whole() const

@@ -13,7 +13,7 @@ using MixReferenceAnalysis::Sum;
 
 namespace {
 
-MixSection section(const char* kind, int64_t first, int64_t last)
+MixSection mixSection(const char* kind, int64_t first, int64_t last)
 {
     MixSection s;
     s.kind = s.name = kind;
@@ -80,7 +80,7 @@ TEST(SectionFitMeasure, NotesWhenNothingCanBeFitted)
     vocal.add(std::vector<float>(48000 * 50, 0.1f), nullptr);
     groups[StemRole::vocal] = vocal;
     const std::vector<float> mix(48000 * 50, 0.1f);
-    const std::vector<MixSection> sections{section("verse", 1, 4), section("chorus", 5, 8)};
+    const std::vector<MixSection> sections{mixSection("verse", 1, 4), mixSection("chorus", 5, 8)};
     EXPECT_EQ(SectionFit::measure(sections, 4, 48000, groups, {}, 48000).note, "no audio to fit");
     EXPECT_EQ(SectionFit::measure(sections, 4, 0, groups, mix, 48000).note, "no audio to fit");
     const auto noDrums = SectionFit::measure(sections, 4, 48000, groups, mix, 48000);
@@ -150,8 +150,8 @@ protected:
     std::map<std::string, std::vector<float>> stems;
 };
 
-const std::vector<MixSection> fourSections{section("intro", 1, 4), section("verse", 5, 8), section("chorus", 9, 12),
-                                           section("outro", 13, 15)};
+const std::vector<MixSection> fourSections{mixSection("intro", 1, 4), mixSection("verse", 5, 8), mixSection("chorus", 9, 12),
+                                           mixSection("outro", 13, 15)};
 
 } // namespace
 

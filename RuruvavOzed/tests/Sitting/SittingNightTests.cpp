@@ -55,7 +55,7 @@ std::vector<float> through(std::vector<float> x, double gainDB)
     return x;
 }
 
-void writeWAV(const fs::path& file, const std::vector<float>& samples)
+void writeMonoWAV(const fs::path& file, const std::vector<float>& samples)
 {
     fs::create_directories(file.parent_path());
     WAVFile::write(file, {samples}, rate);
@@ -277,7 +277,7 @@ TEST(SittingReplay, PedalFoldersAreTakenInNumberOrder)
 TEST(SittingReplay, RefusesFoldersAndLevelsItCannotReplay)
 {
     const auto folder = CaptureFixture::library("replay-refused");
-    writeWAV(folder / "pass.wav", std::vector<float>(100, 0.1f));
+    writeMonoWAV(folder / "pass.wav", std::vector<float>(100, 0.1f));
     SittingReplay replay(folder, std::nullopt, 0);
     const QDateTime date(QDate(2025, 3, 14), QTime(21, 15), QTimeZone::utc());
     try {
@@ -298,9 +298,9 @@ TEST(SittingReplay, ATwoPedalNightGivesTheSameCardsEveryTime)
 {
     const auto folder = CaptureFixture::library("replay-night");
     const auto pass = riff();
-    writeWAV(folder / "pass.wav", pass);
-    writeWAV(folder / "pedal-1" / "return.wav", through(pass, 6));
-    writeWAV(folder / "pedal-2" / "return.wav", through(pass, 24));
+    writeMonoWAV(folder / "pass.wav", pass);
+    writeMonoWAV(folder / "pedal-1" / "return.wav", through(pass, 6));
+    writeMonoWAV(folder / "pedal-2" / "return.wav", through(pass, 24));
     const QTimeZone zone("UTC");
     const QDateTime date(QDate(2025, 3, 14), QTime(21, 15), zone);
     std::vector<std::string> said;

@@ -11,7 +11,7 @@ namespace {
 
 const EffectComponent kFuzz{EffectComponent::code("aufx"), EffectComponent::code("fuzz"), EffectComponent::code("Oxbn")};
 
-BoardSlot pedal(const std::string& name, bool on = true)
+BoardSlot boardPedal(const std::string& name, bool on = true)
 {
     BoardSlot slot;
     slot.pedal = QUuid::createUuid();
@@ -44,7 +44,7 @@ const QUuid kEQPedal = QUuid::createUuid();
 TEST(SongBoards, AttachKeepsOneCopyPerBoardInUse)
 {
     Song song("A", 3);
-    const Board drive("Drive", {pedal("Warm Drive")});
+    const Board drive("Drive", {boardPedal("Warm Drive")});
     song.attach(drive, 1);
     song.attach(drive, 2);
     ASSERT_TRUE(song.boards);
@@ -54,7 +54,7 @@ TEST(SongBoards, AttachKeepsOneCopyPerBoardInUse)
     EXPECT_FALSE(song.board(9));
 
     Board changed = drive;
-    changed.slots_.push_back(pedal("Echo"));
+    changed.slots_.push_back(boardPedal("Echo"));
     song.attach(changed, 1);
     EXPECT_EQ(song.board(2), changed); // the shared copy changed for both tracks
 
@@ -70,7 +70,7 @@ TEST(SongBoards, AttachKeepsOneCopyPerBoardInUse)
 TEST(SongBoards, BoardsRoundTripThroughSongJSON)
 {
     Song song("A", 2);
-    Board board("Drive", {pedal("Warm Drive"), eqSlot(bright())});
+    Board board("Drive", {boardPedal("Warm Drive"), eqSlot(bright())});
     board.slots_[0].values = {{"0", 0.1f}, {"12", 7.25f}};
     song.attach(board, 2);
     const std::string text = song.encode();
@@ -84,10 +84,10 @@ TEST(SongBoards, BoardsRoundTripThroughSongJSON)
 TEST(SongBoards, FollowingTheRegistry)
 {
     Song song("A", 3);
-    const Board drive("Drive", {pedal("Warm Drive"), pedal("Echo")});
+    const Board drive("Drive", {boardPedal("Warm Drive"), boardPedal("Echo")});
     song.attach(drive, 1);
     song.attach(drive, 3);
-    const Board other("Other", {pedal("Fuzz")});
+    const Board other("Other", {boardPedal("Fuzz")});
     song.attach(other, 2);
 
     Board renamed = drive;
@@ -110,14 +110,14 @@ TEST(SongBoards, PrintFileNames)
 {
     Song song("A", 2);
     song.tracks[1].name = "Bass";
-    const Board board("Chain", {pedal("Fuzz"), pedal("Echo"), pedal("Chorus")});
+    const Board board("Chain", {boardPedal("Fuzz"), boardPedal("Echo"), boardPedal("Chorus")});
     EXPECT_EQ(song.printFile(2, board), "T02-bass-take01-fuzz-echo.wav");
     song.takes.emplace_back(2, "T02-bass-take01.wav", 0, 10);
     song.takes.emplace_back(2, "T02-bass-take02.wav", 0, 10);
     EXPECT_EQ(song.printFile(2, board), "T02-bass-take02-fuzz-echo.wav");
     song.takes.emplace_back(2, "T02-bass-take02-fuzz-echo.wav", 0, 10, "printed");
     EXPECT_EQ(song.printFile(2, board), "T02-bass-take02-fuzz-echo-2.wav");
-    const Board silent("Silent", {pedal("Off", false)});
+    const Board silent("Silent", {boardPedal("Off", false)});
     EXPECT_EQ(song.printFile(1, silent), "T01-track-1-take01-board.wav");
 }
 
@@ -151,7 +151,7 @@ TEST(TrackEQ, RemovingTheEQFromAPrivateBoard)
     EXPECT_FALSE(song.tracks[0].board);
     EXPECT_FALSE(song.boards);
 
-    Board withPedal("", {pedal("Fuzz"), eqSlot(bright())});
+    Board withPedal("", {boardPedal("Fuzz"), eqSlot(bright())});
     song.attach(withPedal, 1);
     song.setEQ(std::nullopt, true, 1, kEQPedal);
     ASSERT_TRUE(song.board(1));
@@ -161,7 +161,7 @@ TEST(TrackEQ, RemovingTheEQFromAPrivateBoard)
 TEST(TrackEQ, ANamedBoardChangesForEveryTrackOnIt)
 {
     Song song("A", 2);
-    const Board named("Vocal", {pedal("Comp"), eqSlot(EQShape::flat(), "My EQ")});
+    const Board named("Vocal", {boardPedal("Comp"), eqSlot(EQShape::flat(), "My EQ")});
     song.attach(named, 1);
     song.attach(named, 2);
     const auto result = song.setEQ(bright(), false, 1, kEQPedal);
@@ -176,7 +176,7 @@ TEST(TrackEQ, OnlyTheLastEQSlotCounts)
 {
     Song song("A", 1);
     const EQShape cut = EQShape::shaped([](std::vector<EQBand>& bands) { bands[0].on = true; });
-    const Board two("", {eqSlot(cut, "First"), pedal("Fuzz"), eqSlot(EQShape::flat(), "Last")});
+    const Board two("", {eqSlot(cut, "First"), boardPedal("Fuzz"), eqSlot(EQShape::flat(), "Last")});
     song.attach(two, 1);
     EXPECT_EQ(song.eq(1)->first, EQShape::flat());
     EXPECT_EQ(BoardEQ::eqSlot(two)->name, "Last");

@@ -8,7 +8,7 @@ using namespace RuruvavOzed;
 
 namespace {
 
-std::vector<std::int64_t> ids(const Song& song)
+std::vector<std::int64_t> trackIds(const Song& song)
 {
     std::vector<std::int64_t> result;
     for (const Track& track : song.tracks)
@@ -28,7 +28,7 @@ TEST(SongTracks, AddingFillsTheSmallestFreeId)
     ASSERT_TRUE(added);
     EXPECT_EQ(added->id, 3);
     EXPECT_EQ(added->name, "Track 3");
-    EXPECT_EQ(ids(song), (std::vector<std::int64_t>{1, 2, 3, 4}));
+    EXPECT_EQ(trackIds(song), (std::vector<std::int64_t>{1, 2, 3, 4}));
 
     const auto withInput = song.addTrack(5);
     ASSERT_TRUE(withInput);
@@ -52,7 +52,7 @@ TEST(SongTracks, Removing)
     EXPECT_FALSE(two.removeTrack(1));
     EXPECT_FALSE(two.removeTrack(7));
     EXPECT_TRUE(two.removeTrack(2));
-    EXPECT_EQ(ids(two), std::vector<std::int64_t>{1});
+    EXPECT_EQ(trackIds(two), std::vector<std::int64_t>{1});
 }
 
 TEST(SongTracks, RowsFromInputs)
