@@ -3,12 +3,15 @@
 #include "OxbaneStudio/Views/Shell/TextFocus.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <cmath>
 
@@ -29,6 +32,53 @@ std::optional<std::pair<double, double>> twoNumbers(const QString& text, QChar s
         return std::nullopt;
     return std::pair{numbers[0], numbers[1]};
 }
+
+// The launch's focus release, and what the user did in the window before it runs: the widget their
+// last click landed on, their last key went to, or they moved the keyboard to (Tab, a shortcut). A
+// text field the studio or the window system handed the keyboard at launch gives it up; one the user
+// chose in the first moments keeps it, so that what they type next is not taken for the studio's
+// one-key commands (Space plays, R records).
+class LaunchRelease : public QObject {
+public:
+    explicit LaunchRelease(QWidget* window) : QObject(window), window_(window)
+    {
+        setObjectName(QStringLiteral("launchFocusRelease"));
+        qApp->installEventFilter(this);
+        QTimer::singleShot(400, this, [this] {
+            QWidget* focus = QApplication::focusWidget();
+            if (window_ && !(focus && chosen_ && (chosen_ == focus || focus->isAncestorOf(chosen_))))
+                TextFocus::release(window_);
+            deleteLater();
+        });
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!window_)
+            return false;
+        // The window's own input, before Qt hands it on (a click goes on to the widget under the
+        // pointer and up its parents while they ignore it, a key to the focus widget and up).
+        if (watched == static_cast<QObject*>(window_->windowHandle())) {
+            if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+                chosen_ = window_->childAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+            else if (event->type() == QEvent::KeyPress)
+                chosen_ = QApplication::focusWidget();
+            return false;
+        }
+        if (event->type() == QEvent::FocusIn && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window() == window_) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                reason == Qt::ShortcutFocusReason)
+                chosen_ = static_cast<QWidget*>(watched);
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> window_;
+    QPointer<QWidget> chosen_;
+};
 
 } // namespace
 
@@ -60,11 +110,8 @@ QRect LaunchFrame::placed(const QRect& current, const QRect& screen) const
 
 void LaunchFrame::attach(QWidget* window)
 {
+    new LaunchRelease(window);
     QPointer<QWidget> guarded(window);
-    QTimer::singleShot(400, window, [guarded] {
-        if (guarded)
-            TextFocus::release(guarded);
-    });
     const QString value = qEnvironmentVariable("OXBANE_STUDIO_FRAME");
     if (value.isEmpty())
         return;

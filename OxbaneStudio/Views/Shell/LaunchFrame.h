@@ -1,6 +1,7 @@
 #pragma once
 // The launch options of the main window: 0.4 s after it is first shown no text field keeps the
-// keyboard focus, and OXBANE_STUDIO_FRAME ("900x600" or "900x600@40,120") sizes it and moves it.
+// keyboard focus it was handed (one the user clicked, typed into or tabbed to by then keeps it), and
+// OXBANE_STUDIO_FRAME ("900x600" or "900x600@40,120") sizes it and moves it.
 // The position counts from the screen's bottom-left corner, as the studio's frames always have;
 // X11 counts from the top-left, so the window's top is the screen height minus y minus the height.
 // Where the window system refuses moves (Wayland), only the size applies.
@@ -26,7 +27,8 @@ struct LaunchFrame {
     // position without an origin.
     QRect placed(const QRect& current, const QRect& screen) const;
 
-    // Installs the focus release and, when the variable is set and valid, the frame on `window`.
+    // Installs the focus release (a child of `window` named "launchFocusRelease", gone once it ran)
+    // and, when the variable is set and valid, the frame on `window`.
     static void attach(QWidget* window);
 };
 

@@ -14,13 +14,16 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <QMimeData>
+#include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
 
@@ -210,6 +213,60 @@ TEST(LaunchFrame, ParsesAndPlacesFromTheBottomLeft)
         ASSERT_EQ(frame.has_value(), c.placed.has_value());
         if (frame)
             EXPECT_EQ(frame->placed(current, screen), *c.placed);
+    }
+}
+
+// The launch's focus release, on a window shown as the studio shows its main one: the text field the
+// studio handed the keyboard at launch gives it up 0.4 s later, while one the user clicked, typed into
+// or tabbed to by then keeps it (the keys they type next are theirs, not the studio's commands).
+TEST(LaunchFrame, TheReleaseTakesOnlyTheKeyboardTheUserDidNotChoose)
+{
+    struct Case {
+        const char* what;
+        std::function<void(QWidget& name, QPlainTextEdit& notes, QLabel& label)> act;
+        const char* focused; // the focus widget's object name once the release ran
+    };
+    const Case cases[] = {
+        {"nothing done", [](QWidget&, QPlainTextEdit&, QLabel&) {}, "home"},
+        {"a click on a label beside it", [](QWidget&, QPlainTextEdit&, QLabel& label) { user::click(&label); }, "home"},
+        {"a click into the field that has it", [](QWidget&, QPlainTextEdit& notes, QLabel&) { user::click(&notes); }, "notes"},
+        {"a click into another field", [](QWidget& name, QPlainTextEdit&, QLabel&) { user::click(&name); }, "name"},
+        {"typing into it", [](QWidget&, QPlainTextEdit&, QLabel&) { user::type("a"); }, "notes"},
+        {"Tab to the next field", [](QWidget& name, QPlainTextEdit&, QLabel&) {
+             user::click(&name);
+             user::key(Qt::Key_Tab);
+         }, "notes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QMainWindow window;
+        auto* home = new QWidget;
+        home->setObjectName("home");
+        home->setFocusPolicy(Qt::StrongFocus);
+        auto* column = new QVBoxLayout(home);
+        auto* name = new QLineEdit;
+        name->setObjectName("name");
+        auto* notes = new QPlainTextEdit;
+        notes->setObjectName("notes");
+        notes->setTabChangesFocus(true);
+        auto* label = new QLabel("Night Drive");
+        for (QWidget* widget : std::initializer_list<QWidget*>{name, notes, label})
+            column->addWidget(widget);
+        window.setCentralWidget(home);
+        window.resize(400, 300);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        // As the assistant's composer takes the keyboard when its screen is the first one shown.
+        notes->setFocus(Qt::OtherFocusReason);
+        LaunchFrame::attach(&window);
+        QObject* release = window.findChild<QObject*>("launchFocusRelease");
+        ASSERT_NE(release, nullptr);
+        QSignalSpy ran(release, &QObject::destroyed);
+        ASSERT_NO_FATAL_FAILURE(c.act(*name, *notes, *label));
+        ASSERT_TRUE(ran.wait(10000)) << "the release never ran";
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), c.focused);
     }
 }
 
