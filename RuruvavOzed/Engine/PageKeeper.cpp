@@ -138,7 +138,7 @@ void PageKeeper::hold(std::vector<std::int64_t> spots)
     {
         std::lock_guard guard(lock_);
         spots_ = std::move(spots);
-        ++asked_;
+        heldAt_ = ++asked_;
     }
     wake_.notify_all();
 }
@@ -156,14 +156,21 @@ void PageKeeper::run()
     std::unique_lock guard(lock_);
     while (!ending_) {
         const std::uint64_t serving = asked_;
+        const std::uint64_t heldAt = heldAt_;
         std::vector<std::shared_ptr<const SampleFile>> files = files_;
         std::vector<std::int64_t> spots = spots_;
         guard.unlock();
 
-        // The playhead first: it is what the next cycle reads.
+        // The playhead first: it is what the next cycle reads. A stopped transport's playhead is
+        // where a play may resume, until a hold says where the next play or recording starts:
+        // from then on its stretch goes before that start's comes in, so that a start far from
+        // where the transport stopped never has two windows in memory.
         const std::int64_t position = te_position(engine_);
         const std::int64_t ahead = reach(position);
-        spots.insert(spots.begin(), position);
+        if (te_is_playing(engine_) != 0)
+            holdsSeenPlaying_ = serving;
+        if (spots.empty() || heldAt <= holdsSeenPlaying_)
+            spots.insert(spots.begin(), position);
         std::map<const SampleFile*, Kept> next;
         for (const auto& file : files) {
             auto found = kept.find(file.get());
@@ -180,7 +187,7 @@ void PageKeeper::run()
             release(entry, spots, ahead);
             longest = std::max(longest, entry.order.size());
         }
-        const std::int64_t underPlayhead = position / kChunkSamples;
+        const std::int64_t underPlayhead = spots.front() / kChunkSamples;
         // Every track's next chunk before any track's one after it, so that on a slow disk all
         // tracks keep the same stretch ahead rather than the first ones all of theirs.
         for (std::size_t d = 0; d < longest; ++d) {

@@ -2,6 +2,7 @@
 // Keeps what the engine is about to read of every mapped track in memory, ahead of the audio
 // thread, and says so in each file's residency map (te_engine.h): the stretch around the playhead
 // and around the spots the transport may jump to (a play's start, a seek's target, the punch-in).
+// While the transport is stopped its playhead is kept too, until a hold names where it starts next.
 // Its own thread asks the kernel for those pages, touches them and checks with mincore that they
 // are there before it marks a chunk; it clears the marks of chunks it no longer keeps, and of any
 // the kernel took back, so a mark never outlives its pages for longer than one look. It waits on
@@ -82,11 +83,13 @@ private:
     std::vector<std::int64_t> spots_;
     std::uint64_t asked_ = 0; // raised by every watch and hold
     std::uint64_t near_ = 0;  // the last ask whose chunks under the spots a look has brought in
+    std::uint64_t heldAt_ = 0; // the ask of the last hold
     bool ending_ = false;
     // The keeper thread's own: the last look's playhead and clock, and the playhead's pace.
     std::int64_t lastPosition_ = -1;
     std::chrono::steady_clock::time_point lastLook_;
     double pace_ = 0; // samples a second
+    std::uint64_t holdsSeenPlaying_ = 0; // the last ask served while the transport played
     std::thread thread_;
 };
 

@@ -2,6 +2,7 @@
 #include "RuruvavOzed/Engine/AudioEngine.h"
 #include "RuruvavOzed/Engine/EngineError.h"
 #include "RuruvavOzed/Engine/Latency.h"
+#include "RuruvavOzed/Engine/PageKeeper.h"
 #include "RuruvavOzed/Song/WAVError.h"
 #include "RuruvavOzed/Song/WAVFile.h"
 
@@ -610,4 +611,24 @@ TEST_F(EngineOwner, ThePageKeeperReadsAheadInTimeWhateverThePlayheadsPace)
         << "no 48 chunks kept ahead of a playhead at 8 times real time";
     driver->resume();
     engine.stop();
+}
+
+// A stopped transport's playhead keeps its stretch for a play resumed there. Once a hold names
+// another start (a play or a recording far from where the transport stopped), that stretch goes
+// before the start's comes in: the two are never in memory together.
+TEST_F(EngineOwner, AStoppedPlayheadsStretchGoesOnceAHoldNamesWhereTheTransportStartsNext)
+{
+    const auto track = mappedTrack(120 * TE_RESIDENCY_CHUNK);
+    const int64_t stoppedAt = 10 * TE_RESIDENCY_CHUNK + 5, next = 80 * TE_RESIDENCY_CHUNK + 5;
+    // A settle waits for the chunk under each spot; the rest of the window follows.
+    const auto kept = [&](int64_t at) { return te_residency_covers(track->residency(), at, at + 1) != 0; };
+    te_seek(engine.kernel(), stoppedAt);
+    PageKeeper keeper(engine.kernel());
+    keeper.watch({track});
+    ASSERT_TRUE(keeper.settle(20000));
+    EXPECT_TRUE(kept(stoppedAt)) << "no stretch kept where the transport stands";
+    keeper.hold({next});
+    ASSERT_TRUE(keeper.settle(20000));
+    EXPECT_TRUE(kept(next));
+    EXPECT_FALSE(kept(stoppedAt)) << "the stopped playhead's stretch stays beside the next start's";
 }
