@@ -4,6 +4,7 @@
 #include "RuruvavOzed/Engine/EngineError.h"
 
 #include "TrackerEngine/engine/te_engine.h"
+#include "TrackerEngine/record/te_record_bank.h"
 
 #include <algorithm>
 #include <cassert>
@@ -59,7 +60,9 @@ AudioEngine::AudioEngine() : e_(te_create())
     // Without its kernel the studio cannot do anything at all.
     if (!e_)
         std::abort();
-    keeper_ = std::make_unique<PageKeeper>(e_);
+    if (te_rings_locked(e_) < TE_RECORD_RINGS)
+        lockRefusals_.refused();
+    keeper_ = std::make_unique<PageKeeper>(e_, &lockRefusals_);
 }
 
 AudioEngine::~AudioEngine()

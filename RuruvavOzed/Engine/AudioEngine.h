@@ -9,6 +9,7 @@
 
 #include "RuruvavOzed/Engine/AudioDeviceInfo.h"
 #include "RuruvavOzed/Engine/DiskWriter.h"
+#include "RuruvavOzed/Engine/LockRefusals.h"
 #include "RuruvavOzed/Engine/PageKeeper.h"
 #include "RuruvavOzed/Engine/RecordTarget.h"
 #include "RuruvavOzed/Engine/RecordedFile.h"
@@ -141,6 +142,7 @@ private:
     void watchFiles(const TrackFile& coming = nullptr);
 
     te_engine* e_;
+    LockRefusals lockRefusals_; // the rings' and the keeper's, told once
     std::array<Held, tracks> buffers_;
     std::vector<std::pair<int, Held>> retired_;
     std::unique_ptr<PageKeeper> keeper_;

@@ -1,5 +1,7 @@
 #include "RuruvavOzed/Engine/PageKeeper.h"
 
+#include "RuruvavOzed/Engine/LockRefusals.h"
+
 #include "RuruvavOzed/Song/SampleFile.h"
 #include "TrackerEngine/engine/te_engine.h"
 
@@ -57,10 +59,14 @@ std::pair<void*, std::size_t> span(const SampleFile& file, std::int64_t chunk)
 
 // Locks the chunk's pages in memory, reading them in first; false when the kernel refuses (the
 // memory-lock limit), and then nothing of it is locked.
-bool lockIn(const SampleFile& file, std::int64_t chunk)
+bool lockIn(const SampleFile& file, std::int64_t chunk, LockRefusals* refusals)
 {
     const auto [start, bytes] = span(file, chunk);
-    return bytes == 0 || ::mlock(start, bytes) == 0;
+    if (bytes == 0 || ::mlock(start, bytes) == 0)
+        return true;
+    if (refusals)
+        refusals->refused();
+    return false;
 }
 
 void unlock(const SampleFile& file, std::int64_t chunk)
@@ -102,7 +108,7 @@ void letGo(const SampleFile& file, std::int64_t chunk)
 
 } // namespace
 
-PageKeeper::PageKeeper(const te_engine* engine) : engine_(engine)
+PageKeeper::PageKeeper(const te_engine* engine, LockRefusals* refusals) : engine_(engine), refusals_(refusals)
 {
     thread_ = std::thread([this] {
         // "oxb-pages": the page keeper.
@@ -289,7 +295,7 @@ void PageKeeper::keep(Kept& kept, std::int64_t chunk, bool lock) const
     if (marked && (!lock || std::binary_search(kept.locked.begin(), kept.locked.end(), chunk)))
         return;
     bool in = false;
-    if (lock && lockIn(*kept.file, chunk)) {
+    if (lock && lockIn(*kept.file, chunk, refusals_)) {
         kept.locked.insert(std::lower_bound(kept.locked.begin(), kept.locked.end(), chunk), chunk);
         in = true;
     }

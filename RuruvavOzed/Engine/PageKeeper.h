@@ -31,6 +31,7 @@ typedef struct te_engine te_engine;
 
 namespace RuruvavOzed {
 
+class LockRefusals;
 class SampleFile;
 
 class PageKeeper {
@@ -43,7 +44,8 @@ public:
     // Chunks locked in memory around the playhead: the one under it and the next.
     static constexpr std::int64_t chunksLocked = 2;
 
-    explicit PageKeeper(const te_engine* engine);
+    // A refused lock goes to `refusals` (when given), which outlives the keeper.
+    explicit PageKeeper(const te_engine* engine, LockRefusals* refusals = nullptr);
     ~PageKeeper();
     PageKeeper(const PageKeeper&) = delete;
     PageKeeper& operator=(const PageKeeper&) = delete;
@@ -76,6 +78,7 @@ private:
     void said(std::uint64_t serving);
 
     const te_engine* engine_;
+    LockRefusals* refusals_;
     std::mutex lock_;
     std::condition_variable wake_;
     std::condition_variable looked_;

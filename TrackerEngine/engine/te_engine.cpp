@@ -576,4 +576,9 @@ uint32_t te_ring_pending(const te_engine* e, int32_t ring)
     return e ? te_bank_ring_pending(e->rings, ring) : 0;
 }
 
+int32_t te_rings_locked(const te_engine* e)
+{
+    return e ? te_bank_rings_locked(e->rings) : 0;
+}
+
 } // extern "C"

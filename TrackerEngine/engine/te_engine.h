@@ -141,6 +141,8 @@ uint32_t te_ring_read(te_engine* e, int32_t ring, float* destination, uint32_t m
 uint64_t te_ring_overflows(const te_engine* e, int32_t ring);
 /* Samples the I/O thread wrote into the ring that the disk thread has not read yet. */
 uint32_t te_ring_pending(const te_engine* e, int32_t ring);
+/* How many rings are locked in memory (all eight unless the memory-lock limit refused some). */
+int32_t te_rings_locked(const te_engine* e);
 
 /* One cycle of `frames` frames (I/O thread). Either list may be null. */
 void te_cycle(te_engine* e, const oxb_audio_buffer_list* input, oxb_audio_buffer_list* output, uint32_t frames);

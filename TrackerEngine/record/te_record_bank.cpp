@@ -25,6 +25,7 @@ constexpr size_t kBankBytes = kRingBytes * TE_RECORD_RINGS;
 
 struct te_record_bank {
     Ring rings[TE_RECORD_RINGS];
+    int32_t locked = 0;
     // One mapping holds all eight rings, each a whole number of pages.
     void* memory = MAP_FAILED;
 };
@@ -54,7 +55,8 @@ te_record_bank* te_record_bank_create(void)
     auto* bytes = static_cast<char*>(bank->memory);
     for (int32_t i = 0; i < TE_RECORD_RINGS; ++i) {
         bank->rings[i].buffer = reinterpret_cast<float*>(bytes + size_t(i) * kRingBytes);
-        mlock(bank->rings[i].buffer, kRingBytes);
+        if (mlock(bank->rings[i].buffer, kRingBytes) == 0)
+            ++bank->locked;
     }
     return bank;
 }
@@ -120,6 +122,11 @@ uint32_t te_bank_ring_pending(const te_record_bank* bank, int32_t ring)
     const Ring& r = bank->rings[ring];
     uint64_t read = r.read.load(std::memory_order_acquire);
     return uint32_t(r.write.load(std::memory_order_acquire)) - uint32_t(read);
+}
+
+int32_t te_bank_rings_locked(const te_record_bank* bank)
+{
+    return bank ? bank->locked : 0;
 }
 
 void te_bank_record(te_record_bank* bank, const oxb_audio_buffer_list* input, uint32_t skip, uint32_t n)

@@ -37,6 +37,8 @@ uint32_t te_bank_ring_read(te_record_bank* bank, int32_t ring, float* destinatio
 uint64_t te_bank_ring_overflows(const te_record_bank* bank, int32_t ring);
 /* Samples written and not yet read. */
 uint32_t te_bank_ring_pending(const te_record_bank* bank, int32_t ring);
+/* How many of the eight rings the memory-lock limit let the bank lock. */
+int32_t te_bank_rings_locked(const te_record_bank* bank);
 
 /* I/O thread: appends frames skip .. skip + count - 1 of each armed ring's input channel
    (counted across the list's buffers; silence for a channel the list does not have). */

@@ -16,7 +16,11 @@
 
 #include <algorithm>
 #include <fstream>
+#include <linux/capability.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <atomic>
 #include <cmath>
 #include <mutex>
@@ -631,4 +635,125 @@ TEST_F(EngineOwner, AStoppedPlayheadsStretchGoesOnceAHoldNamesWhereTheTransportS
     ASSERT_TRUE(keeper.settle(20000));
     EXPECT_TRUE(kept(next));
     EXPECT_FALSE(kept(stoppedAt)) << "the stopped playhead's stretch stays beside the next start's";
+}
+
+namespace {
+
+// While it lives, this thread and the threads it starts may lock no memory, as a normal user past
+// the memory-lock limit: the limit is zero and CAP_IPC_LOCK (which lets root pass it) is out of
+// the thread's effective set. Both come back when it goes.
+class NoMemoryLock {
+public:
+    NoMemoryLock()
+    {
+        ::getrlimit(RLIMIT_MEMLOCK, &limit_);
+        rlimit none = limit_;
+        none.rlim_cur = 0;
+        ::setrlimit(RLIMIT_MEMLOCK, &none);
+        capabilities(false);
+    }
+    ~NoMemoryLock()
+    {
+        capabilities(true);
+        ::setrlimit(RLIMIT_MEMLOCK, &limit_);
+    }
+
+private:
+    static void capabilities(bool lock)
+    {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct data[2]{};
+        if (::syscall(SYS_capget, &header, data) != 0)
+            return;
+        const unsigned bit = 1u << CAP_IPC_LOCK;
+        data[0].effective = lock ? data[0].effective | (data[0].permitted & bit) : data[0].effective & ~bit;
+        ::syscall(SYS_capset, &header, data);
+    }
+    rlimit limit_{};
+};
+
+// What Qt's log is told while it lives.
+class LoggedMessages {
+public:
+    LoggedMessages() { previous_ = qInstallMessageHandler(&LoggedMessages::keep); }
+    ~LoggedMessages() { qInstallMessageHandler(previous_); }
+    static QStringList taken()
+    {
+        std::lock_guard guard(lock());
+        return messages();
+    }
+
+private:
+    static void keep(QtMsgType, const QMessageLogContext&, const QString& text)
+    {
+        std::lock_guard guard(lock());
+        messages() << text;
+    }
+    static std::mutex& lock()
+    {
+        static std::mutex m;
+        return m;
+    }
+    static QStringList& messages()
+    {
+        static QStringList m;
+        return m;
+    }
+    QtMessageHandler previous_;
+};
+
+} // namespace
+
+// A normal user may lock 8 MB, which the record rings alone fill: with no lock allowed at all, the
+// rings record and the keeper keeps what plays next as before, unlocked, and the log says so once.
+TEST(EngineOwnerUnlocked, RecordsAndPlaysWithoutLockedMemoryAndSaysSoOnce)
+{
+    if (!lockRefusal(4096).empty())
+        GTEST_SKIP() << lockRefusal(4096);
+    LoggedMessages log;
+    NoMemoryLock noLock;
+    ASSERT_FALSE(lockRefusal(4096).empty()) << "this thread may still lock memory";
+    const long before = lockedKilobytes();
+    AudioEngine engine;
+    auto device = VirtualDevice::plug(eightInputs());
+    device->setInputSource([](uint32_t channel, int64_t frame, float* out, uint32_t frames) {
+        for (uint32_t k = 0; k < frames; ++k)
+            out[k] = known(channel, frame + k);
+    });
+    Driver driver(*device, 8, engine.kernel());
+    engine.open(device->id(), 48000, 256);
+    engine.setClick(false, 0, 0);
+
+    const auto track = mappedTrack(40 * TE_RESIDENCY_CHUNK);
+    engine.setTrackFile(0, track);
+    RecordTarget target;
+    target.input = 3;
+    target.url = scratch("unlocked") / "take.wav";
+    const int64_t from = 5 * TE_RESIDENCY_CHUNK;
+    engine.record(from, from, {target});
+    const auto playedTo = [&](int64_t at) {
+        return within(60, [&] { return engine.position() >= at; });
+    };
+    ASSERT_TRUE(playedTo(from + 4 * TE_RESIDENCY_CHUNK));
+    EXPECT_GT(engine.trackPeak(0), 0.0f) << "the track is not heard";
+    const int64_t at = engine.position();
+    EXPECT_TRUE(within(20, [&] { return te_residency_covers(track->residency(), at, at + 8 * TE_RESIDENCY_CHUNK) != 0; }))
+        << "nothing kept ahead of the playhead";
+    const auto files = engine.stop();
+    engine.close();
+    driver.halt();
+    device->unplug();
+
+    EXPECT_EQ(lockedKilobytes(), before);
+    ASSERT_EQ(files.size(), 1u);
+    const auto samples = WAVFile::read(files[0].url).channels.at(0);
+    ASSERT_GE(samples.size(), size_t(4 * TE_RESIDENCY_CHUNK));
+    const int64_t first = frameOf(3, samples[0]);
+    size_t wrong = 0;
+    for (size_t k = 0; k < samples.size(); ++k)
+        wrong += samples[k] != known(3, first + int64_t(k));
+    EXPECT_EQ(wrong, 0u) << "the unlocked rings lost or changed samples";
+    const QStringList told = LoggedMessages::taken().filter("could not be locked");
+    ASSERT_EQ(told.size(), 1) << told.join("\n").toStdString();
+    EXPECT_TRUE(told[0].contains("RLIMIT_MEMLOCK is 0 kB")) << told[0].toStdString();
 }
