@@ -166,8 +166,9 @@ void AudioEngine::record(int64_t playFrom, int64_t punchAt, const std::vector<Re
     for (size_t i = 0; i < kept; ++i) {
         const RecordTarget& t = targets[i];
         // A file that cannot be created ends here, before any ring is armed.
-        slots.push_back({int32_t(i), std::make_unique<WAVWriter>(t.url, rate, 1, t.timeReference, t.tempo, "", date, t.exclusive),
-                         t.skipFrames});
+        auto writer = std::make_unique<WAVWriter>(t.url, rate, 1, t.timeReference, t.tempo, "", date, t.exclusive);
+        writer->writeBehind(WAVWriter::recordingStretch);
+        slots.push_back({int32_t(i), std::move(writer), t.skipFrames});
     }
     for (size_t ring = 0; ring < maxTargets; ++ring)
         te_set_rec_slot(e_, int32_t(ring), ring < kept ? targets[ring].input : -1);

@@ -1,6 +1,7 @@
 #include "RuruvavOzed/Song/WAVWriter.h"
 
 #include "RuruvavOzed/Song/WAVError.h"
+#include "RuruvavOzed/Song/WriteBehind.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -255,7 +256,15 @@ void WAVWriter::writeAll(const void* bytes, size_t count) {
         }
         p += n;
         count -= size_t(n);
+        written_ += n;
     }
+}
+
+void WAVWriter::writeBehind(int64_t stretchBytes) {
+    behind_.reset();
+    // The header's page stays in the cache: finish rewrites its sizes.
+    if (stretchBytes > 0 && !finished_)
+        behind_ = std::make_unique<WriteBehind>(handle_, stretchBytes, int64_t(::sysconf(_SC_PAGESIZE)));
 }
 
 void WAVWriter::writeAt(int64_t offset, uint32_t value) {
@@ -304,6 +313,7 @@ void WAVWriter::appendFrames(int64_t frames, const Pack& packBlock) {
         const size_t n = std::min(blockFrames, size_t(frames) - first);
         packBlock(first, n, scratch_.data());
         writeAll(scratch_.data(), n * channels * 3);
+        if (behind_) behind_->wrote(written_);
     }
     frames_ += frames;
 }
@@ -311,6 +321,7 @@ void WAVWriter::appendFrames(int64_t frames, const Pack& packBlock) {
 int64_t WAVWriter::finish() {
     if (finished_) return frames_;
     finished_ = true;
+    behind_.reset();
     const uint64_t dataBytes = uint64_t(frames_) * uint64_t(channels_) * 3;
     const uint64_t pad = dataBytes & 1;
     if (pad) {

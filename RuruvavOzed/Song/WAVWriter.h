@@ -6,12 +6,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 namespace RuruvavOzed {
+
+class WriteBehind;
 
 // Streams one 24-bit PCM WAV file: the whole header (bext, fmt, optional acid, data) goes out at
 // once with placeholder sizes, sample blocks are appended as they come, and finish() patches the
@@ -46,6 +49,12 @@ public:
 
     // Completes the file and closes it. Only the first call touches the file.
     int64_t finish();
+
+    // From here on, what the writer appends goes to the disk behind it `stretchBytes` at a time and
+    // leaves the page cache once there, from a thread of its own (WriteBehind.h), so the writer never
+    // waits for the disk. 0 turns it off.
+    void writeBehind(int64_t stretchBytes);
+    static constexpr int64_t recordingStretch = int64_t{1} << 20;
 
     const std::filesystem::path& url() const { return url_; }
     int sampleRate() const { return sampleRate_; }
@@ -86,6 +95,8 @@ private:
     std::vector<int32_t> values_;   // a block of more than two channels as 24-bit values, before packing
     std::vector<uint8_t> scratch_;
     bool finished_ = false;
+    int64_t written_ = 0;  // bytes in the file
+    std::unique_ptr<WriteBehind> behind_;
 };
 
 } // namespace RuruvavOzed

@@ -5,10 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <limits>
 #include <vector>
 
@@ -217,6 +224,63 @@ TEST(WAVWriter, FinishTwiceAndReleaseLeaveCompleteFiles) {
     const auto info = WAVFile::info(released);
     EXPECT_EQ(info.frames, 10);
     EXPECT_EQ(u32(TestFiles::bytes(released), 682), 60u);
+}
+
+// A take written behind: what has reached the disk leaves the page cache as the take goes on,
+// and the file reads back whole.
+TEST(WAVWriter, ATakeWrittenBehindLeavesWhatReachedTheDiskOutOfTheCache) {
+    const auto url = TestFiles::scratch("behind.wav");
+    constexpr int64_t stretch = WAVWriter::recordingStretch;
+    const auto value = [](int64_t frame) { return float(frame % 8191 - 4095) / 8192.0f; };
+    const size_t page = size_t(::sysconf(_SC_PAGESIZE));
+    // Pages of the take's second and third stretches in the page cache.
+    const auto cached = [&] {
+        const int fd = ::open(url.c_str(), O_RDONLY | O_CLOEXEC);
+        const size_t bytes = size_t(3 * stretch);
+        void* mapped = fd < 0 ? MAP_FAILED : ::mmap(nullptr, bytes, PROT_READ, MAP_SHARED, fd, 0);
+        if (fd >= 0) ::close(fd);
+        if (mapped == MAP_FAILED) return std::ptrdiff_t(-1);
+        std::vector<unsigned char> resident(bytes / page);
+        const int status = ::mincore(mapped, bytes, resident.data());
+        ::munmap(mapped, bytes);
+        if (status != 0) return std::ptrdiff_t(-1);
+        return std::count_if(resident.begin() + std::ptrdiff_t(size_t(stretch) / page), resident.end(),
+                             [](unsigned char r) { return (r & 1) != 0; });
+    };
+    int64_t frames = 0;
+    {
+        WAVWriter w(url, 48000, 1, 0, WAVTempo{120, 4, 4}, "");
+        w.writeBehind(stretch);
+        std::vector<float> block(4096);
+        const auto append = [&](int64_t bytes) {
+            for (const int64_t end = frames + bytes / 3; frames < end;) {
+                const size_t n = size_t(std::min<int64_t>(int64_t(block.size()), end - frames));
+                for (size_t i = 0; i < n; ++i) block[i] = value(frames + int64_t(i));
+                w.append(std::span<const float>(block.data(), n));
+                frames += int64_t(n);
+            }
+        };
+        append(3 * stretch);
+        // The disk keeps up: all of that has landed before the take goes on.
+        const int fd = ::open(url.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::fdatasync(fd), 0);
+        ::close(fd);
+        // The write-behind's thread drops it at a round after that; each stretch more wakes it.
+        std::ptrdiff_t left = cached();
+        for (int more = 0; left != 0 && more < 64; ++more) {
+            append(stretch);
+            for (int look = 0; look < 50 && (left = cached()) != 0; ++look)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_EQ(left, 0) << "pages of the take's second and third stretches, on the disk, still in the cache";
+        EXPECT_EQ(w.finish(), frames);
+    }
+    const auto samples = WAVFile::read(url).channels.at(0);
+    ASSERT_EQ(int64_t(samples.size()), frames);
+    size_t wrong = 0;
+    for (size_t k = 0; k < samples.size(); ++k) wrong += samples[k] != value(int64_t(k));
+    EXPECT_EQ(wrong, 0u);
 }
 
 TEST(WAVWriter, PartialFrameIsDroppedSoSizesMatchTheData) {
