@@ -85,8 +85,17 @@ void SampleFile::Writer::writeBehind()
 
 std::shared_ptr<const SampleFile> SampleFile::Writer::finish()
 {
+    // A file that went out in stretches (a long render, off the window's thread) also sees its last
+    // one land and leave the cache, so that a render that is done leaves nothing waiting for the disk
+    // behind it; a short one (the window's) only starts the disk on what it wrote.
+    const bool stretched = goingLow_ >= 0;
     if (fd_ >= 0 && written_ > 0)
         writeBehind();
+    if (fd_ >= 0 && stretched) {
+        ::sync_file_range(fd_, off_t(goingLow_), off_t(goingHigh_ - goingLow_),
+                          SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+        ::posix_fadvise(fd_, off_t(goingLow_), off_t(goingHigh_ - goingLow_), POSIX_FADV_DONTNEED);
+    }
     const int fd = std::exchange(fd_, -1);
     if (fd < 0)
         fail(EBADF, "The audio's scratch file is already finished");

@@ -36,6 +36,7 @@ public:
         /// the page keeper keeps for the engine.
         void write(std::int64_t at, const float* samples, std::size_t n);
         /// Maps the file; the writer is spent. Throws std::system_error when it cannot be mapped.
+        /// A file longer than a stretch is on the disk and out of the cache when it returns.
         std::shared_ptr<const SampleFile> finish();
 
         /// Bytes written at a time before they go to the disk.

@@ -336,13 +336,13 @@ TEST(SampleFile, WritesLandSampleExactAndHolesReadAsSilence)
     EXPECT_THROW(SampleFile::Writer(folder / "missing" / "deeper", 10), std::system_error);
 }
 
-// A long render leaves behind it no more of its file in memory than the two stretches last written,
-// and reads back whole.
-TEST(SampleFile, AWriterLeavesOnlyItsLastStretchesInTheCache)
+// A long render is on the disk when it is done, none of its file left in memory (nor waiting for
+// the disk), and reads back whole.
+TEST(SampleFile, ALongRenderLeavesNoneOfItsFileInTheCache)
 {
     const fs::path folder = TestFiles::emptyFolder("write-behind");
     constexpr std::int64_t stretch = SampleFile::Writer::stretchBytes / std::int64_t(sizeof(float));
-    constexpr std::int64_t length = 6 * stretch;
+    constexpr std::int64_t length = 6 * stretch + 12345; // a part-stretch last
     SampleFile::Writer writer(folder, length);
     std::vector<float> block(1 << 16);
     for (std::int64_t at = 0; at < length; at += std::int64_t(block.size())) {
@@ -356,8 +356,7 @@ TEST(SampleFile, AWriterLeavesOnlyItsLastStretchesInTheCache)
     std::vector<unsigned char> resident((bytes + page - 1) / page);
     ASSERT_EQ(::mincore(const_cast<float*>(file->data()), bytes, resident.data()), 0);
     const auto cached = std::int64_t(std::count_if(resident.begin(), resident.end(), [](unsigned char r) { return (r & 1) != 0; }));
-    EXPECT_LE(cached * std::int64_t(page), 2 * SampleFile::Writer::stretchBytes + std::int64_t(block.size() * sizeof(float)))
-        << cached * std::int64_t(page) / 1024 << " kB of " << bytes / 1024 << " kB in the cache";
+    EXPECT_EQ(cached, 0) << cached * std::int64_t(page) / 1024 << " kB of " << bytes / 1024 << " kB in the cache";
     for (std::int64_t at = 0; at < length; at += stretch - 7) {
         float sample = -1;
         file->read(at, 1, &sample);
