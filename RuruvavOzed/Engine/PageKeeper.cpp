@@ -189,14 +189,23 @@ void PageKeeper::run()
         kept = std::move(next);
         files.clear();
         std::size_t longest = 0;
+        // The disk gets the reads of the chunks under the spots and of the ones after them first,
+        // on their own: a start or a swap waits for the first, plays the second a moment later,
+        // and on a busy disk both would otherwise queue behind the rest of every track's window.
+        // Then it gets every other read of the window at once; keep waits only for what has not come.
+        const std::size_t first = chunksLocked * spots.size();
         for (auto& [key, entry] : kept) {
             release(entry, spots, ahead);
             longest = std::max(longest, entry.order.size());
+            ask(entry, 0, first);
         }
         const std::int64_t underPlayhead = spots.front() / kChunkSamples;
         // Every track's next chunk before any track's one after it, so that on a slow disk all
         // tracks keep the same stretch ahead rather than the first ones all of theirs.
         for (std::size_t d = 0; d < longest; ++d) {
+            if (d == first)
+                for (auto& [key, entry] : kept)
+                    ask(entry, first, entry.order.size());
             for (auto& [key, entry] : kept)
                 if (d < entry.order.size()) {
                     const std::int64_t c = entry.order[d];
@@ -283,10 +292,13 @@ void PageKeeper::release(Kept& kept, const std::vector<std::int64_t>& spots, std
             letGo(file, c);
     }
     kept.marked = std::move(still);
-    // The disk gets every read of the window at once; keep then waits only for what has not come.
-    for (const std::int64_t c : wanted)
-        if (!std::binary_search(kept.marked.begin(), kept.marked.end(), c))
-            askFor(file, c);
+}
+
+void PageKeeper::ask(const Kept& kept, std::size_t from, std::size_t to) const
+{
+    for (std::size_t i = from; i < std::min(to, kept.order.size()); ++i)
+        if (!std::binary_search(kept.marked.begin(), kept.marked.end(), kept.order[i]))
+            askFor(*kept.file, kept.order[i]);
 }
 
 void PageKeeper::keep(Kept& kept, std::int64_t chunk, bool lock) const

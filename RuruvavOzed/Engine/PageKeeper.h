@@ -70,8 +70,10 @@ private:
     void run();
     // How many chunks ahead of each spot to keep, from how fast the playhead moved since the last look.
     std::int64_t reach(std::int64_t position);
-    // Works out the chunks to keep, lets go of the others and asks the disk for what is missing.
+    // Works out the chunks to keep and lets go of the others.
     void release(Kept& kept, const std::vector<std::int64_t>& spots, std::int64_t ahead) const;
+    // Asks the disk for the chunks of kept.order[from, to) not yet marked, without waiting.
+    void ask(const Kept& kept, std::size_t from, std::size_t to) const;
     // Brings one chunk in (waiting on the disk if it must), locks it when asked and allowed, and marks it.
     void keep(Kept& kept, std::int64_t chunk, bool lock) const;
     // Lets a settle waiting on ask `serving` go.
