@@ -7,10 +7,12 @@
 // OXB_SONG_BENCH_RATE (48000); OXB_SONG_BENCH_PLAY sets the seconds of song played (30), on a
 // virtual device OXB_SONG_BENCH_SPEED (10) times faster than real time; the dropouts are counted
 // apart for the play and the recording, and within each for its first second of song, where the
-// transport starts on audio not yet in memory. OXB_SONG_BENCH_CHECK compares the exported stems
+// transport starts on audio not yet in memory, and record_lost_samples counts what the take lost
+// (its ring overflowed). OXB_SONG_BENCH_CHECK compares the exported stems
 // with the take sample for sample. The third argument puts a sounding FX board (a tape echo) on
 // every track: the song then opens once every track's print through its board is in
-// (boards_seconds: from the open's end to the last print). Run one configuration per process
+// (boards_seconds: from the open's end to the last print). open_seconds is the open's own time (a
+// long track renders on a worker after it), ready_seconds until every track's render is in. Run one configuration per process
 // (--benchmark_filter=BM_SongMemory/120/16/0) so that one's memory does not linger into the next.
 
 #include "bench/BenchApplication.h"
@@ -182,6 +184,8 @@ void BM_SongMemory(benchmark::State& state)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
+        state.counters["ready_seconds"] =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - opening).count();
         if (boards)
             state.counters["boards_seconds"] =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - opened).count();
@@ -219,7 +223,11 @@ void BM_SongMemory(benchmark::State& state)
         const std::int64_t recordFrom = std::int64_t(minutes) * 60 * rate / 3;
         model.engine.record(recordFrom, recordFrom, {target});
         playFor("record", recordFrom, std::int64_t(playSeconds) * rate);
-        model.engine.stop();
+        // Samples the take lost: its ring overflowed, or the device missed cycles.
+        std::uint64_t lost = 0;
+        for (const RecordedFile& take : model.engine.stop())
+            lost += take.dropouts;
+        state.counters["record_lost_samples"] = double(lost);
         sampler.stop(state, "record");
 #if __has_include("RuruvavOzed/Song/SampleFile.h")
         state.counters["dropouts"] = double(model.engine.dropouts());
