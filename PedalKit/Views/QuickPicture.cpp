@@ -1,6 +1,7 @@
 #include "PedalKit/Views/QuickPicture.h"
 
 #include "PedalKit/Views/JavaScriptHeapRoots.h"
+#include "PedalKit/Views/LibrariesKept.h"
 
 #include <QGuiApplication>
 #include <QOffscreenSurface>
@@ -166,6 +167,7 @@ bool SceneGraph::start(QOffscreenSurface& surface, QQuickWindow& window, QQuickR
     context = std::make_unique<QOpenGLContext>();
     context->setFormat(surface.requestedFormat());
     if (!context->create() || !context->makeCurrent(&surface)) return false;
+    LibrariesKept::toTheLeakCheck();
     window.setGraphicsDevice(QQuickGraphicsDevice::fromOpenGLContext(context.get()));
     if (!control.initialize()) return false;
     failed = false;

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 using namespace OxbaneStudio;
 
 TEST(FastSwitches3D, AHundredQuickVisitsOfFXLeaveNoPileOfDrawingThreads)
@@ -44,6 +46,8 @@ TEST(FastSwitches3D, AHundredQuickVisitsOfFXLeaveNoPileOfDrawingThreads)
         BoardSceneView* scene = board();
         return scene && scene->showsBoard(QPointF(scene->boardLeft() + 40, scene->height() / 2.0));
     })) << "the last board never drew";
+    std::printf("drawing threads alive at once over the visits: at most %d; after the last: %d\n", most,
+                PedalKitViews::ThreadedQuickView::threadsAlive());
     EXPECT_LE(most, 2) << "drawing threads alive at once";
     EXPECT_EQ(PedalKitViews::ThreadedQuickView::threadsAlive(), 1) << "drawing threads of boards gone are still alive";
     studio.app.model().stop();
