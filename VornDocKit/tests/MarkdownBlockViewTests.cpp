@@ -1,3 +1,4 @@
+#include "KitDocumentWindow.h"
 #include "KitTestApp.h"
 #include "Platform/ViewKit/RecordingLinkService.h"
 #include "VornDocKit/Blocks/KitBlockViews.h"
@@ -7,6 +8,7 @@
 #include "VornDocKit/Renderer/BlockDispatcher.h"
 #include "VornDocKit/Renderer/VornDocInlineRenderer.h"
 #include "VornDocKit/Renderer/VornDocViewModel.h"
+#include "VornDocKit/VornDocFonts.h"
 
 #include <QLayout>
 #include <QVBoxLayout>
@@ -222,7 +224,7 @@ TEST(MarkdownBlockView, ANewTextKeepsTheViewsOfTheSegmentsThatDidNotChange)
         {"the last paragraph grows", "# Title\n\nFirst one.\n\nSecond", "# Title\n\nFirst one.\n\nSecond grows on", {0, 1}},
         {"a paragraph after a blank line", "A.\n\nB.", "A.\n\nB.\n\nC.", {0, 1}},
         {"a line that joins the paragraph before it", "A.\n\nB.", "A.\n\nB.\nmore", {0}},
-        {"a line that joins the list before it", "A.\n\n- one\n- two", "A.\n\n- one\n- two\n- three", {0}},
+        {"a line that joins the list before it", "A.\n\n- one\n- two", "A.\n\n- one\n- two\n- three", {0, 1}},
         {"a change in the middle", "A.\n\nB.\n\nC.", "A.\n\nX.\n\nC.", {0, 2}},
         {"the text shrinks", "A.\n\nB.\n\nC.", "A.", {0}},
         {"a fence opened late", "A.\n\nB.", "A.\n\nB.\n\n```sh\nx\n\n# not a heading", {0, 1}},
@@ -286,6 +288,109 @@ TEST(MarkdownBlockView, ALongBlockIsDrawnASliceAtATime)
         bottom = at.bottom() + 1;
     }
     EXPECT_EQ(bottom, view->height());
+}
+
+// A list of hundreds of items: numbered, with items one level in, between two paragraphs.
+QString longList(int items, bool closed = true)
+{
+    QString text = QStringLiteral("The setlist, song by song.\n\n");
+    for (int i = 1; i <= items; ++i)
+        text += i % 5 == 0 ? QStringLiteral("  - a capo on the %1th fret, the bridge played softer than the verse\n").arg(i)
+                           : QStringLiteral("%1. Song %1: drive at six, a delay of 380 ms\n").arg(i);
+    return closed ? text + QStringLiteral("\nThat is the whole night.") : text;
+}
+
+// The markers and texts of a list's items, in the order they stand.
+QList<VornDocProseText*> itemTexts(QWidget* list)
+{
+    QList<VornDocProseText*> found;
+    for (QWidget* child : list->findChildren<QWidget*>())
+        if (auto* prose = dynamic_cast<VornDocProseText*>(child)) found << prose;
+    return found;
+}
+
+// A long list is drawn over turns, as a long block's paragraphs are, and stands as the list drawn at
+// once stood: each item 4 points below the one above, numbered, one level in by 16 points, and the
+// prose after it one segment's spacing below.
+TEST(MarkdownBlockView, ALongListIsDrawnOverTurnsAndStandsAsOneList)
+{
+    constexpr int items = 700;
+    ShownProse shown(longList(items));
+    MarkdownBlockView* view = shown.view;
+    ASSERT_EQ(view->segmentCount(), 3);
+    ASSERT_EQ(view->segments()[1].kind, MarkdownSegment::Kind::list);
+    EXPECT_LT(view->drawnCount(), 3) << "the whole list drawn in one turn";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->drawnCount() == 3; }, 60'000));
+    shown.window.layout()->removeWidget(view);
+    view->resize(view->width(), view->heightForWidth(view->width()));
+    QCoreApplication::processEvents();
+
+    QWidget* list = view->segmentView(1);
+    const QList<VornDocProseText*> texts = itemTexts(list);
+    ASSERT_EQ(texts.size(), 2 * items);
+    int bottom = -1;
+    for (int i = 1; i <= items; ++i) {
+        VornDocProseText* marker = texts[2 * (i - 1)];
+        VornDocProseText* text = texts[2 * (i - 1) + 1];
+        const bool nested = i % 5 == 0;
+        EXPECT_EQ(marker->plainText(), nested ? QStringLiteral("\u25E6") : QStringLiteral("%1.").arg(i)) << i;
+        EXPECT_TRUE(text->plainText().startsWith(nested ? QStringLiteral("a capo on the %1th").arg(i) : QStringLiteral("Song %1:").arg(i))) << i;
+        EXPECT_EQ(marker->mapTo(view, QPoint()).x(), nested ? 16 : 0) << i;
+        const QRect row(text->parentWidget()->mapTo(view, QPoint()), text->parentWidget()->size());
+        if (bottom >= 0) EXPECT_EQ(row.top() - bottom, 4) << "item " << i;
+        EXPECT_EQ(row.width(), view->width()) << i;
+        bottom = row.bottom() + 1;
+    }
+    EXPECT_EQ(list->mapTo(view, QPoint()).y() + list->height(), bottom);
+    EXPECT_EQ(view->segmentView(2)->mapTo(view, QPoint()).y() - bottom, MarkdownBlockView::standardSpacing);
+}
+
+// A long list that grows, as a stream grows it, keeps the rows of the runs of items it had, and ends
+// as the same list drawn at once, whether prose follows it or the text ends with it.
+TEST(MarkdownBlockView, ALongListThatGrowsKeepsItsRunsAndEndsAsTheListDrawnAtOnce)
+{
+    for (const bool closed : {true, false}) {
+        SCOPED_TRACE(closed ? "prose after the list" : "the text ends with the list");
+        ShownProse shown(longList(200, closed));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown.view->drawnCount() == shown.view->segmentCount(); }, 60'000));
+        const QList<VornDocProseText*> before = itemTexts(shown.view->segmentView(1));
+        shown.view->setContent(longList(260, closed));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown.view->drawnCount() == shown.view->segmentCount(); }, 60'000));
+        ShownProse fresh(longList(260, closed));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fresh.view->drawnCount() == fresh.view->segmentCount(); }, 60'000));
+        for (ShownProse* prose : {&shown, &fresh}) {
+            prose->window.layout()->removeWidget(prose->view);
+            prose->view->resize(prose->view->width(), prose->view->heightForWidth(prose->view->width()));
+        }
+        QCoreApplication::processEvents();
+        const QList<VornDocProseText*> now = itemTexts(shown.view->segmentView(1));
+        const QList<VornDocProseText*> drawn = itemTexts(fresh.view->segmentView(1));
+        ASSERT_EQ(now.size(), 2 * 260);
+        ASSERT_EQ(drawn.size(), now.size());
+        for (qsizetype i = 0; i < now.size(); ++i) {
+            EXPECT_EQ(now[i]->plainText(), drawn[i]->plainText()) << i;
+            EXPECT_EQ(QRect(now[i]->mapTo(shown.view, QPoint()), now[i]->size()),
+                      QRect(drawn[i]->mapTo(fresh.view, QPoint()), drawn[i]->size())) << i;
+        }
+        // Three whole runs of 64 items, 384 texts, stand as they were.
+        for (qsizetype i = 0; i < 2 * 192; ++i) EXPECT_EQ(now[i], before[i]) << i;
+        EXPECT_EQ(shown.view->height(), fresh.view->height());
+    }
+}
+
+// Pictures of a long list, numbered and nested, in both appearances: vorndockit-markdown/long-list.
+TEST(MarkdownBlockView, PicturesOfALongList)
+{
+    kitTestApp();
+    VornDocFonts::registerBundledFonts();
+    ShownProse shown(longList(90));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.view->drawnCount() == shown.view->segmentCount(); }, 60'000));
+    // Out of the window's column, which squeezes it into the window: the window as tall as the list.
+    shown.window.layout()->removeWidget(shown.view);
+    shown.view->resize(shown.view->width(), shown.view->heightForWidth(shown.view->width()));
+    shown.window.setFixedHeight(shown.view->height());
+    Platform::ViewKit::Testing::settleEvents();
+    grabOnSchemeGround(shown.window, "vorndockit-markdown", "long-list");
 }
 
 // Long prose blocks of one answer share the turn's drawing budget, one after the other: each drawing on

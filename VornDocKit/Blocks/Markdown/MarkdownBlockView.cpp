@@ -1,6 +1,7 @@
 #include "VornDocKit/Blocks/Markdown/MarkdownBlockView.h"
 
 #include "Platform/ViewKit/Environment.h"
+#include "VornDocKit/Blocks/Markdown/VornDocProseList.h"
 #include "VornDocKit/Blocks/Markdown/VornDocProseText.h"
 #include "VornDocKit/Primitives/VornDocTopColumn.h"
 #include "VornDocKit/Renderer/BlockDispatcher.h"
@@ -87,6 +88,19 @@ void readOn(const QString& text, qsizetype same, bool fences, QList<MarkdownSegm
     cache.append(std::move(runs));
 }
 
+// The rows a segment is drawn in: one per item of a list, one for any other.
+qsizetype rowsOf(const MarkdownSegment& segment)
+{
+    return segment.kind == MarkdownSegment::Kind::list ? std::max<qsizetype>(1, segment.items.size()) : 1;
+}
+
+// How many items two lists share from their first.
+qsizetype sharedItems(const QList<MarkdownListItem>& before, const QList<MarkdownListItem>& now)
+{
+    const qsizetype shorter = std::min(before.size(), now.size());
+    return std::mismatch(before.begin(), before.begin() + shorter, now.begin()).first - before.begin();
+}
+
 QWidget* padded(QWidget* inner, int vertical, QWidget* parent)
 {
     auto* box = new QWidget(parent);
@@ -106,9 +120,7 @@ MarkdownBlockView::MarkdownBlockView(QString content, const VornDocEnvironment& 
       drawnWith_(environment),
       layout_(new VornDocTopColumn(this)),
       chunks_(std::make_unique<VornDocRowChunks>(layout_, 0)),
-      slices_(this, *chunks_,
-              {[this] { return static_cast<std::size_t>(drawnSegments().size()); },
-               [this] { return static_cast<std::size_t>(views_.size()); }, [this](std::size_t count) { drawUpTo(count); }})
+      slices_(this, *chunks_, {[this] { return rowCount(); }, [this] { return drawnRows(); }, [this](std::size_t count) { drawUpTo(count); }})
 {
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(segmentSpacing(drawnWith_.readingStyle));
@@ -211,13 +223,30 @@ QFont MarkdownBlockView::headingFont(int level, const VornTheme& theme, VornDocR
     return VornDocFonts::display(*size);
 }
 
+int MarkdownBlockView::drawnCount() const
+{
+    if (views_.isEmpty()) return 0;
+    const auto* list = dynamic_cast<const VornDocProseList*>(views_.back());
+    return static_cast<int>(views_.size()) - (list && !list->isWhole() ? 1 : 0);
+}
+
+std::size_t MarkdownBlockView::drawnRows() const
+{
+    if (views_.isEmpty()) return 0;
+    // Only the last segment drawn may stand in part.
+    const qsizetype last = views_.size() - 1;
+    const auto* list = dynamic_cast<const VornDocProseList*>(views_.back());
+    const qsizetype rows = list && !list->isWhole() ? list->drawnItems() : unitEnds_[last] - rowsBefore(last);
+    return static_cast<std::size_t>(rowsBefore(last) + rows);
+}
+
 QWidget* MarkdownBlockView::segmentView(int index) const
 {
     if (index < 0 || index >= segmentCount()) return nullptr;
     // A screen's worth past it too: a reader walking the segments one by one gets a layout pass a
     // screen, not one a segment.
-    if (index >= views_.size())
-        const_cast<VornDocDrawingSlices&>(slices_).drawUpTo(static_cast<std::size_t>(index) + VornDocDrawingSlices::firstDrawn);
+    if (index >= drawnCount())
+        const_cast<VornDocDrawingSlices&>(slices_).drawUpTo(static_cast<std::size_t>(unitEnds_[index]) + VornDocDrawingSlices::firstDrawn);
     return views_.value(index);
 }
 
@@ -234,8 +263,31 @@ QWidget* MarkdownBlockView::proseWidget(const QList<VornDocInlineRun>& runs, con
     return new VornDocProseText(std::move(text), std::move(look), parent);
 }
 
+QWidget* MarkdownBlockView::listRow(const MarkdownListItem& item, const QList<VornDocInlineRun>& runs, const QFont& body,
+                                    double lineSpacing, QWidget* parent) const
+{
+    auto* row = new QWidget(parent);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(indentPerDepth * item.depth, 0, 0, 0);
+    line->setSpacing(markerSpacing);
+    auto* marker = new VornDocProseText({item.markerGlyph(), {}},
+                                        {VornDocTypography::body(), VornDocProseText::Ink::secondary, 0, false, Qt::AlignRight}, row);
+    marker->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    marker->setMinimumWidth(std::max(markerMinimumWidth, marker->sizeHint().width()));
+    auto* text = static_cast<VornDocProseText*>(proseWidget(runs, body, false, lineSpacing, false, row));
+    // First baselines on one line: the shorter ascent moves down.
+    const int lift = qRound(text->firstAscent() - marker->firstAscent());
+    if (lift > 0)
+        marker->setContentsMargins(0, lift, 0, 0);
+    else
+        text->setContentsMargins(0, -lift, 0, 0);
+    line->addWidget(marker, 0, Qt::AlignTop);
+    line->addWidget(text, 1);
+    return row;
+}
+
 QWidget* MarkdownBlockView::segmentWidget(int index, const MarkdownSegment& segment,
-                                          const QList<QList<VornDocInlineRun>>& runs, QWidget* parent)
+                                          const QList<QList<VornDocInlineRun>>& runs, qsizetype rows, QWidget* parent)
 {
     const VornDocReadingStyle style = drawnWith_.readingStyle;
     const VornTheme& theme = drawnWith_.vornTheme;
@@ -261,33 +313,16 @@ QWidget* MarkdownBlockView::segmentWidget(int index, const MarkdownSegment& segm
         return proseWidget(runs.value(0), italic, true, lineSpacing, false, parent);
     }
     case MarkdownSegment::Kind::list: {
-        auto* list = new QWidget(parent);
-        auto* rows = new QVBoxLayout(list);
         const int indent = R::listMetrics(style) ? qRound(R::listMetrics(style)->indent) : 0;
-        rows->setContentsMargins(indent, 0, 0, 0);
-        rows->setSpacing(listItemSpacing);
-        const QFont markerFont = VornDocTypography::body();
-        for (qsizetype i = 0; i < segment.items.size(); ++i) {
-            const MarkdownListItem& item = segment.items[i];
-            auto* row = new QWidget(list);
-            auto* line = new QHBoxLayout(row);
-            line->setContentsMargins(indentPerDepth * item.depth, 0, 0, 0);
-            line->setSpacing(markerSpacing);
-            auto* marker = new VornDocProseText({item.markerGlyph(), {}},
-                                                {markerFont, VornDocProseText::Ink::secondary, 0, false, Qt::AlignRight}, row);
-            marker->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-            marker->setMinimumWidth(std::max(markerMinimumWidth, marker->sizeHint().width()));
-            auto* text = static_cast<VornDocProseText*>(proseWidget(runs.value(i), body, false, lineSpacing, false, row));
-            // First baselines on one line: the shorter ascent moves down.
-            const int lift = qRound(text->firstAscent() - marker->firstAscent());
-            if (lift > 0)
-                marker->setContentsMargins(0, lift, 0, 0);
-            else
-                text->setContentsMargins(0, -lift, 0, 0);
-            line->addWidget(marker, 0, Qt::AlignTop);
-            line->addWidget(text, 1);
-            rows->addWidget(row);
-        }
+        // The rows read the segment and its runs when they are drawn: the list stays in line with the
+        // reading, as the segment it draws is kept in line with it.
+        auto* list = new VornDocProseList(
+            segment.items.size(), indent, listItemSpacing,
+            [this, index, body, lineSpacing](qsizetype item, QWidget* row) {
+                return listRow(drawnSegments()[index].items[item], runsOf(index).value(item), body, lineSpacing, row);
+            },
+            parent);
+        list->drawItems(rows);
         return list;
     }
     case MarkdownSegment::Kind::table: {
@@ -327,20 +362,32 @@ void MarkdownBlockView::draw()
 void MarkdownBlockView::sync()
 {
     const QList<MarkdownSegment>& segments = drawnSegments();
+    unitEnds_.resize(segments.size());
+    for (qsizetype i = 0, rows = 0; i < segments.size(); ++i) unitEnds_[i] = rows += rowsOf(segments[i]);
     {
         VornDocRowChunks::Edit edit(*chunks_);
         const qsizetype common = std::min(views_.size(), segments.size());
         for (qsizetype i = 0; i < common; ++i) {
             if (shown_[i] == segments[i]) continue;
-            QWidget* view = newSegmentView(i);
-            chunks_->place(static_cast<std::size_t>(i), view, views_[i]);
-            views_[i] = view;
+            // Only the last segment drawn may stand in part: one above it is drawn whole again.
+            const qsizetype rows = i == common - 1 ? 1 : rowsOf(segments[i]);
+            auto* list = dynamic_cast<VornDocProseList*>(views_[i]);
+            if (list && shown_[i].kind == MarkdownSegment::Kind::list && segments[i].kind == MarkdownSegment::Kind::list) {
+                // A list that grew as the stream went on keeps the runs of the items it had.
+                chunks_->chunkFor(static_cast<std::size_t>(i));
+                list->keep(sharedItems(shown_[i].items, segments[i].items), segments[i].items.size());
+                list->drawItems(rows);
+            } else {
+                QWidget* view = newSegmentView(i, rows);
+                chunks_->place(static_cast<std::size_t>(i), view, views_[i]);
+                views_[i] = view;
+            }
             shown_[i] = segments[i];
         }
         while (views_.size() > segments.size()) removeLast();
     }
     // The first screens at once, unless a long block above waits to be drawn on: then in turn after it.
-    if (views_.size() >= VornDocDrawingSlices::firstDrawn || !VornDocDrawingSlices::ownRowsWait())
+    if (drawnRows() >= VornDocDrawingSlices::firstDrawn || !VornDocDrawingSlices::ownRowsWait())
         slices_.drawUpTo(VornDocDrawingSlices::firstDrawn);
     slices_.drawLater();
 }
@@ -348,21 +395,34 @@ void MarkdownBlockView::sync()
 void MarkdownBlockView::drawUpTo(std::size_t count)
 {
     const QList<MarkdownSegment>& segments = drawnSegments();
-    count = std::min(count, static_cast<std::size_t>(segments.size()));
-    for (qsizetype i = views_.size(); i < static_cast<qsizetype>(count); ++i) {
-        QWidget* view = newSegmentView(i);
+    const auto rows = static_cast<qsizetype>(std::min(count, rowCount()));
+    while (static_cast<qsizetype>(drawnRows()) < rows) {
+        const qsizetype last = views_.size() - 1;
+        if (auto* list = last < 0 ? nullptr : dynamic_cast<VornDocProseList*>(views_.back()); list && !list->isWhole()) {
+            // Its chunk laid out again when the edit ends, at the height the new runs make.
+            chunks_->chunkFor(static_cast<std::size_t>(last));
+            list->drawItems(rows - rowsBefore(last));
+            continue;
+        }
+        const qsizetype i = views_.size();
+        QWidget* view = newSegmentView(i, rows - rowsBefore(i));
         chunks_->place(static_cast<std::size_t>(i), view, nullptr);
         views_ << view;
         shown_ << segments[i];
     }
 }
 
-QWidget* MarkdownBlockView::newSegmentView(qsizetype index)
+const QList<QList<VornDocInlineRun>>& MarkdownBlockView::runsOf(qsizetype index)
 {
-    const MarkdownSegment& segment = drawnSegments()[index];
     auto& runs = (macInline_ ? *macInline_ : inline_)[index];
-    if (!runs) runs = segmentRuns(segment);
-    QWidget* view = segmentWidget(static_cast<int>(index), segment, *runs, chunks_->parentFor(static_cast<std::size_t>(index)));
+    if (!runs) runs = segmentRuns(drawnSegments()[index]);
+    return *runs;
+}
+
+QWidget* MarkdownBlockView::newSegmentView(qsizetype index, qsizetype rows)
+{
+    QWidget* view = segmentWidget(static_cast<int>(index), drawnSegments()[index], runsOf(index), rows,
+                                  chunks_->parentFor(static_cast<std::size_t>(index)));
     view->setObjectName(QStringLiteral("vorndoc.markdown.segment.%1").arg(index));
     return view;
 }

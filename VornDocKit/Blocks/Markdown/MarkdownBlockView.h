@@ -43,8 +43,9 @@ public:
     // What is drawn: the fenced reading when there is one.
     const QList<MarkdownSegment>& drawnSegments() const { return macSegments_ ? *macSegments_ : segments_; }
     int segmentCount() const { return static_cast<int>(drawnSegments().size()); }
-    // How many segments, from the top, are drawn so far.
-    int drawnCount() const { return static_cast<int>(views_.size()); }
+    // How many segments, from the top, are drawn whole so far (a long list is drawn a run of items at a
+    // time).
+    int drawnCount() const;
     // The view of segment `index`, null past the end; one not drawn yet is drawn when asked for, with
     // those before it and a screen's worth after.
     QWidget* segmentView(int index) const;
@@ -76,12 +77,23 @@ private:
     // The drawn segments brought in line with the reading: those that changed drawn again, the first
     // screens' worth at once and the rest on later turns.
     void sync();
+    // What the block draws a slice at a time: a segment is one row, a list one per item, drawn a run of
+    // items at a time. Draws the rows before `count` not drawn yet.
     void drawUpTo(std::size_t count);
-    // The view of drawn segment `index`, made in its chunk (an edit of the chunks stands).
-    QWidget* newSegmentView(qsizetype index);
+    std::size_t rowCount() const { return unitEnds_.isEmpty() ? 0 : static_cast<std::size_t>(unitEnds_.back()); }
+    std::size_t drawnRows() const;
+    // The rows of the segments before `index`.
+    qsizetype rowsBefore(qsizetype index) const { return index == 0 ? 0 : unitEnds_[index - 1]; }
+    // The view of drawn segment `index`, made in its chunk (an edit of the chunks stands), with at least
+    // its first `rows` rows drawn.
+    QWidget* newSegmentView(qsizetype index, qsizetype rows);
     void removeLast();
     QWidget* segmentWidget(int index, const MarkdownSegment& segment, const QList<QList<VornDocInlineRun>>& runs,
-                           QWidget* parent);
+                           qsizetype rows, QWidget* parent);
+    QWidget* listRow(const MarkdownListItem& item, const QList<VornDocInlineRun>& runs, const QFont& body, double lineSpacing,
+                     QWidget* parent) const;
+    // The inline runs of segment `index`, read the first time they are asked for.
+    const QList<QList<VornDocInlineRun>>& runsOf(qsizetype index);
     QWidget* proseWidget(const QList<VornDocInlineRun>& runs, const QFont& font, bool secondary, double lineSpacing,
                          bool selectable, QWidget* parent) const;
 
@@ -98,6 +110,8 @@ private:
     // The segments drawn, from the top, and what each was drawn from.
     QList<QWidget*> views_;
     QList<MarkdownSegment> shown_;
+    // Per segment of the reading drawn, the rows up to its end.
+    QList<qsizetype> unitEnds_;
     VornDocDrawingSlices slices_;
     bool muted_ = false;
 };
