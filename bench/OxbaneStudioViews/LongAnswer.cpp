@@ -16,6 +16,7 @@
 #include "OxbaneStudio/Model/Controller/AppModel.h"
 #include "OxbaneStudio/Model/EffectsHost/EffectsRack.h"
 #include "OxbaneStudio/Model/Zorlo/VornAgentSource.h"
+#include "OxbaneStudio/Model/Zorlo/VornAnswerLimits.h"
 #include "OxbaneStudio/Model/Zorlo/VornChatStore.h"
 #include "OxbaneStudio/Model/Zorlo/ZorloConnection.h"
 #include "OxbaneStudio/Model/Zorlo/ZorloKeychain.h"
@@ -330,6 +331,9 @@ void LongAnswerLeaving(benchmark::State& state)
         const std::filesystem::path root = folder.path().toStdString();
         EffectsRack rack(EffectsRack::Options{root / "effects.json", root / "Pedals", nullptr, false, {}}, nullptr);
         Platform::Settings::SettingsStore settings(folder.filePath("chats.ini"), QSettings::IniFormat);
+        // A turn takes 1 MiB of answer by default: the streamed 1.1 MB answer would end cut, before
+        // the whole of it is drawn, and with the turn already over there would be nothing to stop.
+        settings.setValue(VornAnswerLimits::textKey, qint64(4) << 20);
         Platform::Settings::SettingsStore connectionSettings(folder.filePath("connection.ini"), QSettings::IniFormat);
         ZorloConnection connection(connectionSettings, std::make_shared<MemoryKeychain>());
         VornChatStore store(std::make_shared<MemoryVornAgentSource>(), &settings, {}, false);
