@@ -50,8 +50,31 @@ QSize BrandMark::sizeHint() const {
     return {int(std::ceil(height)), int(std::ceil(height))};
 }
 
+void BrandMark::setOpacity(double opacity) {
+    if (opacity == opacity_) return;
+    opacity_ = opacity;
+    update();
+}
+
 void BrandMark::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    if (opacity_ >= 1) {
+        draw(painter);
+        return;
+    }
+    const qreal ratio = devicePixelRatioF();
+    QImage layer(QSize(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio))), QImage::Format_ARGB32_Premultiplied);
+    layer.setDevicePixelRatio(ratio);
+    layer.fill(Qt::transparent);
+    {
+        QPainter layerPainter(&layer);
+        draw(layerPainter);
+    }
+    painter.setOpacity(opacity_);
+    painter.drawImage(QPointF(0, 0), layer);
+}
+
+void BrandMark::draw(QPainter& painter) const {
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     const StudioPalette palette = studioPalette(this);
     const auto picture = Brand::image(mark_, small_);

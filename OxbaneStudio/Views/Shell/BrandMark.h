@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+class QPainter;
+
 namespace OxbaneStudio {
 
 class BrandMark : public QWidget {
@@ -18,14 +20,22 @@ public:
     // True when the text fallback is drawn.
     bool showsFallback() const;
     QSize sizeHint() const override;
+    // Lays the mark down at `opacity`, drawn whole first (as an opacity effect does), so that its
+    // shapes do not show through one another. Unlike an effect it costs no walk of the window's widgets
+    // at each paint.
+    void setOpacity(double opacity);
+    double opacity() const { return opacity_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void draw(QPainter& painter) const;
+
     Brand::Mark mark_;
     bool small_;
     double height_ = 0;
+    double opacity_ = 1;
 };
 
 }  // namespace OxbaneStudio

@@ -7,7 +7,6 @@
 #include "VornDocKit/VornDocTypography.h"
 
 #include <QEvent>
-#include <QGraphicsOpacityEffect>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTimer>
@@ -83,9 +82,7 @@ VornDocKit::VornRow::Props VornChatListRow::props(const QDateTime& now) const
             return spinner;
         }
         auto* icon = new PanelIconView({PanelIcon::Kind::emblem, QStringLiteral("jz-cactus")}, 15, QFont::Medium, Chrome::text, cell);
-        auto* dim = new QGraphicsOpacityEffect(icon);
-        dim->setOpacity(opened ? 1.0 : 0.55);
-        icon->setGraphicsEffect(dim);
+        icon->setOpacity(opened ? 1.0 : 0.55);
         return icon;
     });
     props.title = title;

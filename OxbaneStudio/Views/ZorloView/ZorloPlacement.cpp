@@ -113,6 +113,14 @@ PanelIconView::PanelIconView(PanelIcon icon, double size, QFont::Weight, ChromeC
     }
 }
 
+void PanelIconView::setOpacity(double opacity)
+{
+    opacity_ = opacity;
+    if (emblem_)
+        emblem_->setOpacity(opacity);
+    update();
+}
+
 QSize PanelIconView::sizeHint() const
 {
     return {int(std::round(size_)), int(std::round(size_))};
@@ -135,6 +143,8 @@ void PanelIconView::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const double side = symbolSize();
     const QRectF box((width() - side) / 2, (height() - side) / 2, side, side);
+    // The symbol is laid down as one picture of it, so the opacity applies to it whole.
+    painter.setOpacity(opacity_);
     Symbols::draw(painter, box, *symbol, color_.resolve(this));
 }
 

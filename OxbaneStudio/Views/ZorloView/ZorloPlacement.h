@@ -64,6 +64,10 @@ public:
     std::optional<QString> drawnSymbol() const { return icon_.symbolName(); }
     double symbolSize() const { return size_ * 0.86; }
     BrandMark* emblem() const { return emblem_; }
+    // The icon laid down at `opacity`, without the walk of the window's widgets an opacity effect's
+    // every paint costs (a long answer's hundred thousand).
+    void setOpacity(double opacity);
+    double opacity() const { return opacity_; }
     QSize sizeHint() const override;
 
 protected:
@@ -75,6 +79,7 @@ private:
     double size_;
     ChromeColor color_;
     BrandMark* emblem_ = nullptr;
+    double opacity_ = 1;
 };
 
 } // namespace OxbaneStudio

@@ -17,13 +17,16 @@
 #include "VornDocKit/VornDocEnvironment.h"
 #include "VornDocKit/VornDocTypography.h"
 
+#include <QBackingStore>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTimerEvent>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace OxbaneStudio {
 
@@ -39,6 +42,29 @@ ChipButton* sheetButton(const QString& text, const QString& symbol, QWidget* par
     look.height = 28;
     look.spacing = 8;
     return new ChipButton(text, look, parent);
+}
+
+// The face as the window shows it now, copied from the window's own backing store. A grab draws the
+// face again, and first walks every widget of the window to send the moves and resizes they still owe:
+// with a megabyte of blocks shown it held the window 85-100 ms. A face the window has not put on the
+// screen is drawn as a grab does.
+QPixmap shownPicture(QWidget* face)
+{
+    QWidget* window = face->window();
+    QBackingStore* store = window->backingStore();
+    QPaintDevice* device = store ? store->paintDevice() : nullptr;
+    const QWindow* handle = window->windowHandle();
+    if (!device || device->devType() != QInternal::Image || !handle || !handle->isExposed() || !face->isVisible())
+        return face->grab();
+    const auto* shown = static_cast<const QImage*>(device);
+    const qreal ratio = shown->devicePixelRatio();
+    const QRect inWindow(face->mapTo(window, QPoint()), face->size());
+    const QRect pixels = QRectF(QPointF(inWindow.topLeft()) * ratio, QSizeF(inWindow.size()) * ratio).toAlignedRect();
+    if (!shown->rect().contains(pixels))
+        return face->grab();
+    QPixmap picture = QPixmap::fromImage(shown->copy(pixels));
+    picture.setDevicePixelRatio(ratio);
+    return picture;
 }
 
 } // namespace
@@ -326,7 +352,7 @@ void ZorloView::rebuild()
     ZorloFaceFade* fading = nullptr;
     if (fadeNext_ && face_ && isVisible() && !vornReduceMotion()) {
         delete fade_.data();
-        fading = new ZorloFaceFade(face_->grab(), this);
+        fading = new ZorloFaceFade(shownPicture(face_), this);
         fade_ = fading;
         fading->setGeometry(face_->geometry());
     }

@@ -411,6 +411,41 @@ TEST_F(Panel, TheListByDayItsFilterAndTheGreeting)
     StudioTest::grabBothAppearances(*panel, pictures, "panel-narrow");
 }
 
+// The open chat's emblem shows at full strength; every other chat's at 0.55 over the same ground.
+TEST_F(Panel, TheChatsNotOpenShowTheirEmblemDimmed)
+{
+    chatAt("Bridge drums", QDateTime(QDate(2026, 3, 10), QTime(8, 0)));
+    store->makeCurrent(chatAt("Tone of the verse", QDateTime(QDate(2026, 3, 10), QTime(9, 0))));
+    show();
+    panel->rebuildList();
+    StudioTest::settle();
+    const auto emblem = [&](const char* row) {
+        auto* shown = panel->findChild<VornDocKit::VornRow*>(QString::fromLatin1(row));
+        EXPECT_TRUE(shown) << row;
+        auto* icon = shown ? shown->findChild<PanelIconView*>() : nullptr;
+        EXPECT_TRUE(icon) << row;
+        return icon ? icon->grab().toImage().convertToFormat(QImage::Format_RGB32) : QImage();
+    };
+    ASSERT_EQ(store->current()->title(), "Tone of the verse");
+    const QImage open = emblem("panel.vorny.list.row.Today.0");
+    const QImage other = emblem("panel.vorny.list.row.Today.1");
+    ASSERT_FALSE(open.isNull());
+    ASSERT_EQ(open.size(), other.size());
+    const QRgb ground = open.pixel(0, 0);
+    int drawn = 0, off = 0;
+    for (int y = 0; y < open.height(); ++y)
+        for (int x = 0; x < open.width(); ++x) {
+            const QRgb full = open.pixel(x, y), dim = other.pixel(x, y);
+            drawn += full != ground;
+            for (const int shift : {16, 8, 0}) {
+                const auto channel = [shift](QRgb pixel) { return int((pixel >> shift) & 0xff); };
+                off += std::abs(channel(dim) - (channel(ground) + 0.55 * (channel(full) - channel(ground)))) > 3;
+            }
+        }
+    EXPECT_GT(drawn, 20) << "the emblem is drawn";
+    EXPECT_EQ(off, 0) << "the other chat's emblem is the open one's at 0.55";
+}
+
 TEST_F(Panel, ALongListHoldsRowsOnlyWhereItShows)
 {
     for (int n = 0; n < 300; ++n)

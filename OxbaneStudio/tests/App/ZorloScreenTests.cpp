@@ -779,6 +779,8 @@ TEST_F(StudioScreen, ShownItWiresTheToolsAndFollowsTheSettings)
     struct Restore {
         ~Restore() { Platform::ViewKit::AnimationClock::install(nullptr); }
     } restore;
+    StudioTest::settle();
+    const QImage thread = screen.grab().toImage().convertToFormat(QImage::Format_RGB32);
     static_cast<QAbstractButton*>(one(*sheet, "studio.zorlo.chats"))->click();
     StudioTest::settle();
     EXPECT_FALSE(screen.headButton() && screen.headButton()->showsSheet());
@@ -788,6 +790,8 @@ TEST_F(StudioScreen, ShownItWiresTheToolsAndFollowsTheSettings)
     ASSERT_TRUE(screen.fade()) << "the thread fades out over the chat list";
     EXPECT_EQ(screen.fade()->geometry(), screen.rect());
     EXPECT_DOUBLE_EQ(screen.fade()->opacity(), 1);
+    EXPECT_EQ(screen.fade()->grab().toImage().convertToFormat(QImage::Format_RGB32), thread)
+        << "the fade starts from the thread as the window showed it";
     clock->advance(0.09);
     EXPECT_NEAR(screen.fade()->opacity(), 0.5, 1e-6) << "half way on the ease-in-out curve";
     StudioTest::grabBothAppearances(screen, folder, "screen-chats-fading");
@@ -832,8 +836,8 @@ double onCoreMs()
 void holdsEveryTurnShort(const char* way, double took, const Platform::ViewKit::Testing::EventLoopTurns& turns)
 {
     const auto& longest = turns.longest();
-    std::printf("%s: %.1f ms on a core in %d turns, the longest %.1f ms on a core (%.1f ms wall), the longest by the wall %.1f ms\n",
-                way, took, turns.turns(), longest.running, longest.wall, turns.longestWall().wall);
+    std::printf("%s: %.1f ms on a core in %d turns, the longest %.1f ms on a core (%.1f ms wall), the longest by the wall %.1f ms at %.1f\n",
+                way, took, turns.turns(), longest.running, longest.wall, turns.longestWall().wall, longest.at);
     EXPECT_LE(longest.running, 200) << "a turn " << longest.at << " ms in held the window";
 }
 
@@ -907,8 +911,9 @@ TEST_F(StudioScreen, ClosingAChatWithALongAnswerHoldsTheWindowNoTurnLong)
 }
 
 // Half a megabyte of blocks (every kind's sample over and over) stands drawn in the chat, and the user leaves
-// it: to the chat list or a new chat from the head's sheet, to another chat, Stop while it still streams,
-// or, from the chat list, Delete Chat in its row while it still streams. No turn of the loop holds the
+// it: to the chat list (the faces cross-fading) or a new chat from the head's sheet, to another chat, Stop
+// while it still streams, or to the chat list while it still streams and Delete Chat in its row there,
+// the rows of the chats not open dimmed. No turn of the loop holds the
 // window for more than 200 ms of its thread's time on a core (a loaded machine does not lengthen that),
 // none takes the most part of the answer's going, and all of it goes; after Stop the answer stays,
 // whole and finished.
@@ -920,12 +925,13 @@ TEST_F(StudioScreen, LeavingALongAnswerHoldsTheWindowNoTurnLong)
     const struct {
         const char* name;
         Way way;
-    } ways[] = {{"to the chat list", Way::toTheList},
+        // The old face fading out over the new one, as it does unless the user reduced motion.
+        bool motion = false;
+    } ways[] = {{"to the chat list, the faces cross-fading", Way::toTheList, true},
                 {"to another chat", Way::toAnotherChat},
                 {"to a new chat", Way::toANewChat},
                 {"Stop while it streams", Way::stop},
                 {"Delete Chat while it streams", Way::deleteWhileStreaming}};
-    setVornReduceMotion(true);
     struct Restore {
         ~Restore() { setVornReduceMotion(false); }
     } restore;
@@ -943,6 +949,7 @@ TEST_F(StudioScreen, LeavingALongAnswerHoldsTheWindowNoTurnLong)
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.name);
+        setVornReduceMotion(!way.motion);
         const bool streaming = way.way == Way::stop || way.way == Way::deleteWhileStreaming;
         store->showThread();
         const auto other = store->startChat();
@@ -983,22 +990,15 @@ TEST_F(StudioScreen, LeavingALongAnswerHoldsTheWindowNoTurnLong)
             ASSERT_TRUE(StudioTest::waitUntil([&] { return screen->headButton() && screen->headButton()->showsSheet(); }, 10));
             user::click(one(*screen->headButton()->sheet(), button));
         };
-        if (way.way == Way::deleteWhileStreaming) {
-            // To the list first, the answer gone from the window: the Delete is what is metered.
-            ASSERT_NO_FATAL_FAILURE(fromTheSheet("studio.zorlo.chats"));
-            ASSERT_TRUE(StudioTest::waitUntil([&] { return first.isNull() && last.isNull(); }, 120)) << "the answer never went";
-            StudioTest::settle();
-            ASSERT_TRUE(chat->isTurning());
-        }
         Platform::ViewKit::Testing::EventLoopTurns turns;
         ASSERT_TRUE(turns.works()) << "no schedstat for the main thread";
         const double leaving = onCoreMs();
         switch (way.way) {
-        case Way::toTheList: ASSERT_NO_FATAL_FAILURE(fromTheSheet("studio.zorlo.chats")); break;
+        case Way::toTheList:
+        case Way::deleteWhileStreaming: ASSERT_NO_FATAL_FAILURE(fromTheSheet("studio.zorlo.chats")); break;
         case Way::toANewChat: ASSERT_NO_FATAL_FAILURE(fromTheSheet("studio.zorlo.newChat")); break;
         case Way::toAnotherChat: store->makeCurrent(other); break;
         case Way::stop: user::click(one(*screen, "panel.vorny.stop")); break;
-        case Way::deleteWhileStreaming: break;
         }
         if (way.way == Way::deleteWhileStreaming) {
             ASSERT_TRUE(StudioTest::waitUntil([&] { return one(*screen, "panel.vorny.list.row.Today.0"); }, 10));
@@ -1035,8 +1035,7 @@ TEST_F(StudioScreen, LeavingALongAnswerHoldsTheWindowNoTurnLong)
             EXPECT_EQ(first.data(), row->reply()->renderer()->blockView(0)) << "the answer was drawn again";
             continue;
         }
-        if (way.way != Way::deleteWhileStreaming)
-            EXPECT_LT(longest.running, took / 2) << "one turn " << longest.at << " ms in did most of it";
+        EXPECT_LT(longest.running, took / 2) << "one turn " << longest.at << " ms in did most of it";
         EXPECT_EQ(chunks, 0) << "chunks of the answer left stayed";
     }
 }
