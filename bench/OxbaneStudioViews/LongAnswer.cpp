@@ -11,6 +11,9 @@
 // 3. Leaving: the same 1.1 MB answer drawn whole on the assistant's screen, then left as a user leaves it
 //    (0 to the chat list, 1 to another chat, 2 to a new chat, 3 Stop while it streams, 4 to the chat list
 //    and Delete Chat at once while it streams); counted from the click to the last turn that did work.
+// 4. Appearance: the answer of case N drawn whole on the assistant's screen, then the appearance switched
+//    to dark and back to light; counted from each switch to the last turn that did work, the longest of
+//    the two, and switch_core_ms the switch's own turn (the scheme's change told to every view).
 #include "bench/OxbaneStudioViews/BenchApp.h"
 #include "bench/OxbaneStudioViews/StreamingChat.h"
 #include "OxbaneStudio/Model/Controller/AppModel.h"
@@ -27,6 +30,7 @@
 #include "OxbaneStudio/Views/ZorloView/VornChatView.h"
 #include "OxbaneStudio/Views/ZorloView/ZorloView.h"
 #include "Platform/Settings/SettingsStore.h"
+#include "Platform/ViewKit/ColorScheme.h"
 #include "VornDocKit/Blocks/KitBlockViews.h"
 #include "VornDocKit/Renderer/VornDocInlineRenderer.h"
 #include "VornDocKit/Renderer/VornDocRenderer.h"
@@ -310,6 +314,44 @@ void clickInTheSheet(ZorloView& screen, const char* button)
     chosen->click();
 }
 
+// What the assistant's screen is made with, in a scratch folder.
+struct ScreenParts {
+    static AppModel::Launch launch()
+    {
+        AppModel::Launch launch;
+        launch.clock = std::make_shared<ManualClock>();
+        launch.tickTimer = false;
+        launch.monitors = false;
+        return launch;
+    }
+    QTemporaryDir folder;
+    AppModel model{launch()};
+    std::filesystem::path root = folder.path().toStdString();
+    EffectsRack rack{EffectsRack::Options{root / "effects.json", root / "Pedals", nullptr, false, {}}, nullptr};
+    Platform::Settings::SettingsStore settings{folder.filePath("chats.ini"), QSettings::IniFormat};
+    // A turn takes 1 MiB of answer by default: the streamed 1.1 MB answer would end cut, before the
+    // whole of it is drawn, and with the turn already over there would be nothing to stop.
+    bool answersUpTo4MiB = (settings.setValue(VornAnswerLimits::textKey, qint64(4) << 20), true);
+    Platform::Settings::SettingsStore connectionSettings{folder.filePath("connection.ini"), QSettings::IniFormat};
+    ZorloConnection connection{connectionSettings, std::make_shared<MemoryKeychain>()};
+    VornChatStore store{std::make_shared<MemoryVornAgentSource>(), &settings, {}, false};
+};
+
+// Runs the loop until the screen's answer, `text`, is parsed and drawn whole; its renderer.
+VornDocKit::VornDocInlineRenderer* drawnWhole(ZorloView& screen, const CountingParser& parser, const QString& text)
+{
+    Turns shown;
+    VornDocKit::VornDocInlineRenderer* renderer = nullptr;
+    settle(shown, [&] {
+        auto* row = screen.chatView() ? screen.chatView()->findChild<VornChatAnswerRow*>() : nullptr;
+        if (!row || !row->reply()->showsBlocks() || row->reply()->viewModel().isParsing() || parser.lastLength != text.size())
+            return false;
+        renderer = row->reply()->renderer();
+        return renderer->drawnCount() == renderer->blockCount();
+    });
+    return renderer;
+}
+
 void LongAnswerLeaving(benchmark::State& state)
 {
     OxbaneBench::app();
@@ -322,21 +364,8 @@ void LongAnswerLeaving(benchmark::State& state)
     parts.parser = [parser] { return parser; };
     const VornChatParts previous = VornChatParts::install(parts);
     for (auto _ : state) {
-        QTemporaryDir folder;
-        AppModel::Launch launch;
-        launch.clock = std::make_shared<ManualClock>();
-        launch.tickTimer = false;
-        launch.monitors = false;
-        AppModel model(std::move(launch));
-        const std::filesystem::path root = folder.path().toStdString();
-        EffectsRack rack(EffectsRack::Options{root / "effects.json", root / "Pedals", nullptr, false, {}}, nullptr);
-        Platform::Settings::SettingsStore settings(folder.filePath("chats.ini"), QSettings::IniFormat);
-        // A turn takes 1 MiB of answer by default: the streamed 1.1 MB answer would end cut, before
-        // the whole of it is drawn, and with the turn already over there would be nothing to stop.
-        settings.setValue(VornAnswerLimits::textKey, qint64(4) << 20);
-        Platform::Settings::SettingsStore connectionSettings(folder.filePath("connection.ini"), QSettings::IniFormat);
-        ZorloConnection connection(connectionSettings, std::make_shared<MemoryKeychain>());
-        VornChatStore store(std::make_shared<MemoryVornAgentSource>(), &settings, {}, false);
+        ScreenParts parts;
+        VornChatStore& store = parts.store;
         // Another chat to go to, then the long one, current.
         const auto other = store.startChat();
         other->setTranscript({entry(VornChatEntry::Kind::user, QStringLiteral("Hello")),
@@ -345,7 +374,7 @@ void LongAnswerLeaving(benchmark::State& state)
         if (!streaming)
             chat->setTranscript({entry(VornChatEntry::Kind::user, QStringLiteral("Show me every block you can draw")),
                                  entry(VornChatEntry::Kind::assistant, text)});
-        ZorloView screen(model, rack, store, connection);
+        ZorloView screen(parts.model, parts.rack, store, parts.connection);
         themed(&screen);
         screen.resize(760, 900);
         screen.show();
@@ -355,16 +384,7 @@ void LongAnswerLeaving(benchmark::State& state)
             chat->setDraft(QStringLiteral("Show me every block you can draw"));
             if (!store.send(chat)) throw std::runtime_error("the ask was not sent");
         }
-        Turns shown;
-        VornDocKit::VornDocInlineRenderer* renderer = nullptr;
-        settle(shown, [&] {
-            auto* row = screen.chatView() ? screen.chatView()->findChild<VornChatAnswerRow*>() : nullptr;
-            if (!row || !row->reply()->showsBlocks() || row->reply()->viewModel().isParsing()
-                || parser->lastLength != text.size())
-                return false;
-            renderer = row->reply()->renderer();
-            return renderer->drawnCount() == renderer->blockCount();
-        });
+        VornDocKit::VornDocInlineRenderer* renderer = drawnWhole(screen, *parser, text);
         QPointer<QWidget> first = renderer->blockView(0);
         QPointer<QWidget> last = renderer->blockView(renderer->blockCount() - 1);
         const int blocks = renderer->blockCount();
@@ -398,5 +418,57 @@ void LongAnswerLeaving(benchmark::State& state)
     VornChatParts::install(previous);
 }
 BENCHMARK(LongAnswerLeaving)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void LongAnswerAppearance(benchmark::State& state)
+{
+    OxbaneBench::app();
+    using Platform::ViewKit::ColorScheme;
+    using Platform::ViewKit::Scheme;
+    const QString text = cases[state.range(0)].text();
+    auto parser = std::make_shared<CountingParser>();
+    VornChatParts parts = VornChatParts::standard();
+    parts.parser = [parser] { return parser; };
+    const VornChatParts previous = VornChatParts::install(parts);
+    const auto forcedBefore = ColorScheme::shared().forced();
+    for (auto _ : state) {
+        ColorScheme::shared().force(Scheme::light);
+        ScreenParts screenParts;
+        const auto chat = screenParts.store.startChat();
+        chat->setTranscript({entry(VornChatEntry::Kind::user, QStringLiteral("Show me every block you can draw")),
+                             entry(VornChatEntry::Kind::assistant, text)});
+        ZorloView screen(screenParts.model, screenParts.rack, screenParts.store, screenParts.connection);
+        themed(&screen);
+        screen.resize(760, 900);
+        screen.show();
+        QCoreApplication::processEvents();
+        VornDocKit::VornDocInlineRenderer* renderer = drawnWhole(screen, *parser, text);
+        double longestWall = 0, longestCore = 0, ready = 0, core = 0, switchMs = 0;
+        for (const Scheme scheme : {Scheme::dark, Scheme::light}) {
+            Turns turns;
+            const double start = turns.now();
+            // From the loop, as the menu's click comes.
+            QTimer::singleShot(0, &screen, [scheme, &switchMs] {
+                const double at = onCoreMs();
+                ColorScheme::shared().force(scheme);
+                switchMs = std::max(switchMs, onCoreMs() - at);
+            });
+            settle(turns, [&] { return ColorScheme::shared().effective() == scheme; });
+            longestWall = std::max(longestWall, turns.longestWall);
+            longestCore = std::max(longestCore, turns.longestCore);
+            ready = std::max(ready, turns.lastBusyEnd - start);
+            core = std::max(core, turns.core);
+        }
+        state.counters["blocks"] = double(renderer->blockCount());
+        state.counters["ready_ms"] = ready;
+        state.counters["main_ms"] = core;
+        state.counters["longest_ms"] = longestWall;
+        state.counters["longest_core_ms"] = longestCore;
+        state.counters["switch_core_ms"] = switchMs;
+        state.counters["kb"] = double(text.toUtf8().size()) / 1024;
+    }
+    ColorScheme::shared().force(forcedBefore);
+    VornChatParts::install(previous);
+}
+BENCHMARK(LongAnswerAppearance)->Arg(22)->Arg(24)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace
