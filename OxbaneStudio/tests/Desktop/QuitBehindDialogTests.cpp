@@ -4,6 +4,7 @@
 // closes with it and nothing it would have started is started: no package in exports/, no take.
 
 #include "DesktopTest.h"
+#include "QuitTime.h"
 
 #include "RuruvavOzed/Song/AtomicFile.h"
 #include "RuruvavOzed/Song/SongDocument.h"
@@ -101,17 +102,16 @@ TEST_F(QuitBehindDialog, CtrlQAndTheWindowManagersCloseQuitPastTheExportSheetAnd
                                           << studio.standardError();
             ASSERT_NO_FATAL_FAILURE(dialog.open(watch, studio, *main));
 
-            const auto asked = std::chrono::steady_clock::now();
+            QuitTime time(studio.pid());
             ASSERT_TRUE(way.quit(watch, *main));
             const int status = studio.waitForEnd(ignoredAfter);
-            const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked);
+            time.ended();
             EXPECT_NO_FATAL_FAILURE(expectCleanExit(studio, status)) << "the quit was not heeded";
             if (status == -1)
                 continue;
-            std::printf("%s over %s: the studio ended in %lld ms\n", way.name, dialog.name,
-                        static_cast<long long>(took.count()));
+            std::printf("%s over %s: the studio ended in %s\n", way.name, dialog.name, time.said().c_str());
             std::fflush(stdout);
-            EXPECT_LT(took, quitPastDialogBound) << "the quit took " << took.count() << " ms";
+            EXPECT_LT(time.own(), quitPastDialogBound) << "the quit took " << time.said();
 
             EXPECT_TRUE(fs::is_empty(song / "exports")) << "the quit started an export";
             const Song saved = Song::decode(AtomicFile::read(song / "song.json"));

@@ -8,6 +8,7 @@
 // it, with real X input on the controls a screen reader finds.
 
 #include "DesktopTest.h"
+#include "QuitTime.h"
 
 #include "RuruvavOzed/Song/AtomicFile.h"
 #include "RuruvavOzed/Song/SongDocument.h"
@@ -31,9 +32,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// What the quit is allowed, from the moment it is asked to the process's end: the 1.5 s it gives the
-// stopped export, which run out while the package is removed, and what a quit with nothing to wait
-// for takes on two cores that busy loops share (up to 1.1 s; 0.3 s on a quiet machine).
+// What the quit is allowed of its own time (see QuitTime), from the moment it is asked to the
+// process's end: the 1.5 s it gives the stopped export, which run out while the package is removed,
+// and what a quit with nothing to wait for takes on two cores that busy loops share (up to 1.1 s;
+// 0.3 s on a quiet machine).
 constexpr std::chrono::milliseconds quitAllowed = 3000ms;
 // Forty minutes on each of eight tracks: a package of about 3.8 GB, whose removal outlasts the
 // 1.5 s the quit gives a stopped export, with an export that reaches its zip in well under a minute.
@@ -179,16 +181,16 @@ TEST_F(QuitDuringExport, EachWayOfQuittingStopsTheExportAndEndsTheStudioAtOnce)
             << "the export never reached its zip; the studio said:\n" << studio.standardError();
         const auto zipAfter = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
 
-        const auto asked = std::chrono::steady_clock::now();
+        QuitTime time(studio.pid());
         ASSERT_TRUE(way.quit(studio));
         const int status = studio.waitForEnd(windowLimit);
-        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked);
+        time.ended();
         ASSERT_NO_FATAL_FAILURE(expectCleanExit(studio, status));
         const std::vector<std::string> left = entriesOf(exports);
-        std::printf("%s %lld ms into the export (its zip): the studio ended in %lld ms, leaving %s (%lld MB)\n",
-                    way.name, static_cast<long long>(zipAfter.count()), static_cast<long long>(took.count()),
-                    joined(left).c_str(), megabytes(exports));
-        EXPECT_LT(took, quitAllowed) << "the quit took " << took.count() << " ms";
+        std::printf("%s %lld ms into the export (its zip): the studio ended in %s, leaving %s (%lld MB)\n",
+                    way.name, static_cast<long long>(zipAfter.count()), time.said().c_str(), joined(left).c_str(),
+                    megabytes(exports));
+        EXPECT_LT(time.own(), quitAllowed) << "the quit took " << time.said();
 
         for (const std::string& name : left)
             EXPECT_EQ(name.front(), '.') << name << ": a package or a part of one stands where the Exports screen lists it";

@@ -10,6 +10,7 @@
 #include "DesktopTest.h"
 #include "LoopProbe.h"
 #include "LoopbackModelServer.h"
+#include "QuitTime.h"
 #include "ScreenChange.h"
 
 #include "OxbaneStudio/tests/Model/EffectsHost/lv2/TestBundle.h"
@@ -50,7 +51,8 @@ std::string said(Quit way)
 }
 
 // Each sidebar icon, a control its screen shows once it stands, and how long the window is watched
-// after that on the screen's first visit (FX's board is lit in 3D a moment after the screen stands).
+// after that on the screen's first visit (FX's shelves get their pictures, drawn in 3D off the
+// window's thread, a moment after the screen stands).
 struct Screen {
     const char* icon;
     const char* shows;
@@ -62,7 +64,7 @@ const Screen screens[] = {
     {"Interface", "CLOCK AND LATENCY"}, {"Exports", "No loudness target"},
 };
 
-// From a quit asked to the process's end.
+// From a quit asked to the process's end, of the studio's own time (see QuitTime).
 constexpr std::chrono::milliseconds quitBound = 1000ms;
 // The longest the window may keep a person waiting, on any screen's first visit.
 constexpr std::chrono::milliseconds answerBound = 200ms;
@@ -280,11 +282,12 @@ protected:
         ASSERT_NO_FATAL_FAILURE(expectGone(studio, "Close find"));
     }
 
-    // Quits the way asked and holds that the studio ended cleanly within the second a quit may take.
+    // Quits the way asked and holds that the studio ended cleanly within the second a quit may take
+    // of its own.
     void quit(StudioProcess& studio, Quit way)
     {
         int status = -1;
-        const auto asked = std::chrono::steady_clock::now();
+        QuitTime time(studio.pid());
         switch (way) {
         case Quit::ctrlQ:
             ASSERT_TRUE(pressKey("ctrl+q"));
@@ -296,10 +299,10 @@ protected:
             break;
         case Quit::sigterm: status = studio.terminate(windowLimit); break;
         }
-        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked);
+        time.ended();
         ASSERT_NO_FATAL_FAILURE(expectCleanExit(studio, status));
-        std::printf("%s: the studio ended in %lld ms\n", said(way).c_str(), static_cast<long long>(took.count()));
-        EXPECT_LT(took, quitBound) << "the quit took " << took.count() << " ms";
+        std::printf("%s: the studio ended in %s\n", said(way).c_str(), time.said().c_str());
+        EXPECT_LT(time.own(), quitBound) << "the quit took " << time.said();
     }
 
     // The song, the chats and the settings read back whole after the studio ended.
@@ -386,10 +389,10 @@ TEST_P(QuitAtTheWalksEnd, TheStudioQuitsCleanlyWithTheSongTheChatsAndTheSettings
     ASSERT_NO_FATAL_FAILURE(showScreen(*studio, screens[5]));
     ASSERT_NO_FATAL_FAILURE(sendFirstChat(*studio));
     ASSERT_NO_FATAL_FAILURE(switchAppearance(*studio, "Dark"));
-    // As after the walk: the FX board lit (its first visit is watched as long in the walk) and the
-    // window answering steadily again before the song closes.
+    // As after the walk: FX shown and the window answering steadily again before the song closes. The
+    // shelves' pictures may still be coming from the pictures thread (on a loaded machine they take
+    // longer than the walk watches FX): the quit is held to its second all the same.
     ASSERT_NO_FATAL_FAILURE(showScreen(*studio, screens[4]));
-    std::this_thread::sleep_for(screens[4].watched);
     ASSERT_NO_FATAL_FAILURE(settle(*studio));
     ASSERT_NO_FATAL_FAILURE(closeSongOverAPedalsPage(*studio));
     ASSERT_NO_FATAL_FAILURE(quit(*studio, GetParam()));
@@ -435,14 +438,14 @@ TEST_F(ScreenWalk, ClosingTheMainWindowQuitsWithAboutSettingsAndCreatePedalOpen)
             << "\"" << opened.title << "\" never opened; the studio said:\n" << studio->standardError();
     }
 
-    const auto asked = std::chrono::steady_clock::now();
+    QuitTime time(studio->pid());
     watch.closeByWindowManager(*mainWindow);
     const int status = studio->waitForEnd(windowLimit);
-    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked);
+    time.ended();
     ASSERT_NO_FATAL_FAILURE(expectCleanExit(*studio, status));
-    std::printf("the window manager's close of the main window, three windows beside it: the studio ended in %lld ms\n",
-                static_cast<long long>(took.count()));
-    EXPECT_LT(took, quitBound) << "the quit took " << took.count() << " ms";
+    std::printf("the window manager's close of the main window, three windows beside it: the studio ended in %s\n",
+                time.said().c_str());
+    EXPECT_LT(time.own(), quitBound) << "the quit took " << time.said();
     expectFilesWhole(*studio, song, false, QString());
 }
 

@@ -1,0 +1,24 @@
+#include "QuitTime.h"
+
+namespace OxbaneStudioDesktop {
+
+using std::chrono::duration_cast;
+using std::chrono::milliseconds;
+
+QuitTime::QuitTime(pid_t studio) : ready_(studio, studio), asked_(ReadyTime::Clock::now()), ended_(asked_) {}
+
+void QuitTime::ended() { ended_ = ReadyTime::Clock::now(); }
+
+milliseconds QuitTime::took() const { return duration_cast<milliseconds>(ended_ - asked_); }
+
+milliseconds QuitTime::own() const
+{
+    return duration_cast<milliseconds>((ended_ - asked_) - ready_.readyBetween(asked_, ended_));
+}
+
+std::string QuitTime::said() const
+{
+    return std::to_string(took().count()) + " ms (" + std::to_string(own().count()) + " ms of it the studio's own)";
+}
+
+} // namespace OxbaneStudioDesktop

@@ -1,0 +1,35 @@
+// How long a quit took the studio: from the test's ask to the process's end, as the clock gave it,
+// and less the time the studio's GUI thread stood ready for a core that the machine's other programs
+// held meanwhile (see ReadyTime). The GUI thread carries a quit from the ask to the process's end; on
+// a machine with more work than cores (a CI run's desktops and builds side by side) a thread that
+// waits for a core is the machine's time, while one that waits for the disk, a lock or another of
+// the studio's threads still counts as the studio's.
+#pragma once
+
+#include "ReadyTime.h"
+
+#include <chrono>
+#include <string>
+#include <sys/types.h>
+
+namespace OxbaneStudioDesktop {
+
+class QuitTime {
+public:
+    // Made just before the quit is asked for: the clock starts, and the studio's GUI thread is watched.
+    explicit QuitTime(pid_t studio);
+
+    // The process has ended (its status read): the clock stops.
+    void ended();
+
+    std::chrono::milliseconds took() const;
+    std::chrono::milliseconds own() const;
+    // "N ms (M ms of it the studio's own)", for the test's output and its failures.
+    std::string said() const;
+
+private:
+    ReadyTime ready_;
+    ReadyTime::Clock::time_point asked_, ended_;
+};
+
+} // namespace OxbaneStudioDesktop
