@@ -60,19 +60,20 @@ std::optional<uint32_t> storedSubtype(const std::filesystem::path& folder) {
     }
 }
 
-void storeSubtype(const std::filesystem::path& folder, uint32_t subtype) {
+void storeSubtype(const std::filesystem::path& folder, uint32_t subtype, std::function<void(const std::string&)> failed) {
     // Kept in memory for this run should the write fail; the next run probes again.
     const auto write = [url = folder / unitFile, bytes = nlohmann::json{{"subtype", EffectComponent::text(subtype)}}.dump(2) + "\n"] {
         AtomicFile::write(url, bytes);
     };
     // The window's thread registers the designs as they are fitted: the file's sync is not its to wait for.
     if (QueuedFiles::onItsThread()) {
-        QueuedFiles::shared().start(folder / unitFile, write);
+        QueuedFiles::shared().start(folder / unitFile, write, std::move(failed));
         return;
     }
     try {
         write();
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        if (failed) failed(error.what());
     }
 }
 
@@ -163,11 +164,12 @@ EffectComponent registerDesign(const PedalDesign& d) {
     return assign(d, std::nullopt, given);
 }
 
-EffectComponent registerDesign(const PedalDesign& d, const std::filesystem::path& folder) {
+EffectComponent registerDesign(const PedalDesign& d, const std::filesystem::path& folder,
+                               std::function<void(const std::string&)> failed) {
     const auto stored = storedSubtype(folder);
     uint32_t given = 0;
     const EffectComponent c = assign(d, stored, given);
-    if (stored != given) storeSubtype(folder, given);
+    if (stored != given) storeSubtype(folder, given, std::move(failed));
     return c;
 }
 

@@ -11,6 +11,7 @@
 #include "RuruvavOzed/Boards/PedalDesign.h"
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,8 +38,10 @@ bool isRegistered(const EffectComponent& component);
 EffectComponent registerDesign(const PedalDesign& design);
 // The same for the design of a library folder, whose subtype is kept in the folder ("unit.json"):
 // the stored one when no other design holds it, else the one probed, which is then stored. So a
-// design keeps its subtype across runs, whatever the order designs register in.
-EffectComponent registerDesign(const PedalDesign& design, const std::filesystem::path& folder);
+// design keeps its subtype across runs, whatever the order designs register in. When that file
+// could not be written, `failed` hears why (on the application's thread when called there).
+EffectComponent registerDesign(const PedalDesign& design, const std::filesystem::path& folder,
+                               std::function<void(const std::string& why)> failed = {});
 // Every design of the library's folders registered: first those with a stored subtype, then the
 // others in sorted name order.
 std::vector<PedalDesign> registerAll(const std::filesystem::path& library);

@@ -111,10 +111,10 @@ void SittingNight::writeListenPage() const
     AtomicFile::write(listenURL(), listenPage(record.id, listenRows()));
 }
 
-void SittingNight::queueListenPage() const
+void SittingNight::queueListenPage(std::function<void(const std::string&)> failed) const
 {
     // The rows read every card's folder, and the page waits for the disk's sync: neither on the window's thread.
-    QueuedFiles::shared().start(listenURL(), [night = *this] { night.writeListenPage(); });
+    QueuedFiles::shared().start(listenURL(), [night = *this] { night.writeListenPage(); }, std::move(failed));
 }
 
 } // namespace RuruvavOzed

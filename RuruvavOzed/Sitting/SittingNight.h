@@ -11,6 +11,7 @@
 #include "RuruvavOzed/Sitting/SittingRecord.h"
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -81,8 +82,9 @@ struct SittingNight {
     // listen.html: the pass, the hardware and the model of every card, switched at the same place.
     void writeListenPage() const;
     // The same page, of the night as it stands now, written off the application's thread (which
-    // calls it); a page that could not be written is written again at the next change.
-    void queueListenPage() const;
+    // calls it); a page that could not be written is written again at the next change. When the
+    // newest page could not be written, `failed` hears why, on that thread.
+    void queueListenPage(std::function<void(const std::string& why)> failed = {}) const;
     struct Row {
         std::string label;
         std::string path;   // relative to the night folder

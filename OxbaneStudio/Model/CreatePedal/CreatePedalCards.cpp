@@ -58,7 +58,7 @@ void CaptureSession::nameCard(int number, const std::string& name, const std::st
         if (pedal != registry.pedals.end() && !given.empty())
             host->renameCard(pedal->id, given);
     }
-    night->queueListenPage();
+    queueListenPage(*night);
     publish();
 }
 
@@ -113,6 +113,16 @@ void CaptureSession::openListenPage()
         if (alive.expired() || !fs::is_regular_file(page, error))
             return;
         (workspace.open ? workspace.open : openWithDesktop)(page);
+    });
+}
+
+void CaptureSession::queueListenPage(const SittingNight& of)
+{
+    of.queueListenPage([this, alive = std::weak_ptr<bool>(alive_)](const std::string& why) {
+        if (const auto living = alive.lock(); !living || !*living)
+            return;
+        message = "The listening page could not be written: " + why;
+        publish();
     });
 }
 

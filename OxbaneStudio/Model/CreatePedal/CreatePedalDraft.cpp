@@ -3,6 +3,9 @@
 #include "OxbaneStudio/Model/CreatePedal/CreatePedalSession.h"
 
 #include "RuruvavOzed/Engine/AudioDevices.h"
+#include "RuruvavOzed/Song/QueuedFiles.h"
+
+#include <QPromise>
 
 #include <QDateTime>
 
@@ -78,9 +81,20 @@ void CaptureSession::refresh()
         else if (!devices.empty())
             pick(devices.front());
     }
-    if (!state)
-        unfinished = CaptureFolder::unfinished(library);
+    if (state || saved_.empty() || !QueuedFiles::onItsThread()) {
+        if (!state)
+            unfinished = CaptureFolder::unfinished(library);
+        publish();
+        return;
+    }
     publish();
+    // The capture just left may still be on its way to the disk: the list reads it once it landed.
+    QueuedFiles::shared().afterWrites(saved_, [this, alive = std::weak_ptr<bool>(alive_)] {
+        if (const auto living = alive.lock(); !living || !*living || state)
+            return;
+        unfinished = CaptureFolder::unfinished(library);
+        publish();
+    });
 }
 
 std::vector<int> CaptureSession::rates(const AudioDeviceInfo& device) const
@@ -195,14 +209,39 @@ bool CaptureSession::save()
     const auto where = folder();
     if (!state || !where || where->root.empty())
         return false;
-    try {
-        state->save(*where);
-    } catch (const std::exception& error) {
-        message = std::string("The capture could not be saved: ") + error.what();
-        publish();
-        return false;
+    if (!QueuedFiles::onItsThread()) {
+        try {
+            state->save(*where);
+        } catch (const std::exception& error) {
+            message = std::string("The capture could not be saved: ") + error.what();
+            publish();
+            return false;
+        }
+        return true;
     }
+    // The write and its sync are not the window's to wait for: the jobs that read the file back on
+    // a worker wait for it to land first (stateWritten).
+    saved_ = where->stateURL();
+    QueuedFiles::shared().start(
+        saved_, [snapshot = *state, where = *where] { snapshot.save(where); },
+        [this, alive = std::weak_ptr<bool>(alive_)](const std::string& why) {
+            if (const auto living = alive.lock(); !living || !*living)
+                return;
+            message = "The capture could not be saved: " + why;
+            publish();
+        });
     return true;
+}
+
+QCoro::Task<> CaptureSession::stateWritten()
+{
+    if (saved_.empty() || !QueuedFiles::onItsThread())
+        co_return;
+    auto landed = std::make_shared<QPromise<void>>();
+    auto future = landed->future();
+    landed->start();
+    QueuedFiles::shared().afterWrites(saved_, [landed] { landed->finish(); });
+    co_await future;
 }
 
 void CaptureSession::resume(const CaptureState& resumed)

@@ -28,6 +28,8 @@ QCoro::Task<> CaptureSession::finishJob()
     save();
     activity = Activity::working("Checking the folder");
     publish();
+    auto written = stateWritten();
+    co_await written;
     auto checking = background([where] { return CaptureChecker::check(where); });
     problems = co_await checking;
     publish();

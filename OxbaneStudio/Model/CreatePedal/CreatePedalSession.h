@@ -271,6 +271,11 @@ private:
 
     using SittingCommands = std::vector<RuruvavOzed::Sitting::Command>;
     void runSitting(SittingCommands commands);
+    // The night's listening page, written off the window's thread; a page that could not be
+    // written says why in `message`.
+    void queueListenPage(const RuruvavOzed::SittingNight& of);
+    // Saves the new night's record, making its folder, then starts the night's loop; `claim`ed.
+    QCoro::Task<> openNight(RuruvavOzed::SittingNight fresh, VornAPIKit::CancellationToken token, std::weak_ptr<bool> alive);
     QCoro::Task<> sittingLoop(SittingCommands queue, VornAPIKit::CancellationToken token, std::weak_ptr<bool> alive);
     QCoro::Task<SittingCommands> perform(RuruvavOzed::Sitting::Command command);
     // The command's own work, up to the event it ends in; every command but showList.
@@ -283,6 +288,9 @@ private:
     QCoro::Task<RuruvavOzed::Sitting::Event> loopCheck(RuruvavOzed::SittingNight work, int number);
     QCoro::Task<RuruvavOzed::Sitting::Event> fitSittingPedal(int number);
     QCoro::Task<RuruvavOzed::Sitting::Event> writeCard(RuruvavOzed::SittingNight work, int number);
+    // Ends once the capture state's writes given so far have ended: a worker that reads
+    // capture.json back starts after it, so it never reads an older file.
+    QCoro::Task<> stateWritten();
     // Throws CancelledError once the running job was cancelled: background work does not notice.
     void checkpoint() const;
     // A job's first and last steps: busy with "Getting ready" and a fresh token (false while
@@ -302,6 +310,8 @@ private:
         std::vector<float> samples;
     };
     std::optional<KeeperAudio> keeperAudio_;
+    // The capture.json last given to the writer.
+    std::filesystem::path saved_;
     QCoro::Task<> run(Job job, VornAPIKit::CancellationToken token, std::weak_ptr<bool> alive);
 
     std::unique_ptr<RuruvavOzed::AudioEngine> engine_;

@@ -66,12 +66,29 @@ void CaptureSession::startSitting()
     // Two nights started in the same minute get folders of their own.
     const std::string id = CaptureFolder::freeID(Sitting::nightID(QDateTime::currentDateTime()), library);
     SittingNight fresh(id, library, *chain, CapturePassage::shortPassage());
-    try {
-        fresh.save();
-    } catch (const std::exception& error) {
-        message = std::string("The night's folder could not be made: ") + error.what();
-        publish();
+    // The night's first record also makes its folder: written off the window's thread, the night
+    // held busy until it stands.
+    if (!claim())
         return;
+    openNight(std::move(fresh), task_, alive_);
+}
+
+QCoro::Task<> CaptureSession::openNight(SittingNight fresh, VornAPIKit::CancellationToken token, std::weak_ptr<bool> alive)
+{
+    std::optional<std::string> failure;
+    try {
+        auto saving = background([fresh] { fresh.save(); });
+        co_await saving;
+    } catch (const std::exception& error) {
+        failure = std::string("The night's folder could not be made: ") + error.what();
+    }
+    if (const auto living = alive.lock(); !living || !*living)
+        co_return;
+    if (failure || token.isCancelled()) {
+        if (failure)
+            message = *failure;
+        settle();
+        co_return;
     }
     night = std::move(fresh);
     state.reset();
@@ -92,7 +109,8 @@ void CaptureSession::startSitting()
     const auto first = machine.begin();
     sitting = std::move(machine);
     publish();
-    runSitting(first);
+    // The loop runs on by itself from the event loop, as one that `runSitting` starts.
+    sittingLoop(first, std::move(token), std::move(alive));
 }
 
 void CaptureSession::endSitting()
@@ -190,7 +208,7 @@ QCoro::Task<> CaptureSession::sittingLoop(SittingCommands commands, VornAPIKit::
     if (cancelled && sitting && !sitting->isEnded()) {
         sitting->handle(Event::end());
         if (night)
-            night->queueListenPage();
+            queueListenPage(*night);
     }
     fitStep.clear();
     settle();
@@ -242,7 +260,7 @@ QCoro::Task<CaptureSession::SittingCommands> CaptureSession::perform(Command com
         throw CaptureError::noDevice();
     SittingNight work = *night;
     if (command.kind == Command::Kind::showList) {
-        work.queueListenPage();
+        queueListenPage(work);
         co_return SittingCommands{};
     }
     auto doing = carryOut(command, std::move(work));

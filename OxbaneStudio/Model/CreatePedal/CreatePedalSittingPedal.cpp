@@ -191,8 +191,14 @@ QCoro::Task<Event> CaptureSession::writeCard(SittingNight work, int number)
     written.fitted = pedal.fitted == true;
     written.fitError = pedal.fitError;
     written.flag = pedal.flag;
-    work.addCard(written);
-    work.queueListenPage();
+    // Adding the card saves the night's record.
+    auto adding = background([work, written]() mutable {
+        work.addCard(written);
+        return work;
+    });
+    work = co_await adding;
+    checkpoint();
+    queueListenPage(work);
     night = std::move(work);
     co_return Event::cardWritten(written.name);
 }

@@ -273,6 +273,8 @@ private:
 
     // captured pedals
     std::optional<std::filesystem::path> captureFolder(const RuruvavOzed::Pedal& pedal) const;
+    // Says in the rack's message that the unit file of the design `name` could not be written.
+    std::function<void(const std::string& why)> unitFileFailed(const std::string& name);
     void keepDesign(const RuruvavOzed::PedalDesign& design);
     void fitted(const QUuid& pedal, const std::string& name, const std::optional<RuruvavOzed::PedalProfile>& profile,
                 const std::string& error);

@@ -9,6 +9,7 @@
 #include "RuruvavOzed/Capture/CaptureAnalyzer.h"
 #include "RuruvavOzed/Capture/CaptureFolder.h"
 #include "RuruvavOzed/Fitting/PedalFitter.h"
+#include "RuruvavOzed/Song/QueuedFiles.h"
 #include "RuruvavOzed/Song/WAVFile.h"
 
 #include <QCoreApplication>
@@ -56,42 +57,47 @@ void EffectsRack::makePlayable(const Pedal& pedal) {
     const QUuid id = pedal.id;
     const std::string name = pedal.name;
     const int evaluations = fitEvaluations_;
-    QThreadPool::globalInstance()->start([self, folder, id, name, evaluations]() {
-        auto progress = [self, id](std::string text) {
-            if (!text.empty()) text[0] = char(std::toupper(static_cast<unsigned char>(text[0])));
+    const auto fit = [self, folder, id, name, evaluations] {
+        if (!self) return;
+        QThreadPool::globalInstance()->start([self, folder, id, name, evaluations]() {
+            auto progress = [self, id](std::string text) {
+                if (!text.empty()) text[0] = char(std::toupper(static_cast<unsigned char>(text[0])));
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(),
+                    [self, id, text] {
+                        if (self && self->fitting_.count(id)) {
+                            self->fitting_[id] = text;
+                            self->publish();
+                        }
+                    },
+                    Qt::QueuedConnection);
+            };
+            std::optional<PedalProfile> profile;
+            std::string error;
+            try {
+                CaptureAnalyzer::write(folder);
+                PedalFitter::Result result = PedalFitter::fit(folder, std::nullopt, evaluations, progress);
+                result.profile.save(folder.root);
+                profile = std::move(result.profile);
+                try {
+                    WAVFile::write(folder.root / "analysis" / "model.wav", {result.rendered}, profile->rate);
+                } catch (const std::exception&) {
+                    // The rendering is only there to listen to; the fit stands without it.
+                }
+            } catch (const std::exception& e) {
+                profile.reset();
+                error = e.what();
+            }
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(),
-                [self, id, text] {
-                    if (self && self->fitting_.count(id)) {
-                        self->fitting_[id] = text;
-                        self->publish();
-                    }
+                [self, id, name, profile, error] {
+                    if (self) self->fitted(id, name, profile, error);
                 },
                 Qt::QueuedConnection);
-        };
-        std::optional<PedalProfile> profile;
-        std::string error;
-        try {
-            CaptureAnalyzer::write(folder);
-            PedalFitter::Result result = PedalFitter::fit(folder, std::nullopt, evaluations, progress);
-            result.profile.save(folder.root);
-            profile = std::move(result.profile);
-            try {
-                WAVFile::write(folder.root / "analysis" / "model.wav", {result.rendered}, profile->rate);
-            } catch (const std::exception&) {
-                // The rendering is only there to listen to; the fit stands without it.
-            }
-        } catch (const std::exception& e) {
-            profile.reset();
-            error = e.what();
-        }
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, id, name, profile, error] {
-                if (self) self->fitted(id, name, profile, error);
-            },
-            Qt::QueuedConnection);
-    });
+        });
+    };
+    // The analyser and the fitter read the capture's state back: a save of it still on its way lands first.
+    QueuedFiles::shared().afterWrites(folder.stateURL(), fit);
 }
 
 void EffectsRack::fitted(const QUuid& pedal, const std::string& name, const std::optional<PedalProfile>& profile,
@@ -110,12 +116,18 @@ void EffectsRack::fitted(const QUuid& pedal, const std::string& name, const std:
     }
 }
 
+std::function<void(const std::string&)> EffectsRack::unitFileFailed(const std::string& name) {
+    return [self = QPointer<EffectsRack>(this), name](const std::string& why) {
+        if (self) self->setMessage(name + " plays, but its unit file could not be written: " + why);
+    };
+}
+
 void EffectsRack::attachProfile(const QUuid& pedal, const PedalProfile& profile) {
     const PedalDesign design(profile.id, profile.name, {profile}, "");
     const auto found = registry_.pedal(pedal);
     const auto root = found ? captureFolder(*found) : std::nullopt;
     const EffectComponent component =
-        root ? ProfilePedals::registerDesign(design, *root) : ProfilePedals::registerDesign(design);
+        root ? ProfilePedals::registerDesign(design, *root, unitFileFailed(profile.name)) : ProfilePedals::registerDesign(design);
     keepDesign(design);
     if (unitRegistry_ != &Platform::Units::UnitRegistry::shared()) ProfilePedals::registerUnitsInto(*unitRegistry_);
     unload(pedal);
@@ -136,7 +148,7 @@ void EffectsRack::renameCard(const QUuid& pedal, const std::string& name) {
     const auto root = found ? captureFolder(*found) : std::nullopt;
     if (const auto profile = root ? PedalProfile::load(*root) : std::nullopt) {
         const PedalDesign design(profile->id, unique, {*profile}, "");
-        ProfilePedals::registerDesign(design, *root);
+        ProfilePedals::registerDesign(design, *root, unitFileFailed(unique));
         keepDesign(design);
         if (unitRegistry_ != &Platform::Units::UnitRegistry::shared()) ProfilePedals::registerUnitsInto(*unitRegistry_);
     }

@@ -102,6 +102,8 @@ TEST_F(SittingWalk, TwoPedalsFromStartToNamedCards)
     settle();
     ASSERT_EQ(session().deviceUID, found->uid);
     press("startSitting");
+    // The night's folder is made off the window's thread: the night starts once it stands.
+    StudioTest::waitFor([&] { return session().isSitting() || !session().activity.isBusy(); });
     ASSERT_TRUE(session().isSitting()) << session().message;
     EXPECT_FALSE(child<QWidget>("wizard")->isVisible());
     EXPECT_EQ(session().night->record.chain.output, 2);

@@ -10,13 +10,19 @@
 #include "RuruvavOzed/Boards/BoardChain.h"
 #include "RuruvavOzed/Fitting/PedalModel.h"
 #include "RuruvavOzed/Fitting/PedalProfile.h"
+#include "RuruvavOzed/Song/AtomicFile.h"
 #include "SimulatedPedal.h"
 
 #include <QLineEdit>
 #include <QTest>
 
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 using namespace OxbaneStudio;
 using namespace RuruvavOzed;
@@ -27,6 +33,33 @@ using StudioTest::settle;
 namespace {
 
 struct CreatePedalWalk : StudioTest::CreatePedalWalkWindow {};
+
+// A busy disk under the capture: a write of a capture.json takes a tenth of a second to sync, so a
+// worker that reads the file back without waiting for the save before it reads the older one. The
+// syncs made on the window's (the test's) thread are counted.
+struct SlowStateDisk {
+    static inline std::thread::id window;
+    static inline std::atomic<int> onTheWindowsThread{0};
+    static int sync(int fd)
+    {
+        if (std::this_thread::get_id() == window) {
+            ++onTheWindowsThread;
+        } else {
+            char link[4096];
+            const auto length = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), link, sizeof link - 1);
+            if (length > 0 && std::string(link, size_t(length)).find("/.capture.json.") != std::string::npos)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return ::fsync(fd);
+    }
+    SlowStateDisk()
+    {
+        window = std::this_thread::get_id();
+        onTheWindowsThread = 0;
+        AtomicFile::setSyncForTests(&sync);
+    }
+    ~SlowStateDisk() { AtomicFile::setSyncForTests(nullptr); }
+};
 
 } // namespace
 
@@ -40,6 +73,7 @@ TEST_F(CreatePedalWalk, QuickCaptureThroughTheSevenSteps)
     auto config = OxbaneStudioTests::interfaceConfig("create-pedal.walk");
     config.loopProcessor = [pedal](float* samples, uint32_t frames) { pedal->process(samples, frames); };
     plugInRig(config);
+    const SlowStateDisk disk;
 
     // 1. Name it: Drive, Tone, Level; Quick.
     auto type = [this](const char* field, const char* text) {
@@ -134,6 +168,7 @@ TEST_F(CreatePedalWalk, QuickCaptureThroughTheSevenSteps)
     ASSERT_TRUE(playable && playable->component.type != 0) << host->message();
     EXPECT_TRUE(view->findChild<QWidget*>("plays")->isVisible());
     grab("walk-it-plays", 1300);
+    EXPECT_EQ(SlowStateDisk::onTheWindowsThread, 0) << "the window's thread waited for the disk";
     const auto board = host->registry().currentBoard();
     ASSERT_TRUE(board);
     const auto phrase = OxbaneTestSupport::syntheticGuitar(CapturePassage::truth(), 48000);

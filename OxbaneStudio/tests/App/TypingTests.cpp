@@ -7,6 +7,7 @@
 
 // The capture session comes before any Qt header (see its header).
 #include "OxbaneStudio/Views/CreatePedal/Window/CreatePedalView.h"
+#include "RuruvavOzed/Song/QueuedFiles.h"
 
 #include "StudioTestSupport.h"
 #include "../support/UserInput.h"
@@ -211,6 +212,7 @@ TEST_F(Typing, TheSettingsAndCreatePedalFieldsTakeTheKeysTypedIntoThem)
         // library: under test, in the tests' own Music folder.
         {"create-pedal", "nameField", [&] { app->openCreatePedal(); },
          [&](QWidget* window, QLineEdit*) {
+             RuruvavOzed::QueuedFiles::shared().finish(); // the draft is written off the window's thread
              EXPECT_TRUE(fs::is_directory(pedals) && !fs::is_empty(pedals)) << "no draft in " << pedals;
              auto* view = static_cast<CreatePedalView*>(window->layout()->itemAt(0)->widget());
              return QString::fromStdString(view->session().name);

@@ -51,6 +51,7 @@ TEST_F(CaptureCalibrationTest, CleanLoopStoresTheCalibrationAndBothTestFiles)
 
     // Saved, and the tone file holds the last two seconds of the tone itself, never its tail.
     const auto where = *session->folder();
+    onDisk();
     EXPECT_EQ(RuruvavOzed::CaptureState::load(where)->calibration, record);
     const auto tone = RuruvavOzed::WAVFile::read(where.toneURL());
     ASSERT_EQ(tone.channels.size(), 1u);
@@ -117,6 +118,7 @@ TEST_F(CaptureCalibrationTest, ClippedHeadroomStoresTheRecordButIsNotCalibrated)
               "on the target, something else got in — a switch, a cable, a knob being turned. Calibrate again, hands "
               "off; if it repeats, turn the input gain down.");
     const auto where = *session->folder();
+    onDisk();
     const auto saved = RuruvavOzed::CaptureState::load(where);
     ASSERT_TRUE(saved && saved->calibration);
     EXPECT_TRUE(saved->calibration->headroomClipped);

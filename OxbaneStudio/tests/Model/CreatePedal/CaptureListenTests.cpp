@@ -3,8 +3,15 @@
 
 #include "RuruvavOzed/Boards/EffectsRegistry.h"
 #include "RuruvavOzed/Capture/CaptureManifest.h"
+#include "RuruvavOzed/Song/AtomicFile.h"
+
+#include <QThreadPool>
+
+#include <unistd.h>
 
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 
 using namespace OxbaneStudio;
 using namespace OxbaneStudioTests;
@@ -31,6 +38,48 @@ protected:
         return url;
     }
     SteppedClock clock;
+};
+
+// A disk that holds the sync of every write of a capture.json until the test opens it; a sync
+// made on the window's (the test's) thread is counted and let through.
+struct HeldStateSyncs {
+    static inline std::mutex mutex;
+    static inline std::condition_variable opened;
+    static inline bool open = false;
+    static inline std::thread::id window;
+    static inline std::atomic<int> onTheWindowsThread{0};
+
+    static bool writesAState(int fd)
+    {
+        char link[4096];
+        const auto length = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), link, sizeof link - 1);
+        return length > 0 && std::string(link, size_t(length)).find("/.capture.json.") != std::string::npos;
+    }
+    static int sync(int fd)
+    {
+        if (std::this_thread::get_id() == window) {
+            ++onTheWindowsThread;
+        } else if (writesAState(fd)) {
+            std::unique_lock lock(mutex);
+            opened.wait(lock, [] { return open; });
+        }
+        return ::fsync(fd);
+    }
+    static void hold()
+    {
+        open = false;
+        window = std::this_thread::get_id();
+        onTheWindowsThread = 0;
+        RuruvavOzed::AtomicFile::setSyncForTests(&sync);
+    }
+    static void openUp()
+    {
+        {
+            std::lock_guard lock(mutex);
+            open = true;
+        }
+        opened.notify_all();
+    }
 };
 
 } // namespace
@@ -118,6 +167,35 @@ TEST_F(CaptureListenTest, SendCheckReadsTheReturnAndAdvisesWhenNothingCameBack)
     }
 }
 
+// The capture's state is saved off the window's thread, and the checker that reads it back on a
+// worker starts only once the save before it has landed: with the disk holding every write of
+// capture.json, the finish waits for it and then checks the state the session saved.
+TEST_F(CaptureListenTest, TheFinishChecksTheSavedStateAndTheWindowNeverWaitsForTheDisk)
+{
+    HeldStateSyncs::hold();
+    const std::shared_ptr<void> release(nullptr, [](void*) {
+        HeldStateSyncs::openUp();
+        RuruvavOzed::AtomicFile::setSyncForTests(nullptr);
+    });
+    session->name = "Slow Disk";
+    session->mode = RuruvavOzed::CaptureMode::reampBox;
+    ASSERT_TRUE(session->begin());
+    EXPECT_FALSE(std::filesystem::exists(session->folder()->stateURL())) << "written on the window's thread";
+    session->finish();
+    while (session->activity.isBusy() && session->activity.label != "Checking the folder")
+        handleNextEvents();
+    // A checker that did not wait for the save has read the folder by now.
+    QThreadPool::globalInstance()->waitForDone();
+    HeldStateSyncs::openUp();
+    waitForIdle();
+    ASSERT_TRUE(session->problems);
+    for (const auto& problem : *session->problems)
+        EXPECT_NE(problem.kind, RuruvavOzed::CaptureProblem::Kind::noState) << problem.path << ": " << problem.detail;
+    onDisk();
+    EXPECT_EQ(RuruvavOzed::CaptureState::load(*session->folder())->pedal.name, "Slow Disk");
+    EXPECT_EQ(HeldStateSyncs::onTheWindowsThread, 0);
+}
+
 TEST_F(CaptureListenTest, FinishingListsProblemsAndThePedalGoesOnTheBoardOnce)
 {
     session->name = "Big Muff";
@@ -143,5 +221,6 @@ TEST_F(CaptureListenTest, FinishingListsProblemsAndThePedalGoesOnTheBoardOnce)
     EXPECT_EQ(card.componentName, "Captured pedal · reamp box");
     EXPECT_EQ(rack->held.board(), std::vector<QUuid>{card.id});
     EXPECT_EQ(rack->loads, 1);
+    onDisk();
     EXPECT_TRUE(RuruvavOzed::CaptureState::load(*session->folder())->registered);
 }

@@ -104,6 +104,7 @@ TEST_F(CaptureRunTest, ClippingAndDropoutsFlagTheRunWhichStillCounts)
     // By hand: the text replaces the automatic flags; a run never recorded is left alone.
     session->flag(run.name, "a knob was bumped");
     EXPECT_EQ(session->state->runs.at(run.name).flag, "a knob was bumped");
+    onDisk();
     EXPECT_EQ(RuruvavOzed::CaptureState::load(*session->folder())->runs.at(run.name).flag, "a knob was bumped");
     session->flag("bypass", "a noise got in");
     EXPECT_FALSE(session->state->runs.count("bypass"));
@@ -209,5 +210,6 @@ TEST_F(CaptureRunTest, TruthSetIsStoredAndClippingIsReported)
     ASSERT_TRUE(session->state->truthFile);
     const auto truth = readBack(session->folder()->url(*session->state->truthFile));
     EXPECT_EQ(int64_t(truth.size()), RuruvavOzed::CapturePassage::truth().frames(48000));
+    onDisk();
     EXPECT_EQ(RuruvavOzed::CaptureState::load(*session->folder())->truthFile, session->state->truthFile);
 }

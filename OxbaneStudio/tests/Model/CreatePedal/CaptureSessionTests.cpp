@@ -115,6 +115,7 @@ TEST_F(CaptureSteps, NameStepNeedsANameAndBeginsTheCaptureInAFreeFolder)
     ASSERT_TRUE(session->state);
     EXPECT_EQ(session->state->pedal.id, "night-drive-2");
     EXPECT_EQ(session->state->who, "Ann");
+    onDisk();
     EXPECT_TRUE(std::filesystem::exists(library / "night-drive-2" / "capture.json"));
 }
 

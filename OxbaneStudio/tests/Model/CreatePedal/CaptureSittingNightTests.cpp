@@ -83,7 +83,7 @@ TEST_F(CaptureSittingNight, TwoPedalsEachHeardRunFittedCardedAndOnTheBoard)
     };
     // Both pedals carded; then, listening for a third, the player ends the night during a probe.
     stillFor([&] {
-        return session->sitting->phase.kind == Phase::listening && session->sitting->pedals.size() == 2
+        return session->sitting && session->sitting->phase.kind == Phase::listening && session->sitting->pedals.size() == 2
             && session->activity == CaptureSession::Activity::playing("listening");
     });
     ASSERT_TRUE(session->activity.isBusy()) << session->message << " / " << session->sitting->line();

@@ -4,6 +4,9 @@
 #include "SessionTestSupport.h"
 
 #include "RuruvavOzed/Sitting/SittingRecord.h"
+#include "RuruvavOzed/Song/AtomicFile.h"
+
+#include <unistd.h>
 
 using namespace OxbaneStudio;
 using namespace OxbaneStudioTests;
@@ -24,6 +27,25 @@ protected:
     Phase phase() const { return session->sitting->phase.kind; }
 };
 
+// Counts the syncs made on the window's (the test's) thread.
+struct WindowSyncs {
+    static inline std::thread::id window;
+    static inline std::atomic<int> made{0};
+    static int sync(int fd)
+    {
+        if (std::this_thread::get_id() == window)
+            ++made;
+        return ::fsync(fd);
+    }
+    WindowSyncs()
+    {
+        window = std::this_thread::get_id();
+        made = 0;
+        RuruvavOzed::AtomicFile::setSyncForTests(&sync);
+    }
+    ~WindowSyncs() { RuruvavOzed::AtomicFile::setSyncForTests(nullptr); }
+};
+
 } // namespace
 
 TEST_F(SittingTest, StartWithoutAnInterfaceOnlySaysSo)
@@ -35,6 +57,24 @@ TEST_F(SittingTest, StartWithoutAnInterfaceOnlySaysSo)
     EXPECT_FALSE(session->night);
     EXPECT_EQ(session->mode, RuruvavOzed::CaptureMode::direct);
     EXPECT_FALSE(session->activity.isBusy());
+}
+
+// The night's folder is made off the window's thread; when it cannot be made the night does not
+// start, and says why.
+TEST_F(SittingTest, ANightWhoseFolderCannotBeMadeSaysSoAndDoesNotStart)
+{
+    VirtualInterface rig(*session, interfaceConfig("sitting.nofolder"));
+    pickInterface("sitting.nofolder");
+    RuruvavOzed::AtomicFile::write(library / "taken", "a file where the library's folder should be");
+    session->library = library / "taken" / "Pedals";
+    session->startSitting();
+    EXPECT_TRUE(session->activity.isBusy());
+    runUntil([&] { return !session->activity.isBusy(); });
+    EXPECT_EQ(session->message.rfind("The night's folder could not be made: ", 0), 0u) << session->message;
+    EXPECT_NE(session->message.find("Not a directory"), std::string::npos) << session->message;
+    EXPECT_FALSE(session->isSitting());
+    EXPECT_FALSE(session->night);
+    EXPECT_EQ(session->mode, RuruvavOzed::CaptureMode::reampBox);
 }
 
 TEST_F(SittingTest, TheChainNamesChannelsTheDeviceDoesNotName)
@@ -65,8 +105,11 @@ TEST_F(SittingTest, ANightCalibratesTakesThePassListensAndEndsDuringAProbe)
             labels.push_back(session->activity.label);
     };
 
+    const WindowSyncs syncs;
     session->startSitting();
-    ASSERT_TRUE(session->isSitting());
+    // The night's folder is made off the window's thread; the night starts once it stands.
+    EXPECT_FALSE(session->isSitting());
+    runUntil([&] { return session->isSitting(); });
     EXPECT_EQ(phase(), Phase::calibrating);
     EXPECT_FALSE(session->state);
     EXPECT_EQ(session->mode, RuruvavOzed::CaptureMode::reampBox);
@@ -104,6 +147,7 @@ TEST_F(SittingTest, ANightCalibratesTakesThePassListensAndEndsDuringAProbe)
     // No pedal tonight: nothing to redo.
     session->redoSitting();
     EXPECT_FALSE(session->activity.isBusy());
+    EXPECT_EQ(WindowSyncs::made, 0) << "a file of the night was written on the window's thread";
 }
 
 TEST_F(SittingTest, EndingAFailedNightWritesItsPage)
@@ -174,6 +218,12 @@ TEST_F(SittingTest, CardsAreNamedHeardAndOpenedOnlyWhenThereIsSomethingToShow)
     RuruvavOzed::QueuedFiles::shared().finish();
     EXPECT_EQ(opened, std::vector<std::filesystem::path>{night.listenURL()});
     EXPECT_EQ(revealed, std::vector<std::filesystem::path>{night.folder});
+    // A page that cannot be written says why where the night's cards are.
+    std::filesystem::remove(night.listenURL());
+    std::filesystem::create_directories(night.listenURL() / "in the way");
+    session->nameCard(1, "Big Muff", "all at noon");
+    RuruvavOzed::QueuedFiles::shared().finish();
+    EXPECT_EQ(session->message.rfind("The listening page could not be written: ", 0), 0u) << session->message;
 }
 
 TEST_F(SittingTest, RedoListensForTheLastPedalAndAFailedCommandFailsTheNight)

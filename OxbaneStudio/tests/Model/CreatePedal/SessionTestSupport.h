@@ -4,6 +4,7 @@
 
 #include "OxbaneStudio/Model/CreatePedal/CaptureRack.h"
 #include "OxbaneStudio/Model/CreatePedal/CreatePedalSession.h"
+#include "RuruvavOzed/Song/QueuedFiles.h"
 #include "RuruvavOzed/Capture/CaptureManifest.h"
 #include "InterfacePacing.h"
 #include "Platform/Audio/VirtualDevice.h"
@@ -202,9 +203,14 @@ protected:
     void TearDown() override
     {
         session.reset();
+        onDisk();
         if (!HasFailure())
             std::filesystem::remove_all(library);
     }
+
+    // The capture's files are written off the window's thread: lands those given, before a test
+    // reads them back.
+    static void onDisk() { RuruvavOzed::QueuedFiles::shared().finish(); }
 
     std::filesystem::path library;
     std::unique_ptr<OxbaneStudio::CaptureSession> session;

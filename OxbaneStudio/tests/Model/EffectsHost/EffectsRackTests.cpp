@@ -6,6 +6,7 @@
 #include "Platform/Units/EffectUnit.h"
 #include "Platform/Units/UnitRegistry.h"
 #include "RuruvavOzed/Boards/ProfilePedals.h"
+#include "RuruvavOzed/Song/QueuedFiles.h"
 #include "RuruvavOzed/Boards/SpacePedal.h"
 #include "RuruvavOzed/Fitting/PedalProfile.h"
 #include "RuruvavOzed/Song/AtomicFile.h"
@@ -403,6 +404,18 @@ TEST(EffectsRack, CapturedPedalsPlayTheirProfileAndFindOnlyTheirOwnFolder) {
     EXPECT_EQ(f.rack.registry().pedal(captured.id)->name, "Big Muff");
     EXPECT_EQ(f.rack.registry().pedal(captured.id)->component, now.component);
     EXPECT_EQ(ProfilePedals::design(now.component)->name, "Big Muff");
+
+    // A unit file that cannot be written says why in the rack's message; the pedal plays all the same.
+    registry = f.rack.registry();
+    const Pedal other = registry.registerCapture("Fuzz", "fuzz-green", PedalCapture{"fuzz-1"});
+    f.rack.setRegistry(registry);
+    fs::create_directories(f.dir / "Pedals" / "fuzz-1" / "unit.json" / "in the way");
+    profile.id = "fuzz-1";
+    profile.name = "Fuzz";
+    f.rack.attachProfile(other.id, profile);
+    QueuedFiles::shared().finish();
+    EXPECT_EQ(f.rack.message().rfind("Fuzz plays, but its unit file could not be written: ", 0), 0u) << f.rack.message();
+    EXPECT_EQ(f.rack.registry().pedal(other.id)->component, ProfilePedals::component("fuzz-1"));
 }
 
 TEST(EffectsRack, DemosPlayACutThroughAStandAlonePedalOnTheirOwnGraph) {
