@@ -4,9 +4,10 @@
 // Return sends "a b" to the model and never starts the transport; Chats opened from the model menu
 // leaves the keyboard with no field, so a letter typed then does not rename the song. After a click on
 // Add track, R records and Space stops the take: the button that recording disables hands the keyboard
-// to the song area, not on to the song's notes. Both walk on a disk whose every sync takes two
-// seconds, and the window answers within 200 ms throughout: the song's saves and the chats' archive
-// are written off its thread.
+// to the song area, not on to the song's notes. In the Create-pedal window a name and Return begin a
+// capture. All walk on a disk whose every sync takes two seconds, and the window answers within
+// 200 ms throughout: the song's saves, the chats' archive and the capture's state are written
+// off its thread.
 
 #include "DesktopTest.h"
 #include "LoopProbe.h"
@@ -194,5 +195,47 @@ TEST_F(TypingWalk, SpaceStopsARecordingStartedAfterAddTrackAndTheNotesStayAsThey
     EXPECT_EQ(saved["tracks"].size(), tracks + 1) << "Add track added no track";
     ASSERT_TRUE(saved.contains("takes") && saved["takes"].is_array());
     EXPECT_FALSE(saved["takes"].empty()) << "no take was recorded";
+    expectNoSyncOnTheWindowsThread(home);
+}
+
+TEST_F(TypingWalk, ACaptureNamedWithReturnIsSavedOffTheWindowsThread)
+{
+    const fs::path songs = fs::path(OXB_TEST_TMP) / "capture-walk-songs";
+    fs::remove_all(songs);
+    fs::create_directories(songs);
+    const fs::path song = RuruvavOzed::SongDocument::create(songs / "Night Drive.talvek", "Night Drive").url;
+
+    const fs::path home = fs::path(OXB_TEST_TMP) / "capture-walk";
+    StudioProcess studio(home, {song.string()}, slowDiskEnvironment(home));
+    const auto window = watch.waitForMappedWindow("Oxbane Studio", windowLimit, studio.pidfd());
+    ASSERT_TRUE(window) << "no window titled \"Oxbane Studio\" was mapped; the studio said:\n" << studio.standardError();
+    ScreenBox newPedal;
+    ASSERT_NO_FATAL_FAILURE(clickControlFor(studio, "FX", "New pedal", newPedal));
+    ScreenBox create;
+    ASSERT_NO_FATAL_FAILURE(clickControlFor(studio, "New pedal", "Create Pedal\u2026", create));
+    ASSERT_TRUE(clickAt(create.centreX(), create.centreY()));
+    const auto capture = watch.waitForMappedWindow("Create pedal \u2014 Oxbane Studio", windowLimit, studio.pidfd());
+    ASSERT_TRUE(capture) << "the Create-pedal window never opened; the studio said:\n" << studio.standardError();
+    // Watched from here: the window's first opening builds its steps on the window's thread.
+    ASSERT_NO_FATAL_FAILURE(probeWindow(studio, *capture, home));
+
+    // The pedal's name field stands right of its label; Return goes on to the wire step, the capture
+    // saved in the pedal library.
+    ScreenBox label;
+    ASSERT_NO_FATAL_FAILURE(findControl(studio, "Name", label));
+    ASSERT_TRUE(clickAt(label.x + label.width + 40, label.centreY()));
+    ASSERT_TRUE(typeText("Slow Disk"));
+    ASSERT_TRUE(pressKey("Return"));
+    ScreenBox wire;
+    ASSERT_NO_FATAL_FAILURE(findControl(studio, "Step 2 of 7: Wire it", wire));
+    expectTheWindowAnswered("a capture begun");
+
+    const int status = studio.terminate(60s);
+    ASSERT_NE(status, -1) << "the studio did not end after SIGTERM";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << studio.standardError();
+    std::ifstream in(home / "Music" / "Oxbane Studio" / "Pedals" / "slow-disk" / "capture.json");
+    const nlohmann::json saved = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(saved.is_object()) << "the capture's state was not saved";
+    EXPECT_EQ(saved["pedal"].value("name", std::string()), "Slow Disk");
     expectNoSyncOnTheWindowsThread(home);
 }
