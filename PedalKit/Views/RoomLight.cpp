@@ -6,7 +6,7 @@
 #include <QCoreApplication>
 #include <QFloat16>
 #include <QPointer>
-#include <QSaveFile>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QVector3D>
@@ -235,8 +235,11 @@ QUrl write(const QByteArray& bytes) {
     if (Leaving::underWay()) return {};
     if (!folder.isValid() || bytes.isEmpty()) return {};
     const QString path = folder.filePath(QStringLiteral("room-%1.ktx").arg(files++));
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) > 0 && file.commit()) return QUrl::fromLocalFile(path);
+    // A file of a name never used before, read only once it is written and gone with the process: no
+    // sync to the disk, which would keep nothing, and whose wait on a busy disk (never cut short)
+    // would hold the process's end for as long.
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush()) return QUrl::fromLocalFile(path);
     return {};
 }
 

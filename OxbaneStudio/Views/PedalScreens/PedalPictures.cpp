@@ -6,12 +6,12 @@
 #include "PedalKit/Views/PedalPictures.h"
 #include "PedalKit/Views/PictureThread.h"
 #include "PedalKit/Views/SceneView.h"
+#include "RuruvavOzed/Song/AtomicFile.h"
 
 #include <QBuffer>
 #include <QImageReader>
 #include <QJsonDocument>
 #include <QPointer>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -24,6 +24,22 @@ namespace {
 // A cached picture is a few hundred points of a pedal at 44 dots per cm: far below this.
 constexpr int pictureMegabytes = 64;
 constexpr int pictureSide = 4096;
+
+// Written whole or not at all, on the pictures thread; a picture that cannot be stored, or that a
+// power cut left broken, is made again next run. So the disk's sync is left to the kernel: a sync
+// cannot be cut short, and the process's end waits for one under way as long as a busy disk takes.
+void storePicture(const QImage& image, const QString& file) {
+    static const RuruvavOzed::AtomicFile::Landing unsynced{false, {}};
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "png")) return;
+    RuruvavOzed::AtomicFile::setLanding(&unsynced);
+    try {
+        RuruvavOzed::AtomicFile::write(file.toStdString(), std::string_view(png.constData(), size_t(png.size())));
+    } catch (const std::filesystem::filesystem_error&) {
+    }
+    RuruvavOzed::AtomicFile::setLanding(nullptr);
+}
 
 }  // namespace
 
@@ -103,11 +119,7 @@ void PedalPictures::next() {
     // Made and stored on the pictures thread; one picture at a time, the views updated as each comes.
     PedalKitViews::PictureThread::make(this, [render = render_, entry, lean, file] {
         const QImage image = render(entry.key, entry.look, widthCm(entry.look.box), lean);
-        // Written whole or not at all; a picture that cannot be stored is made again next run.
-        if (!image.isNull() && !PedalKitViews::Leaving::underWay()) {
-            QSaveFile saved(file);
-            if (saved.open(QIODevice::WriteOnly) && image.save(&saved, "png")) saved.commit();
-        }
+        if (!image.isNull() && !PedalKitViews::Leaving::underWay()) storePicture(image, file);
         return image;
     }, [this, key = entry.key](const QImage& image) {
         if (image.isNull()) {

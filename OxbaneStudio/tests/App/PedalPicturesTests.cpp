@@ -1,6 +1,7 @@
 // The pedal picture cache with a counting renderer: one render per look and angle however often
 // it is asked for, pictures found on disk by a later run, keys stable across runs.
 
+#include "DiskSyncWatch.h"
 #include "StudioTestSupport.h"
 #include "VirtualRig.h"
 
@@ -11,6 +12,9 @@
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
 
 using namespace OxbaneStudio;
 using PedalKit::PedalFamily;
@@ -57,7 +61,14 @@ PedalKit::PedalLook fixed() {
 
 } // namespace
 
+// Stored without a sync, too: the process's end waits for a sync under way, however long a busy disk
+// takes, and a picture a power cut breaks is only made again.
 TEST_F(PictureCache, TwoRequestsMakeOnePictureThatALaterRunFindsOnDisk) {
+    const std::string folder = fs::canonical(dir).string() + '/';
+    ASSERT_LT(folder.size(), sizeof DiskSyncWatch::folder);
+    std::strcpy(DiskSyncWatch::folder, folder.c_str());
+    const int syncsBefore = DiskSyncWatch::all;
+    DiskSyncWatch::armed = true;
     PedalPictures cache(dir, counting());
     EXPECT_FALSE(cache.picture(fuzz(), false));
     EXPECT_FALSE(cache.picture(fuzz(), false));
@@ -67,6 +78,8 @@ TEST_F(PictureCache, TwoRequestsMakeOnePictureThatALaterRunFindsOnDisk) {
     EXPECT_EQ(cache.made(), 1);
     ASSERT_TRUE(cache.picture(fuzz(), false));
     EXPECT_TRUE(fs::exists(file(fuzz(), false)));
+    DiskSyncWatch::armed = false;
+    EXPECT_EQ(DiskSyncWatch::all - syncsBefore, 0) << "the picture's store waited for the disk";
 
     // Another run on the same folder: at once, nothing rendered, nothing made.
     PedalPictures later(dir, counting());

@@ -6,6 +6,7 @@
 // of its own run as an unprivileged user.
 // And the song: one opened as the studio wrote it is not written again, with its sync, at its open.
 
+#include "DiskSyncWatch.h"
 #include "StudioTestSupport.h"
 #include "../support/UserInput.h"
 
@@ -51,35 +52,6 @@ using Platform::Settings::SettingsStore;
 
 namespace {
 
-// While armed, every sync to the disk of a file in `folder` takes 300 ms more, as on a busy disk,
-// and those asked for on the GUI thread (the process's main thread) are counted.
-struct DiskSyncWatch {
-    static inline std::atomic<bool> armed{false};
-    static inline std::atomic<int> onGUIThread{0}, all{0};
-    static inline char folder[4096] = {};
-    static constexpr auto slowness = std::chrono::milliseconds(300);
-
-    static bool watches(int fd)
-    {
-        char link[64], target[4096];
-        std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-        const ssize_t length = ::readlink(link, target, sizeof target - 1);
-        return length > 0 && std::strncmp(target, folder, std::strlen(folder)) == 0;
-    }
-    static int sync(int fd, const char* name)
-    {
-        using Sync = int (*)(int);
-        const auto real = reinterpret_cast<Sync>(::dlsym(RTLD_NEXT, name));
-        if (armed && watches(fd)) {
-            ++all;
-            if (::syscall(SYS_gettid) == ::getpid())
-                ++onGUIThread;
-            std::this_thread::sleep_for(slowness);
-        }
-        return real(fd);
-    }
-};
-
 // A studio started afresh, its window active, and the row of `song` in its recent list, if shown.
 struct StartedStudio {
     std::unique_ptr<OxbaneStudio::OxbaneStudioApp> app = std::make_unique<OxbaneStudio::OxbaneStudioApp>();
@@ -95,10 +67,6 @@ struct StartedStudio {
 };
 
 } // namespace
-
-// Qt's own files sync through these (QSaveFile's commit): the test program's definitions come first.
-extern "C" int fdatasync(int fd) { return DiskSyncWatch::sync(fd, "fdatasync"); }
-extern "C" int fsync(int fd) { return DiskSyncWatch::sync(fd, "fsync"); }
 
 TEST(SettingsOffTheWindow, OpeningASongAndTheTunersFirstVisitNeverWaitForTheSettingsFile)
 {

@@ -30,6 +30,8 @@
 
 #include <malloc.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <random>
 
 using namespace OxbaneStudio;
@@ -73,7 +75,17 @@ namespace {
 // allocator gives its free pages back before each reading: what is left is what the process holds,
 // the graphics driver's textures and compiled shaders with the rest.
 // A view that kept what it made for each size grew by many megabytes a resize.
+// A sanitizer's allocator keeps freed blocks resident (the address sanitizer's quarantine, which
+// catches a use after the free, holds hundreds of megabytes): its readings say nothing of the view,
+// unless the quarantine is off.
 void holdsItsMemoryOverResizes(QWidget& window, const PedalKitViews::ThreadedQuickView& view) {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the thread sanitizer's allocator keeps what is freed resident";
+#elif defined(__SANITIZE_ADDRESS__)
+    const char* options = std::getenv("ASAN_OPTIONS");
+    if (!options || !std::strstr(options, "quarantine_size_mb=0"))
+        GTEST_SKIP() << "the address sanitizer's quarantine keeps what is freed resident (ASAN_OPTIONS=quarantine_size_mb=0 reads the view)";
+#endif
     const QSize largest(1900, 1150);
     std::mt19937 pick(141);
     std::uniform_int_distribution width(1000, largest.width()), height(700, largest.height());

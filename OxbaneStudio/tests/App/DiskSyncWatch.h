@@ -1,0 +1,42 @@
+#pragma once
+// The test program's own fsync(2) and fdatasync(2), which come before the C library's (Qt's files
+// sync through them too, QSaveFile's commit): a disk that takes its time, and a count of the syncs.
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
+#include <dlfcn.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+// While armed, every sync to the disk of a file in `folder` takes 300 ms more, as on a busy disk,
+// and those asked for on the GUI thread (the process's main thread) are counted.
+struct DiskSyncWatch {
+    static inline std::atomic<bool> armed{false};
+    static inline std::atomic<int> onGUIThread{0}, all{0};
+    static inline char folder[4096] = {};
+    static constexpr auto slowness = std::chrono::milliseconds(300);
+
+    static bool watches(int fd)
+    {
+        char link[64], target[4096];
+        std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+        const ssize_t length = ::readlink(link, target, sizeof target - 1);
+        return length > 0 && std::strncmp(target, folder, std::strlen(folder)) == 0;
+    }
+    static int sync(int fd, const char* name)
+    {
+        using Sync = int (*)(int);
+        const auto real = reinterpret_cast<Sync>(::dlsym(RTLD_NEXT, name));
+        if (armed && watches(fd)) {
+            ++all;
+            if (::syscall(SYS_gettid) == ::getpid())
+                ++onGUIThread;
+            std::this_thread::sleep_for(slowness);
+        }
+        return real(fd);
+    }
+};
