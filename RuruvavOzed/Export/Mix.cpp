@@ -24,6 +24,13 @@ TrackSamples::TrackSamples(const std::map<std::int64_t, std::shared_ptr<const st
             emplace(id, *samples);
 }
 
+TrackSamples::TrackSamples(const std::map<std::int64_t, HeldSamples>& audio)
+{
+    for (const auto& [id, samples] : audio)
+        if (samples.file() || samples.memory())
+            emplace(id, samples.samples());
+}
+
 StereoPair::StereoPair(std::int64_t length)
     : left(static_cast<std::size_t>(std::max<std::int64_t>(length, 0)), 0.0f),
       right(static_cast<std::size_t>(std::max<std::int64_t>(length, 0)), 0.0f)

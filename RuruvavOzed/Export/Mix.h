@@ -3,6 +3,7 @@
 // tracks summed apart through the drum bus, room and plate sends printed through their returns.
 // Pure computations on whole buffers; any thread, calls may run side by side.
 
+#include "RuruvavOzed/Song/HeldSamples.h"
 #include "RuruvavOzed/Song/ReturnBus.h"
 
 #include <cstdint>
@@ -25,6 +26,7 @@ public:
     using map::map;
     TrackSamples(const std::map<std::int64_t, std::vector<float>>& audio);
     TrackSamples(const std::map<std::int64_t, std::shared_ptr<const std::vector<float>>>& audio);
+    TrackSamples(const std::map<std::int64_t, HeldSamples>& audio);
 };
 
 struct StereoPair {

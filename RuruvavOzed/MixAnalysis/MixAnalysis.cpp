@@ -213,6 +213,18 @@ Hearing hear(const std::vector<float>& left, const std::vector<float>* right, in
 Hearing hearTrack(const Track& track, std::span<const float> audio, int sampleRate, const std::optional<TempoGrid>& grid,
                   bool ridesOn, Reading reading)
 {
+    return hearTrack(track, audio, int64_t(audio.size()), sampleRate, grid, ridesOn, reading);
+}
+
+Hearing hearTrack(const Track& track, const HeldSamples& audio, int sampleRate, const std::optional<TempoGrid>& grid,
+                  bool ridesOn, Reading reading)
+{
+    return hearTrack(track, audio.samples(), std::max<int64_t>(audio.length(), 0), sampleRate, grid, ridesOn, reading);
+}
+
+Hearing hearTrack(const Track& track, std::span<const float> audio, int64_t length, int sampleRate,
+                  const std::optional<TempoGrid>& grid, bool ridesOn, Reading reading)
+{
     float staticLeft = 1, staticRight = 1;
     te_pan_gains(&staticLeft, &staticRight, float(track.pan));
     const auto level = float(track.level);
@@ -223,10 +235,17 @@ Hearing hearTrack(const Track& track, std::span<const float> audio, int sampleRa
     const bool plain = !any.gain && !any.panLeft && !any.panRight;
     // Samples that are not numbers are heard as silence (see `hear`); so is a product too large
     // for a float, which would reach the meter as an infinity.
+    const auto held = int64_t(audio.size());
     const Source source = [&](int64_t from, int32_t n) {
+        // Past what is held the track is silent; its rides still shape nothing there.
+        const int32_t inHeld = int32_t(std::clamp<int64_t>(held - from, 0, n));
+        if (inHeld < n) {
+            std::fill(left.begin() + inHeld, left.begin() + n, 0.0f);
+            std::fill(right.begin() + inHeld, right.begin() + n, 0.0f);
+        }
         if (plain) {
             const float* x = audio.data() + from;
-            for (int32_t k = 0; k < n; ++k) {
+            for (int32_t k = 0; k < inHeld; ++k) {
                 const float g = x[k] * level;
                 left[size_t(k)] = silenceIfNotNumber(g * staticLeft);
                 right[size_t(k)] = silenceIfNotNumber(g * staticRight);
@@ -234,7 +253,7 @@ Hearing hearTrack(const Track& track, std::span<const float> audio, int sampleRa
             return std::pair<const float*, const float*>(left.data(), right.data());
         }
         const Rides::Curves curves = Rides::curves(track, ridesOn, from, n);
-        for (int32_t k = 0; k < n; ++k) {
+        for (int32_t k = 0; k < inHeld; ++k) {
             const size_t i = size_t(from + k), c = size_t(k);
             const float g = audio[i] * level * (curves.gain ? (*curves.gain)[c] : 1.0f);
             left[c] = silenceIfNotNumber(g * (curves.panLeft ? (*curves.panLeft)[c] : staticLeft));
@@ -242,8 +261,8 @@ Hearing hearTrack(const Track& track, std::span<const float> audio, int sampleRa
         }
         return std::pair<const float*, const float*>(left.data(), right.data());
     };
-    Hearing hearing = hearFrom(source, int64_t(audio.size()), true, sampleRate, grid, reading);
-    hearing.notNumbers = countNotNumbers(audio);
+    Hearing hearing = hearFrom(source, length, true, sampleRate, grid, reading);
+    hearing.notNumbers = countNotNumbers(audio.first(size_t(std::min(held, length))));
     return hearing;
 }
 

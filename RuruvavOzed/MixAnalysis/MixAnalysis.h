@@ -50,6 +50,13 @@ enum class Reading { full, light };
 // heard as silence and counted, as by `hear`.
 Hearing hearTrack(const Track& track, std::span<const float> audio, int sampleRate, const std::optional<TempoGrid>& grid,
                   bool ridesOn, Reading reading = Reading::full);
+// The same of a track held as a mix holds it, heard for its length (silence after what is held),
+// read from the scratch file or buffer it is held in.
+Hearing hearTrack(const Track& track, const HeldSamples& audio, int sampleRate, const std::optional<TempoGrid>& grid,
+                  bool ridesOn, Reading reading = Reading::full);
+// The same of `length` samples of which `audio` holds the first ones.
+Hearing hearTrack(const Track& track, std::span<const float> audio, int64_t length, int sampleRate,
+                  const std::optional<TempoGrid>& grid, bool ridesOn, Reading reading = Reading::full);
 
 // The song's whole mix, `length` samples, as it leaves the master bus: the tracks summed as an
 // export sums them (a track without audio adds nothing), through the master when it is on, heard

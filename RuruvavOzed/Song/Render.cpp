@@ -38,6 +38,14 @@ void Render::track(std::int64_t track, const SongDocument& document, std::int64_
         TrackReader(track, document, length).read(0, into.size(), into.data());
 }
 
+std::int64_t Render::trackLength(const Song& song, std::int64_t track)
+{
+    std::int64_t length = 0;
+    for (const Take& take : song.takesOnTrack(track))
+        length = std::max(length, take.endSample());
+    return length;
+}
+
 std::shared_ptr<const SampleFile> Render::trackFile(std::int64_t track, const SongDocument& document,
                                                     std::int64_t length, const std::filesystem::path& folder)
 {

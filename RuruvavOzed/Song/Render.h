@@ -17,11 +17,15 @@
 
 namespace RuruvavOzed {
 
+struct Song;
 struct SongDocument;
 class SampleFile;
 class TakeCache;
 
 namespace Render {
+
+// How long a track's dry render is: to the end of its last take (0 without takes).
+std::int64_t trackLength(const Song& song, std::int64_t track);
 
 // `length` samples of the track from the song start (empty for a length below 1). Takes play as
 // recorded, mono, without gain, fade or rate conversion; a missing file leaves its pieces silent.

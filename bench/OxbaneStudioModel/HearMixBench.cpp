@@ -46,7 +46,7 @@ std::shared_ptr<Test::FakeStudioSurface> studio()
                 low = 0.95f * low + 0.05f * (float(int32_t(x >> 8) - (1 << 23)) / float(1 << 23));
                 audio[i] = low * float(0.4 + 0.3 * std::sin(2 * M_PI * 0.25 * double(t) * double(i) / rate));
             }
-            rendered[t] = std::make_shared<const std::vector<float>>(std::move(audio));
+            rendered[t] = RuruvavOzed::HeldSamples(std::make_shared<const std::vector<float>>(std::move(audio)));
             fake->open->tracks[size_t(t - 1)].pan = double(t % 5 - 2) / 2.0;
         }
         mix.audio = std::make_shared<const ZorloTrackAudio>(std::move(rendered));

@@ -26,6 +26,7 @@
 #include "RuruvavOzed/Engine/InputMemory.h"
 #include "RuruvavOzed/Export/ExportOptions.h"
 #include "RuruvavOzed/Export/ExportResult.h"
+#include "RuruvavOzed/Song/HeldSamples.h"
 #include "RuruvavOzed/Song/QueuedWrites.h"
 #include "RuruvavOzed/Song/Render.h"
 #include "RuruvavOzed/Song/Rides.h"
@@ -347,8 +348,9 @@ public:
 
     // ----- mix edits, rides and mastering
     struct MixAudio {
-        // By track id; what a track plays is shared with the engine, not copied.
-        std::map<std::int64_t, RuruvavOzed::AudioEngine::TrackAudio> audio;
+        // By track id; what a track plays is shared with the engine, not copied: a long track
+        // stays in its scratch file.
+        std::map<std::int64_t, RuruvavOzed::HeldSamples> audio;
         std::int64_t length = 0;
         // By track id, for tracks whose take files held samples that were not numbers: how many,
         // each played as silence.

@@ -43,14 +43,6 @@ constexpr float printFloor = 0.00001f;
 // frame or two; a longer one renders on a worker and comes in when it is done.
 constexpr std::int64_t renderAtOnceSamples = std::int64_t{1} << 18;
 
-std::int64_t dryLength(const Song& song, std::int64_t track)
-{
-    std::int64_t length = 0;
-    for (const Take& take : song.takesOnTrack(track))
-        length = std::max(length, take.endSample());
-    return length;
-}
-
 std::optional<size_t> slotOf(const Song& song, std::int64_t track)
 {
     for (size_t i = 0; i < song.tracks.size(); ++i)
@@ -106,7 +98,7 @@ std::vector<float> AppModel::dryAudio(std::int64_t track)
 {
     if (!doc)
         return {};
-    const std::int64_t length = dryLength(doc->song, track);
+    const std::int64_t length = Render::trackLength(doc->song, track);
     if (length < 1)
         return {};
     // Straight from the files, a block at a time: a decoded copy of each take kept beside what the
@@ -118,7 +110,7 @@ std::vector<float> AppModel::dryAudio(std::int64_t track)
 
 AudioEngine::TrackFile AppModel::dryFile(std::int64_t track, std::string* error)
 {
-    const std::int64_t length = doc ? dryLength(doc->song, track) : 0;
+    const std::int64_t length = doc ? Render::trackLength(doc->song, track) : 0;
     if (length < 1)
         return nullptr;
     try {
@@ -171,7 +163,7 @@ void AppModel::rebuild(const std::vector<std::int64_t>& tracks)
         }
         // The track goes to the engine as a mapped scratch file, rendered a block at a time, so
         // that however long the song is none of it sits in memory; a board prints from that file.
-        const std::int64_t length = dryLength(doc->song, id);
+        const std::int64_t length = Render::trackLength(doc->song, id);
         const bool soundOnly = !sounding.empty() && cached != wetCache.end() && cached->second.dry &&
                                cached->second.key.segments == wet.segments &&
                                cached->second.key.sampleRate == wet.sampleRate;
@@ -506,7 +498,7 @@ void AppModel::printThroughBoard(std::int64_t track)
     const std::optional<Board> board = doc->song.board(track);
     if (!board || board->sounding().empty())
         return;
-    const std::int64_t length = dryLength(doc->song, track);
+    const std::int64_t length = Render::trackLength(doc->song, track);
     if (length < 1) {
         setMessage("Nothing is recorded on that track yet.");
         return;

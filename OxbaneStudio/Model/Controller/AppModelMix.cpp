@@ -9,6 +9,7 @@
 #include "RuruvavOzed/Export/LoudnessTarget.h"
 #include "RuruvavOzed/Export/MasterMatch.h"
 #include "RuruvavOzed/Song/Render.h"
+#include "RuruvavOzed/Song/SampleFile.h"
 #include "RuruvavOzed/Song/TempoGrid.h"
 
 #include <QPointer>
@@ -120,18 +121,28 @@ std::optional<AppModel::MixAudio> AppModel::mixAudio()
         const auto played = heard.find(int(track.id));
         const auto playedFile = heardFiles.find(int(track.id));
         const std::optional<Board> board = doc->song.board(track.id);
+        const bool sounding = board && !board->sounding().empty();
+        const bool hasFile = playedFile != heardFiles.end() && playedFile->second;
         if (played != heard.end() && played->second) {
-            mix.audio[track.id] = played->second;
-        } else if (playedFile != heardFiles.end() && playedFile->second && board && !board->sounding().empty()) {
+            mix.audio[track.id] = HeldSamples(played->second);
+        } else if (hasFile && sounding) {
             // What the board makes of the track, as it plays.
-            const SampleFile& file = *playedFile->second;
-            std::vector<float> wet(std::size_t(file.size()));
-            file.read(0, wet.size(), wet.data());
-            mix.audio[track.id] = std::make_shared<const std::vector<float>>(std::move(wet));
+            mix.audio[track.id] = HeldSamples(playedFile->second);
+        } else if (hasFile && !rendering.count(track.id) &&
+                   playedFile->second->size() == Render::trackLength(doc->song, track.id)) {
+            // The dry render the track plays, heard as long as the song's export.
+            mix.audio[track.id] = HeldSamples(playedFile->second, mix.length);
         } else {
-            std::vector<float> rendered;
-            Render::track(track.id, *doc, mix.length, rendered);
-            mix.audio[track.id] = std::make_shared<const std::vector<float>>(std::move(rendered));
+            // Not played yet, or its new render is still on the way: rendered now, into a scratch
+            // file where one can be made.
+            try {
+                mix.audio[track.id] =
+                    HeldSamples(Render::trackFile(track.id, *doc, mix.length, SampleFile::scratchFolder()));
+            } catch (const std::exception&) {
+                auto rendered = std::make_shared<std::vector<float>>();
+                Render::track(track.id, *doc, mix.length, *rendered);
+                mix.audio[track.id] = HeldSamples(std::shared_ptr<const std::vector<float>>(std::move(rendered)));
+            }
         }
         if (const std::int64_t notNumbers = Render::notNumbers(track.id, *doc, cache); notNumbers > 0)
             mix.notNumbers[track.id] = notNumbers;

@@ -305,7 +305,7 @@ QCoro::Task<std::optional<Hearing>> ZorloStudioTools::trackHearing(std::int64_t 
     if (!rendered)
         co_return std::nullopt;
     const auto audio = rendered->audio->find(id);
-    if (audio == rendered->audio->end() || !audio->second || audio->second->empty())
+    if (audio == rendered->audio->end() || audio->second.empty())
         co_return std::nullopt;
     auto hearing = QtConcurrent::run([track, audio = rendered->audio, length = rendered->length, rate, grid,
                                       notNumbers = rendered->notNumbersOf(id)] {
@@ -328,7 +328,7 @@ QCoro::Task<ZorloStudioTools::WholeMix> ZorloStudioTools::hearWholeMix(ZorloRend
         std::vector<const Track *> heard;
         for (const Track &track : rendered.song.tracks) {
             const auto audio = rendered.audio->find(track.id);
-            if (audio != rendered.audio->end() && audio->second && !audio->second->empty())
+            if (audio != rendered.audio->end() && !audio->second.empty())
                 heard.push_back(&track);
         }
         // The sum and every track at once; a track is read for its loudness alone.
@@ -383,9 +383,9 @@ ZorloStudioTools::wholeAndSections(ZorloRenderedSong rendered)
             }
             const Track &track = parts[i - 1].track;
             const auto &audio = rendered.audio->at(track.id);
-            if (!audio || audio->empty())
+            if (audio.empty())
                 return;
-            const std::span<const float> first = cut(audio, rendered.length);
+            const RuruvavOzed::HeldSamples first = cut(audio, rendered.length);
             Heard &each = heard[i - 1];
             each.still = MixAnalysis::hearTrack(track, first, rate, grid, false, MixAnalysis::Reading::light);
             each.playing = !track.rides || track.rides->isEmpty()
@@ -473,7 +473,7 @@ QCoro::Task<VornDeviceToolResult> ZorloStudioTools::hearTrack(QString name, std:
     const std::optional<Song> song = std::move(opened.song);
     const std::optional<ZorloRenderedSong> rendered = std::move(opened.rendered);
     const auto audio = rendered->audio->find(found->id);
-    if (audio == rendered->audio->end() || !audio->second || audio->second->empty())
+    if (audio == rendered->audio->end() || audio->second.empty())
         co_return VornDeviceToolResult::failure(text(found->name) + QStringLiteral(" has nothing recorded on it."));
     std::vector<Track> partners;
     for (const Track &other : song->tracks)

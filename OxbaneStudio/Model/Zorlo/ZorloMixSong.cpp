@@ -130,7 +130,7 @@ QCoro::Task<void> plan(MixPass &pass)
         const int rate = int(first.song.sampleRate);
         for (const MixPart &part : parts) {
             const auto &audio = first.audio->at(part.track.id);
-            if (audio && !audio->empty())
+            if (!audio.empty())
                 heard.emplace(part.track.id, MixAnalysis::hearTrack(part.track, ZorloSteps::cut(audio, first.length), rate, first.song.grid(), false));
         }
         return heard;
@@ -525,7 +525,7 @@ QCoro::Task<VornDeviceToolResult> grade(MixPass &pass, Hearing print, Master mas
             for (const MixPart &part : pass.parts) {
                 const auto found = std::find_if(song.tracks.begin(), song.tracks.end(), [&part](const Track &t) { return t.id == part.track.id; });
                 const auto audio = last.audio->find(part.track.id);
-                if (reference->house.role(part.trackRole) && found != song.tracks.end() && audio != last.audio->end() && audio->second && !audio->second->empty())
+                if (reference->house.role(part.trackRole) && found != song.tracks.end() && audio != last.audio->end() && !audio->second.empty())
                     graded.emplace_back(part, *found);
             }
             auto hearing = QtConcurrent::run([graded, last, rate = int(song.sampleRate)] {

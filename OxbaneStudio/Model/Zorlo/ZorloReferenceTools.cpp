@@ -184,7 +184,7 @@ QCoro::Task<VornDeviceToolResult> ZorloStudioTools::compareTrackToReference(QStr
     const std::optional<Song> song = std::move(opened.song);
     const std::optional<ZorloRenderedSong> rendered = std::move(opened.rendered);
     const auto audio = rendered->audio->find(found->id);
-    if (audio == rendered->audio->end() || !audio->second || audio->second->empty())
+    if (audio == rendered->audio->end() || audio->second.empty())
         co_return VornDeviceToolResult::failure(text(found->name) + QStringLiteral(" has nothing recorded on it."));
     const TrackRole role = found->effectiveRole();
     const QString roleTitle = text(role.title()).toLower();

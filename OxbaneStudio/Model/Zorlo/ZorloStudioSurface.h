@@ -4,6 +4,7 @@
 #include "RuruvavOzed/Boards/EQShape.h"
 #include "RuruvavOzed/MixReference/MixReferenceDocument.h"
 #include "RuruvavOzed/Shop/ShopBoard.h"
+#include "RuruvavOzed/Song/HeldSamples.h"
 #include "RuruvavOzed/Song/Master.h"
 #include "RuruvavOzed/Song/Song.h"
 
@@ -50,8 +51,9 @@ struct ZorloKnob {
     bool operator==(const ZorloKnob &) const = default;
 };
 
-// Every track's rendered mono audio by track id, shared with what the studio plays.
-using ZorloTrackAudio = std::map<std::int64_t, std::shared_ptr<const std::vector<float>>>;
+// Every track's rendered mono audio by track id, shared with what the studio plays (a long track
+// stays in its scratch file).
+using ZorloTrackAudio = std::map<std::int64_t, RuruvavOzed::HeldSamples>;
 // By track id, for tracks whose take files held samples that were not numbers: how many, each
 // rendered as silence.
 using ZorloNotNumbers = std::map<std::int64_t, std::int64_t>;

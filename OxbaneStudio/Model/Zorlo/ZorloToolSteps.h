@@ -4,6 +4,7 @@
 #include "OxbaneStudio/Model/Zorlo/VornChatAttachment.h"
 
 #include "RuruvavOzed/Export/LoudnessTarget.h"
+#include "RuruvavOzed/Song/HeldSamples.h"
 #include "RuruvavOzed/Song/Master.h"
 #include "RuruvavOzed/Song/Song.h"
 #include "VornAPIKit/Core/JSONValue.h"
@@ -119,13 +120,12 @@ inline std::optional<QString> clampedFields(const VornAPIKit::JSONValue::Object 
 
 inline QString nothingRecorded() { return QString::fromUtf8("Nothing is recorded yet \u2014 the ear needs at least one take."); }
 
-// The first `length` samples of a rendered track; the whole array when it is not longer. A view,
-// not a copy: a two-hour take heard would otherwise be held twice while it is heard.
-inline std::span<const float> cut(const std::shared_ptr<const std::vector<float>> &audio, std::int64_t length)
+// The first `length` samples of a rendered track; all of it when it is not longer. Shared, not a
+// copy: a two-hour take heard would otherwise be held twice while it is heard.
+inline RuruvavOzed::HeldSamples cut(const RuruvavOzed::HeldSamples &audio, std::int64_t length)
 {
-    if (!audio)
-        return {};
-    return std::span<const float>(*audio).first(size_t(std::clamp<std::int64_t>(length, 0, std::int64_t(audio->size()))));
+    const std::int64_t kept = std::clamp<std::int64_t>(length, 0, audio.length());
+    return audio.file() ? RuruvavOzed::HeldSamples(audio.file(), kept) : RuruvavOzed::HeldSamples(audio.memory(), kept);
 }
 
 } // namespace OxbaneStudio::ZorloSteps

@@ -3,11 +3,16 @@
 
 #include "StudioTestSupport.h"
 
+#include "OxbaneStudio/Model/Zorlo/ZorloToolSteps.h"
+#include "RuruvavOzed/Boards/SpacePedal.h"
 #include "RuruvavOzed/Export/ExportOptions.h"
 #include "RuruvavOzed/Export/Loudness.h"
 #include "RuruvavOzed/Export/LoudnessTarget.h"
 #include "RuruvavOzed/Export/Mix.h"
 #include "RuruvavOzed/Mastering/MasterModel.h"
+#include "RuruvavOzed/MixAnalysis/MixAnalysis.h"
+#include "RuruvavOzed/Song/Render.h"
+#include "RuruvavOzed/Song/SampleFile.h"
 #include "RuruvavOzed/Song/WAVFile.h"
 #include "RuruvavOzed/tests/NotNumberAudio.h"
 
@@ -114,8 +119,8 @@ TEST_F(MixEdits, MixAudioTakesWhatTheEngineHeardElseTheDryTakes)
     model.heard[1] = std::make_shared<const std::vector<float>>(std::vector<float>{0.5f, 0.25f});
     auto mix = model.mixAudio();
     ASSERT_TRUE(mix);
-    EXPECT_EQ(*mix->audio.at(1), (std::vector<float>{0.5f, 0.25f}));
-    EXPECT_EQ(mix->audio.at(1), model.heard[1]) << "what the engine plays is shared, not copied";
+    EXPECT_EQ(mix->audio.at(1).memory(), model.heard[1]) << "what the engine plays is shared, not copied";
+    EXPECT_EQ(mix->audio.at(1).length(), 2);
 
     bool delivered = false;
     model.rendering.insert(1);
@@ -140,9 +145,76 @@ TEST_F(MixEdits, MixAudioCountsTheTakesSamplesThatAreNotNumbers)
     model.doc->song.takes.push_back(Take(1, "odd.wav", 0, 4));
     const auto mix = model.mixAudio();
     ASSERT_TRUE(mix);
-    EXPECT_EQ(std::vector<float>(mix->audio.at(1)->begin(), mix->audio.at(1)->begin() + 4),
+    EXPECT_EQ(std::vector<float>(mix->audio.at(1).samples().begin(), mix->audio.at(1).samples().begin() + 4),
               (std::vector<float>{0.5f, 0, 0.25f, 0}));
     EXPECT_EQ(mix->notNumbers, (std::map<std::int64_t, std::int64_t>{{1, 2}}));
+}
+
+// The mix the assistant hears and the master match measures reads each track where the engine
+// holds it, its scratch file shared rather than copied into memory, and hears what the whole
+// rendered tracks gave; a track whose new render is still on its way is rendered as the song now is.
+TEST_F(MixEdits, MixAudioSharesTheTracksScratchFilesAndHearsWhatTheWholeRendersHeard)
+{
+    SpacePedals::registerAll();
+    constexpr std::int64_t rate = 48000;
+    while (model.doc->song.tracks.size() < 2)
+        model.doc->song.tracks.emplace_back(std::int64_t(model.doc->song.tracks.size() + 1), "Lead");
+    std::vector<float> low(size_t(6 * rate)), high(size_t(2 * rate));
+    for (size_t i = 0; i < low.size(); ++i)
+        low[i] = 0.3f * float(std::sin(double(i) * 2 * M_PI * 110 / double(rate)));
+    for (size_t i = 0; i < high.size(); ++i)
+        high[i] = 0.2f * float(std::sin(double(i) * 2 * M_PI * 660 / double(rate)));
+    WAVFile::write(model.doc->audioURL() / "low.wav", {low}, int(rate));
+    WAVFile::write(model.doc->audioURL() / "high.wav", {high}, int(rate));
+    model.doc->song.takes.push_back(Take(1, "low.wav", rate / 2, std::int64_t(low.size())));
+    model.doc->song.takes.push_back(Take(1, "high.wav", 7 * rate, std::int64_t(high.size())));
+    model.doc->song.takes.push_back(Take(2, "high.wav", 0, std::int64_t(high.size())));
+    model.doc->song.attach(Board("Dust", {BoardSlot{QUuid::createUuid(), SpacePedals::name(SpacePedal::tape),
+                                                   SpacePedals::component(SpacePedal::tape), {{"3", 6}}, true}}),
+                           2);
+    model.doc->song.tracks[1].pan = 0.5;
+    model.isPlaying = false;
+    model.rebuild({1, 2});
+    ASSERT_TRUE(StudioTest::waitUntil([&] { return model.rendering.empty(); }));
+
+    const auto mix = model.mixAudio();
+    ASSERT_TRUE(mix);
+    ASSERT_TRUE(model.heardFiles[1] && model.heardFiles[2]);
+    EXPECT_EQ(mix->audio.at(1).file(), model.heardFiles[1]) << "the dry track is read where it plays from";
+    EXPECT_EQ(mix->audio.at(2).file(), model.heardFiles[2]) << "so is the board's print";
+    EXPECT_EQ(mix->audio.at(1).length(), mix->length);
+
+    // What the mix was when each track was rendered whole into memory.
+    std::map<std::int64_t, std::vector<float>> whole;
+    Render::track(1, *model.doc, mix->length, whole[1]);
+    whole[2].resize(size_t(model.heardFiles[2]->size()));
+    model.heardFiles[2]->read(0, whole[2].size(), whole[2].data());
+    const Song& song = model.doc->song;
+    const Exporter::StereoPair held = Exporter::sumMix(song, mix->length, mix->audio);
+    const Exporter::StereoPair expected = Exporter::sumMix(song, mix->length, whole);
+    EXPECT_EQ(held.left, expected.left);
+    EXPECT_EQ(held.right, expected.right);
+    for (const Track& track : song.tracks) {
+        SCOPED_TRACE(track.name);
+        const std::vector<float>& samples = whole.at(track.id);
+        const std::span<const float> heard(samples.data(), std::min(samples.size(), size_t(mix->length)));
+        EXPECT_EQ(MixAnalysis::hearTrack(track, ZorloSteps::cut(mix->audio.at(track.id), mix->length), int(rate),
+                                         song.grid(), true),
+                  MixAnalysis::hearTrack(track, heard, int(rate), song.grid(), true));
+    }
+
+    // Its first take moved, the track as long as before: the render runs on a worker, and the mix
+    // does not hear the take where it was.
+    model.doc->song.takes.front().startSample = rate;
+    model.rebuild({1});
+    ASSERT_TRUE(model.rendering.count(1));
+    const auto moved = model.mixAudio();
+    ASSERT_TRUE(moved);
+    std::vector<float> now;
+    Render::track(1, *model.doc, moved->length, now);
+    const std::span<const float> movedSamples = moved->audio.at(1).samples();
+    EXPECT_EQ(std::vector<float>(movedSamples.begin(), movedSamples.end()), now);
+    ASSERT_TRUE(StudioTest::waitUntil([&] { return model.rendering.empty(); }));
 }
 
 struct MasterMatch : ::testing::Test {

@@ -299,7 +299,7 @@ public:
     {
         ZorloTrackAudio audio;
         for (auto &[id, samples] : tracks)
-            audio[id] = std::make_shared<const std::vector<float>>(std::move(samples));
+            audio[id] = RuruvavOzed::HeldSamples(std::make_shared<const std::vector<float>>(std::move(samples)));
         return std::make_shared<const ZorloTrackAudio>(std::move(audio));
     }
 };
