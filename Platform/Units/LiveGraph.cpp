@@ -8,6 +8,7 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <thread>
@@ -56,6 +57,85 @@ void LiveGraph::convertAhead(std::shared_ptr<const std::vector<float>> track,
     }
 }
 
+struct LiveGraph::Ahead {
+    // About five seconds at 48 kHz: the worker stays this far ahead of what plays.
+    static constexpr size_t capacity = size_t{1} << 18;
+    Ahead() : samples(std::make_unique_for_overwrite<float[]>(capacity)) {}
+    std::unique_ptr<float[]> samples;
+    std::atomic<uint64_t> made{0};      // samples written, in play order, published after they are
+    std::atomic<uint64_t> taken{0};     // samples the device's thread has played
+    std::atomic<bool> abandoned{false}; // the graph stopped: the worker ends after its block
+};
+
+// Reads the track and converts it a piece at a time into the stretch ahead, each pass from the
+// track's start with a fresh converter, so that every pass gives the samples a conversion of the
+// whole track gives (silence where the conversion fails or falls short), and waits while the
+// stretch is full.
+void LiveGraph::readAhead(TrackReader track, double trackRate, double rate, std::unique_ptr<DSP::RateConverter> converter,
+                          std::shared_ptr<Ahead> ahead) {
+    pthread_setname_np(pthread_self(), "oxb-track-read");
+    constexpr size_t piece = 8192;
+    const bool convert = converter != nullptr;
+    const int64_t passLength =
+        convert ? DSP::RateConverter::convertedLength(track.length, trackRate, rate) : track.length;
+    std::vector<float> in(piece), out(piece);
+    int64_t read = 0, passMade = 0; // of this pass: track samples read, samples made
+    size_t inAt = 0, inHeld = 0;    // what of `in` the converter has not taken yet
+    bool failed = false;
+    uint64_t made = 0;
+    while (!ahead->abandoned.load(std::memory_order_relaxed)) {
+        const uint64_t room = Ahead::capacity - (made - ahead->taken.load(std::memory_order_acquire));
+        if (room < piece) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            continue;
+        }
+        if (passMade == passLength) { // the next pass
+            read = passMade = 0;
+            inAt = inHeld = 0;
+            converter.reset();
+            failed = false;
+        }
+        const size_t want = size_t(std::min<int64_t>(int64_t(piece), passLength - passMade));
+        size_t n = 0;
+        try {
+            if (failed) {
+                // Silence to the pass's end, below.
+            } else if (!convert) {
+                track.read(read, want, out.data());
+                read += int64_t(want);
+                n = want;
+            } else {
+                if (!converter) converter = std::make_unique<DSP::RateConverter>(trackRate, rate, 1);
+                if (inAt == inHeld && read < track.length) {
+                    inHeld = size_t(std::min<int64_t>(int64_t(piece), track.length - read));
+                    track.read(read, inHeld, in.data());
+                    read += int64_t(inHeld);
+                    inAt = 0;
+                }
+                if (inAt < inHeld) {
+                    const auto step = converter->convert(in.data() + inAt, inHeld - inAt, out.data(), want);
+                    inAt += step.used;
+                    n = step.made;
+                } else {
+                    n = converter->finish(out.data(), want);
+                    failed = n == 0; // the conversion gave less than its length: silence after it
+                }
+            }
+        } catch (const DSP::RateConversionError&) {
+            failed = true;
+            n = 0;
+        }
+        if (failed && n == 0) {
+            std::fill(out.begin(), out.begin() + ptrdiff_t(want), 0.0f);
+            n = want;
+        }
+        for (size_t k = 0; k < n; ++k) ahead->samples[(made + k) & (Ahead::capacity - 1)] = out[k];
+        made += n;
+        passMade += int64_t(n);
+        ahead->made.store(made, std::memory_order_release);
+    }
+}
+
 LiveGraph::LiveGraph() = default;
 
 LiveGraph::~LiveGraph() { stop(); }
@@ -63,12 +143,25 @@ LiveGraph::~LiveGraph() { stop(); }
 void LiveGraph::listen(uint32_t inputChannel) {
     inputChannel_ = inputChannel;
     track_.reset();
+    reader_ = {};
     trackRate_ = 0;
 }
 
 void LiveGraph::play(std::vector<float> samples, double rate) {
     track_ = std::make_shared<const std::vector<float>>(std::move(samples));
+    reader_ = {};
     trackRate_ = rate;
+}
+
+void LiveGraph::play(TrackReader track, double rate) {
+    track_.reset();
+    reader_ = std::move(track);
+    trackRate_ = rate;
+}
+
+int64_t LiveGraph::samplesAhead() const {
+    if (!ahead_) return 0;
+    return int64_t(ahead_->made.load(std::memory_order_acquire) - ahead_->taken.load(std::memory_order_acquire));
 }
 
 bool LiveGraph::isTrackConverted() const {
@@ -78,7 +171,20 @@ bool LiveGraph::isTrackConverted() const {
 void LiveGraph::prepareLoop(double rate) {
     loop_.reset();
     loopAt_ = 0;
+    ahead_.reset();
+    aheadAt_ = 0;
     if (!isPlayingTrack()) return;
+    if (!track_) {
+        std::unique_ptr<DSP::RateConverter> converter;
+        if (trackRate_ > 0 && trackRate_ != rate) try {
+                converter = std::make_unique<DSP::RateConverter>(trackRate_, rate, 1);
+            } catch (const DSP::RateConversionError&) {
+                throw LiveGraphError("the track could not be loaded");
+            }
+        ahead_ = std::make_shared<Ahead>();
+        std::thread(&LiveGraph::readAhead, reader_, trackRate_, rate, std::move(converter), ahead_).detach();
+        return;
+    }
     if (!(trackRate_ > 0) || trackRate_ == rate) {
         loop_ = std::make_shared<Loop>(track_->size());
         std::copy(track_->begin(), track_->end(), loop_->samples.get());
@@ -164,6 +270,8 @@ void LiveGraph::abandonLoop() {
     // lets go of the loop, which goes with whichever lets go last.
     if (loop_) loop_->abandoned.store(true, std::memory_order_relaxed);
     loop_.reset();
+    if (ahead_) ahead_->abandoned.store(true, std::memory_order_relaxed);
+    ahead_.reset();
 }
 
 bool LiveGraph::configurationChanged() const {
@@ -181,7 +289,12 @@ int32_t LiveGraph::render(const oxb_audio_buffer_list* input, const oxb_audio_ti
 
 void LiveGraph::fillSource(const oxb_audio_buffer_list* input, uint32_t offset, uint32_t frames) noexcept {
     float* mono = source_.data();
-    if (const Loop* loop = loop_.get(); loop && loop->length > 0) {
+    if (Ahead* ahead = ahead_.get()) {
+        const uint64_t made = ahead->made.load(std::memory_order_acquire);
+        for (uint32_t f = 0; f < frames; ++f)
+            mono[f] = aheadAt_ < made ? ahead->samples[aheadAt_++ & (Ahead::capacity - 1)] : 0.0f; // else wait here
+        ahead->taken.store(aheadAt_, std::memory_order_release);
+    } else if (const Loop* loop = loop_.get(); loop && loop->length > 0) {
         const uint64_t ready = loop->ready.load(std::memory_order_acquire);
         const float* samples = loop->samples.get();
         for (uint32_t f = 0; f < frames; ++f) {

@@ -12,6 +12,7 @@
 #include "Platform/Units/UnitChain.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -45,8 +46,21 @@ public:
     // from start on a worker of its own, ahead of what plays: where the worker has not got to
     // yet (only on a starved machine) the graph plays silence and waits there, never skipping.
     void play(std::vector<float> samples, double rate);
-    bool isPlayingTrack() const { return track_ && !track_->empty(); }
-    // True while stopped, and once the whole track is at the device's rate.
+    // A track of `length` samples at its own rate that `read` gives a block at a time (samples
+    // [at, at + n) into out), called on the graph's worker only, never on the device's thread: a
+    // long track is never held whole. The worker keeps a few seconds at the device's rate ahead of
+    // what plays, looping as `play` does, converting each pass from its start; where it has not
+    // got to yet the graph plays silence and waits there.
+    struct TrackReader {
+        int64_t length = 0;
+        std::function<void(int64_t at, size_t n, float* out)> read;
+    };
+    void play(TrackReader track, double rate);
+    // Samples of a read track ready ahead of what plays (0 for a track given whole, or stopped).
+    int64_t samplesAhead() const;
+    bool isPlayingTrack() const { return (track_ && !track_->empty()) || (reader_.read && reader_.length > 0); }
+    // True while stopped, and once the whole track is at the device's rate (a track read as it
+    // plays never is whole: true).
     bool isTrackConverted() const;
 
     // The units in signal order (not owned; kept alive by the caller until stop). Each gets the
@@ -86,6 +100,12 @@ private:
     struct Loop;
     static void convertAhead(std::shared_ptr<const std::vector<float>> track,
                              std::unique_ptr<DSP::RateConverter> converter, std::shared_ptr<Loop> loop);
+    // The stretch ahead of a read track's playhead: `capacity` samples the worker fills and the
+    // device's thread empties, each side publishing its count.
+    struct Ahead;
+    // `converter` (null: the track is at the device's rate) converts the first pass.
+    static void readAhead(TrackReader track, double trackRate, double rate, std::unique_ptr<DSP::RateConverter> converter,
+                          std::shared_ptr<Ahead> ahead);
 
     std::shared_ptr<Platform::Audio::AudioDevice> device_;
     uint32_t ioProc_ = 0;
@@ -99,6 +119,9 @@ private:
     // reads it through the pointer alone, never touching the count.
     std::shared_ptr<Loop> loop_;
     uint64_t loopAt_ = 0;
+    TrackReader reader_; // a track read as it plays, instead of track_
+    std::shared_ptr<Ahead> ahead_;
+    uint64_t aheadAt_ = 0; // samples the device has taken from ahead_
 
     std::vector<EffectUnit*> units_;
     UnitChain chain_;

@@ -306,11 +306,16 @@ public:
     void boardsChanged(const std::vector<RuruvavOzed::Board>& boards);
     void setBoard(std::int64_t track, const std::optional<RuruvavOzed::Board>& board);
     void printThroughBoard(std::int64_t track);
-    void preEQAudio(std::int64_t track, std::function<void(std::vector<float>)> done);
+    // What the track's EQ hears: its dry audio through its board without the board's last EQ,
+    // rendered on a worker into a scratch file (in memory where none can be made).
+    void preEQAudio(std::int64_t track, std::function<void(RuruvavOzed::HeldSamples)> done);
     std::vector<float> dryAudio(std::int64_t track);
     // The same in a scratch file; null for a track without audio or when no file can be made (then
     // `error`, when given, says why).
     RuruvavOzed::AudioEngine::TrackFile dryFile(std::int64_t track, std::string* error = nullptr);
+    // The track's dry render as it already has it, when that is the song as it now is: what it
+    // plays without a sounding board, or what its board's print was made from; else null.
+    RuruvavOzed::AudioEngine::TrackFile currentDry(std::int64_t track) const;
     std::vector<RuruvavOzed::Track> boardedTracks() const;
     void hand(std::int64_t track, std::vector<float> audio, bool overview);
     void handFile(std::int64_t track, RuruvavOzed::AudioEngine::TrackFile file, bool overview = true);

@@ -17,6 +17,7 @@
 #include "RuruvavOzed/Boards/BoardSwap.h"
 #include "RuruvavOzed/Boards/EffectComponent.h"
 #include "RuruvavOzed/Song/Render.h"
+#include "RuruvavOzed/Song/SampleFile.h"
 #include "RuruvavOzed/Song/TrackReader.h"
 #include "RuruvavOzed/Song/WAVWriter.h"
 
@@ -25,6 +26,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <system_error>
 
 namespace OxbaneStudio {
 
@@ -106,6 +108,22 @@ std::vector<float> AppModel::dryAudio(std::int64_t track)
     std::vector<float> audio;
     Render::track(track, *doc, length, audio);
     return audio;
+}
+
+AudioEngine::TrackFile AppModel::currentDry(std::int64_t track) const
+{
+    if (!doc || rendering.count(track))
+        return nullptr;
+    const std::optional<Board> board = doc->song.board(track);
+    const auto played = heardFiles.find(int(track));
+    if ((!board || board->sounding().empty()) && played != heardFiles.end() && played->second &&
+        played->second->size() == Render::trackLength(doc->song, track))
+        return played->second;
+    const auto cached = wetCache.find(int(track));
+    if (cached != wetCache.end() && cached->second.key.segments == doc->song.segments(track) &&
+        cached->second.key.sampleRate == doc->song.sampleRate)
+        return cached->second.dry;
+    return nullptr;
 }
 
 AudioEngine::TrackFile AppModel::dryFile(std::int64_t track, std::string* error)
@@ -451,39 +469,53 @@ void AppModel::setBoard(std::int64_t track, const std::optional<Board>& board)
     songChanged();
 }
 
-void AppModel::preEQAudio(std::int64_t track, std::function<void(std::vector<float>)> done)
+void AppModel::preEQAudio(std::int64_t track, std::function<void(HeldSamples)> done)
 {
-    std::vector<float> dry = dryAudio(track);
-    std::optional<Board> board = doc ? doc->song.board(track) : std::nullopt;
-    if (!board) {
-        done(std::move(dry));
+    const std::int64_t length = doc ? Render::trackLength(doc->song, track) : 0;
+    if (length < 1) {
+        done(HeldSamples());
         return;
     }
-    for (auto slot = board->slots_.rbegin(); slot != board->slots_.rend(); ++slot)
-        if (slot->component == EffectComponent::eq) {
-            board->slots_.erase(std::next(slot).base());
-            break;
-        }
-    if (dry.empty() || board->sounding().empty()) {
-        done(std::move(dry));
-        return;
-    }
+    std::optional<Board> board = doc->song.board(track);
     std::shared_ptr<BoardChain> chain;
-    try {
-        chain = std::make_shared<BoardChain>(*board, double(doc->song.sampleRate));
-    } catch (const std::exception&) {
-        done(std::move(dry));
-        return;
-    }
-    auto input = std::make_shared<const std::vector<float>>(std::move(dry));
-    inBackground<std::vector<float>>(
-        this,
-        [chain, input] {
-            try {
-                return chain->render(*input);
-            } catch (const std::exception&) {
-                return *input;
+    if (board) {
+        for (auto slot = board->slots_.rbegin(); slot != board->slots_.rend(); ++slot)
+            if (slot->component == EffectComponent::eq) {
+                board->slots_.erase(std::next(slot).base());
+                break;
             }
+        if (!board->sounding().empty())
+            try {
+                chain = std::make_shared<BoardChain>(*board, double(doc->song.sampleRate));
+            } catch (const std::exception&) {
+                chain.reset(); // heard dry
+            }
+    }
+    auto source = std::make_shared<const SongDocument>(*doc);
+    inBackground<HeldSamples>(
+        this,
+        [chain, source, track, length, dry = currentDry(track)]() mutable -> HeldSamples {
+            try {
+                if (!dry)
+                    dry = Render::trackFile(track, *source, length, SampleFile::scratchFolder());
+            } catch (const std::system_error&) {
+                // No scratch file: the track and its print in memory.
+                std::vector<float> samples;
+                Render::track(track, *source, length, samples);
+                if (chain)
+                    try {
+                        samples = chain->render(samples);
+                    } catch (const std::exception&) {
+                    }
+                return HeldSamples(std::make_shared<const std::vector<float>>(std::move(samples)));
+            }
+            if (chain)
+                try {
+                    return HeldSamples(renderWhole(*chain, dry, dry->size(), nullptr));
+                } catch (const std::exception&) {
+                    // A board that cannot print is heard dry, as it plays.
+                }
+            return HeldSamples(dry);
         },
         std::move(done));
 }

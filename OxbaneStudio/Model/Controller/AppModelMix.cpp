@@ -128,10 +128,9 @@ std::optional<AppModel::MixAudio> AppModel::mixAudio()
         } else if (hasFile && sounding) {
             // What the board makes of the track, as it plays.
             mix.audio[track.id] = HeldSamples(playedFile->second);
-        } else if (hasFile && !rendering.count(track.id) &&
-                   playedFile->second->size() == Render::trackLength(doc->song, track.id)) {
+        } else if (AudioEngine::TrackFile dry = sounding ? nullptr : currentDry(track.id)) {
             // The dry render the track plays, heard as long as the song's export.
-            mix.audio[track.id] = HeldSamples(playedFile->second, mix.length);
+            mix.audio[track.id] = HeldSamples(std::move(dry), mix.length);
         } else {
             // Not played yet, or its new render is still on the way: rendered now, into a scratch
             // file where one can be made.

@@ -6,12 +6,29 @@
 #include "Platform/Units/LiveGraph.h"
 #include "Platform/Units/NBandEQUnit.h"
 #include "Platform/Units/UnitRegistry.h"
+#include "RuruvavOzed/Song/SampleFile.h"
 
 #include <algorithm>
 
 namespace OxbaneStudio {
 
 using RuruvavOzed::EQShape;
+
+namespace {
+
+// The audition's track as the graph's worker reads it: a scratch file through the file, a
+// buffer from memory; silence past the end.
+Platform::Units::LiveGraph::TrackReader readerOf(RuruvavOzed::HeldSamples audio) {
+    const int64_t length = audio.length();
+    return {length, [audio = std::move(audio)](int64_t at, size_t n, float* out) {
+                if (const auto& file = audio.file()) return file->read(at, n, out);
+                const std::span<const float> held = audio.samples();
+                for (size_t k = 0; k < n; ++k)
+                    out[k] = at + int64_t(k) < int64_t(held.size()) ? held[size_t(at) + k] : 0.0f;
+            }};
+}
+
+} // namespace
 
 TrackEQSession::TrackEQSession(std::optional<std::pair<EQShape, bool>> current, Platform::Units::UnitRegistry* units,
                                QObject* parent)
@@ -62,6 +79,12 @@ bool TrackEQSession::changed() const {
 }
 
 void TrackEQSession::start(std::vector<float> audio, double sampleRate, std::optional<uint32_t> deviceID, float level) {
+    start(RuruvavOzed::HeldSamples(std::make_shared<const std::vector<float>>(std::move(audio))), sampleRate, deviceID,
+          level);
+}
+
+void TrackEQSession::start(RuruvavOzed::HeldSamples audio, double sampleRate, std::optional<uint32_t> deviceID,
+                           float level) {
     stop();
     const auto fail = [this](std::string text) {
         graph_.reset();
@@ -83,7 +106,7 @@ void TrackEQSession::start(std::vector<float> audio, double sampleRate, std::opt
     if (!device) return fail("The audition did not start: the audio interface is gone.");
 
     graph_ = std::make_unique<Platform::Units::LiveGraph>();
-    graph_->play(std::move(audio), sampleRate);
+    graph_->play(readerOf(std::move(audio)), sampleRate);
     graph_->setChain({unit_.get()});
     graph_->setVolume(level);
     push();

@@ -4,6 +4,7 @@
 // looped through a live EQ unit on a graph of its own, beside the engine and the monitoring graph,
 // every edit heard at once.
 #include "RuruvavOzed/Boards/EQShape.h"
+#include "RuruvavOzed/Song/HeldSamples.h"
 
 #include <QObject>
 
@@ -48,7 +49,9 @@ public:
     bool changed() const;
 
     // Plays one channel of audio at its rate, looped, through the EQ to the device (none: the default
-    // output) at the output volume `level`. Problems go to `message`.
+    // output) at the output volume `level`, read a block at a time ahead of what plays from where it
+    // is held (a long track's scratch file is never brought into memory). Problems go to `message`.
+    void start(RuruvavOzed::HeldSamples audio, double sampleRate, std::optional<uint32_t> deviceID, float level);
     void start(std::vector<float> audio, double sampleRate, std::optional<uint32_t> deviceID, float level);
     void stop();
     // The running EQ unit, for tests; null while idle.

@@ -152,7 +152,7 @@ void TrackEQPopover::toggleAudition() {
     }();
     const std::optional<uint32_t> device = model_.device ? std::optional<uint32_t>(model_.device->id) : std::nullopt;
     const double rate = this->rate();
-    model_.preEQAudio(track_.id, [self, level, device, rate](std::vector<float> audio) {
+    model_.preEQAudio(track_.id, [self, level, device, rate](RuruvavOzed::HeldSamples audio) {
         if (!self || self->committed_) return;
         self->session_.setPreparing(false);
         self->session_.start(std::move(audio), rate, device, level);

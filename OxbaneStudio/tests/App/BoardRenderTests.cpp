@@ -7,6 +7,8 @@
 
 #include "RuruvavOzed/Boards/BoardChain.h"
 #include "RuruvavOzed/Boards/BoardSwap.h"
+#include "RuruvavOzed/Boards/EQShape.h"
+#include "RuruvavOzed/Boards/EffectComponent.h"
 #include "RuruvavOzed/Boards/SpacePedal.h"
 #include "RuruvavOzed/Song/Render.h"
 #include "RuruvavOzed/Song/SongDocument.h"
@@ -184,6 +186,44 @@ TEST_F(Boards, PrintingATrackWithoutTakesOrBoardSaysWhatItCan)
     model.setBoard(2, boardOf("Dust", SpacePedal::tape));
     model.printThroughBoard(2);
     EXPECT_EQ(model.message, "Nothing is recorded on that track yet.");
+}
+
+// What a track's EQ auditions: the board before its last EQ over the dry track, printed on a
+// worker into a scratch file, the samples a print of the whole buffer in memory gives.
+TEST_F(Boards, TheEQAuditionHearsTheBoardBeforeItsLastEQFromAScratchFile)
+{
+    const BoardSlot eq{QUuid::createUuid(), "EQ", EffectComponent::eq, EQShape::flat().values(), true};
+    const Board dust = boardOf("Dust", SpacePedal::tape, {{"3", 6}});
+    Board dustThenEQ = dust;
+    dustThenEQ.slots_.push_back(eq);
+    struct Case {
+        const char* what;
+        std::optional<Board> board;
+        std::vector<float> expected;
+    };
+    const Case cases[] = {
+        {"no board", std::nullopt, dry},
+        {"a board with an EQ last", dustThenEQ, BoardChain(dust, double(rate)).render(dry)},
+        {"a board of an EQ alone", Board("Flat", {eq}), dry},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        model.doc->song.attach(c.board, 1);
+        std::optional<HeldSamples> heard;
+        model.preEQAudio(1, [&](HeldSamples audio) { heard = std::move(audio); });
+        ASSERT_TRUE(StudioTest::waitUntil([&] { return heard.has_value(); }));
+        ASSERT_TRUE(heard->file()) << "held in a scratch file, not in memory";
+        EXPECT_EQ(samplesOf(heard->file()), c.expected);
+    }
+
+    // A track playing its dry render auditions that very file, rendering nothing again.
+    model.doc->song.attach(std::nullopt, 1);
+    model.rebuild({1});
+    ASSERT_TRUE(settled());
+    std::optional<HeldSamples> heard;
+    model.preEQAudio(1, [&](HeldSamples audio) { heard = std::move(audio); });
+    ASSERT_TRUE(StudioTest::waitUntil([&] { return heard.has_value(); }));
+    EXPECT_EQ(heard->file(), model.heardFiles[1]);
 }
 
 // A song playing on a virtual interface in real time, its one track 20 s of a rich tone.

@@ -57,8 +57,8 @@ TEST(LiveGraph, PlaysATrackAtTheDeviceRateWhileItsWorkerConvertsIt) {
     const Case cases[] = {{"up from 44.1 kHz", 44100, 4 * 44100},
                           {"down from 96 kHz", 96000, 2 * 96000},
                           {"at the device's own rate", 48000, 48000}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+    for (const Case& c : cases) for (const bool read : {false, true}) {
+        SCOPED_TRACE(std::string(c.what) + (read ? ", read as it plays" : ", given whole"));
         Audio::VirtualDeviceConfig config;
         config.name = "Loop Box";
         config.uid = std::string("loop-box-") + std::to_string(::getpid());
@@ -78,18 +78,30 @@ TEST(LiveGraph, PlaysATrackAtTheDeviceRateWhileItsWorkerConvertsIt) {
                 played.push_back(b.data[f * b.channels]);
         });
         Units::LiveGraph graph;
-        graph.play(track, c.trackRate);
+        if (read)
+            graph.play(Units::LiveGraph::TrackReader{int64_t(track.size()),
+                                                     [&track](int64_t at, size_t n, float* out) {
+                                                         std::copy_n(track.begin() + at, n, out);
+                                                     }},
+                       c.trackRate);
+        else
+            graph.play(track, c.trackRate);
         graph.start(device);
 
-        const long before = voluntarySwitches();
+        long waited = 0;
         size_t sounding = 0;
         for (const auto give = std::chrono::steady_clock::now() + std::chrono::seconds(60);
              sounding < want.size() + want.size() / 2 && std::chrono::steady_clock::now() < give;) {
+            // The device's clock runs no faster than the reader: it keeps seconds ahead of a real one.
+            while (read && graph.samplesAhead() < int64_t(config.bufferFrames) && std::chrono::steady_clock::now() < give)
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
             const size_t from = played.size();
+            const long before = voluntarySwitches();
             device->runCycles(1);
+            waited += voluntarySwitches() - before;
             for (size_t i = from; i < played.size(); ++i) sounding += played[i] != 0.0f;
         }
-        EXPECT_EQ(voluntarySwitches() - before, 0) << "a cycle waited";
+        EXPECT_EQ(waited, 0) << "a cycle waited";
         for (const auto give = std::chrono::steady_clock::now() + std::chrono::seconds(60);
              !graph.isTrackConverted() && std::chrono::steady_clock::now() < give;)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <unistd.h>
 
 using namespace OxbaneStudio;
@@ -55,7 +57,7 @@ TEST(TrackEQSession, ChangedComparesWithWhatTheTrackHad) {
 
 TEST(TrackEQSession, AuditionPlaysTheTrackThroughTheEQOnItsOwnGraph) {
     TrackEQSession session(std::pair{boosted(6), true});
-    session.start({}, 48000, std::nullopt, 1);
+    session.start(std::vector<float>{}, 48000, std::nullopt, 1);
     EXPECT_EQ(session.message(), "Nothing is recorded on this track yet.");
     EXPECT_FALSE(session.isPlaying());
 
@@ -66,12 +68,21 @@ TEST(TrackEQSession, AuditionPlaysTheTrackThroughTheEQOnItsOwnGraph) {
     // A second of 1 kHz at half scale, looped (whole cycles, so the loop has no seam).
     std::vector<float> tone(48000);
     for (size_t i = 0; i < tone.size(); ++i) tone[i] = 0.5f * float(std::sin(2 * M_PI * 1000.0 * double(i) / 48000.0));
+    // The device's clock runs only when the test runs cycles, as fast as it can: each run waits for
+    // the audition's reader to be that far ahead, as it is of a device in real time.
+    const auto run = [&](int cycles) {
+        for (const auto give = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+             session.graph() && session.graph()->samplesAhead() < int64_t(cycles) * 256 &&
+             std::chrono::steady_clock::now() < give;)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        device->runCycles(cycles);
+    };
     const auto heard = [&](const EQShape& shape, bool on) {
         session.setShape(shape);
         session.setOn(on);
-        device->runCycles(100);   // the filters settle
+        run(100); // the filters settle
         peak.store(0);
-        device->runCycles(100);
+        run(100);
         return 20 * std::log10(peak.load() / 0.5);
     };
 
