@@ -121,7 +121,8 @@ void LiveGraph::readAhead(TrackReader track, double trackRate, double rate, std:
                     failed = n == 0; // the conversion gave less than its length: silence after it
                 }
             }
-        } catch (const DSP::RateConversionError&) {
+        } catch (const std::exception&) {
+            // A conversion or a read that failed: silence to the pass's end, the next pass tries again.
             failed = true;
             n = 0;
         }
