@@ -102,15 +102,16 @@ void QueuedWrites::start(std::function<bool()> write)
 
 void QueuedWrites::finish()
 {
-    if (!pending())
-        return;
+    // The writer is waited for even when every outcome was told: after the quit's end the write
+    // it was held in is still on its way, and what its caller reads or removes next must not race it.
     bool ok = true;
     {
         std::unique_lock lock(shared_->mutex);
         shared_->moved.wait(lock, [&] { return !shared_->writing; });
         ok = shared_->doneOk;
     }
-    tell(given_, ok);
+    if (pending())
+        tell(given_, ok);
 }
 
 bool QueuedWrites::finishWithin(std::chrono::milliseconds limit)

@@ -27,8 +27,9 @@ public:
 
     // Queues the write (true when it landed) behind the one on its way, in place of any not begun.
     void start(std::function<bool()> write);
-    // Waits until every write given has landed and tells the newest one's outcome now, if it was not
-    // told yet (the answer on its way is then dropped).
+    // Waits until every write given has landed and the writer has let go (also of a write the
+    // quit's end wrote again), and tells the newest one's outcome now, if it was not told yet (the
+    // answer on its way is then dropped).
     void finish();
     // The quit's end of the writes: the newest write given is written and renamed into place within
     // `limit`, without waiting for the disk to sync it (the kernel finishes that after the process

@@ -237,6 +237,7 @@ TEST(ImportAtTheLimit, IsCutToEndThereAndTheSavedSongOpensAgain)
     }
 
     std::vector<std::string> notices;
+    model.waitForWrites(); // the import's save goes to the disk off the window's thread
     const SongDocument reopened = SongDocument::open(model.doc->url, &notices);
     ASSERT_EQ(reopened.song.takes.size(), 2u);
     for (const Take& take : reopened.song.takes)

@@ -223,13 +223,17 @@ struct HeldSyncs {
     static inline Door* door = nullptr;
     static inline std::thread::id window;
     static inline std::atomic<int> onTheWindowsThread{0};
+    static inline std::atomic<int> underWay{0}; // syncs entered and not yet returned
     static int sync(int fd)
     {
+        ++underWay;
         if (std::this_thread::get_id() == window)
             ++onTheWindowsThread;
         else
             door->pass();
-        return ::fsync(fd);
+        const int result = ::fsync(fd);
+        --underWay;
+        return result;
     }
 };
 
@@ -292,6 +296,9 @@ TEST(QueuedFiles, TheWindowsSmallerFilesAreWrittenOffItsThreadAndRenamedAtTheQui
         EXPECT_EQ(HeldSyncs::onTheWindowsThread, 0);
         door.openUp();
         QueuedFiles::shared().finish();
+        // The write the quit left held goes on once the disk lets it: the wait must outlast it, or
+        // its next sync meets a door that went.
+        EXPECT_EQ(HeldSyncs::underWay, 0) << "a write was still on its way after the wait for the writes";
         AtomicFile::setSyncForTests(nullptr);
         HeldSyncs::door = nullptr;
     }
