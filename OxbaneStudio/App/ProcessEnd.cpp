@@ -1,5 +1,6 @@
 #include "OxbaneStudio/App/ProcessEnd.h"
 
+#include "OxbaneStudio/App/LetGoAtEnd.h"
 #include "OxbaneStudio/App/TeardownKeeper.h"
 #include "OxbaneStudio/Model/Zorlo/ZorloForgetMarker.h"
 #include "OxbaneStudio/Model/Zorlo/ZorloKeyringQueue.h"
@@ -31,6 +32,9 @@ void endProcess(int status)
     Platform::Settings::SettingsStore::shared().flushWithin(left(900ms));
     std::fflush(nullptr);
     handTeardownToKeeper();
+    // A writer's sync still under way holds the process's end until the disk is done with it; the
+    // window and the locks go now, so the quit is over for the user whatever the disk is doing.
+    letGoOfWhatOthersSee();
     ::_exit(status);
 }
 

@@ -16,7 +16,8 @@ namespace OxbaneStudio {
 // still holds (the last changes, such as the window's size, made as the studio quit) is renamed
 // into place, its sync left to the kernel, the keyring has taken the key changes still on their
 // way (a second at most) and the output is flushed; the address space's teardown goes to a keeper (see TeardownKeeper), so that a
-// thread of the lowest priority cannot hold the end up.
+// thread of the lowest priority cannot hold the end up, and the window and the file locks go just
+// before the end (see LetGoAtEnd), so that a sync the disk is still finishing holds up nobody.
 [[noreturn]] void endProcess(int status);
 
 } // namespace OxbaneStudio

@@ -191,6 +191,16 @@ bool XWatch::waitForUnmapped(xcb_window_t window, std::chrono::milliseconds limi
     });
 }
 
+bool XWatch::waitForDestroyed(xcb_window_t window, std::chrono::milliseconds limit)
+{
+    return waitOnWindow(window, XCB_EVENT_MASK_STRUCTURE_NOTIFY, limit, [&] {
+        std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
+            xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, window), nullptr),
+            &std::free);
+        return !attributes;
+    });
+}
+
 bool XWatch::waitForFocus(xcb_window_t window, std::chrono::milliseconds limit)
 {
     // The window's focus events wake the wait (its structure events still reach an unmapped wait).
@@ -449,6 +459,57 @@ int StudioProcess::waitForEnd(std::chrono::milliseconds limit)
         return -1;
     reaped_ = true;
     return status;
+}
+
+namespace {
+
+// Whether the kernel's table of file locks holds one taken by process `pid` ("1: FLOCK  ADVISORY  WRITE
+// <pid> ..."; a waiter's line has "->" before its kind).
+bool holdsAFileLock(pid_t pid)
+{
+    std::ifstream locks("/proc/locks");
+    std::string line;
+    while (std::getline(locks, line)) {
+        std::istringstream fields(line);
+        std::string number, kind, mode, access;
+        long owner = 0;
+        if (fields >> number >> kind >> mode >> access >> owner && kind != "->" && owner == pid)
+            return true;
+    }
+    return false;
+}
+
+// Whether the process's first thread has ended (a zombie until the rest of it goes, or gone).
+bool mainThreadEnded(pid_t pid)
+{
+    const std::string path = "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/stat";
+    std::ifstream in(path);
+    std::string stat;
+    if (!std::getline(in, stat))
+        return true;
+    const auto name = stat.rfind(')');
+    return name == std::string::npos || name + 2 >= stat.size() || stat[name + 2] == 'Z' || stat[name + 2] == 'X';
+}
+
+} // namespace
+
+std::string StudioProcess::waitForQuitSeen(XWatch& watch, xcb_window_t window, std::chrono::milliseconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    if (!watch.waitForDestroyed(window, limit))
+        return "the window still stands";
+    // The window goes the moment the process's main thread is about to end; no event says a thread of
+    // a process ended, so its state is looked at until then (the process's own end wakes the wait).
+    while (!mainThreadEnded(pid_)) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return "the main thread still runs";
+        pollfd ended{pidfd_, POLLIN, 0};
+        poll(&ended, 1, 1);
+    }
+    if (!reaped_ && holdsAFileLock(pid_))
+        return "a file lock is still held";
+    return {};
 }
 
 namespace {

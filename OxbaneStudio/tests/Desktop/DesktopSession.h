@@ -39,6 +39,9 @@ public:
     // Waits until `window` is no longer mapped (closed, hidden or destroyed), on the server's events,
     // within `limit`.
     bool waitForUnmapped(xcb_window_t window, std::chrono::milliseconds limit);
+    // Waits until `window` no longer exists on the server (its client destroyed it or left), on its
+    // structure events, within `limit`.
+    bool waitForDestroyed(xcb_window_t window, std::chrono::milliseconds limit);
     // Waits until `window` holds the keyboard (the X server's input focus), on its focus events.
     bool waitForFocus(xcb_window_t window, std::chrono::milliseconds limit);
     // Asks the window manager to close `window`, as a taskbar's or a title bar's close does
@@ -100,6 +103,10 @@ public:
     int terminate(std::chrono::milliseconds limit);
     // The exit status once the process ends by itself (-1 if it did not end in `limit`).
     int waitForEnd(std::chrono::milliseconds limit);
+    // The quit as the user has it: `window` gone from the X server, no file lock of the process's left
+    // and its main thread ended, within `limit`; the process itself may still be waiting on the disk
+    // (see waitForEnd). Empty when all of it holds, else what did not.
+    std::string waitForQuitSeen(XWatch& watch, xcb_window_t window, std::chrono::milliseconds limit);
     std::string standardError() const;
     const std::filesystem::path& home() const { return home_; }
     // The studio's settings file in the fresh profile (QSettings' native format).

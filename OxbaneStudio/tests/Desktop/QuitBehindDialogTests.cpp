@@ -104,8 +104,11 @@ TEST_F(QuitBehindDialog, CtrlQAndTheWindowManagersCloseQuitPastTheExportSheetAnd
 
             QuitTime time(studio.pid());
             ASSERT_TRUE(way.quit(watch, *main));
-            const int status = studio.waitForEnd(ignoredAfter);
+            const std::string unseen = studio.waitForQuitSeen(watch, *main, ignoredAfter);
             time.ended();
+            // What the disk still takes of the process's end is nobody's wait.
+            const int status = studio.waitForEnd(windowLimit);
+            EXPECT_EQ(unseen, "") << "the quit was not over for the user";
             EXPECT_NO_FATAL_FAILURE(expectCleanExit(studio, status)) << "the quit was not heeded";
             if (status == -1)
                 continue;

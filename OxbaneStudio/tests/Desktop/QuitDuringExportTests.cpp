@@ -169,8 +169,8 @@ TEST_F(QuitDuringExport, EachWayOfQuittingStopsTheExportAndEndsTheStudioAtOnce)
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
         StudioProcess studio(home, {song.string()}, environment);
-        ASSERT_TRUE(watch.waitForMappedWindow("Oxbane Studio", windowLimit, studio.pidfd()))
-            << "no window titled \"Oxbane Studio\" was mapped; the studio said:\n" << studio.standardError();
+        const auto main = watch.waitForMappedWindow("Oxbane Studio", windowLimit, studio.pidfd());
+        ASSERT_TRUE(main) << "no window titled \"Oxbane Studio\" was mapped; the studio said:\n" << studio.standardError();
         // The open swept what the quit before left.
         ASSERT_TRUE(emptied(exports, studio, controlLimit)) << "left: " << joined(entriesOf(exports));
 
@@ -183,8 +183,11 @@ TEST_F(QuitDuringExport, EachWayOfQuittingStopsTheExportAndEndsTheStudioAtOnce)
 
         QuitTime time(studio.pid());
         ASSERT_TRUE(way.quit(studio));
-        const int status = studio.waitForEnd(windowLimit);
+        const std::string unseen = studio.waitForQuitSeen(watch, *main, windowLimit);
         time.ended();
+        // What the disk still takes of the process's end is nobody's wait.
+        const int status = studio.waitForEnd(windowLimit);
+        EXPECT_EQ(unseen, "") << "the quit was not over for the user";
         ASSERT_NO_FATAL_FAILURE(expectCleanExit(studio, status));
         const std::vector<std::string> left = entriesOf(exports);
         std::printf("%s %lld ms into the export (its zip): the studio ended in %s, leaving %s (%lld MB)\n",

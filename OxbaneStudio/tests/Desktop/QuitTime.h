@@ -1,4 +1,4 @@
-// How long a quit took the studio: from the test's ask to the process's end, as the clock gave it,
+// How long a quit took the studio: from the test's ask to its end as the user has it, as the clock gave it,
 // and less the time the studio's GUI thread stood ready for a core that the machine's other programs
 // held meanwhile (see ReadyTime). The GUI thread carries a quit from the ask to the process's end; on
 // a machine with more work than cores (a CI run's desktops and builds side by side) a thread that
@@ -19,7 +19,9 @@ public:
     // Made just before the quit is asked for: the clock starts, and the studio's GUI thread is watched.
     explicit QuitTime(pid_t studio);
 
-    // The process has ended (its status read): the clock stops.
+    // The quit is over for the user (its window gone, its locks free, its main thread ended; see
+    // StudioProcess::waitForQuitSeen): the clock stops. A sync the disk is still finishing may hold the
+    // process's own end longer, which nobody waits for.
     void ended();
 
     std::chrono::milliseconds took() const;

@@ -24,6 +24,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -64,7 +65,7 @@ const Screen screens[] = {
     {"Interface", "CLOCK AND LATENCY"}, {"Exports", "No loudness target"},
 };
 
-// From a quit asked to the process's end, of the studio's own time (see QuitTime).
+// From a quit asked to its end as the user has it, of the studio's own time (see QuitTime).
 constexpr std::chrono::milliseconds quitBound = 1000ms;
 // The longest the window may keep a person waiting, on any screen's first visit.
 constexpr std::chrono::milliseconds answerBound = 200ms;
@@ -286,20 +287,18 @@ protected:
     // of its own.
     void quit(StudioProcess& studio, Quit way)
     {
-        int status = -1;
+        ASSERT_TRUE(mainWindow);
         QuitTime time(studio.pid());
         switch (way) {
-        case Quit::ctrlQ:
-            ASSERT_TRUE(pressKey("ctrl+q"));
-            status = studio.waitForEnd(windowLimit);
-            break;
-        case Quit::windowManager:
-            ASSERT_TRUE(pressKey("alt+F4"));
-            status = studio.waitForEnd(windowLimit);
-            break;
-        case Quit::sigterm: status = studio.terminate(windowLimit); break;
+        case Quit::ctrlQ: ASSERT_TRUE(pressKey("ctrl+q")); break;
+        case Quit::windowManager: ASSERT_TRUE(pressKey("alt+F4")); break;
+        case Quit::sigterm: ASSERT_EQ(::kill(studio.pid(), SIGTERM), 0); break;
         }
+        const std::string unseen = studio.waitForQuitSeen(watch, *mainWindow, windowLimit);
         time.ended();
+        // What the disk still takes of the process's end is nobody's wait.
+        const int status = studio.waitForEnd(windowLimit);
+        EXPECT_EQ(unseen, "") << "the quit was not over for the user";
         ASSERT_NO_FATAL_FAILURE(expectCleanExit(studio, status));
         std::printf("%s: the studio ended in %s\n", said(way).c_str(), time.said().c_str());
         EXPECT_LT(time.own(), quitBound) << "the quit took " << time.said();
@@ -440,8 +439,10 @@ TEST_F(ScreenWalk, ClosingTheMainWindowQuitsWithAboutSettingsAndCreatePedalOpen)
 
     QuitTime time(studio->pid());
     watch.closeByWindowManager(*mainWindow);
-    const int status = studio->waitForEnd(windowLimit);
+    const std::string unseen = studio->waitForQuitSeen(watch, *mainWindow, windowLimit);
     time.ended();
+    const int status = studio->waitForEnd(windowLimit);
+    EXPECT_EQ(unseen, "") << "the quit was not over for the user";
     ASSERT_NO_FATAL_FAILURE(expectCleanExit(*studio, status));
     std::printf("the window manager's close of the main window, three windows beside it: the studio ended in %s\n",
                 time.said().c_str());
