@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -50,21 +51,22 @@ void unlockHeld(int folder, const char* name)
     }
 }
 
+// Reads the folder by its entries in a buffer of its own: the end allocates nothing.
 void unlockAll()
 {
     const int folder = ::open("/proc/self/fdinfo", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0)
         return;
-    DIR* entries = ::fdopendir(folder);
-    if (!entries) {
-        ::close(folder);
-        return;
+    alignas(8) char entries[8192];
+    for (long got; (got = ::syscall(SYS_getdents64, folder, entries, sizeof entries)) > 0;) {
+        for (long at = 0; at < got;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(entries + at);
+            at += entry->d_reclen;
+            if (entry->d_name[0] != '.' && std::atoi(entry->d_name) != folder)
+                unlockHeld(folder, entry->d_name);
+        }
     }
-    while (const dirent* entry = ::readdir(entries)) {
-        if (entry->d_name[0] != '.' && std::atoi(entry->d_name) != folder)
-            unlockHeld(folder, entry->d_name);
-    }
-    ::closedir(entries);
+    ::close(folder);
 }
 
 // Shut down, not closed: the connection's reader thread may be waiting on the socket, and a close

@@ -4,13 +4,19 @@
 // core it runs on busy. Its last thread to end used to tear the whole address space down at that
 // priority, a sliver of a core, for seconds.
 
+#include "OxbaneStudio/App/LetGoAtEnd.h"
 #include "OxbaneStudio/App/TeardownKeeper.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <string>
+#include <sys/file.h>
 #include <pthread.h>
 #include <sched.h>
 #include <sys/mman.h>
@@ -112,6 +118,70 @@ TEST(ProcessEnd, EndsWithinASecondBesideBusyCoresWhateverPriorityItsThreadsRunAt
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_LT(took, 1000ms) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
                             << " ms from the end asked to the process gone";
+}
+
+// The locks a process holds, as the studio's song lock, its scratch folder's and a library's own
+// take them, and how another process tries for each.
+struct LockKind {
+    const char* name;
+    bool (*take)(int fd);
+};
+
+bool byFlock(int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0; }
+
+bool byFcntl(int fd, int command)
+{
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    return ::fcntl(fd, command, &whole) == 0;
+}
+
+const LockKind lockKinds[] = {
+    {"flock", byFlock},
+    {"a record lock", [](int fd) { return byFcntl(fd, F_SETLK); }},
+    {"an open file's record lock", [](int fd) { return byFcntl(fd, F_OFD_SETLK); }},
+};
+
+// The quit's last step lets go of every lock at once, while the process still stands (as it does when a
+// writer's sync waits on the disk): another studio can take each, though a second descriptor of the same
+// file (as a child's or the teardown keeper's copy) is still open in the process.
+TEST(ProcessEnd, LetsGoOfEveryLockWhileTheProcessStillStands)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("process-end-locks-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const auto fileOf = [&](const LockKind& kind) { return (folder / kind.name).string(); };
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ready[0]);
+        char said = 1;
+        for (const LockKind& kind : lockKinds) {
+            const int fd = ::open(fileOf(kind).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            if (fd < 0 || !kind.take(fd) || ::dup(fd) < 0)
+                said = 0;
+        }
+        OxbaneStudio::letGoOfWhatOthersSee();
+        if (::write(ready[1], &said, 1) != 1)
+            ::_exit(4);
+        ::pause();
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char said = 0;
+    const bool inPlace = ::read(ready[0], &said, 1) == 1 && said == 1;
+    ::close(ready[0]);
+    for (const LockKind& kind : lockKinds) {
+        SCOPED_TRACE(kind.name);
+        const int fd = ::open(fileOf(kind).c_str(), O_RDWR | O_CLOEXEC);
+        EXPECT_TRUE(inPlace && fd >= 0 && kind.take(fd)) << "the lock is still held";
+        ::close(fd);
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    std::filesystem::remove_all(folder);
+    ASSERT_TRUE(inPlace) << "the child could not take its locks";
 }
 
 } // namespace

@@ -108,6 +108,7 @@ TEST_F(QuitBehindDialog, CtrlQAndTheWindowManagersCloseQuitPastTheExportSheetAnd
             time.ended();
             // What the disk still takes of the process's end is nobody's wait.
             const int status = studio.waitForEnd(windowLimit);
+            time.processEnded();
             EXPECT_EQ(unseen, "") << "the quit was not over for the user";
             EXPECT_NO_FATAL_FAILURE(expectCleanExit(studio, status)) << "the quit was not heeded";
             if (status == -1)

@@ -187,6 +187,7 @@ TEST_F(QuitDuringExport, EachWayOfQuittingStopsTheExportAndEndsTheStudioAtOnce)
         time.ended();
         // What the disk still takes of the process's end is nobody's wait.
         const int status = studio.waitForEnd(windowLimit);
+        time.processEnded();
         EXPECT_EQ(unseen, "") << "the quit was not over for the user";
         ASSERT_NO_FATAL_FAILURE(expectCleanExit(studio, status));
         const std::vector<std::string> left = entriesOf(exports);

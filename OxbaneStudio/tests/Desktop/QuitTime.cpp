@@ -5,9 +5,14 @@ namespace OxbaneStudioDesktop {
 using std::chrono::duration_cast;
 using std::chrono::milliseconds;
 
-QuitTime::QuitTime(pid_t studio) : ready_(studio, studio), asked_(ReadyTime::Clock::now()), ended_(asked_) {}
+QuitTime::QuitTime(pid_t studio)
+    : ready_(studio, studio), asked_(ReadyTime::Clock::now()), ended_(asked_), processEnded_(asked_)
+{
+}
 
 void QuitTime::ended() { ended_ = ReadyTime::Clock::now(); }
+
+void QuitTime::processEnded() { processEnded_ = ReadyTime::Clock::now(); }
 
 milliseconds QuitTime::took() const { return duration_cast<milliseconds>(ended_ - asked_); }
 
@@ -18,7 +23,11 @@ milliseconds QuitTime::own() const
 
 std::string QuitTime::said() const
 {
-    return std::to_string(took().count()) + " ms (" + std::to_string(own().count()) + " ms of it the studio's own)";
+    std::string text = std::to_string(took().count()) + " ms (" + std::to_string(own().count()) + " ms of it the studio's own)";
+    const auto outlived = duration_cast<milliseconds>(processEnded_ - ended_);
+    if (outlived.count() > 0)
+        text += ", its process gone " + std::to_string(outlived.count()) + " ms later";
+    return text;
 }
 
 } // namespace OxbaneStudioDesktop

@@ -23,15 +23,18 @@ public:
     // StudioProcess::waitForQuitSeen): the clock stops. A sync the disk is still finishing may hold the
     // process's own end longer, which nobody waits for.
     void ended();
+    // The process itself has ended (its status read), at or after the quit's end.
+    void processEnded();
 
     std::chrono::milliseconds took() const;
     std::chrono::milliseconds own() const;
-    // "N ms (M ms of it the studio's own)", for the test's output and its failures.
+    // "N ms (M ms of it the studio's own)", and when the process outlived the quit, how long it did
+    // (the disk's time), for the test's output and its failures.
     std::string said() const;
 
 private:
     ReadyTime ready_;
-    ReadyTime::Clock::time_point asked_, ended_;
+    ReadyTime::Clock::time_point asked_, ended_, processEnded_;
 };
 
 } // namespace OxbaneStudioDesktop

@@ -298,6 +298,7 @@ protected:
         time.ended();
         // What the disk still takes of the process's end is nobody's wait.
         const int status = studio.waitForEnd(windowLimit);
+        time.processEnded();
         EXPECT_EQ(unseen, "") << "the quit was not over for the user";
         ASSERT_NO_FATAL_FAILURE(expectCleanExit(studio, status));
         std::printf("%s: the studio ended in %s\n", said(way).c_str(), time.said().c_str());
@@ -442,6 +443,7 @@ TEST_F(ScreenWalk, ClosingTheMainWindowQuitsWithAboutSettingsAndCreatePedalOpen)
     const std::string unseen = studio->waitForQuitSeen(watch, *mainWindow, windowLimit);
     time.ended();
     const int status = studio->waitForEnd(windowLimit);
+    time.processEnded();
     EXPECT_EQ(unseen, "") << "the quit was not over for the user";
     ASSERT_NO_FATAL_FAILURE(expectCleanExit(*studio, status));
     std::printf("the window manager's close of the main window, three windows beside it: the studio ended in %s\n",
