@@ -311,6 +311,9 @@ TEST_F(Typing, ChatsFromTheModelMenuLeavesNoFieldWithTheKeyboard)
     ASSERT_TRUE(StudioTest::until([&] { return QApplication::activePopupWidget() == nullptr && shown("panel.vorny.filter"); }));
     EXPECT_FALSE(TextFocus::typing()) << "the keyboard went to " << focusName();
 
+    // What the studio holds of the song (the interface it opened on, too) is on the disk first.
+    app->model().saveNow();
+    app->model().waitForWrites();
     const json before = songFile(song);
     user::type("x");
     StudioTest::settle();
