@@ -9,7 +9,9 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QUrl>
 
 namespace Platform::ViewKit {
@@ -25,6 +27,28 @@ std::shared_ptr<Presenter>& installedPresenter() {
 void appearOver(QWidget& dialog, QWidget* parent) {
     if (parent) dialog.setPalette(parent->palette());
 }
+
+// A file dialog that goes in a turn of the loop after its own. Qt writes the dialog's state (its
+// last folder, its history) to its own settings file as the dialog is destroyed, under a lock file,
+// syncing both to the disk: a quit that closed the dialog leaves the loop before that turn, so the
+// quit never waits on the disk for them (the state of a dialog the quit closed is not kept).
+class FileDialog {
+public:
+    FileDialog(QWidget* parent, const QString& title, const QString& directory)
+        : dialog_(new QFileDialog(parent, title, directory)) {}
+    ~FileDialog() {
+        // Not through the application object: the quit's own handlers deliver what is posted to it.
+        static QObject* const reaper = new QObject;
+        QTimer::singleShot(0, reaper, [dialog = dialog_] { delete dialog.data(); });
+    }
+    FileDialog(const FileDialog&) = delete;
+    FileDialog& operator=(const FileDialog&) = delete;
+    QFileDialog* operator->() const { return dialog_.data(); }
+    QFileDialog& operator*() const { return *dialog_; }
+
+private:
+    QPointer<QFileDialog> dialog_;
+};
 
 template <class T>
 T takeFront(std::deque<T>& queue, T fallback) {
@@ -63,32 +87,32 @@ AlertAnswer WidgetPresenter::alert(const AlertRequest& request) {
 }
 
 QStringList WidgetPresenter::openPanel(const OpenPanelRequest& request) {
-    QFileDialog dialog(request.parent, request.title, request.directory);
-    appearOver(dialog, request.parent);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    FileDialog dialog(request.parent, request.title, request.directory);
+    appearOver(*dialog, request.parent);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
     if (request.directories) {
-        dialog.setFileMode(QFileDialog::Directory);
-        dialog.setOption(QFileDialog::ShowDirsOnly);
+        dialog->setFileMode(QFileDialog::Directory);
+        dialog->setOption(QFileDialog::ShowDirsOnly);
     } else {
-        dialog.setFileMode(request.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+        dialog->setFileMode(request.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     }
-    if (!request.nameFilters.isEmpty()) dialog.setNameFilters(request.nameFilters);
-    if (!request.message.isEmpty()) dialog.setLabelText(QFileDialog::LookIn, request.message);
-    if (dialog.exec() != QDialog::Accepted) return {};
-    return dialog.selectedFiles();
+    if (!request.nameFilters.isEmpty()) dialog->setNameFilters(request.nameFilters);
+    if (!request.message.isEmpty()) dialog->setLabelText(QFileDialog::LookIn, request.message);
+    if (dialog->exec() != QDialog::Accepted) return {};
+    return dialog->selectedFiles();
 }
 
 std::optional<QString> WidgetPresenter::savePanel(const SavePanelRequest& request) {
-    QFileDialog dialog(request.parent, request.title, request.directory);
-    appearOver(dialog, request.parent);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    if (!request.nameFilters.isEmpty()) dialog.setNameFilters(request.nameFilters);
-    if (!request.prompt.isEmpty()) dialog.setLabelText(QFileDialog::Accept, request.prompt);
-    if (!request.nameFieldLabel.isEmpty()) dialog.setLabelText(QFileDialog::FileName, request.nameFieldLabel);
-    dialog.selectFile(request.suggestedName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return dialog.selectedFiles().constFirst();
+    FileDialog dialog(request.parent, request.title, request.directory);
+    appearOver(*dialog, request.parent);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    if (!request.nameFilters.isEmpty()) dialog->setNameFilters(request.nameFilters);
+    if (!request.prompt.isEmpty()) dialog->setLabelText(QFileDialog::Accept, request.prompt);
+    if (!request.nameFieldLabel.isEmpty()) dialog->setLabelText(QFileDialog::FileName, request.nameFieldLabel);
+    dialog->selectFile(request.suggestedName);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return std::nullopt;
+    return dialog->selectedFiles().constFirst();
 }
 
 std::optional<QString> WidgetPresenter::prompt(const PromptRequest& request) {

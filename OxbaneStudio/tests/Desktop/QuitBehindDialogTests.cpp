@@ -2,6 +2,8 @@
 // the Import file dialog (opened by Ctrl+I), quit by Ctrl+Q in the dialog or by the window manager's
 // close of the main window behind it. The studio ends with status 0 within a second, the dialog
 // closes with it and nothing it would have started is started: no package in exports/, no take.
+// The disk is slow (every sync takes 300 ms), and the quit makes none on the window's thread: a file
+// dialog's own settings file, which Qt syncs as the dialog is destroyed, is not written by a quit.
 
 #include "DesktopTest.h"
 #include "QuitTime.h"
@@ -13,7 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 using namespace OxbaneStudioDesktop;
 using namespace RuruvavOzed;
@@ -96,12 +100,17 @@ TEST_F(QuitBehindDialog, CtrlQAndTheWindowManagersCloseQuitPastTheExportSheetAnd
             const Song made = songWithATake(song);
             std::vector<std::string> environment = sessionEnvironment();
             environment.push_back("OXBANE_STUDIO_SECTION=tracks");
+            const fs::path syncs = fs::path(OXB_TEST_TMP) / "quit-behind-dialog-main-thread-syncs";
+            environment.push_back("LD_PRELOAD=" OXB_TEST_SLOW_SYNC);
+            environment.push_back("OXB_SLOW_SYNC_MS=300");
+            environment.push_back("OXB_SLOW_SYNC_LOG=" + syncs.string());
             StudioProcess studio(fs::path(OXB_TEST_TMP) / "quit-behind-dialog", {song.string()}, environment);
             const auto main = watch.waitForMappedWindow("Oxbane Studio", windowLimit, studio.pidfd());
             ASSERT_TRUE(main.has_value()) << "no window titled \"Oxbane Studio\" was mapped; the studio said:\n"
                                           << studio.standardError();
             ASSERT_NO_FATAL_FAILURE(dialog.open(watch, studio, *main));
 
+            fs::remove(syncs); // the start's own syncs come before the quit
             QuitTime time(studio.pid());
             ASSERT_TRUE(way.quit(watch, *main));
             const std::string unseen = studio.waitForQuitSeen(watch, *main, ignoredAfter);
@@ -116,6 +125,8 @@ TEST_F(QuitBehindDialog, CtrlQAndTheWindowManagersCloseQuitPastTheExportSheetAnd
             std::printf("%s over %s: the studio ended in %s\n", way.name, dialog.name, time.said().c_str());
             std::fflush(stdout);
             EXPECT_LT(time.own(), quitPastDialogBound) << "the quit took " << time.said();
+            std::ifstream synced(syncs);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(synced), {}), "") << "the quit waited for the disk on the window's thread";
 
             EXPECT_TRUE(fs::is_empty(song / "exports")) << "the quit started an export";
             const Song saved = Song::decode(AtomicFile::read(song / "song.json"));
