@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,18 @@ std::vector<Hook>& hooks() {
     return hooked;
 }
 
+bool ended = false; // main thread only: the application's end hooks have run
+
+// Main thread: the application's very end, once for the application hooked.
+void end() {
+    if (ended) return;
+    begin();
+    ended = true;
+    const std::vector<Hook> hooked = hooks();
+    for (auto it = hooked.rbegin(); it != hooked.rend(); ++it)
+        if (it->second) it->second();
+}
+
 } // namespace
 
 bool underWay() { return leaving; }
@@ -31,7 +44,6 @@ void hook(void (*atQuit)(), void (*atEnd)()) {
     // Hooks belong to the application they were asked for with; one made after it has gone starts with
     // none. What the end's own hooks ask for while it runs is not hooked again: the end runs once.
     static QCoreApplication* hookedTo = nullptr;
-    static bool ended = false;
     QCoreApplication* application = QCoreApplication::instance();
     if (hookedTo == application && ended) return;
     if (hookedTo != application) {
@@ -48,13 +60,16 @@ void hook(void (*atQuit)(), void (*atEnd)()) {
             hookedTo = nullptr;
             hooks().clear();
         });
-        qAddPostRoutine([] {
-            begin();
-            ended = true;
-            const std::vector<Hook> hooked = hooks();
-            for (auto it = hooked.rbegin(); it != hooked.rend(); ++it)
-                if (it->second) it->second();
-        });
+        qAddPostRoutine(end);
+        // A process that leaves with its application still made (exit() with the application left to
+        // the end of the process, as the test programs do) never runs the post routines: the exit's
+        // own handlers run the end, before the libraries' statics (Qt Quick's among them) go from
+        // under a thread still drawing. Registered after the hooks' storage, so run before it goes.
+        static const bool atExit = [] {
+            hooks();
+            return std::atexit(end) == 0;
+        }();
+        (void)atExit;
     }
     if (std::find(hooks().begin(), hooks().end(), Hook{atQuit, atEnd}) == hooks().end()) hooks().emplace_back(atQuit, atEnd);
 }

@@ -1,17 +1,23 @@
 // What the studio's end does to the pictures and bakes under way: what waits is dropped, what runs
 // stops at its next step, and the end waits for that step only. In a process of its own, as the
 // pictures thread takes no asks once it has been told to leave.
+#include "PedalKit/Board/PedalBoardScene.h"
+#include "PedalKit/Look/PedalLooks.h"
 #include "PedalKit/Views/Leaving.h"
+#include "PedalKit/Views/PedalPictures.h"
 #include "PedalKit/Views/PictureThread.h"
 #include "PedalKit/Views/RoomLight.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 using namespace PedalKitViews;
@@ -66,6 +72,52 @@ TEST(PedalKit3DLeaving, WhatWaitsIsDroppedAndTheEndWaitsOnlyForTheStepUnderWay) 
     QCoreApplication::processEvents();
     EXPECT_EQ(made, 0);
     EXPECT_EQ(RoomLight::probe(stripedRoom()), QUrl()) << "a picture asking for a room's light while leaving waits for no bake";
+}
+
+// The test programs leave with exit() and their application still made: no post routine runs, and the
+// exit's handlers take Qt Quick's statics away. A board picture is under way when the process exits, with
+// more asked for behind it; the exit waits for the one under way to stop (it says "ended" before the
+// process goes) and for none of the others, and the process ends cleanly.
+TEST(PedalKit3DLeaving, APictureUnderWayAtTheProcessExitStopsBeforeTheExitGoesOn) {
+    if (qEnvironmentVariableIsSet("OXB_LEAVING_EXIT")) {
+        static QObject asker;
+        static std::atomic<bool> running = false;
+        static PedalKit::PedalBoardScene scene({}, PedalKit::BoardStage::floating(), PedalKit::PedalBoardScene::boardLean);
+        scene.set({{"drive", PedalKit::PedalLooks::look("Tube Screamer", PedalKit::PedalFamily::drive), 7.9},
+                   {"delay", PedalKit::PedalLooks::look("Tape Echo", PedalKit::PedalFamily::delay), 13.3}});
+        for (int i = 0; i < 20; ++i)
+            PictureThread::make(&asker, [] {
+                running = true;
+                const QImage image = boardPicture(scene, 20);
+                std::printf("ended\n");
+                std::fflush(stdout);
+                return image;
+            }, [](const QImage&) {});
+        QElapsedTimer waited;
+        waited.start();
+        while (!running && waited.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        std::printf("leaving\n");
+        std::fflush(stdout);
+        std::exit(running ? 0 : 3);
+    }
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("OXB_LEAVING_EXIT"), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=PedalKit3DLeaving.APictureUnderWayAtTheProcessExitStopsBeforeTheExitGoesOn")});
+    ASSERT_TRUE(child.waitForFinished(300000));
+    const QString said = QString::fromUtf8(child.readAllStandardOutput());
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << qPrintable(said);
+    EXPECT_EQ(child.exitCode(), 0) << qPrintable(said);
+    const qsizetype leaving = said.indexOf(QStringLiteral("leaving\n"));
+    ASSERT_GE(leaving, 0) << qPrintable(said);
+    // The picture under way ends before the process goes (one that ended as the child said it left may
+    // have had another begun behind it); the others are never begun.
+    const qsizetype ended = said.mid(leaving).count(QStringLiteral("ended\n"));
+    EXPECT_GE(ended, 1) << qPrintable(said);
+    EXPECT_LE(ended, 2) << qPrintable(said);
 }
 
 } // namespace
