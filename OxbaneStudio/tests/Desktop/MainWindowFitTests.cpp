@@ -27,13 +27,20 @@ std::string boxText(const ScreenBox& box)
 } // namespace
 
 struct MainWindowFit : DesktopTest {
+    // The test runs once for each screen size, the runs side by side: each keeps its folders apart.
+    std::string onThisScreen(const std::string& name)
+    {
+        const ScreenBox screen = watch.screen();
+        return name + "-" + std::to_string(screen.width) + "x" + std::to_string(screen.height);
+    }
+
     // Starts the studio on `song` with `settings` and waits until the main window's frame lies inside
     // the screen (the window manager frames it a moment after it maps, and the studio may cut it
     // then); fails with where the frame stood.
     void expectFrameInside(const std::string& run, const fs::path& song, const std::string& settings,
                            std::string& settingsAfter)
     {
-        StudioProcess studio(fs::path(OXB_TEST_TMP) / run, {song.string()}, sessionEnvironment(), settings);
+        StudioProcess studio(fs::path(OXB_TEST_TMP) / onThisScreen(run), {song.string()}, sessionEnvironment(), settings);
         const auto window = watch.waitForMappedWindow("Oxbane Studio", windowLimit, studio.pidfd());
         ASSERT_TRUE(window.has_value()) << "no window titled \"Oxbane Studio\" was mapped; the studio said:\n"
                                         << studio.standardError();
@@ -54,7 +61,7 @@ struct MainWindowFit : DesktopTest {
 
 TEST_F(MainWindowFit, TheFrameLiesInsideTheScreenAtTheDefaultAndARememberedSize)
 {
-    const fs::path songs = fs::path(OXB_TEST_TMP) / "window-fit-songs";
+    const fs::path songs = fs::path(OXB_TEST_TMP) / onThisScreen("window-fit-songs");
     fs::remove_all(songs);
     fs::create_directories(songs);
     const fs::path song = RuruvavOzed::SongDocument::create(songs / "Night Drive.talvek", "Night Drive").url;
