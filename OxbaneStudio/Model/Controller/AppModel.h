@@ -506,6 +506,8 @@ private:
     std::unique_ptr<SongWrites> songWrites_;
     std::vector<std::unique_ptr<SongWrites>> closedSongWrites_;
     std::unique_ptr<RuruvavOzed::QueuedWrites> inputWrites_;
+    // inputs.json as `memory` holds it now, written behind the writes of it on their way.
+    void writeInputs();
     // The round trips measured in this session, by Latency::key: every write of latency.json holds
     // them all, so that the queue may drop a write a newer one replaces.
     std::map<std::string, std::int64_t> measuredLatencies_;

@@ -4,8 +4,6 @@
 
 #include "OxbaneStudio/Model/Controller/AppModel.h"
 
-#include "RuruvavOzed/Engine/Latency.h"
-
 #include <algorithm>
 
 namespace OxbaneStudio {
@@ -24,8 +22,6 @@ bool detected(InputKind kind)
 }
 
 bool defaultName(const Track& track) { return track.name == "Track " + std::to_string(track.id); }
-
-std::filesystem::path inputsURL() { return Latency::storeURL().parent_path() / "inputs.json"; }
 
 } // namespace
 
@@ -289,6 +285,17 @@ void AppModel::measureEmptyInputs()
     setMessage("Listening to the empty inputs…");
 }
 
+void AppModel::writeInputs()
+{
+    if (!inputWrites_)
+        inputWrites_ = std::make_unique<QueuedWrites>();
+    inputWrites_->start([memory = memory, to = InputMemory::storeURL()] {
+        memory.save(to);
+        return true;
+    });
+    memoryDirty = false;
+}
+
 // A measurement cut off by closing the song or a change of device ends without a word, so that one
 // interface's silence is never stored under another's name.
 void AppModel::cancelFloorMeasurement()
@@ -303,7 +310,7 @@ void AppModel::forgetMeasuredFloor()
         return;
     if (auto unit = memory.units.find(device->uid); unit != memory.units.end())
         unit->second.noiseFloor.reset();
-    memory.save(inputsURL());
+    writeInputs();
     activity.thresholds.clear();
     setMessage("The measured silence was cleared; inputs are live above −60 dBFS.");
 }

@@ -5,7 +5,6 @@
 
 #include "OxbaneStudio/Model/Controller/OrphanAudio.h"
 #include "Platform/Settings/SettingsStore.h"
-#include "RuruvavOzed/Engine/Latency.h"
 #include "RuruvavOzed/Song/AtomicFile.h"
 #include "RuruvavOzed/Song/SongFileError.h"
 #include "RuruvavOzed/Song/TempoGrid.h"
@@ -277,15 +276,8 @@ void AppModel::saveNow(bool sweep)
         saveWork_->cancel();
         saveWork_.reset();
     }
-    if (memoryDirty) {
-        if (!inputWrites_)
-            inputWrites_ = std::make_unique<QueuedWrites>();
-        inputWrites_->start([memory = memory, to = Latency::storeURL().parent_path() / "inputs.json"] {
-            memory.save(to);
-            return true;
-        });
-        memoryDirty = false;
-    }
+    if (memoryDirty)
+        writeInputs();
     if (!doc)
         return;
     if (!songWrites_)

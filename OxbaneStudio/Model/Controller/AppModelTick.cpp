@@ -122,7 +122,7 @@ void AppModel::onTick()
             const std::vector<float> floor = std::move(held);
             cancelFloorMeasurement();
             memory.setNoiseFloor(device->uid, floor);
-            memory.save(Latency::storeURL().parent_path() / "inputs.json");
+            writeInputs();
             activity.thresholds = memory.thresholds(device->uid).value_or(std::vector<float>{});
             activity.reset();
             seenInputs.clear();

@@ -4,6 +4,8 @@
 
 #include "StudioTestSupport.h"
 #include "VirtualRig.h"
+#include "../support/UserInput.h"
+#include "../support/WindowSyncs.h"
 
 #include "OxbaneStudio/Views/Controls/StudioButton.h"
 #include "OxbaneStudio/Views/Controls/StudioMenu.h"
@@ -15,6 +17,7 @@
 #include "OxbaneStudio/Views/Interface/InterfaceView.h"
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
 #include "Platform/ViewKit/SettingValue.h"
+#include "RuruvavOzed/Engine/InputMemory.h"
 
 #include <gtest/gtest.h>
 
@@ -248,7 +251,9 @@ TEST_F(InterfaceTest, MeasuringTheEmptyInputsStoresTheirFloor)
     EXPECT_FALSE(view.findChild<StudioButton*>("ClearFloor"));
     sources.tone = 0.01f;
     ticks(3); // the louder peaks of before are read
-    measure->click();
+    // The floor measured and cleared is stored in inputs.json, written off the window's thread.
+    const WindowSyncs syncs;
+    ASSERT_NO_FATAL_FAILURE(user::click(measure));
     ticks(62);
     settle();
     const auto thresholds = model.memory.thresholds(rig->config.uid);
@@ -256,12 +261,17 @@ TEST_F(InterfaceTest, MeasuringTheEmptyInputsStoresTheirFloor)
     ASSERT_EQ(thresholds->size(), 4u);
     EXPECT_NEAR((*thresholds)[1], 0.01f * 3.1623f, 0.002f);
     EXPECT_NEAR((*thresholds)[0], 0.0004f * 3.1623f, 0.0002f);
+    model.waitForWrites();
+    EXPECT_EQ(InputMemory::load(InputMemory::storeURL()).thresholds(rig->config.uid), thresholds);
     auto* clear = view.findChild<StudioButton*>("ClearFloor");
     ASSERT_TRUE(clear);
-    clear->click();
+    ASSERT_NO_FATAL_FAILURE(user::click(clear));
     settle();
     EXPECT_FALSE(model.memory.thresholds(rig->config.uid));
     EXPECT_FALSE(view.findChild<StudioButton*>("ClearFloor"));
+    model.waitForWrites();
+    EXPECT_FALSE(InputMemory::load(InputMemory::storeURL()).thresholds(rig->config.uid));
+    EXPECT_EQ(WindowSyncs::made, 0) << "the window's thread waited for the disk";
 }
 
 TEST_F(InterfaceTest, TheRatePickerReopensTheDevice)

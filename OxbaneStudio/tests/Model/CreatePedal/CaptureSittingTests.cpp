@@ -2,6 +2,7 @@
 // user's end and redo, on a virtual interface whose loop is a bare cable.
 #include "RuruvavOzed/Song/QueuedFiles.h"
 #include "SessionTestSupport.h"
+#include "OxbaneStudio/tests/support/WindowSyncs.h"
 
 #include "RuruvavOzed/Sitting/SittingRecord.h"
 #include "RuruvavOzed/Song/AtomicFile.h"
@@ -27,24 +28,6 @@ protected:
     Phase phase() const { return session->sitting->phase.kind; }
 };
 
-// Counts the syncs made on the window's (the test's) thread.
-struct WindowSyncs {
-    static inline std::thread::id window;
-    static inline std::atomic<int> made{0};
-    static int sync(int fd)
-    {
-        if (std::this_thread::get_id() == window)
-            ++made;
-        return ::fsync(fd);
-    }
-    WindowSyncs()
-    {
-        window = std::this_thread::get_id();
-        made = 0;
-        RuruvavOzed::AtomicFile::setSyncForTests(&sync);
-    }
-    ~WindowSyncs() { RuruvavOzed::AtomicFile::setSyncForTests(nullptr); }
-};
 
 } // namespace
 
