@@ -5,20 +5,23 @@
 // leaves the keyboard with no field, so a letter typed then does not rename the song. After a click on
 // Add track, R records and Space stops the take: the button that recording disables hands the keyboard
 // to the song area, not on to the song's notes. In the Create-pedal window a name and Return begin a
-// capture. All walk on a disk whose every sync takes two seconds, and the window answers within
-// 200 ms throughout: the song's saves, the chats' archive and the capture's state are written
-// off its thread.
+// capture. On the Interface screen the empty inputs are measured, then the measurement cleared. All
+// walk on a disk whose every sync takes two seconds, and the window answers within 200 ms
+// throughout: the song's saves, the chats' archive, the capture's state and the inputs' store are
+// written off its thread.
 
 #include "DesktopTest.h"
 #include "LoopProbe.h"
 #include "LoopbackModelServer.h"
 
+#include "RuruvavOzed/Engine/InputMemory.h"
 #include "RuruvavOzed/Song/SongDocument.h"
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <tuple>
@@ -51,6 +54,14 @@ struct TypingWalk : DesktopTest {
         environment.push_back("LD_PRELOAD=" OXB_TEST_SLOW_SYNC);
         environment.push_back("OXB_SLOW_SYNC_LOG=" + syncLog(home).string());
         return environment;
+    }
+    // The song "Night Drive", just made, alone in the folder `songs` of the test's own.
+    static fs::path freshSong(const std::string& songs)
+    {
+        const fs::path folder = fs::path(OXB_TEST_TMP) / songs;
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        return RuruvavOzed::SongDocument::create(folder / "Night Drive.talvek", "Night Drive").url;
     }
     static fs::path syncLog(const fs::path& home) { return home.parent_path() / (home.filename().string() + "-main-thread-syncs"); }
 
@@ -200,10 +211,7 @@ TEST_F(TypingWalk, SpaceStopsARecordingStartedAfterAddTrackAndTheNotesStayAsThey
 
 TEST_F(TypingWalk, ACaptureNamedWithReturnIsSavedOffTheWindowsThread)
 {
-    const fs::path songs = fs::path(OXB_TEST_TMP) / "capture-walk-songs";
-    fs::remove_all(songs);
-    fs::create_directories(songs);
-    const fs::path song = RuruvavOzed::SongDocument::create(songs / "Night Drive.talvek", "Night Drive").url;
+    const fs::path song = freshSong("capture-walk-songs");
 
     const fs::path home = fs::path(OXB_TEST_TMP) / "capture-walk";
     StudioProcess studio(home, {song.string()}, slowDiskEnvironment(home));
@@ -237,5 +245,45 @@ TEST_F(TypingWalk, ACaptureNamedWithReturnIsSavedOffTheWindowsThread)
     const nlohmann::json saved = nlohmann::json::parse(in, nullptr, false);
     ASSERT_TRUE(saved.is_object()) << "the capture's state was not saved";
     EXPECT_EQ(saved["pedal"].value("name", std::string()), "Slow Disk");
+    expectNoSyncOnTheWindowsThread(home);
+}
+
+TEST_F(TypingWalk, TheEmptyInputsMeasuredAndClearedAreStoredOffTheWindowsThread)
+{
+    const fs::path song = freshSong("empty-inputs-songs");
+
+    // No sound card and no JACK server: the studio listens to its virtual interface's inputs.
+    const fs::path home = fs::path(OXB_TEST_TMP) / "empty-inputs-walk";
+    std::vector<std::string> environment = slowDiskEnvironment(home);
+    environment.push_back("OXBANE_STUDIO_SECTION=interface");
+    StudioProcess studio(home, {song.string()}, environment);
+    const auto window = watch.waitForMappedWindow("Oxbane Studio", windowLimit, studio.pidfd());
+    ASSERT_TRUE(window) << "no window titled \"Oxbane Studio\" was mapped; the studio said:\n" << studio.standardError();
+    ScreenBox measure;
+    ASSERT_NO_FATAL_FAILURE(findControl(studio, "Measure empty inputs\u2026", measure));
+    ASSERT_NO_FATAL_FAILURE(probeWindow(studio, *window, home));
+
+    // Measure in the alert the button opens; two seconds of listening later the floor is stored and
+    // the row offers to clear it.
+    ScreenBox confirm;
+    ASSERT_NO_FATAL_FAILURE(clickControlFor(studio, "Measure empty inputs\u2026", "Measure", confirm));
+    ASSERT_TRUE(clickAt(confirm.centreX(), confirm.centreY()));
+    ScreenBox clear;
+    ASSERT_NO_FATAL_FAILURE(findControl(studio, "Clear", clear));
+    const fs::path stored = home / "data" / "Oxbane Studio" / "inputs.json";
+    const auto measured = [&] {
+        const RuruvavOzed::InputMemory memory = RuruvavOzed::InputMemory::load(stored);
+        return std::any_of(memory.units.begin(), memory.units.end(), [](const auto& unit) { return unit.second.noiseFloor.has_value(); });
+    };
+    fs::create_directories(stored.parent_path());
+    EXPECT_TRUE(untilInFolder(stored.parent_path(), measured, controlLimit)) << "the measured floor was never stored";
+    ASSERT_TRUE(clickAt(clear.centreX(), clear.centreY()));
+    ASSERT_NO_FATAL_FAILURE(expectGone(studio, "Clear"));
+    EXPECT_TRUE(untilInFolder(stored.parent_path(), [&] { return !measured(); }, controlLimit)) << "the cleared floor is still stored";
+    expectTheWindowAnswered("the empty inputs measured and cleared");
+
+    const int status = studio.terminate(60s);
+    ASSERT_NE(status, -1) << "the studio did not end after SIGTERM";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << studio.standardError();
     expectNoSyncOnTheWindowsThread(home);
 }
