@@ -1,6 +1,8 @@
 #include "Platform/ViewKit/Presenter.h"
 #include "Platform/ViewKit/ScriptedPresenter.h"
 #include "Platform/Process/UserEnvironment.h"
+#include "Platform/Settings/SettingsStore.h"
+#include "Platform/ViewKit/SettingValue.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -11,6 +13,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSettings>
 #include <QTimer>
 #include <QUrl>
 
@@ -28,15 +31,45 @@ void appearOver(QWidget& dialog, QWidget* parent) {
     if (parent) dialog.setPalette(parent->palette());
 }
 
-// A file dialog that goes in a turn of the loop after its own. Qt writes the dialog's state (its
-// last folder, its history) to its own settings file as the dialog is destroyed, under a lock file,
-// syncing both to the disk: a quit that closed the dialog leaves the loop before that turn, so the
-// quit never waits on the disk for them (the state of a dialog the quit closed is not kept).
+// The state of the studio's file dialogs (their last folder, history, sidebar, view), kept in the
+// studio's own settings: their writer works away from the window. Qt keeps it in a settings file of
+// its own, QtProject.conf, which it writes and syncs to the disk, under a lock file, as each dialog is
+// destroyed: on a busy disk the window waited that long.
+const QString dialogStateKey = QStringLiteral("fileDialogState");
+const QString dialogFolderKey = QStringLiteral("fileDialogFolder");
+
+// From the first dialog on, Qt looks for its own files of the user's (QtProject.conf, the dialogs'
+// record, among them) under /dev/null, where no folder can be made: it reads none and writes none,
+// and loses nothing, the dialogs' state being kept above. The application's settings, which Qt keeps
+// in the same folder, stay where they are: their file is named before, as the store is made.
+void leaveQtRecordAlone() {
+    static const bool moved = [] {
+        Settings::SettingsStore::shared();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
+        return true;
+    }();
+    (void)moved;
+}
+
+// A file dialog that starts as the last one was left and keeps its state when it goes. It goes in a
+// turn of the loop after its own: a quit that closed it ends before that turn, without taking it apart.
 class FileDialog {
 public:
-    FileDialog(QWidget* parent, const QString& title, const QString& directory)
-        : dialog_(new QFileDialog(parent, title, directory)) {}
+    // An empty `directory` starts the dialog in the folder the last one was left in.
+    FileDialog(QWidget* parent, const QString& title, const QString& directory) {
+        const QByteArray kept = SettingValue::read(dialogStateKey).toByteArray();
+        // Until the studio holds a record of its own, the first dialog reads what Qt recorded before.
+        if (!kept.isEmpty()) leaveQtRecordAlone();
+        dialog_ = new QFileDialog(parent, title, directory);
+        leaveQtRecordAlone();
+        if (!kept.isEmpty()) dialog_->restoreState(kept);
+        const QString last = SettingValue::read(dialogFolderKey).toString();
+        if (directory.isEmpty() && !last.isEmpty() && QFileInfo(last).isDir()) dialog_->setDirectory(last);
+    }
     ~FileDialog() {
+        if (!dialog_) return;
+        SettingValue::write(dialogStateKey, dialog_->saveState());
+        SettingValue::write(dialogFolderKey, dialog_->directory().absolutePath());
         // Not through the application object: the quit's own handlers deliver what is posted to it.
         static QObject* const reaper = new QObject;
         QTimer::singleShot(0, reaper, [dialog = dialog_] { delete dialog.data(); });

@@ -2,8 +2,7 @@
 // the Import file dialog (opened by Ctrl+I), quit by Ctrl+Q in the dialog or by the window manager's
 // close of the main window behind it. The studio ends with status 0 within a second, the dialog
 // closes with it and nothing it would have started is started: no package in exports/, no take.
-// The disk is slow (every sync takes 300 ms), and the quit makes none on the window's thread: a file
-// dialog's own settings file, which Qt syncs as the dialog is destroyed, is not written by a quit.
+// The disk is slow (every sync takes 300 ms), and the quit makes none on the window's thread.
 
 #include "DesktopTest.h"
 #include "QuitTime.h"

@@ -5,18 +5,17 @@
 #include "OxbaneStudio/Views/Theme/AppearanceSetting.h"
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
 #include "Platform/ViewKit/ColorScheme.h"
+#include "Platform/ViewKit/tests/OwnProgram.h"
 #include "../support/StudioTestApp.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QImage>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
 #include <QThread>
 #include <atomic>
-#include <filesystem>
 #include <gtest/gtest.h>
 
 using namespace OxbaneStudio;
@@ -55,21 +54,10 @@ public slots:
 void runOnAPrivateBus() {
     const QString runner = QStandardPaths::findExecutable(QStringLiteral("dbus-run-session"));
     if (runner.isEmpty()) GTEST_SKIP() << "dbus-run-session is not installed (tools/install-deps.sh installs it)";
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment;
     environment.insert(QStringLiteral("OXB_PRIVATE_BUS"), QStringLiteral("1"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    QProcess child;
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(runner, {QStringLiteral("--"), QString::fromStdString(std::filesystem::read_symlink("/proc/self/exe").string()),
-                         QStringLiteral("--gtest_filter=%1.%2").arg(QString::fromUtf8(test->test_suite_name()), QString::fromUtf8(test->name()))});
-    ASSERT_TRUE(child.waitForStarted(-1)) << child.errorString().toStdString();
-    ASSERT_TRUE(child.waitForFinished(-1));
-    const QString output = QString::fromLocal8Bit(child.readAll());
-    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << "it did not run there:\n" << output.toStdString();
+    Platform::ViewKit::Testing::runInAProgramOfItsOwn(environment, {runner, QStringLiteral("--")});
 }
 
 TEST(PortalColorScheme, AShownWindowFollowsThePortalUnlessTheSettingForcesAScheme) {

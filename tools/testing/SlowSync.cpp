@@ -1,8 +1,8 @@
-// Preloaded into the studio by the desktop tests (LD_PRELOAD): a disk that takes its time, as one
-// does under a copy or several writers. Every fsync(2) and fdatasync(2) of the process waits
-// OXB_SLOW_SYNC_MS milliseconds (2000 unless set) before the real call, unless its file is in memory
-// (tmpfs), which no disk holds up; one made on the process's main thread, the window's, is also
-// written as a line to the file OXB_SLOW_SYNC_LOG names, if any.
+// Preloaded by tests into the program they run (LD_PRELOAD), the studio or a test program: a disk
+// that takes its time, as one does under a copy or several writers. Every fsync(2) and fdatasync(2)
+// of the process waits OXB_SLOW_SYNC_MS milliseconds (2000 unless set) before the real call, unless
+// its file is in memory (tmpfs), which no disk holds up; one made on the process's main thread, the
+// window's, is also written as a line to the file OXB_SLOW_SYNC_LOG names, if any.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <linux/magic.h>
