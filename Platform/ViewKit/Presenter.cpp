@@ -4,8 +4,10 @@
 #include "Platform/Settings/SettingsStore.h"
 #include "Platform/ViewKit/SettingValue.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -164,15 +166,24 @@ std::optional<QString> WidgetPresenter::prompt(const PromptRequest& request) {
 }
 
 void WidgetPresenter::reveal(const QString& path) {
-    // The file manager's own interface selects the item; without it, open the folder that holds it.
+    // The file manager's own interface selects the item; without a session bus, when the file manager
+    // says no, or nothing within two seconds, the folder that holds the item is opened instead. The
+    // window goes on meanwhile.
+    const auto openTheFolder = [path] {
+        QFileInfo info(path);
+        Process::openWithDesktop(QUrl::fromLocalFile(info.isDir() ? path : info.absolutePath()));
+    };
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) return openTheFolder();
     auto message = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
     message << QStringList{QUrl::fromLocalFile(path).toString()} << QString();
-    auto reply = QDBusConnection::sessionBus().call(message, QDBus::Block, 2000);
-    if (reply.type() == QDBusMessage::ReplyMessage) return;
-    QFileInfo info(path);
-    Process::openWithDesktop(QUrl::fromLocalFile(info.isDir() ? path : info.absolutePath()));
+    auto* answer = new QDBusPendingCallWatcher(bus.asyncCall(message, 2000), QCoreApplication::instance());
+    QObject::connect(answer, &QDBusPendingCallWatcher::finished, answer, [openTheFolder](QDBusPendingCallWatcher* done) {
+        done->deleteLater();
+        if (done->isError()) openTheFolder();
+    });
 }
 
 void WidgetPresenter::open(const QString& path) {

@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -116,8 +116,9 @@ TEST(DesktopOpener, ProgramsStartWithTheEnvironmentTheUserStartedWith) {
         door.open();
         QStringList done;
         QDeadlineTimer deadline(30'000);
+        // With the loop turning: the file manager's answer, or its absence, comes through it.
         while ((done = QDir(calls).entryList({QStringLiteral("*.done")})).isEmpty() && !deadline.hasExpired())
-            QThread::msleep(20);
+            QTest::qWait(20);
         ASSERT_EQ(done.size(), 1) << door.name << ": the opener did not start";
         QFile said(QDir(calls).filePath(done.front()));
         ASSERT_TRUE(said.open(QIODevice::ReadOnly));
