@@ -138,11 +138,17 @@ std::int64_t SongDocument::longestSongSamples(std::int64_t sampleRate)
 
 SongDocument SongDocument::create(const fs::path& at, const std::string& name)
 {
+    SongDocument document = made(at, name);
+    document.save();
+    return document;
+}
+
+SongDocument SongDocument::made(const fs::path& at, const std::string& name)
+{
     makeFolder(at);
     SongDocument document{at, Song(name, 1)};
     makeFolder(document.audioURL());
     makeFolder(document.exportsURL());
-    document.save();
     return document;
 }
 

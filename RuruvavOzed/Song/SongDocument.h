@@ -29,6 +29,8 @@ struct SongDocument {
     // Makes the folder (with missing parents), a new one-track song, the audio and exports folders,
     // and saves. Throws SongFileError; folders already made stay.
     static SongDocument create(const std::filesystem::path& at, const std::string& name);
+    // The same without the save: song.json is left to the caller's (the studio's queued writes).
+    static SongDocument made(const std::filesystem::path& at, const std::string& name);
 
     // Writes song.json atomically after making the audio folder again if it is missing. A song.json
     // already on disk that cannot be read back as a song is never replaced: it is first moved aside

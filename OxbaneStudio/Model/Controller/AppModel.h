@@ -238,6 +238,7 @@ public:
     void newSong();
     void openSong();
     void openSong(const std::filesystem::path& folder);
+    // A new song's folders and document, its song.json left to the save that loading it makes.
     // Refuses a folder that already holds a song.json. Throws RuruvavOzed::SongFileError.
     RuruvavOzed::SongDocument createSong(const std::filesystem::path& folder, const std::string& name);
     // `lock` is this studio's lock on the song when the caller took it; otherwise the load takes one.

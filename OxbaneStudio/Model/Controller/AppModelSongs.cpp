@@ -122,7 +122,8 @@ SongDocument AppModel::createSong(const fs::path& folder, const std::string& nam
     if (fs::symlink_status(folder / "song.json", error).type() != fs::file_type::not_found)
         throw SongFileError(SongFileError::Kind::folder,
                             folder.filename().string() + " already holds a song; open it instead.");
-    SongDocument document = SongDocument::create(folder, name);
+    // Its song.json is written by the save its load makes, off the window's thread.
+    SongDocument document = SongDocument::made(folder, name);
     const Platform::Settings::SettingsStore& settings = Platform::Settings::SettingsStore::shared();
     if (settings.contains("defaultCountInBars"))
         document.song.countInBars = settings.value("defaultCountInBars").toLongLong();

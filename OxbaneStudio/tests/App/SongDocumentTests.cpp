@@ -2,6 +2,7 @@
 // sweep of orphaned takes.
 
 #include "StudioTestSupport.h"
+#include "../support/WindowSyncs.h"
 
 #include "OxbaneStudio/Model/Controller/OrphanAudio.h"
 #include "RuruvavOzed/Song/AtomicFile.h"
@@ -127,6 +128,8 @@ TEST(SongSaveTimer, TheSystemClockWaitsTheWholeDelay)
 TEST_F(SongTest, NewSongFolderTakesTheSongExtension)
 {
     const fs::path where = StudioTest::scratch("new");
+    // The new song's song.json is written off the window's thread.
+    const WindowSyncs syncs;
     struct Case {
         const char* typed;
         const char* folder;
@@ -143,12 +146,14 @@ TEST_F(SongTest, NewSongFolderTakesTheSongExtension)
         ASSERT_TRUE(model.doc);
         EXPECT_EQ(model.doc->url, where / c.folder);
         EXPECT_EQ(model.doc->song.name, fs::path(c.folder).stem().string());
-        EXPECT_TRUE(fs::is_regular_file(where / c.folder / "song.json"));
+        model.waitForWrites();
+        EXPECT_EQ(Song::decode(AtomicFile::read(where / c.folder / "song.json")).name, model.doc->song.name);
         EXPECT_TRUE(fs::is_directory(where / c.folder / "audio"));
         EXPECT_EQ(model.section, StudioSection::tracks);
         EXPECT_EQ(model.autoRowsAtTick, model.tick + 40);
     }
     EXPECT_EQ(model.recents.front(), (where / "Live.talvek").string());
+    EXPECT_EQ(WindowSyncs::made, 0) << "the window's thread waited for the disk";
 }
 
 TEST_F(SongTest, NewSongNeverOverwritesASongThatIsThere)

@@ -135,6 +135,7 @@ TEST(StartUp, SongArgumentOpensOrCreates)
         EXPECT_EQ(studio.model->doc->url, made);
         EXPECT_EQ(studio.model->doc->song.name, "Fresh");
         EXPECT_TRUE(studio.model->autoRowsAtTick.has_value()) << "loaded as a new song";
+        studio.model->waitForWrites();
         EXPECT_TRUE(fs::exists(made / "song.json"));
     }
     {
