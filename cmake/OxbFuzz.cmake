@@ -55,8 +55,8 @@ function(oxb_fuzz_target name)
     endif()
     add_executable(${name}_replay ${F_SOURCE} $<TARGET_OBJECTS:oxb_fuzz_replay_main>)
     # As the test programs' own files: a replay runs in the libraries, which keep the build's
-    # optimisation, and the entry's file compiles in a good deal less time at -O1.
-    target_compile_options(${name}_replay PRIVATE $<$<CONFIG:Release>:-O1>)
+    # optimisation, and the entry's file compiles in a good deal less time unoptimised.
+    target_compile_options(${name}_replay PRIVATE $<$<CONFIG:Release>:-O0>)
     target_include_directories(${name}_replay PRIVATE ${root})
     target_include_directories(${name}_replay SYSTEM PRIVATE ${provider})
     target_link_libraries(${name}_replay PRIVATE ${F_LIBS})

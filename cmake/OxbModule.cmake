@@ -95,9 +95,10 @@ function(oxb_tests label)
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
   # The code under test keeps the build's optimisation in its own libraries; the test files themselves
-  # are built for a short cold build: at -O1 they compile in about 60 % of the processor time of -O3,
-  # and they spend their runs waiting on events and in the libraries, not in their own code.
-  target_compile_options(${T_NAME} PRIVATE $<$<CONFIG:Release>:-O1>)
+  # are built for a short cold build, unoptimised: a batch of them compiles in about 75 % of its
+  # processor time at -O1 (and -O1 in about 60 % of -O3's), and they spend their runs waiting on
+  # events and in the libraries, not in their own code.
+  target_compile_options(${T_NAME} PRIVATE $<$<CONFIG:Release>:-O0>)
   if(T_BATCH)
     set_target_properties(${T_NAME} PROPERTIES UNITY_BUILD_BATCH_SIZE ${T_BATCH})
   endif()
