@@ -40,3 +40,46 @@ function(oxb_svg_resources list_file alias_folder out_var)
   endforeach()
   set(${out_var} ${pictures} PARENT_SCOPE)
 endfunction()
+
+# oxb_rcc_fixed_times()
+#   rcc writes each file's modification time into the code it makes. The pictures above are copied,
+#   and some faces converted, anew in each build folder, so the run command's build and the tests'
+#   would compile two resource files of the same bytes but for those times, and the compiler cache
+#   could share neither. Call it before qt_add_resources: rcc then writes one fixed time for every
+#   file of a resource, in every folder (Qt's rcc is one target for the whole build), except in a
+#   resource that holds QML, whose disk cache tells a changed file by its time.
+function(oxb_rcc_fixed_times)
+  set(wrapper ${CMAKE_BINARY_DIR}/rcc-fixed-times.sh)
+  # Qt's package sets each configuration's location again from IMPORTED_LOCATION_NONE (Debian's)
+  # at every find_package: the wrapper goes into every location already set.
+  set(locations IMPORTED_LOCATION_NONE IMPORTED_LOCATION_RELEASE IMPORTED_LOCATION_RELWITHDEBINFO
+                IMPORTED_LOCATION_MINSIZEREL IMPORTED_LOCATION_DEBUG IMPORTED_LOCATION)
+  set(rcc)
+  set(present)
+  foreach(location IN LISTS locations)
+    get_target_property(path Qt6::rcc ${location})
+    if(path)
+      list(APPEND present ${location})
+      if(NOT rcc)
+        set(rcc ${path})
+      endif()
+    endif()
+  endforeach()
+  if(NOT rcc OR rcc STREQUAL wrapper)
+    return()
+  endif()
+  file(CONFIGURE OUTPUT ${wrapper} @ONLY CONTENT [=[#!/bin/sh
+# rcc with every file's modification time fixed, but for a resource that holds QML
+# (cmake/OxbSvgResources.cmake).
+QT_RCC_SOURCE_DATE_OVERRIDE=1
+for arg do
+  case $arg in *.qrc) if grep -q '\.qml<' "$arg" 2>/dev/null; then unset QT_RCC_SOURCE_DATE_OVERRIDE; fi;; esac
+done
+export QT_RCC_SOURCE_DATE_OVERRIDE
+exec "@rcc@" "$@"
+]=])
+  file(CHMOD ${wrapper} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  foreach(location IN LISTS present)
+    set_property(TARGET Qt6::rcc PROPERTY ${location} ${wrapper})
+  endforeach()
+endfunction()

@@ -75,8 +75,9 @@ def main():
     parser.add_argument("--tabular-digits", action="store_true")
     args = parser.parse_args()
     # No outline changes here: the bounding boxes stand as the source has them, and recomputing them
-    # from every glyph would be most of the time a face takes.
-    font = TTFont(args.source, recalcBBoxes=False)
+    # from every glyph would be most of the time a face takes. The face keeps the source's modification
+    # time too, so that two builds write the same bytes.
+    font = TTFont(args.source, recalcBBoxes=False, recalcTimestamp=False)
     font.flavor = None
     if args.family:
         if not args.postscript:
