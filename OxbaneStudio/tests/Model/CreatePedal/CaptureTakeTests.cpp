@@ -101,6 +101,7 @@ TEST_F(CaptureTakeTest, TakesAccumulateTheFirstIsKeeperAndClippingIsReported)
     ASSERT_EQ(session->state->takes.size(), 2u);
     EXPECT_EQ(session->state->takes[1].take, 2);
     EXPECT_FALSE(session->state->takes[1].keeper);
+    onDisk();
     EXPECT_EQ(CaptureState::load(where)->takes, session->state->takes);
 
     session->setKeeper(2);
