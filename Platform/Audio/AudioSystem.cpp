@@ -56,7 +56,9 @@ AudioSystem::AudioSystem()
 
 AudioSystem::~AudioSystem() = default;
 
-void AudioSystem::deviceLost()
+void AudioSystem::deviceLost() { rescanLater(); }
+
+void AudioSystem::rescanLater()
 {
     if (watch_)
         watch_->poke();

@@ -37,6 +37,10 @@ public:
     // A device found itself gone (its server quit, its card answers that it is no more): the watch
     // scans again on its own thread. Any thread; never blocks.
     void deviceLost();
+    // The same scan on the watch's thread, for a caller that must not wait for the backends (a JACK
+    // server that is busy or stopped answers a new client late, or never): the device-list
+    // listeners hear of what it changed. Any thread; never blocks.
+    void rescanLater();
 
     Status addDeviceListListener(oxb_audio_listener listener, void* client);
     // Once this returns, the listener is not running and will not be called again: its client may

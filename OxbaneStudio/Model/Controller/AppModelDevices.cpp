@@ -264,7 +264,12 @@ int AppModel::compensation() const
 void AppModel::showTuner()
 {
     if (!doc && !engine.isOpen()) {
-        refreshDevices();
+        // The tuner opens from the list the system has now. The probe of the hardware that a
+        // refresh makes can wait for minutes (a JACK server that is busy or stopped takes a new
+        // client late, or never): it runs on the platform's watch, and what it changes comes back
+        // through devicesChanged, which opens a device for the tuner when none is open.
+        Platform::Audio::AudioSystem::shared().rescanLater();
+        readDevices();
         std::optional<AudioDeviceInfo> target = AudioDevices::preferred(lastUsed_.uid());
         if (!target && !devices.empty())
             target = devices.front();

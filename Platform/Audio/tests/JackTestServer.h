@@ -115,11 +115,25 @@ public:
         }
     }
 
-    // Asks jackd to quit; reap() waits for it.
+    // Asks jackd to quit, paused or not; reap() waits for it.
     void terminate() const
     {
-        if (pid_ > 0 && !reaped_)
+        if (pid_ > 0 && !reaped_) {
             kill(pid_, SIGTERM);
+            kill(pid_, SIGCONT);
+        }
+    }
+
+    // Stops jackd where it stands (SIGSTOP), as a server that no longer answers, and lets it go on.
+    void pause() const
+    {
+        if (pid_ > 0 && !reaped_)
+            kill(pid_, SIGSTOP);
+    }
+    void resume() const
+    {
+        if (pid_ > 0 && !reaped_)
+            kill(pid_, SIGCONT);
     }
 
     // Waits until jackd has ended; another thread may wait so while this one asks it to quit.

@@ -1,0 +1,146 @@
+// The tuner's first visit with no song open never has the window wait for the audio backends: a
+// JACK server that stopped answering takes a new client after minutes, or never, and the hardware
+// scan that asks it runs off the window's thread while the tuner opens a device from the list the
+// system has.
+
+#include "StudioTestSupport.h"
+#include "VirtualRig.h"
+#include "../support/UserInput.h"
+
+#include "OxbaneStudio/App/OxbaneStudioApp.h"
+#include "OxbaneStudio/Model/Controller/AppModel.h"
+#include "Platform/Audio/tests/JackTestServer.h"
+#include "Platform/ViewKit/tests/EventLoopTurns.h"
+#include "Platform/ViewKit/tests/ThreadTimes.h"
+#include "RuruvavOzed/Engine/AudioDevices.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+using namespace OxbaneStudio;
+using Platform::Audio::Test::JackTestServer;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Lets a paused server go on after `limit`, unless told first: a studio that waits for the server
+// gets its answer then, and the test ends with the wait measured rather than hanging on it.
+class ResumeLater {
+public:
+    ResumeLater(const JackTestServer& server, std::chrono::milliseconds limit)
+        : thread_([this, &server, limit] {
+              std::unique_lock lock(mutex_);
+              told_.wait_for(lock, limit, [this] { return done_; });
+              server.resume();
+          })
+    {
+    }
+    ~ResumeLater()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        told_.notify_all();
+        thread_.join();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable told_;
+    bool done_ = false;
+    std::thread thread_;
+};
+
+// How long `work` held the calling thread: its wall time less the time the thread stood ready for a
+// core meanwhile (a loaded machine's share); nothing when the thread's times cannot be read.
+std::optional<double> heldBy(const std::function<void()>& work)
+{
+    const int times = ::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
+    const auto before = PlatformViewKitTest::readThreadTimes(times);
+    QElapsedTimer clock;
+    clock.start();
+    work();
+    const qint64 wall = clock.nsecsElapsed();
+    const auto after = PlatformViewKitTest::readThreadTimes(times);
+    if (times >= 0)
+        ::close(times);
+    if (!before || !after)
+        return std::nullopt;
+    return double(wall - (after->queued - before->queued)) / 1e6;
+}
+
+} // namespace
+
+TEST(TunerOffTheWindow, AStoppedJackServerNeverHoldsTheWindowWhileTheTunerOpens)
+{
+    StudioTest::FreshSettings fresh;
+    const std::string server = "oxb-test-tuner-stopped"; // one name in every run (see JackTestServer)
+    const std::string jackUID = "jack:" + server;
+    setenv("JACK_DEFAULT_SERVER", server.c_str(), 1);
+    setenv("OXB_AUDIO_BACKENDS", "jack", 1);
+    // The interface the user last chose is the studio's own virtual one: the tuner needs nothing of
+    // the server.
+    const fs::path lastUsed = RuruvavOzed::AudioDevices::lastUsedURL();
+    fs::create_directories(lastUsed.parent_path());
+    std::ofstream(lastUsed) << R"({"lastUsedUID":"oxbane.virtual.default"})";
+
+    const fs::path folder = StudioTest::scratch("tuner-off-the-window");
+    JackTestServer jackd(server, {"--no-realtime", "-t", "60000"}, {"-r", "48000", "-p", "256"}, folder / "jackd.log");
+    const auto listed = [&] {
+        const auto all = RuruvavOzed::AudioDevices::all();
+        return std::any_of(all.begin(), all.end(), [&](const auto& info) { return info.uid == jackUID; });
+    };
+    ASSERT_TRUE(StudioTest::waitFor(listed, [&] { return jackd.ended(); }))
+        << "the platform never saw the test's JACK server: " << jackd.account();
+
+    auto app = std::make_unique<OxbaneStudioApp>();
+    app->start();
+    QApplication::setActiveWindow(app->mainWindow());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app->mainWindow()));
+    StudioTest::outlast(400);
+    AppModel& model = app->model();
+    ASSERT_FALSE(model.doc);
+    QWidget* tuner = StudioTest::shownChild(app->mainWindow(), QStringLiteral("section-tuner"));
+    ASSERT_NE(tuner, nullptr);
+
+    jackd.pause();
+    {
+        const ResumeLater resume(jackd, std::chrono::seconds(5));
+        Platform::ViewKit::Testing::EventLoopTurns turns;
+        ASSERT_TRUE(turns.works());
+        // The click is handled within the call that delivers it: its turn is measured around it.
+        const std::optional<double> click = heldBy([&] { user::click(tuner); });
+        ASSERT_TRUE(click);
+        EXPECT_LT(*click, 200.0) << "the click on the tuner held the window while the server was asked";
+        ASSERT_TRUE(StudioTest::until([&] { return model.engine.isOpen() && model.listening; }));
+        StudioTest::outlast(300);
+        EXPECT_LT(turns.longestHeld().held, 200.0) << "a turn held the window while the server was asked";
+    }
+    ASSERT_TRUE(model.device);
+    EXPECT_EQ(model.device->uid, "oxbane.virtual.default");
+    EXPECT_EQ(model.section, StudioSection::tuner);
+
+    jackd.resume();
+    StudioTest::closeStudio(app);
+    jackd.stop();
+    fs::remove(lastUsed);
+    setenv("OXB_AUDIO_BACKENDS", "none", 1);
+    unsetenv("JACK_DEFAULT_SERVER");
+}
