@@ -75,8 +75,11 @@ void AppModel::watchDevices()
 void AppModel::refreshDevices()
 {
     // The system's list as it is now: a PCM the user took out of the ALSA configuration, or added,
-    // makes no hot-plug event, so every refresh probes the hardware again.
-    Platform::Audio::AudioSystem::shared().rescanHardware();
+    // makes no hot-plug event, so every refresh probes the hardware again. The probe can wait for
+    // minutes (a JACK server that is busy or stopped takes a new client late, or never): it runs on
+    // the platform's watch, and what it changes comes back through devicesChanged, which opens a
+    // device for the tuner when none is open; meanwhile the list is what the system has now.
+    Platform::Audio::AudioSystem::shared().rescanLater();
     readDevices();
 }
 
@@ -184,7 +187,10 @@ void AppModel::openDevice()
 {
     if (!doc)
         return;
-    refreshDevices();
+    // The song's interface may be one no scan found yet (a PCM added to the ALSA configuration makes
+    // no hot-plug event): the song needs the answer before it opens, so the probe runs here.
+    Platform::Audio::AudioSystem::shared().rescanHardware();
+    readDevices();
     std::optional<AudioDeviceInfo> target;
     for (const AudioDeviceInfo& info : devices)
         if (info.uid == doc->song.deviceUID) {
@@ -264,12 +270,7 @@ int AppModel::compensation() const
 void AppModel::showTuner()
 {
     if (!doc && !engine.isOpen()) {
-        // The tuner opens from the list the system has now. The probe of the hardware that a
-        // refresh makes can wait for minutes (a JACK server that is busy or stopped takes a new
-        // client late, or never): it runs on the platform's watch, and what it changes comes back
-        // through devicesChanged, which opens a device for the tuner when none is open.
-        Platform::Audio::AudioSystem::shared().rescanLater();
-        readDevices();
+        refreshDevices();
         std::optional<AudioDeviceInfo> target = AudioDevices::preferred(lastUsed_.uid());
         if (!target && !devices.empty())
             target = devices.front();

@@ -99,11 +99,15 @@ TEST_F(AlsaDeviceList, APcmTakenOutOfTheConfigurationLeavesTheListAtTheNextRefre
     ASSERT_TRUE(model.device) << model.deviceError.value_or("");
     EXPECT_EQ(alsaListed(model), (std::set<std::string>{"alsa:desk", "alsa:tape"}));
 
-    // The user edits the file: the screen's refresh lists what it says now.
+    // The user edits the file: the screen's refresh lists what it says now, once its scan (off the
+    // window's thread) has read it.
     configure(deskPcm + sparePcm);
     InterfaceView view(model);
     StudioTest::shown(view, {1100, 900});
-    EXPECT_EQ(alsaListed(model), (std::set<std::string>{"alsa:desk", "alsa:spare"}));
+    const std::set<std::string> edited{"alsa:desk", "alsa:spare"};
+    ASSERT_TRUE(StudioTest::waitUntil([&] { return alsaListed(model) == edited; }, 10))
+        << "the screen's refresh did not read the file anew";
+    StudioTest::settle();
     EXPECT_TRUE(offered(view).contains("Spare Desk")) << offered(view).join("|").toStdString();
     EXPECT_FALSE(offered(view).contains("Tape")) << offered(view).join("|").toStdString();
 

@@ -1,7 +1,7 @@
-// The tuner's first visit with no song open never has the window wait for the audio backends: a
-// JACK server that stopped answering takes a new client after minutes, or never, and the hardware
-// scan that asks it runs off the window's thread while the tuner opens a device from the list the
-// system has.
+// The Tuner's and the Interface screen's first visits with no song open never have the window wait
+// for the audio backends: a JACK server that stopped answering takes a new client after minutes, or
+// never, and the hardware scan that asks it runs off the window's thread while the screen opens with
+// the list the system has.
 
 #include "StudioTestSupport.h"
 #include "VirtualRig.h"
@@ -9,6 +9,7 @@
 
 #include "OxbaneStudio/App/OxbaneStudioApp.h"
 #include "OxbaneStudio/Model/Controller/AppModel.h"
+#include "OxbaneStudio/Views/Interface/InterfaceView.h"
 #include "Platform/Audio/tests/JackTestServer.h"
 #include "Platform/ViewKit/tests/EventLoopTurns.h"
 #include "Platform/ViewKit/tests/ThreadTimes.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QTest>
 #include <QElapsedTimer>
+#include <QMainWindow>
 
 #include <gtest/gtest.h>
 
@@ -88,10 +90,17 @@ std::optional<double> heldBy(const std::function<void()>& work)
 
 } // namespace
 
-TEST(TunerOffTheWindow, AStoppedJackServerNeverHoldsTheWindowWhileTheTunerOpens)
+// The two screens that refresh the device list as they open, with no song: each opens with the
+// list the system has, and the Tuner listens on the interface the user last chose.
+struct RefreshingScreen {
+    const char* icon;
+    std::function<bool(OxbaneStudioApp&)> open;
+};
+
+TEST(DeviceRefreshOffTheWindow, AStoppedJackServerHoldsNeitherTheTunerNorTheInterfaceScreen)
 {
     StudioTest::FreshSettings fresh;
-    const std::string server = "oxb-test-tuner-stopped"; // one name in every run (see JackTestServer)
+    const std::string server = "oxb-test-refresh-stopped"; // one name in every run (see JackTestServer)
     const std::string jackUID = "jack:" + server;
     setenv("JACK_DEFAULT_SERVER", server.c_str(), 1);
     setenv("OXB_AUDIO_BACKENDS", "jack", 1);
@@ -101,7 +110,7 @@ TEST(TunerOffTheWindow, AStoppedJackServerNeverHoldsTheWindowWhileTheTunerOpens)
     fs::create_directories(lastUsed.parent_path());
     std::ofstream(lastUsed) << R"({"lastUsedUID":"oxbane.virtual.default"})";
 
-    const fs::path folder = StudioTest::scratch("tuner-off-the-window");
+    const fs::path folder = StudioTest::scratch("device-refresh-off-the-window");
     JackTestServer jackd(server, {"--no-realtime", "-t", "60000"}, {"-r", "48000", "-p", "256"}, folder / "jackd.log");
     const auto listed = [&] {
         const auto all = RuruvavOzed::AudioDevices::all();
@@ -110,35 +119,47 @@ TEST(TunerOffTheWindow, AStoppedJackServerNeverHoldsTheWindowWhileTheTunerOpens)
     ASSERT_TRUE(StudioTest::waitFor(listed, [&] { return jackd.ended(); }))
         << "the platform never saw the test's JACK server: " << jackd.account();
 
-    auto app = std::make_unique<OxbaneStudioApp>();
-    app->start();
-    QApplication::setActiveWindow(app->mainWindow());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(app->mainWindow()));
-    StudioTest::outlast(400);
-    AppModel& model = app->model();
-    ASSERT_FALSE(model.doc);
-    QWidget* tuner = StudioTest::shownChild(app->mainWindow(), QStringLiteral("section-tuner"));
-    ASSERT_NE(tuner, nullptr);
+    const RefreshingScreen screens[] = {
+        {"section-tuner",
+         [](OxbaneStudioApp& app) {
+             AppModel& model = app.model();
+             return model.engine.isOpen() && model.listening && model.device &&
+                    model.device->uid == "oxbane.virtual.default";
+         }},
+        {"section-interface",
+         [](OxbaneStudioApp& app) {
+             const auto* view = app.mainWindow()->findChild<InterfaceView*>();
+             return view && view->isVisible();
+         }},
+    };
+    for (const RefreshingScreen& screen : screens) {
+        SCOPED_TRACE(screen.icon);
+        auto app = std::make_unique<OxbaneStudioApp>();
+        app->start();
+        QApplication::setActiveWindow(app->mainWindow());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(app->mainWindow()));
+        StudioTest::outlast(400);
+        ASSERT_FALSE(app->model().doc);
+        QWidget* icon = StudioTest::shownChild(app->mainWindow(), QString::fromUtf8(screen.icon));
+        ASSERT_NE(icon, nullptr);
 
-    jackd.pause();
-    {
-        const ResumeLater resume(jackd, std::chrono::seconds(5));
-        Platform::ViewKit::Testing::EventLoopTurns turns;
-        ASSERT_TRUE(turns.works());
-        // The click is handled within the call that delivers it: its turn is measured around it.
-        const std::optional<double> click = heldBy([&] { user::click(tuner); });
-        ASSERT_TRUE(click);
-        EXPECT_LT(*click, 200.0) << "the click on the tuner held the window while the server was asked";
-        ASSERT_TRUE(StudioTest::until([&] { return model.engine.isOpen() && model.listening; }));
-        StudioTest::outlast(300);
-        EXPECT_LT(turns.longestHeld().held, 200.0) << "a turn held the window while the server was asked";
+        jackd.pause();
+        {
+            const ResumeLater resume(jackd, std::chrono::seconds(5));
+            Platform::ViewKit::Testing::EventLoopTurns turns;
+            ASSERT_TRUE(turns.works());
+            // The click is handled within the call that delivers it: its turn is measured around it.
+            const std::optional<double> click = heldBy([&] { user::click(icon); });
+            ASSERT_TRUE(click);
+            EXPECT_LT(*click, 200.0) << "the click held the window while the server was asked";
+            EXPECT_TRUE(StudioTest::until([&] { return screen.open(*app); }));
+            StudioTest::outlast(300);
+            EXPECT_LT(turns.longestHeld().held, 200.0) << "a turn held the window while the server was asked";
+        }
+        jackd.resume();
+        StudioTest::closeStudio(app);
     }
-    ASSERT_TRUE(model.device);
-    EXPECT_EQ(model.device->uid, "oxbane.virtual.default");
-    EXPECT_EQ(model.section, StudioSection::tuner);
 
-    jackd.resume();
-    StudioTest::closeStudio(app);
     jackd.stop();
     fs::remove(lastUsed);
     setenv("OXB_AUDIO_BACKENDS", "none", 1);
