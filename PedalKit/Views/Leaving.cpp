@@ -1,6 +1,7 @@
 #include "PedalKit/Views/Leaving.h"
 
 #include <QCoreApplication>
+#include <QQuickRenderControl>
 
 #include <algorithm>
 #include <atomic>
@@ -60,6 +61,11 @@ void hook(void (*atQuit)(), void (*atEnd)()) {
             hookedTo = nullptr;
             hooks().clear();
         });
+        // The post routines run last added first, and Qt Quick adds its own with the first render
+        // control of the process: the one that deletes the scene graph context every window draws
+        // with. The end must come before it, while a picture or frame under way still draws with it,
+        // so that context is made before the end is added.
+        delete new QQuickRenderControl;
         qAddPostRoutine(end);
         // A process that leaves with its application still made (exit() with the application left to
         // the end of the process, as the test programs do) never runs the post routines: the exit's

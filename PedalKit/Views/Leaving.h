@@ -8,11 +8,11 @@ namespace PedalKitViews::Leaving {
 bool underWay();
 // The process leaves from now on.
 void begin();
-// Runs `atQuit` (if any) on the main thread when the application's event loop ends and `atEnd` (if any) at the
-// application's very end (its post routines, or the process's exit with the application still made,
-// whichever comes first); each hook once, however often it is asked for, the last hooked first. The hooks
-// are the application's: an application made after it has gone starts with none.
-// From the main thread, with the application made.
+// Runs `atQuit` (if any) on the main thread when the application's event loop ends and `atEnd` (if
+// any) at the application's very end (its post routines, before Qt Quick's own, or the process's exit
+// with the application still made, whichever comes first); each hook once, however often it is asked
+// for, the last hooked first. The hooks are the application's: an application made after it has gone
+// starts with none. From the main thread, with the application made.
 void hook(void (*atQuit)(), void (*atEnd)());
 
 } // namespace PedalKitViews::Leaving

@@ -2,7 +2,8 @@
 // The thread the still 3D pictures of the studio are made on, so that no picture holds the main
 // thread's event loop: the shelf's fixtures, the pedals of the lists and every other picture of a
 // scene, with the bakes of the rooms' light on workers beside it. A picture is asked for on the
-// main thread and handed back there as an image, one at a time, in the order asked.
+// main thread and handed back there as an image, one at a time, in the order asked (an urgent ask
+// before those not begun).
 //
 // When the application's event loop ends, nothing more is made: what waits is dropped, and a bake
 // or picture under way stops at its next step. The process waits for that step at its very end

@@ -5,7 +5,8 @@
 // any quick window; each frame the main thread polishes them and is held only while the drawing
 // thread syncs them; the drawing thread renders into a texture of its own GL context and hands the
 // picture back, which the widget paints. The GL context and the scene graph are made (and made again
-// at a new size) on the drawing thread while the main thread goes on. A frame asked for while one is
+// at a new size) on the drawing thread while the main thread goes on; the old scene graph's end reads
+// the items, and holds the main thread as a sync does. A frame asked for while one is
 // drawing is synced once that one's picture has come; a sync the drawing thread cannot begin within
 // a fifth of a second is left for a later turn, the last picture kept, and a drawing thread that
 // answers no sync for seconds is said in the log, the view showing its clear colour from then on.
@@ -52,7 +53,7 @@ public:
     void retire(std::shared_ptr<void> holder);
 
     // The drawing thread's steps, for the tests that make one slow: called on the drawing thread as
-    // each begins. The sync is the only one the main thread is held for.
+    // each begins. The sync and the scene graph's end are the ones the main thread is held for.
     enum class Step { start, sync, render, end };
     static void setStepHook(void (*hook)(Step));
     // The drawing threads not yet ended: the views' and those of views gone that still end. Main thread.

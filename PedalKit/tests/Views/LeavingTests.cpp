@@ -6,11 +6,14 @@
 #include "PedalKit/Views/Leaving.h"
 #include "PedalKit/Views/PedalPictures.h"
 #include "PedalKit/Views/PictureThread.h"
+#include "PedalKit/Views/QuickPicture.h"
 #include "PedalKit/Views/RoomLight.h"
+#include "PedalKit/Views/SceneView.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QQuickItem>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -18,6 +21,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 
 using namespace PedalKitViews;
@@ -74,6 +78,22 @@ TEST(PedalKit3DLeaving, WhatWaitsIsDroppedAndTheEndWaitsOnlyForTheStepUnderWay) 
     EXPECT_EQ(RoomLight::probe(stripedRoom()), QUrl()) << "a picture asking for a room's light while leaving waits for no bake";
 }
 
+// Runs this program's test of the name in a process of its own, with `variable` set so that the test
+// knows it is that process; what the process wrote, once it has ended as a clean process does.
+QString runAlone(const char* variable, const char* test) {
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(variable), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + QString::fromLatin1(test)});
+    EXPECT_TRUE(child.waitForFinished(300000));
+    const QString said = QString::fromUtf8(child.readAllStandardOutput());
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << qPrintable(said);
+    EXPECT_EQ(child.exitCode(), 0) << qPrintable(said);
+    return said;
+}
+
 // The test programs leave with exit() and their application still made: no post routine runs, and the
 // exit's handlers take Qt Quick's statics away. A board picture is under way when the process exits, with
 // more asked for behind it; the exit waits for the one under way to stop (it says "ended" before the
@@ -100,17 +120,7 @@ TEST(PedalKit3DLeaving, APictureUnderWayAtTheProcessExitStopsBeforeTheExitGoesOn
         std::fflush(stdout);
         std::exit(running ? 0 : 3);
     }
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("OXB_LEAVING_EXIT"), QStringLiteral("1"));
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=PedalKit3DLeaving.APictureUnderWayAtTheProcessExitStopsBeforeTheExitGoesOn")});
-    ASSERT_TRUE(child.waitForFinished(300000));
-    const QString said = QString::fromUtf8(child.readAllStandardOutput());
-    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << qPrintable(said);
-    EXPECT_EQ(child.exitCode(), 0) << qPrintable(said);
+    const QString said = runAlone("OXB_LEAVING_EXIT", "PedalKit3DLeaving.APictureUnderWayAtTheProcessExitStopsBeforeTheExitGoesOn");
     const qsizetype leaving = said.indexOf(QStringLiteral("leaving\n"));
     ASSERT_GE(leaving, 0) << qPrintable(said);
     // The picture under way ends before the process goes (one that ended as the child said it left may
@@ -118,6 +128,38 @@ TEST(PedalKit3DLeaving, APictureUnderWayAtTheProcessExitStopsBeforeTheExitGoesOn
     const qsizetype ended = said.mid(leaving).count(QStringLiteral("ended\n"));
     EXPECT_GE(ended, 1) << qPrintable(said);
     EXPECT_LE(ended, 2) << qPrintable(said);
+}
+
+// A program that ends as Qt's own do, its application going as its main returns, with the pictures
+// thread drawing: the application's end waits for the pictures thread before Qt Quick lets go of the
+// scene graph context its windows draw with. The drawing here goes on, picture after picture of one
+// board, until it is told the process leaves, as a bake's rows do.
+TEST(PedalKit3DLeaving, APictureDrawingAsTheApplicationGoesEndsBeforeQtQuickDoes) {
+    if (qEnvironmentVariableIsSet("OXB_LEAVING_RETURN")) {
+        static QObject asker;
+        static std::atomic<int> drawn = 0;
+        static PedalKit::PedalBoardScene scene({}, PedalKit::BoardStage::floating(), PedalKit::PedalBoardScene::boardLean);
+        scene.set({{"drive", PedalKit::PedalLooks::look("Tube Screamer", PedalKit::PedalFamily::drive), 7.9}});
+        PictureThread::make(&asker, [] {
+            const std::unique_ptr<QQuickItem> view = sceneView(QuickPicture::engine(), scene.scene, scene.camera());
+            while (!Leaving::underWay())
+                if (!QuickPicture::grab(view.get(), QSize(96, 64)).isNull()) ++drawn;
+            std::printf("ended after %d\n", drawn.load());
+            std::fflush(stdout);
+            return QImage();
+        }, [](const QImage&) {});
+        QElapsedTimer waited;
+        waited.start();
+        while (drawn < 2 && waited.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        ASSERT_GE(drawn, 2) << "the pictures thread never drew";
+        std::printf("leaving\n");
+        std::fflush(stdout);
+        return; // the program's main returns, and its application goes
+    }
+    const QString said = runAlone("OXB_LEAVING_RETURN", "PedalKit3DLeaving.APictureDrawingAsTheApplicationGoesEndsBeforeQtQuickDoes");
+    const qsizetype leaving = said.indexOf(QStringLiteral("leaving\n"));
+    ASSERT_GE(leaving, 0) << qPrintable(said);
+    EXPECT_TRUE(said.mid(leaving).contains(QStringLiteral("ended after "))) << qPrintable(said);
 }
 
 } // namespace
