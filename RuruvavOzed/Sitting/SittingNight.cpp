@@ -177,7 +177,7 @@ std::optional<CaptureFolder> SittingNight::cardFolder(const SittingRecord::Card&
     return CaptureFolder{library / card.pedalID, card.pedalID};
 }
 
-std::optional<CaptureFolder> SittingNight::name(int number, const std::string& newName, std::optional<std::string> knobWords)
+std::optional<CaptureFolder> SittingNight::rename(int number, const std::string& newName)
 {
     const auto card = std::find_if(record.cards.begin(), record.cards.end(),
                                    [number](const SittingRecord::Card& c) { return c.number == number; });
@@ -186,23 +186,49 @@ std::optional<CaptureFolder> SittingNight::name(int number, const std::string& n
     const auto capture = cardFolder(*card);
     if (!capture)
         return std::nullopt;
-    const std::string given = CapturePedal::trimmed(newName);
-    if (auto state = CaptureState::load(*capture)) {
-        if (!given.empty())
-            state->pedal.name = given;
-        if (state->sitting) {
-            const std::string words = knobWords ? CapturePedal::trimmed(*knobWords) : std::string();
-            state->sitting->knobWords = words.empty() ? std::nullopt : std::optional(words);
-        }
-        state->save(*capture);
-    }
-    if (!given.empty()) {
-        if (auto profile = PedalProfile::load(capture->root)) {
-            profile->name = given;
-            profile->save(capture->root);
-        }
+    if (const std::string given = CapturePedal::trimmed(newName); !given.empty())
         card->name = given;
+    return capture;
+}
+
+void SittingNight::nameState(CaptureState& state, const std::string& name, const std::optional<std::string>& knobWords)
+{
+    const std::string given = CapturePedal::trimmed(name);
+    if (!given.empty())
+        state.pedal.name = given;
+    if (state.sitting) {
+        const std::string words = knobWords ? CapturePedal::trimmed(*knobWords) : std::string();
+        state.sitting->knobWords = words.empty() ? std::nullopt : std::optional(words);
     }
+}
+
+void SittingNight::nameCapture(const CaptureFolder& capture, const std::string& name, std::optional<std::string> knobWords)
+{
+    auto state = CaptureState::load(capture);
+    if (!state)
+        return;
+    nameState(*state, name, knobWords);
+    state->save(capture);
+}
+
+void SittingNight::nameProfile(const CaptureFolder& capture, const std::string& name)
+{
+    const std::string given = CapturePedal::trimmed(name);
+    if (given.empty())
+        return;
+    if (auto profile = PedalProfile::load(capture.root)) {
+        profile->name = given;
+        profile->save(capture.root);
+    }
+}
+
+std::optional<CaptureFolder> SittingNight::name(int number, const std::string& newName, std::optional<std::string> knobWords)
+{
+    const auto capture = rename(number, newName);
+    if (!capture)
+        return std::nullopt;
+    nameCapture(*capture, newName, knobWords);
+    nameProfile(*capture, newName);
     save();
     return capture;
 }

@@ -50,6 +50,7 @@ struct SittingNight {
     std::filesystem::path toneURL() const { return folder / "test" / "tone-1k-minus18-return.wav"; }
     std::filesystem::path loopbackURL() const { return folder / "test" / "latency-loopback-return.wav"; }
     std::filesystem::path listenURL() const { return folder / "listen.html"; }
+    std::filesystem::path recordURL() const { return folder / SittingRecord::fileName; }
     int rate() const { return record.chain.sampleRate; }
     // The chain's round trip in samples; 0 before it is calibrated.
     int64_t latency() const { return record.calibration ? record.calibration->latencySamples : 0; }
@@ -78,6 +79,14 @@ struct SittingNight {
     // Renames a card (a blank name keeps the names) and sets its knob words, in the card, the
     // pedal's capture.json and its profile. None when no card has that number.
     std::optional<CaptureFolder> name(int card, const std::string& newName, std::optional<std::string> knobWords);
+    // The same in three parts, for a caller that writes the files off its own thread: the card's
+    // name in the record (touches no file), then the pedal's capture.json and its profile, each read
+    // and written again (a capture or a profile that is not there is left so).
+    std::optional<CaptureFolder> rename(int card, const std::string& newName);
+    static void nameCapture(const CaptureFolder& capture, const std::string& name, std::optional<std::string> knobWords);
+    // The name (unless blank) and the knob words in a pedal's capture state.
+    static void nameState(CaptureState& state, const std::string& name, const std::optional<std::string>& knobWords);
+    static void nameProfile(const CaptureFolder& capture, const std::string& name);
 
     // listen.html: the pass, the hardware and the model of every card, switched at the same place.
     void writeListenPage() const;

@@ -2,6 +2,7 @@
 // the listening page and the night's folder.
 #include "OxbaneStudio/Model/CreatePedal/CreatePedalSession.h"
 #include "Platform/Process/UserEnvironment.h"
+#include "RuruvavOzed/Fitting/PedalProfile.h"
 #include "RuruvavOzed/Song/QueuedFiles.h"
 
 #include <QUrl>
@@ -38,60 +39,46 @@ void CaptureSession::nameCard(int number, const std::string& name, const std::st
     if (activity.isBusy() || !night)
         return;
     auto renamed = *night;
-    std::optional<CaptureFolder> where;
-    try {
-        where = renamed.name(number, name, knobWords);
-    } catch (const std::exception& error) {
-        message = error.what();
-        publish();
-        return;
-    }
+    const auto where = renamed.rename(number, name);
     if (!where)
         return;
     night = renamed;
+    const auto card = std::find_if(night->record.cards.begin(), night->record.cards.end(),
+                                   [number](const SittingRecord::Card& c) { return c.number == number; });
+    const std::string given = card->name;
+    const std::optional<std::string> words = knobWords;
+    // The card's name shows at once; its three files are written off the window's thread, each in
+    // order with the other writes of it, and a write that failed says so where the cards are.
+    const auto failed = [this, alive = std::weak_ptr<bool>(alive_)](const std::string& why) {
+        if (const auto living = alive.lock(); !living || !*living)
+            return;
+        message = "The card could not be saved: " + why;
+        publish();
+    };
+    const auto queue = [this, &failed](const fs::path& file, std::function<void()> write) {
+        named_.insert(file);
+        QueuedFiles::shared().start(file, std::move(write), failed);
+    };
+    queue(where->stateURL(), [where = *where, given, words] { SittingNight::nameCapture(where, given, words); });
+    if (!CapturePedal::trimmed(name).empty())
+        queue(PedalProfile::url(where->root), [where = *where, given] { SittingNight::nameProfile(where, given); });
+    queue(night->recordURL(), [snapshot = *night] { snapshot.save(); });
+    if (const auto it = sittingCards.find(number); it != sittingCards.end() && it->second.folder.pedalID == where->pedalID) {
+        // A card written again later (a redo) keeps its name and words.
+        SittingNight::nameState(it->second.state, given, words);
+    }
     if (const auto host = rack.lock()) {
         const auto registry = host->registry();
         const auto pedal = std::find_if(registry.pedals.begin(), registry.pedals.end(), [&where](const Pedal& p) {
             return p.capture && p.capture->pedalID() == where->pedalID;
         });
-        const std::string given = CapturePedal::trimmed(name);
-        if (pedal != registry.pedals.end() && !given.empty())
-            host->renameCard(pedal->id, given);
+        const std::string trimmed = CapturePedal::trimmed(name);
+        if (pedal != registry.pedals.end() && !trimmed.empty())
+            host->renameCard(pedal->id, trimmed);
     }
     queueListenPage(*night);
     publish();
-}
-
-std::optional<fs::path> CaptureSession::cardSoundURL(const SittingRecord::Card& card, SittingCardSound what) const
-{
-    if (!night)
-        return std::nullopt;
-    const auto where = night->cardFolder(card);
-    if (!where)
-        return std::nullopt;
-    const auto captured = CaptureState::load(*where);
-    if (!captured)
-        return std::nullopt;
-    fs::path file;
-    switch (what) {
-    case SittingCardSound::pass: {
-        const auto keeper = captured->keeper();
-        if (!keeper || !isInnerPath(keeper->file))
-            return std::nullopt;
-        file = where->url(keeper->file);
-        break;
-    }
-    case SittingCardSound::hardware:
-        file = where->reampURL(SittingNight::runName, *captured);
-        break;
-    case SittingCardSound::model:
-        file = where->root / "analysis" / "model.wav";
-        break;
-    }
-    std::error_code error;
-    if (!fs::is_regular_file(file, error))
-        return std::nullopt;
-    return file;
+    readLibrary();
 }
 
 void CaptureSession::listenCard(const SittingRecord::Card& card, SittingCardSound what)

@@ -2,12 +2,9 @@
 // choice, the library's unfinished captures, and the capture's state on disk.
 #include "OxbaneStudio/Model/CreatePedal/CreatePedalSession.h"
 
-#include "RuruvavOzed/Engine/AudioDevices.h"
 #include "RuruvavOzed/Song/QueuedFiles.h"
 
 #include <QPromise>
-
-#include <QDateTime>
 
 #include <algorithm>
 #include <cmath>
@@ -65,38 +62,6 @@ void CaptureSession::setInput(int channel)
     publish();
 }
 
-void CaptureSession::refresh()
-{
-    devices.clear();
-    for (auto& info : AudioDevices::all())
-        if (info.inputChannels() > 0 && info.outputChannels() > 0)
-            devices.push_back(std::move(info));
-    if (!device()) {
-        const auto preferred = AudioDevices::preferred();
-        const auto listed = preferred ? std::find_if(devices.begin(), devices.end(),
-                                                     [&](const AudioDeviceInfo& d) { return d.uid == preferred->uid; })
-                                      : devices.end();
-        if (listed != devices.end())
-            pick(*listed);
-        else if (!devices.empty())
-            pick(devices.front());
-    }
-    if (state || saved_.empty() || !QueuedFiles::onItsThread()) {
-        if (!state)
-            unfinished = CaptureFolder::unfinished(library);
-        publish();
-        return;
-    }
-    publish();
-    // The capture just left may still be on its way to the disk: the list reads it once it landed.
-    QueuedFiles::shared().afterWrites(saved_, [this, alive = std::weak_ptr<bool>(alive_)] {
-        if (const auto living = alive.lock(); !living || !*living || state)
-            return;
-        unfinished = CaptureFolder::unfinished(library);
-        publish();
-    });
-}
-
 std::vector<int> CaptureSession::rates(const AudioDeviceInfo& device) const
 {
     if (host && host->uid == device.uid)
@@ -121,10 +86,11 @@ void CaptureSession::pick(const AudioDeviceInfo& device)
     const int inputs = int(device.inputChannels()), outputs = int(device.outputChannels());
     input = std::max(0, std::min(input, inputs - 1));
     monitorOutput = std::max(0, std::min(monitorOutput, outputs - 2));
+    // The newest chain calibrated on this interface, as the library's last read found it.
     std::optional<CaptureChain> earlier;
-    for (const auto& other : CaptureFolder::all(library))
-        if (other.chain.deviceUID == device.uid && other.calibration) {
-            earlier = other.chain;
+    for (const auto& chain : calibrated_)
+        if (chain.deviceUID == device.uid) {
+            earlier = chain;
             break;
         }
     if (earlier && earlier->output < outputs && earlier->input < inputs) {
@@ -151,35 +117,6 @@ std::optional<CaptureFolder> CaptureSession::folder() const
     if (!state)
         return std::nullopt;
     return CaptureFolder::in(library, state->pedal.id);
-}
-
-std::vector<CaptureState> CaptureSession::lendable() const
-{
-    std::vector<CaptureState> found;
-    if (!state)
-        return found;
-    const auto now = QDateTime::currentDateTimeUtc();
-    for (auto& other : CaptureFolder::all(library)) {
-        if (other.pedal.id == state->pedal.id || other.chain.sampleRate != state->chain.sampleRate
-            || other.chain.deviceUID != state->chain.deviceUID || other.chain.input != state->chain.input)
-            continue;
-        const auto keeper = other.keeper();
-        if (!keeper || !other.calibration)
-            continue;
-        const auto calibrated = QDateTime::fromString(QString::fromStdString(other.calibration->date), Qt::ISODate);
-        if (!calibrated.isValid() || calibrated.secsTo(now) >= 21600)
-            continue;
-        // The lender's id and file come from its capture.json: only a bare name and a path inside
-        // its folder are followed.
-        const auto lender = CaptureFolder::in(library, other.pedal.id);
-        if (lender.root.empty() || !isInnerPath(keeper->file))
-            continue;
-        std::error_code error;
-        if (!std::filesystem::exists(lender.url(keeper->file), error))
-            continue;
-        found.push_back(std::move(other));
-    }
-    return found;
 }
 
 bool CaptureSession::begin()
@@ -217,6 +154,7 @@ bool CaptureSession::save()
             publish();
             return false;
         }
+        readLibrary();
         return true;
     }
     // The write and its sync are not the window's to wait for: the jobs that read the file back on
@@ -230,18 +168,34 @@ bool CaptureSession::save()
             message = "The capture could not be saved: " + why;
             publish();
         });
+    // The chain and the capture's folder may have changed: what can be lent is read again.
+    readLibrary();
     return true;
 }
 
 QCoro::Task<> CaptureSession::stateWritten()
 {
-    if (saved_.empty() || !QueuedFiles::onItsThread())
+    if (saved_.empty())
+        return landed({});
+    return landed({saved_});
+}
+
+QCoro::Task<> CaptureSession::namesWritten()
+{
+    return landed(std::vector<std::filesystem::path>(named_.begin(), named_.end()));
+}
+
+QCoro::Task<> CaptureSession::landed(std::vector<std::filesystem::path> files)
+{
+    if (!QueuedFiles::onItsThread())
         co_return;
-    auto landed = std::make_shared<QPromise<void>>();
-    auto future = landed->future();
-    landed->start();
-    QueuedFiles::shared().afterWrites(saved_, [landed] { landed->finish(); });
-    co_await future;
+    for (const auto& file : files) {
+        auto written = std::make_shared<QPromise<void>>();
+        auto future = written->future();
+        written->start();
+        QueuedFiles::shared().afterWrites(file, [written] { written->finish(); });
+        co_await future;
+    }
 }
 
 void CaptureSession::resume(const CaptureState& resumed)
@@ -291,6 +245,7 @@ void CaptureSession::resume(const CaptureState& resumed)
             + " runs are recorded. Check the patch, then calibrate again.";
     step = Step::wire;
     publish();
+    readLibrary();
 }
 
 void CaptureSession::reset()

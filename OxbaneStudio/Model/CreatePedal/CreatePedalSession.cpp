@@ -13,8 +13,8 @@ std::optional<CaptureSession::Step> CaptureSession::stepFromRaw(int raw)
     return Step(raw);
 }
 
-CaptureSession::CaptureSession()
-    : library(RuruvavOzed::CaptureFolder::libraryURL()), engine_(std::make_unique<AudioEngine>())
+CaptureSession::CaptureSession(std::filesystem::path library)
+    : library(std::move(library)), engine_(std::make_unique<AudioEngine>())
 {
     clock.now = [] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();

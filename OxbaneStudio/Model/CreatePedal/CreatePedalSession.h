@@ -98,7 +98,8 @@ public:
         VornAPIKit::Sleeper sleep;
     };
 
-    CaptureSession();
+    // On the capture library `library`, the user's unless given.
+    explicit CaptureSession(std::filesystem::path library = RuruvavOzed::CaptureFolder::libraryURL());
     ~CaptureSession();
     CaptureSession(const CaptureSession&) = delete;
     CaptureSession& operator=(const CaptureSession&) = delete;
@@ -185,7 +186,15 @@ public:
     // The form: drafts, interfaces and unfinished captures.
     RuruvavOzed::CapturePedal draft() const;
     void toggleGridded(int slot);
+    // Lists the interfaces and reads the library again (readLibrary).
     void refresh();
+    // Reads the library (the unfinished captures, the chains calibrated before, the captures that
+    // can lend their dry take) and the sounds of the night's cards again, on a worker, once the
+    // writes given so far have landed. What it read is published when it comes back, unless a newer
+    // read was asked for meanwhile; until then the window shows what was read before.
+    void readLibrary();
+    // Whether a read of the interfaces or the library is on its way.
+    bool isReading() const { return readsOnTheirWay_ > 0; }
     void pick(const RuruvavOzed::AudioDeviceInfo& device);
     std::vector<int> rates(const RuruvavOzed::AudioDeviceInfo& device) const;
     std::optional<RuruvavOzed::AudioDeviceInfo> device() const;
@@ -195,6 +204,7 @@ public:
     // says nothing of the new one, so a change forgets it.
     void setOutput(int channel);
     void setInput(int channel);
+    // The captures whose dry take this one may borrow, as last read for the open capture's chain.
     std::vector<RuruvavOzed::CaptureState> lendable() const;
     bool begin();
     bool save();
@@ -248,6 +258,7 @@ public:
 
     // The night's cards: naming, their sounds, the listening page and the folder.
     void nameCard(int number, const std::string& name, const std::string& knobWords);
+    // The sound's file when it was there at the library's last read.
     std::optional<std::filesystem::path> cardSoundURL(const RuruvavOzed::SittingRecord::Card& card,
                                                       SittingCardSound what) const;
     void listenCard(const RuruvavOzed::SittingRecord::Card& card, SittingCardSound what);
@@ -291,6 +302,22 @@ private:
     // Ends once the capture state's writes given so far have ended: a worker that reads
     // capture.json back starts after it, so it never reads an older file.
     QCoro::Task<> stateWritten();
+    // Ends once the writes of those files given so far have ended.
+    static QCoro::Task<> landed(std::vector<std::filesystem::path> files);
+    // Ends once the writes the naming of cards gave have ended: the night's own writes of the same
+    // files come after them.
+    QCoro::Task<> namesWritten();
+
+    // The reads of the library and the interfaces (CreatePedalReads.cpp).
+    struct Asked;
+    struct Reading;
+    using CardSounds = std::array<std::optional<std::filesystem::path>, 3>;
+    void read(bool interfaces);
+    QCoro::Task<> reading(Asked asked, std::weak_ptr<bool> alive);
+    void take(Reading reading, const Asked& asked);
+    static Reading readAll(const Asked& asked);
+    // The key the lenders were read for: the capture and its chain.
+    static std::string lendersKey(const RuruvavOzed::CaptureState& state);
     // Throws CancelledError once the running job was cancelled: background work does not notice.
     void checkpoint() const;
     // A job's first and last steps: busy with "Getting ready" and a fresh token (false while
@@ -312,6 +339,15 @@ private:
     std::optional<KeeperAudio> keeperAudio_;
     // The capture.json last given to the writer.
     std::filesystem::path saved_;
+    // The files that naming the night's cards gave to the writer.
+    std::set<std::filesystem::path> named_;
+    // What the library's last read found.
+    std::vector<RuruvavOzed::CaptureState> lenders_;
+    std::string lendersFor_;
+    std::vector<RuruvavOzed::CaptureChain> calibrated_;
+    std::map<std::pair<int, std::string>, CardSounds> cardSounds_;
+    uint64_t libraryReads_ = 0, deviceReads_ = 0;
+    int readsOnTheirWay_ = 0;
     QCoro::Task<> run(Job job, VornAPIKit::CancellationToken token, std::weak_ptr<bool> alive);
 
     std::unique_ptr<RuruvavOzed::AudioEngine> engine_;

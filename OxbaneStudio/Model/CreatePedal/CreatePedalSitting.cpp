@@ -109,6 +109,7 @@ QCoro::Task<> CaptureSession::openNight(SittingNight fresh, VornAPIKit::Cancella
     const auto first = machine.begin();
     sitting = std::move(machine);
     publish();
+    readLibrary();
     // The loop runs on by itself from the event loop, as one that `runSitting` starts.
     sittingLoop(first, std::move(token), std::move(alive));
 }
@@ -256,6 +257,12 @@ QCoro::Task<Event> CaptureSession::carryOut(Command command, SittingNight work)
 
 QCoro::Task<CaptureSession::SittingCommands> CaptureSession::perform(Command command)
 {
+    if (!night)
+        throw CaptureError::noDevice();
+    // A card just named may still be on its way to the disk: the night's own writes of its files
+    // come after it.
+    auto names = namesWritten();
+    co_await names;
     if (!night)
         throw CaptureError::noDevice();
     SittingNight work = *night;

@@ -37,6 +37,8 @@ QCoro::Task<Event> CaptureSession::recordSittingRun(SittingNight work, int numbe
     if (const auto it = sittingCards.find(number); it != sittingCards.end()) {
         card = it->second;
         card.state.redo(SittingNight::runName);
+        // Its sounds are recorded again: those read before are no longer the card's.
+        cardSounds_.erase({number, card.folder.pedalID});
     } else {
         const std::string name = Sitting::cardName(number, QDateTime::currentDateTime());
         auto beginning = background([work, number, name, passAudio] { return work.beginPedal(number, name, passAudio, "black"); });
@@ -200,6 +202,7 @@ QCoro::Task<Event> CaptureSession::writeCard(SittingNight work, int number)
     checkpoint();
     queueListenPage(work);
     night = std::move(work);
+    readLibrary();
     co_return Event::cardWritten(written.name);
 }
 

@@ -276,6 +276,10 @@ private:
     // Says in the rack's message that the unit file of the design `name` could not be written.
     std::function<void(const std::string& why)> unitFileFailed(const std::string& name);
     void keepDesign(const RuruvavOzed::PedalDesign& design);
+    // Registers the profile's design under `name` and keeps it; with `folder`, the subtype its unit
+    // file holds (read and written there), else the one the design's id was given this run.
+    void nameDesign(const RuruvavOzed::PedalProfile& profile, const std::string& name,
+                    const std::optional<std::filesystem::path>& folder);
     void fitted(const QUuid& pedal, const std::string& name, const std::optional<RuruvavOzed::PedalProfile>& profile,
                 const std::string& error);
 

@@ -146,13 +146,45 @@ void EffectsRack::renameCard(const QUuid& pedal, const std::string& name) {
     // The design takes the name first, so what follows the registry sees both renamed.
     const auto found = copy.pedal(pedal);
     const auto root = found ? captureFolder(*found) : std::nullopt;
-    if (const auto profile = root ? PedalProfile::load(*root) : std::nullopt) {
-        const PedalDesign design(profile->id, unique, {*profile}, "");
-        ProfilePedals::registerDesign(design, *root, unitFileFailed(unique));
-        keepDesign(design);
-        if (unitRegistry_ != &Platform::Units::UnitRegistry::shared()) ProfilePedals::registerUnitsInto(*unitRegistry_);
+    const auto held = found ? std::find_if(designs_.begin(), designs_.end(),
+                                           [&](const PedalDesign& d) {
+                                               return !d.voices.empty() && ProfilePedals::component(d.id) == found->component;
+                                           })
+                            : designs_.end();
+    if (root && held != designs_.end()) {
+        // The pedal plays its design already: the profile it holds is renamed, and the design keeps
+        // the subtype it was given; neither its profile nor its unit file is read again.
+        PedalProfile profile = held->voices.front();
+        profile.name = name;
+        nameDesign(profile, unique, std::nullopt);
+    } else if (root) {
+        // A profile the rack does not hold yet is read off the window's thread; the design follows
+        // the name the pedal has once it is back.
+        QThreadPool::globalInstance()->start([self = QPointer<EffectsRack>(this), pedal, folder = *root] {
+            auto profile = PedalProfile::load(folder);
+            if (!profile) return;
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [self, pedal, folder, profile = std::move(*profile)] {
+                    if (!self) return;
+                    if (const auto now = self->registry_.pedal(pedal); now && self->captureFolder(*now) == folder)
+                        self->nameDesign(profile, now->name, folder);
+                },
+                Qt::QueuedConnection);
+        });
     }
     setRegistry(std::move(copy));
+}
+
+void EffectsRack::nameDesign(const PedalProfile& profile, const std::string& name,
+                             const std::optional<std::filesystem::path>& folder) {
+    const PedalDesign design(profile.id, name, {profile}, "");
+    if (folder)
+        ProfilePedals::registerDesign(design, *folder, unitFileFailed(name));
+    else
+        ProfilePedals::registerDesign(design);
+    keepDesign(design);
+    if (unitRegistry_ != &Platform::Units::UnitRegistry::shared()) ProfilePedals::registerUnitsInto(*unitRegistry_);
 }
 
 std::optional<std::filesystem::path> EffectsRack::report(const Pedal& pedal) const {

@@ -5,15 +5,21 @@
 
 #include "../Model/CreatePedal/SittingLoop.h"
 #include "CreatePedalWalkWindow.h"
+#include "DiskSyncWatch.h"
+#include "FileReadWatch.h"
 
 #include "OxbaneStudio/Views/Controls/StudioMenu.h"
 #include "OxbaneStudio/Views/Controls/WrappedText.h"
 #include "OxbaneStudio/Views/CreatePedal/Sitting/SittingNamingList.h"
 #include "Platform/ViewKit/ScriptedPresenter.h"
+#include "RuruvavOzed/Fitting/PedalProfile.h"
+#include "RuruvavOzed/Song/QueuedFiles.h"
 
 #include <QLineEdit>
 #include <QRegularExpression>
 
+#include <chrono>
+#include <cstring>
 #include <map>
 #include <set>
 
@@ -148,8 +154,9 @@ TEST_F(SittingWalk, TwoPedalsFromStartToNamedCards)
         EXPECT_TRUE(shownRight.count(kind)) << phaseNames.at(kind) << " was not shown with its moment and line";
     }
 
-    // The naming list: two cards with their three sounds each.
+    // The naming list: two cards with their three sounds each, as the worker found them on disk.
     ASSERT_EQ(session().sitting->phase.kind, Kind::ended);
+    read();
     EXPECT_EQ(child<WrappedText>("sittingTitle")->text(), QString::fromUtf8("2 pedals tonight — name them"));
     ASSERT_EQ(session().night->record.cards.size(), 2u);
     for (int n : {1, 2})
@@ -166,12 +173,36 @@ TEST_F(SittingWalk, TwoPedalsFromStartToNamedCards)
     QTest::keyClicks(knobs, "fuzz at 2 o'clock, tone noon");
     settle();
     EXPECT_EQ(SittingRecord::load(session().night->folder)->cards[1].name.rfind("Pedal 2", 0), 0u) << "typing saves nothing";
+    // Saving a card neither reads nor writes a file on the window's thread: the names show at once
+    // and the files follow off it.
+    const std::string watched = session().library.string();
+    ASSERT_LT(watched.size(), sizeof FileReadWatch::folder);
+    std::strcpy(FileReadWatch::folder, watched.c_str());
+    std::strcpy(DiskSyncWatch::folder, watched.c_str());
+    FileReadWatch::onGUIThread = 0;
+    const int syncsBefore = DiskSyncWatch::onGUIThread;
+    FileReadWatch::armed = true;
+    DiskSyncWatch::armed = true;
     press("saveCard-1");
     press("saveCard-2");
+    EXPECT_EQ(child<QLineEdit>("cardName-2")->placeholderText(), "Green fuzz");
+    FileReadWatch::armed = false;
+    DiskSyncWatch::armed = false;
+    EXPECT_EQ(FileReadWatch::onGUIThread, 0) << "the window's thread read " << FileReadWatch::lastRead();
+    EXPECT_EQ(DiskSyncWatch::onGUIThread - syncsBefore, 0) << "the window's thread waited for the disk";
+    // The quit's end of the writes leaves every file with the names.
+    QueuedFiles::shared().finishWithin(std::chrono::seconds(10));
     const auto record = SittingRecord::load(session().night->folder);
     ASSERT_TRUE(record);
     EXPECT_EQ(record->cards[0].name.rfind("Pedal 1 · ", 0), 0u) << "Save without typing keeps the working name";
     EXPECT_EQ(record->cards[1].name, "Green fuzz");
+    const auto named = CaptureState::load(*session().night->cardFolder(record->cards[1]));
+    ASSERT_TRUE(named && named->sitting);
+    EXPECT_EQ(named->pedal.name, "Green fuzz");
+    EXPECT_EQ(named->sitting->knobWords, "fuzz at 2 o'clock, tone noon");
+    const auto profile = PedalProfile::load(session().night->cardFolder(record->cards[1])->root);
+    ASSERT_TRUE(profile);
+    EXPECT_EQ(profile->name, "Green fuzz");
     EXPECT_EQ(child<QLineEdit>("cardName-2")->placeholderText(), "Green fuzz");
     EXPECT_EQ(child<StudioButton>("play-2-0")->accessibleName(), "Listen to Green fuzz, the pass");
     const auto pedals = host->registry().pedals;

@@ -39,6 +39,13 @@ struct CreatePedalWindow : ::testing::Test {
         view->resize(900, 680);
         view->show();
         settle();
+        read();
+    }
+    // Lets the interfaces and the library the session reads on a worker come back.
+    void read()
+    {
+        waitFor([this] { return !session().isReading(); });
+        settle();
     }
     OxbaneStudio::CaptureSession& session() { return view->session(); }
     // Publishes what a test wrote into the session and lets the window redraw.

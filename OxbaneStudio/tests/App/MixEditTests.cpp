@@ -2,6 +2,7 @@
 // bindings, and the per-track mix audio.
 
 #include "StudioTestSupport.h"
+#include "VirtualRig.h"
 
 #include "OxbaneStudio/Model/Zorlo/ZorloToolSteps.h"
 #include "RuruvavOzed/Boards/SpacePedal.h"

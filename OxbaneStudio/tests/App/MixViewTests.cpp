@@ -618,7 +618,7 @@ TEST_F(MixTest, TickRepaintsMatchAFullRepaint)
     const auto groundsMatch = [&](const std::string& when) {
         const QImage full = view.grab().toImage();
         int checked = 0;
-        for (StudioText* text : all<StudioText>(view)) {
+        for (StudioText* text : allIn<StudioText>(view)) {
             if (!text->testAttribute(Qt::WA_OpaquePaintEvent) || !text->isVisible())
                 continue;
             QWidget* strip = text->parentWidget();

@@ -2,6 +2,7 @@
 // from the studio's memory: sixteen tracks of a minute each would hold 180 MB of samples in memory.
 
 #include "StudioTestSupport.h"
+#include "VirtualRig.h"
 
 #include "RuruvavOzed/Song/WAVFile.h"
 #include "VornAPIKit/tests/PeakMemory.h"

@@ -168,7 +168,7 @@ void CreatePedalDryStep::rebuildTakes()
 
 void CreatePedalDryStep::rebuildLenders()
 {
-    // Reading the library's captures is slow: only while idle, and only while the keeper can change.
+    // Lenders are offered only while idle, and only while the keeper can change.
     if (captureBusy(session_))
         return;
     const std::vector<CaptureState> lenders = runsRecorded(session_) ? std::vector<CaptureState>{} : session_.lendable();

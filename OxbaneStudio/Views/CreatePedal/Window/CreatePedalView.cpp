@@ -245,7 +245,12 @@ void CaptureFooter::refresh()
 // --- CreatePedalView
 
 CreatePedalView::CreatePedalView(AppModel& model, std::weak_ptr<CaptureRack> rack, QWidget* parent)
-    : QWidget(parent), model_(&model), rack_(std::move(rack))
+    : CreatePedalView(model, std::move(rack), RuruvavOzed::CaptureFolder::libraryURL(), parent)
+{
+}
+
+CreatePedalView::CreatePedalView(AppModel& model, std::weak_ptr<CaptureRack> rack, std::filesystem::path library, QWidget* parent)
+    : QWidget(parent), model_(&model), rack_(std::move(rack)), session_(std::move(library))
 {
     setObjectName("CreatePedalView");
     setMinimumSize(900, 680);
@@ -315,8 +320,9 @@ CreatePedalView::CreatePedalView(AppModel& model, std::weak_ptr<CaptureRack> rac
     refresh();
 }
 
+// The host's library is the session's: the window does not look the user's folders up again.
 CreatePedalView::CreatePedalView(AppModel& model, EffectsRack& host, QWidget* parent)
-    : CreatePedalView(model, std::weak_ptr<CaptureRack>{}, parent)
+    : CreatePedalView(model, std::weak_ptr<CaptureRack>{}, host.library(), parent)
 {
     host_ = &host;
     hostRack_ = std::make_shared<EffectsCaptureRack>(host);

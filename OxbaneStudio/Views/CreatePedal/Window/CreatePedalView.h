@@ -100,6 +100,8 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // On the capture library `library`.
+    CreatePedalView(AppModel& model, std::weak_ptr<CaptureRack> rack, std::filesystem::path library, QWidget* parent);
     void connectStudio();
     void studioChanged();
     void showStep();

@@ -108,6 +108,8 @@ TEST_F(CaptureForm, PickChoosesTheSendFromTheOutputsOrAnEarlierCalibration)
     session->pick(deviceInfo("eight", 2, 8));
     EXPECT_EQ(session->output, 2);
     storeCapture(library, "earlier", "eight", 1, 4, 48000, 60);
+    session->readLibrary();
+    readNow(*session);
     session->sendCheck = -20.0;
     session->pick(deviceInfo("eight", 2, 8));
     EXPECT_EQ(session->output, 4);
@@ -137,6 +139,10 @@ TEST_F(CaptureForm, LendableTakesOnlyFreshKeepersOfTheSameChain)
     storeCapture(library, "other-rate", "rig", 0, 0, 44100, 60);
     const auto gone = storeCapture(library, "gone", "rig", 0, 0, 48000, 60);
     std::filesystem::remove(CaptureFolder::in(library, "gone").url(gone.takes.front().file));
+    // What the library held for another chain is no answer for this one.
+    EXPECT_TRUE(session->lendable().empty());
+    session->readLibrary();
+    readNow(*session);
 
     std::vector<std::string> ids;
     for (const auto& state : session->lendable())

@@ -77,6 +77,7 @@ TEST_F(CaptureRunTest, PointRunStoresTheAlignedPassageAndEverySignal)
         EXPECT_EQ(int64_t(readBack(where.signalURL(run.name, signal)).size()), RuruvavOzed::frames(signal, 48000))
             << RuruvavOzed::id(signal);
     EXPECT_TRUE(where.runManifest(run.name));
+    onDisk();
     EXPECT_EQ(RuruvavOzed::CaptureState::load(where)->runs, state.runs);
 }
 

@@ -110,6 +110,7 @@ TEST_F(CaptureSittingNight, TwoPedalsEachHeardRunFittedCardedAndOnTheBoard)
         const auto problems = RuruvavOzed::CaptureChecker::check(*folder);
         EXPECT_TRUE(problems.empty()) << problems.front().description();
         EXPECT_TRUE(RuruvavOzed::PedalProfile::load(folder->root));
+        readNow(*session);
         for (const Sound sound : CaptureSession::allCardSounds)
             EXPECT_TRUE(session->cardSoundURL(card, sound)) << CaptureSession::phrase(sound);
     }
@@ -122,6 +123,7 @@ TEST_F(CaptureSittingNight, TwoPedalsEachHeardRunFittedCardedAndOnTheBoard)
 
     // Naming the second card renames its pedal on the board too.
     session->nameCard(2, "  Green fuzz ", "fuzz at 2 o'clock, tone noon");
+    onDisk();
     EXPECT_EQ(RuruvavOzed::SittingRecord::load(night.folder)->cards[1].name, "Green fuzz");
     const auto named = std::count_if(rack->held.pedals.begin(), rack->held.pedals.end(),
                                      [](const RuruvavOzed::Pedal& p) { return p.name == "Green fuzz"; });

@@ -9,6 +9,8 @@
 
 #include <unistd.h>
 
+#include <chrono>
+
 using namespace OxbaneStudio;
 using namespace OxbaneStudioTests;
 using Phase = RuruvavOzed::Sitting::Phase::Kind;
@@ -169,6 +171,10 @@ TEST_F(SittingTest, CardsAreNamedHeardAndOpenedOnlyWhenThereIsSomethingToShow)
     night.addCard({1, "Pedal 1", folder.pedalID, false, std::nullopt, std::nullopt});
     night.addCard({2, "Pedal 2", "gone", false, std::nullopt, std::nullopt});
     session->night = night;
+    // The cards' sounds are looked for on a worker; until it answers, none is shown.
+    session->readLibrary();
+    EXPECT_FALSE(session->cardSoundURL(night.record.cards[0], CaptureSession::SittingCardSound::pass));
+    readNow(*session);
     std::vector<std::filesystem::path> opened, revealed;
     session->workspace.open = [&opened](const std::filesystem::path& p) { opened.push_back(p); };
     session->workspace.reveal = [&revealed](const std::filesystem::path& p) { revealed.push_back(p); };
@@ -192,9 +198,21 @@ TEST_F(SittingTest, CardsAreNamedHeardAndOpenedOnlyWhenThereIsSomethingToShow)
     EXPECT_TRUE(opened.empty());
     EXPECT_FALSE(std::filesystem::exists(night.listenURL()));
 
-    session->nameCard(1, " Big Muff ", "all at noon");
-    EXPECT_EQ(session->night->record.cards[0].name, "Big Muff");
+    {
+        const WindowSyncs syncs;
+        session->nameCard(1, " Big Muff ", "all at noon");
+        // The name shows at once; its files are written off the window's thread.
+        EXPECT_EQ(session->night->record.cards[0].name, "Big Muff");
+        EXPECT_EQ(WindowSyncs::made, 0) << "a file of the card was written on the window's thread";
+    }
+    // The quit's end of the writes keeps the name in every file that holds it.
+    RuruvavOzed::QueuedFiles::shared().finishWithin(std::chrono::seconds(10));
     EXPECT_EQ(RuruvavOzed::CaptureState::load(folder)->sitting->knobWords, "all at noon");
+    EXPECT_EQ(RuruvavOzed::CaptureState::load(folder)->pedal.name, "Big Muff");
+    EXPECT_EQ(RuruvavOzed::SittingRecord::load(night.folder)->cards[0].name, "Big Muff");
+    // The sounds read again after the change are still the card's.
+    readNow(*session);
+    EXPECT_EQ(session->cardSoundURL(session->night->record.cards[0], Sound::pass), folder.url(captured.keeper()->file));
     // The page opens once its write, still on its way, has landed.
     session->openListenPage();
     session->revealNight();
@@ -207,6 +225,16 @@ TEST_F(SittingTest, CardsAreNamedHeardAndOpenedOnlyWhenThereIsSomethingToShow)
     session->nameCard(1, "Big Muff", "all at noon");
     RuruvavOzed::QueuedFiles::shared().finish();
     EXPECT_EQ(session->message.rfind("The listening page could not be written: ", 0), 0u) << session->message;
+    // A card whose record cannot be written says so, and keeps its new name where it shows.
+    std::filesystem::remove_all(night.listenURL());
+    std::filesystem::remove(night.recordURL());
+    std::filesystem::create_directories(night.recordURL() / "in the way");
+    session->nameCard(1, "Rams Head", "");
+    EXPECT_EQ(session->night->record.cards[0].name, "Rams Head");
+    RuruvavOzed::QueuedFiles::shared().finish();
+    EXPECT_EQ(session->message.rfind("The card could not be saved: ", 0), 0u) << session->message;
+    EXPECT_EQ(session->night->record.cards[0].name, "Rams Head");
+    EXPECT_EQ(RuruvavOzed::CaptureState::load(folder)->pedal.name, "Rams Head");
 }
 
 TEST_F(SittingTest, RedoListensForTheLastPedalAndAFailedCommandFailsTheNight)

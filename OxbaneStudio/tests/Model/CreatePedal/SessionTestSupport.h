@@ -231,10 +231,19 @@ inline Platform::Audio::VirtualDeviceConfig interfaceConfig(std::string uid, uin
     return c;
 }
 
+// The session lists the interfaces and reads the library on a worker: lets the reads asked for
+// come back.
+inline void readNow(OxbaneStudio::CaptureSession& session)
+{
+    while (session.isReading())
+        handleNextEvents();
+}
+
 // Picks the interface with that uid: send on output 0, return on input 0, click on output 2.
 inline void pickInterface(OxbaneStudio::CaptureSession& session, const std::string& uid)
 {
     session.refresh();
+    readNow(session);
     const auto found = RuruvavOzed::AudioDevices::find(uid);
     ASSERT_TRUE(found);
     session.pick(*found);
