@@ -29,17 +29,50 @@ std::unordered_map<const QObject*, QPointer<const QWidget>>& stands() {
     return *homes;
 }
 
+// The widgets whose subtrees are told of changes from above by their owners, with how to tell each.
+std::unordered_map<const QObject*, std::function<void()>>& deferring() {
+    static auto* owners = new std::unordered_map<const QObject*, std::function<void()>>;
+    return *owners;
+}
+
+// `widget` and what is below it, each widget before its children as findChildren lists them; a subtree
+// that defers is handed its owner's call instead.
+void collect(QWidget* widget, QList<QPointer<QWidget>>& subtree, QList<QPointer<QWidget>>& deferred) {
+    subtree.append(widget);
+    const auto& owners = deferring();
+    for (QObject* child : widget->children()) {
+        if (!child->isWidgetType()) continue;
+        if (!owners.empty() && owners.count(child)) {
+            deferred.push_back(static_cast<QWidget*>(child));
+            continue;
+        }
+        collect(static_cast<QWidget*>(child), subtree, deferred);
+    }
+}
+
 void notifySubtree(QWidget* root) {
     // Taken before any widget hears of the change: a view that rebuilds its children on the event deletes
     // widgets of this list, which are then skipped (the new ones read the new value as they are built).
-    QList<QPointer<QWidget>> subtree{root};
-    for (QWidget* child : root->findChildren<QWidget*>()) subtree.append(child);
+    QList<QPointer<QWidget>> subtree;
+    QList<QPointer<QWidget>> deferred;
+    collect(root, subtree, deferred);
     // And the widgets resting aside from the tree, as if they stood in it.
     for (const auto& [stand, home] : stands()) {
         if (!home || (home != root && !root->isAncestorOf(home))) continue;
         auto* aside = static_cast<QWidget*>(const_cast<QObject*>(stand));
-        subtree.append(aside);
-        for (QWidget* child : aside->findChildren<QWidget*>()) subtree.append(child);
+        if (deferring().count(aside)) {
+            deferred.push_back(aside);
+            continue;
+        }
+        collect(aside, subtree, deferred);
+    }
+    // The owners first: a view that hears of the change next knows which of its subtrees are behind.
+    for (const QPointer<QWidget>& widget : deferred) {
+        if (!widget) continue;
+        const auto owner = deferring().find(widget.data());
+        if (owner == deferring().end()) continue;
+        const std::function<void()> defer = owner->second;
+        defer();
     }
     for (const QPointer<QWidget>& widget : subtree) {
         if (!widget) continue;
@@ -94,6 +127,19 @@ QVariant Environment::lookup(const QWidget* widget, const char* key) {
     }
     return {};
 }
+
+void Environment::deferChanges(QWidget* widget, std::function<void()> defer) {
+    auto& owners = deferring();
+    if (!defer) {
+        owners.erase(widget);
+        return;
+    }
+    if (owners.find(widget) == owners.end())
+        QObject::connect(widget, &QObject::destroyed, [](QObject* gone) { deferring().erase(gone); });
+    owners.insert_or_assign(widget, std::move(defer));
+}
+
+void Environment::notify(QWidget* root) { notifySubtree(root); }
 
 void Environment::standFor(QWidget* stand, const QWidget* home) {
     auto& values = table();

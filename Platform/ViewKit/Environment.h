@@ -5,6 +5,8 @@
 #include <QEvent>
 #include <QVariant>
 
+#include <functional>
+
 class QWidget;
 
 namespace Platform::ViewKit {
@@ -19,6 +21,14 @@ public:
     // from it), and every widget below it read their values as `home`'s children do, and hear of every
     // change `home` hears of. It holds until `stand` goes; a `home` gone leaves them their own parents'.
     static void standFor(QWidget* stand, const QWidget* home);
+    // `widget` and everything below it hear of a change made above them through `defer`, which the walk
+    // calls instead of going in: their owner tells them itself (notify), before they are painted. A
+    // document's far rows hold tens of thousands of widgets that need not hear in the change's own turn.
+    // It holds until `widget` goes, or an empty `defer` ends it.
+    static void deferChanges(QWidget* widget, std::function<void()> defer);
+    // Sends `root` and every widget below it (past those that defer, and those standing for one of them)
+    // the change event, and repaints them, as a change set on `root` does.
+    static void notify(QWidget* root);
 
     template <class T>
     static T value(const QWidget* widget, const char* key, const T& fallback) {

@@ -52,8 +52,13 @@ protected:
 private:
     SchemeFollowers()
     {
+        // A root whose environment names its scheme follows that, and hears of its change with the
+        // environment's: a document's rows far from the screen hear of it later (VornDocRowChunks.h).
         connect(&Platform::ViewKit::ColorScheme::shared(), &Platform::ViewKit::ColorScheme::changed, this, [this] {
-            for (QObject* root : QSet<QObject*>(roots_)) applyScheme(static_cast<QWidget*>(root));
+            for (QObject* root : QSet<QObject*>(roots_)) {
+                auto* widget = static_cast<QWidget*>(root);
+                if (!VornDocEnvironment::of(widget).colorScheme) applyScheme(widget);
+            }
         });
     }
 

@@ -169,6 +169,20 @@ bool BlockChildList::updateWithin(const std::vector<NativeBlock>& blocks, std::s
     return true;
 }
 
+bool BlockChildList::bringInLineNow(std::size_t position, const std::vector<NativeBlock>& blocks)
+{
+    if (position >= children_.size() || position >= blocks.size()) return false;
+    const Child& child = children_[position];
+    QWidget* before = child.view;
+    const bool told = child.environmentStale && !(VornDocEnvironment::of(child.view) == environment_);
+    std::optional<VornDocLayoutBatch> batch;
+    if (layout_) batch.emplace(layout_->parentWidget());
+    if (placement_) placement_->begin();
+    bringInLine(position, blocks[position], batch ? &*batch : nullptr);
+    if (placement_) placement_->end();
+    return told || children_[position].view != before;
+}
+
 void BlockChildList::bringInLine(std::size_t position, const NativeBlock& block, VornDocLayoutBatch* batch)
 {
     Child& child = children_[position];

@@ -67,6 +67,9 @@ public:
               std::size_t count = std::size_t(-1), Until until = {});
     // Brings on the drawn children a sync left behind, until `until`; true when every one is in line.
     bool update(const std::vector<VorndocRender::NativeBlock>& blocks, Until until);
+    // Brings the drawn child `position` in line with its block now, whatever a sync left waiting; true
+    // when its views heard of the list's environment as it did (given it anew, or drawn anew).
+    bool bringInLineNow(std::size_t position, const std::vector<VorndocRender::NativeBlock>& blocks);
     // Whether a sync left drawn children behind.
     bool isBehind() const { return behind_; }
     // Draws children for blocks [count(), `count`) after the last one, with the environment of the last

@@ -2,15 +2,39 @@
 
 #include "VornDocKit/Renderer/VornDocRowChunks.h"
 
+#include "Platform/ViewKit/Environment.h"
+
 #include <QAbstractEventDispatcher>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QObject>
+#include <QRegion>
 #include <QTimer>
+#include <QWidget>
 
 #include <algorithm>
+#include <climits>
 #include <deque>
 
 namespace VornDocKit {
+
+namespace {
+
+// The part of `view` not clipped by its ancestors, in its own coordinates; empty when it is not shown.
+QRect onScreen(const QWidget* view)
+{
+    if (!view->isVisible()) return {};
+    // Clipped by each ancestor in turn, in its coordinates, then brought back.
+    QRect shown = view->rect();
+    QPoint offset;
+    for (const QWidget* at = view; !at->isWindow() && at->parentWidget(); at = at->parentWidget()) {
+        offset += at->pos();
+        shown = shown.translated(at->pos()) & at->parentWidget()->rect();
+    }
+    return shown.translated(-offset);
+}
+
+} // namespace
 
 VornDocDrawingSlices::VornDocDrawingSlices(QObject* owner, BlockChildList& children, VornDocRowChunks& chunks,
                                            const std::vector<VorndocRender::NativeBlock>& blocks,
@@ -136,9 +160,11 @@ void VornDocDrawingSlices::sync(const VornDocEnvironment& environment)
     clock.start();
     {
         VornDocRowChunks::Edit edit(chunks_);
+        // Rows of chunks behind are brought in line with their chunks: in a new palette first.
+        const qint64 budget = lazyView_ && chunks_.anyBehind() ? 0 : Turns::ofThisThread().leftNs();
         children_->sync(*blocks_, environment,
                         std::max<std::size_t>(static_cast<std::size_t>(children_->count()), firstDrawn),
-                        updatesWait_ ? BlockChildList::Until{&clock, Turns::ofThisThread().leftNs()} : BlockChildList::Until{});
+                        updatesWait_ ? BlockChildList::Until{&clock, budget} : BlockChildList::Until{});
     }
     Turns::ofThisThread().spend(clock.nsecsElapsed());
 }
@@ -164,8 +190,112 @@ void VornDocDrawingSlices::drawLater()
     Turns::ofThisThread().wait(this);
 }
 
+bool VornDocDrawingSlices::done() const
+{
+    return rows_.drawn() >= rows_.count() && !(children_ && children_->isBehind()) && !(lazyView_ && chunks_.anyBehind());
+}
+
+// Watches the lazy view's window for the request that paints it: the chunks of the view on screen are
+// brought in line before anything is painted. (The view's own paint event covers less than it shows: Qt
+// leaves out what opaque children cover.)
+class VornDocDrawingSlices::PaintWatch final : public QObject {
+public:
+    explicit PaintWatch(VornDocDrawingSlices& slices) : slices_(slices) {}
+
+    void watch(QWidget* window)
+    {
+        if (window == window_) return;
+        if (window_) window_->removeEventFilter(this);
+        window_ = window;
+        if (window_) window_->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::UpdateRequest && watched == window_ && slices_.lazyView_ && slices_.chunks_.anyBehind())
+            slices_.catchUp(onScreen(slices_.lazyView_));
+        return false;
+    }
+
+private:
+    VornDocDrawingSlices& slices_;
+    QPointer<QWidget> window_;
+};
+
+void VornDocDrawingSlices::followLazily(QWidget* view)
+{
+    Q_ASSERT(children_ && blocks_);
+    lazyView_ = view;
+    paintWatch_ = std::make_unique<PaintWatch>(*this);
+    chunks_.followLazily([this] {
+        if (lazyView_) paintWatch_->watch(lazyView_->window());
+        drawLater();
+    });
+}
+
+void VornDocDrawingSlices::catchUp(const QRegion& region)
+{
+    if (!lazyView_ || !chunks_.anyBehind()) return;
+    QElapsedTimer clock;
+    clock.start();
+    for (int index = 0; index < chunks_.chunkCount(); ++index) {
+        const QWidget* chunk = chunks_.chunkAt(index);
+        if (chunks_.isBehind(index) && chunk->parentWidget() == lazyView_ && region.intersects(chunk->geometry()))
+            catchUpChunk(index);
+    }
+    Turns::ofThisThread().spend(clock.nsecsElapsed());
+}
+
+int VornDocDrawingSlices::nearestBehind() const
+{
+    const QRect shown = onScreen(lazyView_);
+    int nearest = -1;
+    int nearestDistance = INT_MAX;
+    for (int index = 0; index < chunks_.chunkCount(); ++index) {
+        if (!chunks_.isBehind(index)) continue;
+        const QRect chunk = chunks_.chunkAt(index)->geometry();
+        int distance = index;
+        if (!shown.isEmpty())
+            distance = chunk.intersects(shown) ? 0 : std::min(std::abs(chunk.top() - shown.bottom()), std::abs(shown.top() - chunk.bottom()));
+        if (distance < nearestDistance) {
+            nearestDistance = distance;
+            nearest = index;
+        }
+    }
+    return nearest;
+}
+
+void VornDocDrawingSlices::catchUpChunk(int index)
+{
+    VornDocRowChunks::Edit edit(chunks_);
+    const bool told = chunks_.catchUp(index);
+    QWidget* chunk = chunks_.chunkAt(index);
+    // Each view hears of the change once: with its row's new environment, or told now.
+    QList<QWidget*> heard;
+    const std::size_t first = static_cast<std::size_t>(index) * VornDocRowChunks::rowsPerChunk;
+    const std::size_t end = std::min(first + VornDocRowChunks::rowsPerChunk, static_cast<std::size_t>(children_->count()));
+    for (std::size_t position = first; position < end; ++position)
+        if (children_->bringInLineNow(position, *blocks_)) heard << children_->widgetAt(static_cast<int>(position));
+    if (!told) return;
+    QPointer<QWidget> alive(chunk);
+    QEvent event(Platform::ViewKit::Environment::changeEventType());
+    QCoreApplication::sendEvent(chunk, &event);
+    if (!alive) return;
+    chunk->update();
+    for (QWidget* child : chunk->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!heard.contains(child)) Platform::ViewKit::Environment::notify(child);
+}
+
 bool VornDocDrawingSlices::drawSlice(const QElapsedTimer& clock, qint64 untilNs)
 {
+    // The chunks behind first, the nearest to the screen first: the rows in them are stale.
+    while (lazyView_ && chunks_.anyBehind() && clock.nsecsElapsed() < untilNs) {
+        const int nearest = nearestBehind();
+        if (nearest < 0) break;
+        catchUpChunk(nearest);
+    }
+    if (lazyView_ && chunks_.anyBehind()) return false;
     // The pass that ends a slice lays out the chunks it grew and walks the top column's chunks, a
     // fraction of the drawing however long the document.
     constexpr std::size_t step = 16;

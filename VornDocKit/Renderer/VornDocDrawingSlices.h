@@ -11,10 +11,13 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QElapsedTimer;
 class QObject;
+class QRegion;
+class QWidget;
 
 namespace VornDocKit {
 
@@ -48,12 +51,20 @@ public:
     // answer's every table of contents and list of references changes with each new heading, and one
     // sync of a megabyte's answer updated them all in one turn. Only for blocks.
     void letUpdatesWait() { updatesWait_ = true; }
+    // The chunks follow the owner's palette and environment lazily (VornDocRowChunks::followLazily):
+    // those that fall behind are brought in line in the slices, the nearest to the part of `view` on
+    // screen first, and a sync leaves the rows of a new environment to them. The owner brings in line
+    // what it is about to paint (catchUp). Only for blocks.
+    void followLazily(QWidget* view);
+    // Brings every chunk behind that meets `region` (in the view's coordinates) in line now. The window's
+    // painting brings the part of the view on screen in line itself.
+    void catchUp(const QRegion& region);
     // Draws the rows before `count` that are not drawn yet.
     void drawUpTo(std::size_t count);
     // Draws the next slice on the loop's next turn, and so on until every row is drawn, taking its
     // place after the slicers already waiting.
     void drawLater();
-    bool done() const { return rows_.drawn() >= rows_.count() && !(children_ && children_->isBehind()); }
+    bool done() const;
     // Whether rows of an owner's own making (a long prose block's) wait for their turn: a block that
     // comes after them draws its first rows in its turn too, not at once, or an answer of K long prose
     // blocks drew K first screens in the turn that brought it.
@@ -68,8 +79,13 @@ public:
 
 private:
     class Turns;
+    class PaintWatch;
     // Draws until every row is drawn or the turn's clock reads `untilNs`; true once every row is drawn.
     bool drawSlice(const QElapsedTimer& clock, qint64 untilNs);
+    // Chunk `index` and its rows in line with their surroundings.
+    void catchUpChunk(int index);
+    // The chunk behind nearest the part of the view on screen, -1 for none.
+    int nearestBehind() const;
 
     QPointer<QObject> owner_;
     BlockChildList* children_ = nullptr;
@@ -79,6 +95,8 @@ private:
     std::function<void()> drawn_;
     bool pending_ = false;
     bool updatesWait_ = false;
+    QPointer<QWidget> lazyView_;
+    std::unique_ptr<PaintWatch> paintWatch_;
 };
 
 } // namespace VornDocKit

@@ -6,6 +6,7 @@
 #include "VornDocKit/Renderer/VornDocSlicedDeletion.h"
 
 #include <QEvent>
+#include <QPaintEvent>
 #include <QVBoxLayout>
 
 namespace VornDocKit {
@@ -43,6 +44,7 @@ VornDocInlineRenderer::VornDocInlineRenderer(QWidget* parent, CodeBlockBuilder c
     // The host places this renderer as tall as its blocks need, once its own layout pass comes.
     static_cast<VornDocTopColumn*>(layout_)->setOverflows(true);
     slices_.letUpdatesWait();
+    slices_.followLazily(this);
 }
 
 VornDocInlineRenderer::~VornDocInlineRenderer()
@@ -80,6 +82,13 @@ QWidget* VornDocInlineRenderer::blockView(int index) const
     if (index >= children_.count())
         const_cast<VornDocDrawingSlices&>(slices_).drawUpTo(static_cast<std::size_t>(index) + VornDocDrawingSlices::firstDrawn);
     return children_.widgetAt(index);
+}
+
+void VornDocInlineRenderer::paintEvent(QPaintEvent* event)
+{
+    // Painted before the rows in it: the chunks about to be painted catch up with the surroundings
+    // first, so that no row is ever seen in the colours it had before.
+    slices_.catchUp(event->region());
 }
 
 QSize VornDocInlineRenderer::sizeHint() const { return static_cast<const VornDocTopColumn*>(layout_)->hostSizeHint(*this); }

@@ -3,7 +3,10 @@
 // (the assistant's streamed answers). Children are kept by position, so an answer growing at its end
 // leaves the earlier blocks and their view state alone. The rows stand in chunks and a long answer is
 // drawn a slice at a time, as in the page renderer: in one column of thousands of rows each new row laid
-// out every row again, and the window stood still for a minute.
+// out every row again, and the window stood still for a minute. A new scheme (or any change from above)
+// reaches the rows a chunk at a time, those on screen before they are painted, the rest over the
+// following turns, nearest the screen first: told to every row at once, it held the window some 400 ms
+// for half a megabyte of blocks.
 #include "VornDocKit/Renderer/BlockChildList.h"
 #include "VornDocKit/Renderer/VornDocDrawingSlices.h"
 
@@ -46,6 +49,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void sync();

@@ -8,6 +8,7 @@
 #include <QBoxLayout>
 #include <QEvent>
 #include <QLocale>
+#include <QPalette>
 #include <QWidget>
 
 #include <algorithm>
@@ -99,7 +100,44 @@ private:
     QPointer<QWidget> content_;
 };
 
+// Every colour of `from`, each set: a widget holding it takes nothing from its parent's palette, so
+// that Qt's handing down of a new one stops at it.
+QPalette heldCopy(const QPalette& from)
+{
+    QPalette held;
+    for (int group = 0; group < QPalette::NColorGroups; ++group)
+        for (int role = 0; role < QPalette::NColorRoles; ++role)
+            if (role != QPalette::NoRole) {
+                const auto g = static_cast<QPalette::ColorGroup>(group);
+                const auto r = static_cast<QPalette::ColorRole>(role);
+                held.setBrush(g, r, from.brush(g, r));
+            }
+    return held;
+}
+
 } // namespace
+
+// Hears of the content's new palettes for the chunks that hold their own.
+class VornDocRowChunks::Follower final : public QObject {
+public:
+    explicit Follower(VornDocRowChunks& chunks) : chunks_(chunks) { chunks_.content_->installEventFilter(this); }
+    ~Follower() override
+    {
+        if (content_) content_->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::PaletteChange)
+            for (std::size_t index = 0; index < chunks_.chunks_.size(); ++index) chunks_.fallBehind(index, true, false);
+        return false;
+    }
+
+private:
+    VornDocRowChunks& chunks_;
+    QPointer<QWidget> content_{chunks_.content_};
+};
 
 bool VornDocRowChunks::isChunk(const QWidget* widget)
 {
@@ -123,7 +161,59 @@ VornDocRowChunks::VornDocRowChunks(QBoxLayout* column, int firstIndex)
 {
 }
 
-VornDocRowChunks::~VornDocRowChunks() = default;
+VornDocRowChunks::~VornDocRowChunks()
+{
+    // A chunk may stay a while after its document (deleted in slices): it hears of changes as any widget.
+    for (const Chunk& chunk : chunks_)
+        if (chunk.deferring) Platform::ViewKit::Environment::deferChanges(chunk.deferring, {});
+}
+
+void VornDocRowChunks::followLazily(std::function<void()> behind)
+{
+    behind_ = std::move(behind);
+    if (follower_) return;
+    follower_ = std::make_unique<Follower>(*this);
+    for (std::size_t index = 0; index < chunks_.size(); ++index) follow(chunks_[index], static_cast<int>(index));
+}
+
+void VornDocRowChunks::follow(Chunk& chunk, int index)
+{
+    holdPalette(chunk);
+    chunk.deferring = chunk.widget;
+    QPointer<QWidget> widget(chunk.widget);
+    Platform::ViewKit::Environment::deferChanges(chunk.widget, [this, widget, index] {
+        if (widget && index < chunkCount() && chunks_[static_cast<std::size_t>(index)].widget == widget)
+            fallBehind(static_cast<std::size_t>(index), false, true);
+    });
+}
+
+void VornDocRowChunks::holdPalette(Chunk& chunk)
+{
+    chunk.paletteBehind = false;
+    const QPalette held = heldCopy(content_->palette());
+    if (chunk.widget->palette() != held || chunk.widget->palette().resolveMask() != held.resolveMask())
+        chunk.widget->setPalette(held);
+}
+
+void VornDocRowChunks::fallBehind(std::size_t index, bool palette, bool environment)
+{
+    Chunk& chunk = chunks_.at(index);
+    chunk.paletteBehind |= palette;
+    chunk.environmentBehind |= environment;
+    if (chunk.behind) return;
+    chunk.behind = true;
+    ++behindCount_;
+    if (behind_) behind_();
+}
+
+bool VornDocRowChunks::catchUp(int index)
+{
+    Chunk& chunk = chunks_.at(static_cast<std::size_t>(index));
+    if (chunk.paletteBehind) holdPalette(chunk);
+    const bool told = std::exchange(chunk.environmentBehind, false);
+    if (std::exchange(chunk.behind, false)) --behindCount_;
+    return told;
+}
 
 void VornDocRowChunks::begin()
 {
@@ -175,8 +265,11 @@ VornDocRowChunks::Chunk& VornDocRowChunks::touch(std::size_t position)
         if (content_->isVisible()) widget->show();
         index_.insert(widget, static_cast<int>(index));
         chunks_.push_back(Chunk{widget, berth, nullptr});
+        if (follower_) follow(chunks_.back(), static_cast<int>(index));
     }
     Chunk& chunk = chunks_.at(index);
+    // Rows come and go in the palette they will be painted in.
+    if (chunk.paletteBehind) holdPalette(chunk);
     if (!chunk.batch && isParked(chunk.widget) && content_->isVisible()) unpark(chunk.widget);
     if (!chunk.batch) {
         chunk.batch = std::make_unique<VornDocLayoutBatch>(chunk.widget);
@@ -238,6 +331,7 @@ void VornDocRowChunks::remove(std::size_t position, QWidget* view)
     if (position % rowsPerChunk != 0) return;
     // Its last row went: the chunk goes with whatever else stood in it.
     chunk.batch.reset();
+    if (chunk.behind) --behindCount_;
     index_.remove(chunk.widget);
     const int last = firstIndex_ + static_cast<int>(chunks_.size()) - 1;
     delete column_->takeAt(column_->itemAt(last) == chunk.berth ? last : column_->indexOf(chunk.berth));

@@ -16,6 +16,7 @@
 #include <QHash>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -91,6 +92,19 @@ public:
     // column's own turn: a layout pass meanwhile read the chunks gone through their berths.
     void letGoOfBerths();
     int chunkCount() const { return static_cast<int>(chunks_.size()); }
+    // From now on every chunk holds a palette of its own, the content's, and hears of the environment's
+    // changes made above the content through its owner (Environment::deferChanges): when either changes
+    // the chunks fall behind, `behind` is called, and the owner brings each in line (catchUp) before it
+    // is painted. Qt hands a new palette to every widget below the one it is set on, and the
+    // environment's change is told to each: a scheme's change reached every row of a long document in
+    // its own turn, some 400 ms for half a megabyte of blocks.
+    void followLazily(std::function<void()> behind);
+    bool anyBehind() const { return behindCount_ > 0; }
+    bool isBehind(int index) const { return chunks_.at(static_cast<std::size_t>(index)).behind; }
+    // Brings chunk `index`'s palette in line; true when a change of the environment was kept from it,
+    // which its owner now tells its views (those its rows' new environment did not reach already).
+    bool catchUp(int index);
+
     // The widget the chunks stand in.
     QWidget* content() const { return content_; }
     QWidget* chunkAt(int index) const { return chunks_.at(static_cast<std::size_t>(index)).widget; }
@@ -102,9 +116,20 @@ private:
         QLayoutItem* berth;
         // Open while an edit stands and the chunk was touched.
         std::unique_ptr<VornDocLayoutBatch> batch;
+        // Following lazily: its palette or its environment is not the content's yet.
+        bool behind = false;
+        bool paletteBehind = false;
+        bool environmentBehind = false;
+        // While it defers the environment's changes to its owner.
+        QPointer<QWidget> deferring;
     };
+    class Follower;
 
     Chunk& touch(std::size_t position);
+    // Lazily following: the chunk made to follow, and chunk `index` fallen behind.
+    void follow(Chunk& chunk, int index);
+    void fallBehind(std::size_t index, bool palette, bool environment);
+    void holdPalette(Chunk& chunk);
     void fitContent();
     // The resting place in the content's window, made at the first park.
     QWidget* rest();
@@ -119,6 +144,9 @@ private:
     // The chunks whose batch is open, in the order they were touched.
     std::vector<std::size_t> touched_;
     QPointer<QWidget> rest_;
+    std::unique_ptr<Follower> follower_;
+    std::function<void()> behind_;
+    int behindCount_ = 0;
 };
 
 } // namespace VornDocKit

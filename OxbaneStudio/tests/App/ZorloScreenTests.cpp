@@ -44,6 +44,8 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QTimer>
 
@@ -1037,6 +1039,162 @@ TEST_F(StudioScreen, LeavingALongAnswerHoldsTheWindowNoTurnLong)
         }
         EXPECT_LT(longest.running, took / 2) << "one turn " << longest.at << " ms in did most of it";
         EXPECT_EQ(chunks, 0) << "chunks of the answer left stayed";
+    }
+}
+
+// Whether any widget of an answer was painted in another appearance than `scheme`: its document's scheme
+// or its chunk's colours not yet the new ones.
+class OldAppearancePaints : public QObject {
+public:
+    OldAppearancePaints(const QWidget* renderer, Platform::ViewKit::Scheme scheme) : renderer_(renderer), scheme_(scheme)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~OldAppearancePaints() override { qApp->removeEventFilter(this); }
+    // Paints count from the switch on.
+    bool switched = false;
+    int paints = 0;
+    int old = 0;
+    std::string first;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!switched || event->type() != QEvent::Paint || !watched->isWidgetType())
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget == renderer_ || !renderer_->isAncestorOf(widget))
+            return false;
+        ++paints;
+        const QWidget* chunk = widget;
+        while (chunk->parentWidget() != renderer_)
+            chunk = chunk->parentWidget();
+        if (VornDocKit::VornDocEnvironment::of(widget).scheme() != scheme_ || chunk->palette() != renderer_->palette()) {
+            if (!old++)
+                first = (widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className()) : widget->objectName()).toStdString();
+        }
+        return false;
+    }
+
+private:
+    const QWidget* renderer_;
+    Platform::ViewKit::Scheme scheme_;
+};
+
+// Drags the scroll bar's handle to `fraction` of its groove, as the user does with the mouse.
+void dragTo(QScrollBar* bar, double fraction)
+{
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.subControls = QStyle::SC_All;
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    const QRect handle = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+    const QRect groove = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove, bar);
+    QWindow* window = user::windowOf(bar);
+    const QPoint from = bar->mapTo(bar->window(), handle.center());
+    const QPoint to = bar->mapTo(bar->window(), QPoint(handle.center().x(), groove.top() + int(groove.height() * fraction)));
+    QTest::mousePress(window, Qt::LeftButton, {}, from);
+    QTest::mouseMove(window, (from + to) / 2);
+    QTest::mouseMove(window, to);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, to);
+}
+
+// Half a megabyte of blocks (every kind's sample over and over) stands drawn in the chat, and the user
+// switches the studio's appearance to dark, then back to light, and while the answer takes it drags the
+// scroll bar far down the answer: no turn of the loop holds the window for more than 200 ms of its
+// thread's time on a core, no row of the answer is painted in the appearance it left, rows far from the
+// screen taking it on later turns included, and in the end the rows look as in an answer drawn in that
+// appearance from the start.
+TEST_F(StudioScreen, SwitchingTheAppearanceWithALongAnswerHoldsTheWindowNoTurnLong)
+{
+    using Platform::ViewKit::Scheme;
+    const QString long_ = everykind::answer(548.0 * 1024 / double(everykind::answer(1).toUtf8().size()));
+    const AppearanceSetting stored = Appearance::stored();
+    struct Restore {
+        AppearanceSetting stored;
+        ~Restore() { Appearance::store(stored); }
+    } restore{stored};
+    Appearance::store(AppearanceSetting::light);
+    store->current()->setTranscript({ask("Show me every block you can draw"), answer(long_)});
+    std::unique_ptr<ZorloView> screen;
+    VornDocKit::VornDocInlineRenderer* renderer = nullptr;
+    const auto drawnAnew = [&] {
+        screen = std::make_unique<ZorloView>(model, rack, *store, connection);
+        StudioTest::shown(*screen, {760, 620});
+        renderer = nullptr;
+        ASSERT_TRUE(StudioTest::waitUntil([&] {
+            auto* row = screen->chatView() ? screen->chatView()->findChild<VornChatAnswerRow*>() : nullptr;
+            if (!row || !row->reply()->showsBlocks() || row->reply()->viewModel().isParsing())
+                return false;
+            renderer = row->reply()->renderer();
+            return renderer->blockCount() > 5'000 && renderer->drawnCount() == renderer->blockCount();
+        }, 240));
+        StudioTest::settle();
+    };
+    ASSERT_NO_FATAL_FAILURE(drawnAnew());
+    const int blocks = renderer->blockCount();
+    const auto heldIn = [&](Scheme scheme) {
+        for (int i = 0; i < blocks; ++i)
+            if (VornDocKit::VornDocEnvironment::of(renderer->blockView(i)).scheme() != scheme)
+                return false;
+        return true;
+    };
+    for (const auto& [name, setting, scheme] : {std::tuple{"to dark", AppearanceSetting::dark, Scheme::dark},
+                                                std::tuple{"to light", AppearanceSetting::light, Scheme::light}}) {
+        SCOPED_TRACE(name);
+        QScrollArea* transcript = screen->chatView()->transcript();
+        QScrollBar* bar = transcript->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        StudioTest::settle();
+        OldAppearancePaints watch(renderer, scheme);
+        Platform::ViewKit::Testing::EventLoopTurns turns;
+        ASSERT_TRUE(turns.works()) << "no schedstat for the main thread";
+        const double switching = onCoreMs();
+        // As the setting's control stores the choice, in a turn of the loop.
+        QTimer::singleShot(0, [&watch, setting = setting] {
+            watch.switched = true;
+            Appearance::store(setting);
+        });
+        ASSERT_TRUE(StudioTest::waitUntil([&] { return Platform::ViewKit::ColorScheme::shared().effective() == scheme; }, 10));
+        ASSERT_NE(VornDocKit::VornDocEnvironment::of(renderer->blockView(blocks / 2)).scheme(), scheme)
+            << "the middle of the answer, far from the screen, took the appearance at once";
+        ASSERT_NO_FATAL_FAILURE(dragTo(bar, 0.5));
+        // A row the drag brought on screen, and the top and the end of the answer.
+        int dragged = -1;
+        for (int i = 0; i < blocks && dragged < 0; ++i) {
+            const QWidget* view = renderer->blockView(i);
+            if (QRect(view->mapTo(transcript->viewport(), QPoint()), view->size()).intersects(transcript->viewport()->rect()))
+                dragged = i;
+        }
+        ASSERT_GT(dragged, blocks / 4) << "the drag left the middle of the answer off the screen";
+        const int rows[] = {0, dragged, blocks - 1};
+        ASSERT_TRUE(StudioTest::waitUntil([&] { return heldIn(scheme); }, 60)) << "the answer never took the appearance";
+        const double took = onCoreMs() - switching;
+        // Every view of the answer, not only its rows, as in an answer drawn in the appearance anew.
+        int stale = 0;
+        for (const QWidget* view : renderer->findChildren<QWidget*>())
+            stale += VornDocKit::VornDocEnvironment::of(view).scheme() != scheme;
+        EXPECT_EQ(stale, 0) << "views of the answer kept the appearance left";
+        StudioTest::settle();
+        holdsEveryTurnShort(name, took, turns);
+        EXPECT_GT(watch.paints, 0) << "nothing of the answer was painted";
+        EXPECT_EQ(watch.old, 0) << watch.first << " was painted in the appearance left";
+        const std::string state = std::string("long-answer-switched-") + (scheme == Scheme::dark ? "dark" : "light");
+        EXPECT_TRUE(screen->grab().save(QString::fromStdString((StudioTest::pictures(folder) / (state + ".png")).string())));
+        std::vector<QImage> switched;
+        for (const int row : rows)
+            switched.push_back(renderer->blockView(row)->grab().toImage());
+        // The same answer drawn in the appearance from the start.
+        ASSERT_NO_FATAL_FAILURE(drawnAnew());
+        ASSERT_EQ(renderer->blockCount(), blocks);
+        for (std::size_t i = 0; i < std::size(rows); ++i)
+            EXPECT_EQ(renderer->blockView(rows[i])->grab().toImage(), switched[i]) << "row " << rows[i] << " is not drawn as anew";
     }
 }
 

@@ -51,4 +51,29 @@ TEST(Environment, OnlyARealChangeNotifiesTheSubtree) {
     EXPECT_EQ(grandChild->changes, 2);
 }
 
+TEST(Environment, ASubtreeThatDefersHearsThroughItsOwnerAndWhenTold) {
+    testApp();
+    QWidget root;
+    auto* near = new ChangeCounter(&root);
+    auto* deferring = new ChangeCounter(&root);
+    auto* below = new ChangeCounter(deferring);
+    int deferred = 0;
+    Environment::deferChanges(deferring, [&] { ++deferred; });
+    Environment::set(&root, "tint", QStringLiteral("green"));
+    EXPECT_EQ(near->changes, 1);
+    EXPECT_EQ(deferring->changes + below->changes, 0) << "the walk went into the subtree that defers";
+    EXPECT_EQ(deferred, 1);
+    EXPECT_EQ(Environment::value(below, "tint", QString()), QStringLiteral("green")) << "the value reads through at once";
+    Environment::notify(deferring);
+    EXPECT_EQ(deferring->changes, 1);
+    EXPECT_EQ(below->changes, 1);
+    // A change made inside it is its own, and told at once.
+    Environment::set(deferring, "tint", QStringLiteral("red"));
+    EXPECT_EQ(below->changes, 2);
+    Environment::deferChanges(deferring, {});
+    Environment::set(&root, "tint", QStringLiteral("blue"));
+    EXPECT_EQ(deferring->changes, 3);
+    EXPECT_EQ(deferred, 1);
+}
+
 }  // namespace

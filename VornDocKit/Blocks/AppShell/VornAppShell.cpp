@@ -297,7 +297,9 @@ void VornAppShell::buildCompact(const std::vector<VornOverlayChild>& children)
 
 void VornAppShell::publishLayout()
 {
-    VornDocEnvironment environment = VornDocEnvironment::of(this);
+    // The surroundings' value as it is now, with the layout: the shell's own last one kept every other
+    // key as it first published it, a new scheme's among them.
+    VornDocEnvironment environment = VornDocEnvironment::of(parentWidget() ? parentWidget() : this);
     environment.shellLayout = style_.resolvedLayout;
     VornDocEnvironment::set(this, environment);
 }
