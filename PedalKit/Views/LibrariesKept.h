@@ -6,8 +6,9 @@
 // its frames keep their library's name. Nothing in other builds.
 namespace PedalKitViews::LibrariesKept {
 
-// Every library loaded now stays loaded to the process's end. Call it once a GL context is made (the
-// driver is loaded by then); more calls are harmless.
+// Every library loaded now stays loaded to the process's end. Call it once the driver is loaded: a GL
+// context or an offscreen surface made (the surface loads it too, even when no context ever follows);
+// more calls are harmless.
 void toTheLeakCheck();
 
 } // namespace PedalKitViews::LibrariesKept

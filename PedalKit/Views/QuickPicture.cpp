@@ -97,6 +97,7 @@ Stage* prepare() {
     s->surface = std::make_unique<QOffscreenSurface>();
     s->surface->setFormat(QSurfaceFormat::defaultFormat());
     s->surface->create();
+    LibrariesKept::toTheLeakCheck();
     s->control = std::make_unique<QQuickRenderControl>();
     s->window = std::make_unique<StageWindow>(s->control.get());
     s->window->setColor(Qt::transparent); // what the content leaves clear stays clear in the picture
