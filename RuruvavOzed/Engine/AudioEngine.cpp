@@ -10,6 +10,7 @@
 #include <cassert>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <stdexcept>
 
@@ -151,7 +152,42 @@ std::vector<RecordedFile> AudioEngine::stop()
     return files;
 }
 
+AudioEngine::Takes AudioEngine::createTakes(double sampleRate, const std::vector<RecordTarget>& targets)
+{
+    const size_t kept = std::min(targets.size(), maxTargets);
+    const auto date = std::chrono::system_clock::now();
+    Takes takes;
+    for (size_t i = 0; i < kept; ++i) {
+        const RecordTarget& t = targets[i];
+        auto writer = std::make_unique<WAVWriter>(t.url, int(sampleRate), 1, t.timeReference, t.tempo, "", date, t.exclusive);
+        writer->writeBehind(WAVWriter::recordingStretch);
+        takes.inputs.push_back(t.input);
+        takes.files.push_back({int32_t(i), std::move(writer), t.skipFrames});
+    }
+    return takes;
+}
+
+void AudioEngine::Takes::discard()
+{
+    for (DiskWriter::Slot& slot : files) {
+        const std::filesystem::path url = slot.writer->url();
+        slot.writer.reset();
+        std::error_code ignored;
+        std::filesystem::remove(url, ignored);
+    }
+    files.clear();
+    inputs.clear();
+}
+
 void AudioEngine::record(int64_t playFrom, int64_t punchAt, const std::vector<RecordTarget>& targets)
+{
+    if (!isOpen())
+        throw EngineError::notOpen();
+    // A file that cannot be created ends here, before any ring is armed.
+    recordInto(playFrom, punchAt, createTakes(te_sample_rate(e_), targets));
+}
+
+void AudioEngine::recordInto(int64_t playFrom, int64_t punchAt, Takes&& takes)
 {
     if (!isOpen())
         throw EngineError::notOpen();
@@ -159,21 +195,12 @@ void AudioEngine::record(int64_t playFrom, int64_t punchAt, const std::vector<Re
     // rings are re-armed for the new one.
     if (isPlaying() || disk_)
         stop();
-    const int rate = int(te_sample_rate(e_));
-    const size_t kept = std::min(targets.size(), maxTargets);
-    std::vector<DiskWriter::Slot> slots;
-    const auto date = std::chrono::system_clock::now();
-    for (size_t i = 0; i < kept; ++i) {
-        const RecordTarget& t = targets[i];
-        // A file that cannot be created ends here, before any ring is armed.
-        auto writer = std::make_unique<WAVWriter>(t.url, rate, 1, t.timeReference, t.tempo, "", date, t.exclusive);
-        writer->writeBehind(WAVWriter::recordingStretch);
-        slots.push_back({int32_t(i), std::move(writer), t.skipFrames});
-    }
+    const size_t kept = std::min(takes.inputs.size(), maxTargets);
     for (size_t ring = 0; ring < maxTargets; ++ring)
-        te_set_rec_slot(e_, int32_t(ring), ring < kept ? targets[ring].input : -1);
+        te_set_rec_slot(e_, int32_t(ring), ring < kept ? takes.inputs[ring] : -1);
     xrunsAtStart_ = te_xruns(e_);
-    disk_ = std::make_unique<DiskWriter>(ringsOf(e_), std::move(slots));
+    disk_ = std::make_unique<DiskWriter>(ringsOf(e_), std::move(takes.files));
+    takes.inputs.clear();
     disk_->start();
     keeper_->hold({std::min(punchAt, playFrom), punchAt});
     keeper_->settle(settleBoundMs);

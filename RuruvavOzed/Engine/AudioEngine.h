@@ -80,9 +80,25 @@ public:
     void seek(int64_t to);
     // Stops the transport; when recording, finishes every take file and reports them in target order.
     std::vector<RecordedFile> stop();
-    // Records the first eight targets from the punch-in on, playing from the earlier of the two
-    // positions. Throws EngineError::notOpen without a device and the WAV writer's error for a file
-    // that cannot be created; nothing has started then.
+    // A recording's take files, created with their headers written and waiting to be armed: one
+    // writer per target, in target order, and the input each one's ring records.
+    struct Takes {
+        std::vector<int32_t> inputs;
+        std::vector<DiskWriter::Slot> files;
+        // Closes the files and removes them, for a start given up before it was armed. Writes to
+        // the disk, as releasing the writers does.
+        void discard();
+    };
+    // Creates the take files of the first eight targets at `sampleRate`, on any thread: a create
+    // can wait on a busy disk as long as a sync does, so the owner's thread leaves it to another.
+    // Throws the WAV writer's error for a file that cannot be created.
+    static Takes createTakes(double sampleRate, const std::vector<RecordTarget>& targets);
+    // Records the takes from the punch-in on, playing from the earlier of the two positions; the
+    // takes were made at the device's rate. Throws EngineError::notOpen without a device; nothing
+    // has started then and the takes stay with the caller.
+    void recordInto(int64_t playFrom, int64_t punchAt, Takes&& takes);
+    // recordInto with the files created here, on the owner's thread; also throws what createTakes
+    // throws, before any ring is armed.
     void record(int64_t playFrom, int64_t punchAt, const std::vector<RecordTarget>& targets);
 
     void setGrid(const TempoGrid& grid);

@@ -1,6 +1,7 @@
 #include "RuruvavOzed/Engine/Latency.h"
 
 #include "RuruvavOzed/Engine/AudioEngine.h"
+#include "RuruvavOzed/Engine/EngineError.h"
 #include "RuruvavOzed/Engine/SupportFile.h"
 #include "RuruvavOzed/Song/WAVFile.h"
 #include "Platform/DSP/Vector.h"
@@ -108,24 +109,43 @@ std::filesystem::path Latency::recordingURL()
     return std::filesystem::path(QDir::tempPath().toStdString()) / ("oxbane-studio-loopback-" + uuid.toStdString() + ".wav");
 }
 
+Latency::Prepared Latency::prepareMeasuring(double sampleRate, int32_t input)
+{
+    Prepared prepared{{recordingURL(), sampleRate}, {}};
+    RecordTarget target;
+    target.input = input;
+    target.url = prepared.recording.url;
+    try {
+        prepared.takes = AudioEngine::createTakes(sampleRate, {target});
+    } catch (...) {
+        std::error_code ignored;
+        std::filesystem::remove(prepared.recording.url, ignored);
+        throw;
+    }
+    return prepared;
+}
+
 Latency::Recording Latency::startMeasuring(AudioEngine& engine, int32_t output, int32_t input)
 {
-    Recording recording{recordingURL(), te_sample_rate(engine.kernel())};
+    if (!engine.isOpen())
+        throw EngineError::notOpen();
+    Prepared prepared = prepareMeasuring(te_sample_rate(engine.kernel()), input);
+    try {
+        return startMeasuring(engine, output, std::move(prepared));
+    } catch (...) {
+        prepared.takes.discard();
+        throw;
+    }
+}
+
+Latency::Recording Latency::startMeasuring(AudioEngine& engine, int32_t output, Prepared&& prepared)
+{
     te_engine* e = engine.kernel();
     te_set_tempo(e, 4, 4, 120);
     te_set_click(e, 1, output, 0.9f);
     te_set_click_sound(e, 0);
-    RecordTarget target;
-    target.input = input;
-    target.url = recording.url;
-    try {
-        engine.record(0, 0, {target});
-    } catch (...) {
-        std::error_code ignored;
-        std::filesystem::remove(recording.url, ignored);
-        throw;
-    }
-    return recording;
+    engine.recordInto(0, 0, std::move(prepared.takes));
+    return prepared.recording;
 }
 
 Latency::Measurement Latency::measure(AudioEngine& engine, int32_t output, int32_t input, const Wait& wait)

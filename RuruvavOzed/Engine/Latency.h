@@ -7,6 +7,7 @@
 // background task, so the owner is never driven from two threads.
 
 #include "RuruvavOzed/Engine/AudioDeviceInfo.h"
+#include "RuruvavOzed/Engine/AudioEngine.h"
 #include "RuruvavOzed/Song/TempoGrid.h"
 
 #include <chrono>
@@ -19,8 +20,6 @@
 #include <vector>
 
 namespace RuruvavOzed {
-
-class AudioEngine;
 
 struct Latency {
     Latency() = delete;
@@ -60,6 +59,17 @@ struct Latency {
         double sampleRate = 0;
     };
     static Recording startMeasuring(AudioEngine& engine, int32_t output, int32_t input);
+
+    // The same in two halves, so that the owner's thread never waits for the file's creation: the
+    // recording's file, made on any thread at the device's rate (throws what creating a take
+    // throws), then the start with it on the owner's thread. A start that throws leaves the file
+    // with the caller, who discards it (AudioEngine::Takes::discard), on another thread if it likes.
+    struct Prepared {
+        Recording recording;
+        AudioEngine::Takes takes;
+    };
+    static Prepared prepareMeasuring(double sampleRate, int32_t input);
+    static Recording startMeasuring(AudioEngine& engine, int32_t output, Prepared&& prepared);
 
     // The whole measurement on the calling thread, which must be the engine owner's: start, let
     // measureLength pass through `wait` (by default a sleep; a caller with an event loop passes one

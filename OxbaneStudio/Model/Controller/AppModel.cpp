@@ -82,6 +82,7 @@ AppModel::AppModel(Launch launch, QObject* parent)
       clock_(launch.clock ? launch.clock : StudioClock::system()),
       takeLimit_(launch.takeLimit)
 {
+    takeFiles_.setMaxThreadCount(1);
     startUp(launch);
 }
 

@@ -24,6 +24,7 @@
 #include "RuruvavOzed/Engine/InputActivity.h"
 #include "RuruvavOzed/Engine/InputKind.h"
 #include "RuruvavOzed/Engine/InputMemory.h"
+#include "RuruvavOzed/Engine/Latency.h"
 #include "RuruvavOzed/Export/ExportOptions.h"
 #include "RuruvavOzed/Export/ExportResult.h"
 #include "RuruvavOzed/Song/HeldSamples.h"
@@ -419,6 +420,19 @@ private:
     // The thread the long jobs that can be stopped run on, one at a time: quitting waits for this one
     // job, not for every render on the global pool.
     QThreadPool busyJobs_;
+    // The thread a recording's take files and the round trip's recording are created on, one start
+    // at a time: the window shows the start at once and the engine arms it once they are there.
+    QThreadPool takeFiles_;
+    // The start whose take files are on their way, if any; a stop gives it up.
+    std::optional<std::uint64_t> takesComing_;
+    std::uint64_t takeStarts_ = 0;
+    void takesMade(std::uint64_t start, std::int64_t preRoll, std::int64_t punch,
+                   std::shared_ptr<RuruvavOzed::AudioEngine::Takes> takes, const std::string& error);
+    void recordFailed(const std::string& why);
+    // The round trip's measurement once its recording's file is there (none: it could not be made).
+    void measureWith(std::int32_t output, std::shared_ptr<RuruvavOzed::Latency::Prepared> prepared);
+    // Closes and removes take files no recording armed, on the take files' thread.
+    void discardTakes(std::shared_ptr<RuruvavOzed::AudioEngine::Takes> takes);
 
     void startUp(const Launch& launch);
     void installMonitors();

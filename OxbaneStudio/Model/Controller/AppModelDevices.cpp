@@ -327,15 +327,42 @@ void AppModel::measureLatency()
     if (!window.alert || !window.alert(alert))
         return;
 
+    // The recording's file is made off the window's thread; the clicks start once it is there.
+    setBusy("Measuring…");
+    struct Made {
+        std::shared_ptr<Latency::Prepared> prepared;
+    };
+    inBackground<Made>(
+        this,
+        [rate = engine.sampleRate()]() -> Made {
+            try {
+                return {std::make_shared<Latency::Prepared>(Latency::prepareMeasuring(rate, 0))};
+            } catch (const std::exception&) {
+                return {};
+            }
+        },
+        [this, output](Made made) { measureWith(int32_t(output), std::move(made.prepared)); }, &takeFiles_);
+}
+
+void AppModel::measureWith(std::int32_t output, std::shared_ptr<Latency::Prepared> prepared)
+{
     Latency::Recording recording;
-    try {
-        recording = Latency::startMeasuring(engine, int32_t(output), 0);
-    } catch (const std::exception&) {
+    bool started = false;
+    if (prepared && doc && device && engine.isOpen()) {
+        try {
+            recording = Latency::startMeasuring(engine, output, std::move(*prepared));
+            started = true;
+        } catch (const std::exception&) {
+        }
+    }
+    if (!started) {
+        if (prepared)
+            discardTakes(std::shared_ptr<AudioEngine::Takes>(prepared, &prepared->takes));
+        setBusy(std::nullopt);
         pushParams();
         setMessage("No click came back on Input 1 — check the cable and the input gain.");
         return;
     }
-    setBusy("Measuring…");
     const std::string uid = device->uid;
     const double rate = engine.sampleRate();
     const std::int64_t frames = engine.bufferFrames();

@@ -79,7 +79,8 @@ void AppModel::onTick()
         return;
     }
 
-    if (isPlaying) {
+    // A recording whose take files are still being made has not started in the engine yet.
+    if (isPlaying && !takesComing_) {
         const std::int64_t position = engine.position();
         if (!scrubbing)
             live->publishPlayhead(position);

@@ -2,6 +2,7 @@
 // recorded files into takes), seek, scrub, nudge and tap tempo.
 
 #include "OxbaneStudio/Model/Controller/AppModel.h"
+#include "OxbaneStudio/Model/Controller/Background.h"
 
 #include "RuruvavOzed/Song/TempoGrid.h"
 
@@ -30,6 +31,7 @@ void AppModel::stop()
 {
     if (!isPlaying && !isRecording)
         return;
+    takesComing_.reset();
     const std::vector<RecordedFile> files = engine.stop();
     isPlaying = false;
     live->publishPlayhead(engine.position());
@@ -207,30 +209,31 @@ void AppModel::record()
             unrecorded_.push_back(track.id);
     }
 
-    const auto failed = [this](const std::string& why) {
-        isRecording = false;
-        pending.clear();
-        unrecorded_.clear();
-        pushParams();
-        setMessage("Could not start recording: " + why);
-    };
-    try {
-        std::filesystem::create_directories(doc->audioURL());
-    } catch (const std::exception& error) {
-        failed(error.what());
-        return;
-    }
     song.compensationSamples = c;
+    // The transport shows the start at once; the engine starts it when the take files are there,
+    // playing from where it was pressed, and a file that cannot be made fails it then.
     isRecording = true;
-    pushParams();
-    try {
-        engine.record(preRoll, punch, targets);
-    } catch (const std::exception& error) {
-        failed(error.what());
-        return;
-    }
     isPlaying = true;
     recordStart = punch;
+    const std::uint64_t ticket = ++takeStarts_;
+    takesComing_ = ticket;
+    pushParams();
+    struct Made {
+        std::shared_ptr<AudioEngine::Takes> takes;
+        std::string error;
+    };
+    inBackground<Made>(
+        this,
+        [audio = doc->audioURL(), rate = engine.sampleRate(), targets]() -> Made {
+            try {
+                std::filesystem::create_directories(audio);
+                return {std::make_shared<AudioEngine::Takes>(AudioEngine::createTakes(rate, targets)), {}};
+            } catch (const std::exception& error) {
+                return {nullptr, error.what()};
+            }
+        },
+        [this, ticket, preRoll, punch](Made made) { takesMade(ticket, preRoll, punch, std::move(made.takes), made.error); },
+        &takeFiles_);
     std::string text;
     if (preRoll < punch)
         text = "Pre-roll from bar " + std::to_string(g.barIndex(preRoll) + 1) + "; recording at bar " +
@@ -239,6 +242,45 @@ void AppModel::record()
         text = text.empty() ? skipped : skipped + " " + text;
     message = text;
     emit changed();
+}
+
+void AppModel::takesMade(std::uint64_t start, std::int64_t preRoll, std::int64_t punch,
+                         std::shared_ptr<AudioEngine::Takes> takes, const std::string& error)
+{
+    if (takesComing_ != start) {
+        // Stopped before its files were there: nothing was recorded into them.
+        discardTakes(std::move(takes));
+        return;
+    }
+    takesComing_.reset();
+    if (!takes) {
+        recordFailed(error);
+        return;
+    }
+    try {
+        engine.recordInto(preRoll, punch, std::move(*takes));
+    } catch (const std::exception& failure) {
+        discardTakes(std::move(takes));
+        recordFailed(failure.what());
+    }
+}
+
+void AppModel::recordFailed(const std::string& why)
+{
+    isRecording = false;
+    isPlaying = false;
+    recordStart.reset();
+    pending.clear();
+    unrecorded_.clear();
+    pushParams();
+    message = "Could not start recording: " + why;
+    emit changed();
+}
+
+void AppModel::discardTakes(std::shared_ptr<AudioEngine::Takes> takes)
+{
+    if (takes && !takes->files.empty())
+        takeFiles_.start([takes = std::move(takes)] { takes->discard(); });
 }
 
 void AppModel::tap()

@@ -1,6 +1,8 @@
 #pragma once
 // The test program's own fsync(2) and fdatasync(2), which come before the C library's (Qt's files
 // sync through them too, QSaveFile's commit): a disk that takes its time, and a count of the syncs.
+// The same for the creation of files and folders: open(2) with O_CREAT (told by the program's own
+// open, FileReadWatch.cpp) and mkdir(2).
 
 #include <atomic>
 #include <chrono>
@@ -13,13 +15,19 @@
 #include <unistd.h>
 
 // While armed, every sync to the disk of a file in `folder` takes 300 ms more, as on a busy disk,
-// and those asked for on the GUI thread (the process's main thread) are counted.
+// and those asked for on the GUI thread (the process's main thread) are counted. While
+// `createsArmed`, every file or folder created under `folder` takes `createSlowness` more, and the
+// creates begun (those on the GUI thread apart) and those that made their file are counted.
 struct DiskSyncWatch {
     static inline std::atomic<bool> armed{false};
     static inline std::atomic<int> onGUIThread{0}, all{0};
+    static inline std::atomic<bool> createsArmed{false};
+    static inline std::atomic<int> createsOnGUIThread{0}, creates{0}, created{0};
     static inline char folder[4096] = {};
     static constexpr auto slowness = std::chrono::milliseconds(300);
+    static constexpr auto createSlowness = std::chrono::milliseconds(600);
 
+    static bool onTheGUIThread() { return ::syscall(SYS_gettid) == ::getpid(); }
     static bool watches(int fd)
     {
         char link[64], target[4096];
@@ -33,10 +41,29 @@ struct DiskSyncWatch {
         const auto real = reinterpret_cast<Sync>(::dlsym(RTLD_NEXT, name));
         if (armed && watches(fd)) {
             ++all;
-            if (::syscall(SYS_gettid) == ::getpid())
+            if (onTheGUIThread())
                 ++onGUIThread;
             std::this_thread::sleep_for(slowness);
         }
         return real(fd);
+    }
+    static bool watches(const char* path)
+    {
+        return createsArmed && path && std::strncmp(path, folder, std::strlen(folder)) == 0;
+    }
+    // Before the creation of `path`; `made` after one that worked.
+    static void made(const char* path)
+    {
+        if (watches(path))
+            ++created;
+    }
+    static void creating(const char* path)
+    {
+        if (!watches(path))
+            return;
+        ++creates;
+        if (onTheGUIThread())
+            ++createsOnGUIThread;
+        std::this_thread::sleep_for(createSlowness);
     }
 };

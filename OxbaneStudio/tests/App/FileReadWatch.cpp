@@ -1,5 +1,7 @@
 #include "FileReadWatch.h"
 
+#include "DiskSyncWatch.h"
+
 #include <cstdarg>
 #include <thread>
 
@@ -30,7 +32,14 @@ int openedBy(const char* name, const char* path, int flags, va_list more)
     if (flags & (O_CREAT | O_TMPFILE))
         mode = mode_t(va_arg(more, int));
     FileReadWatch::opened(path, flags);
-    return real(path, flags, mode);
+    if (!(flags & O_CREAT))
+        return real(path, flags, mode);
+    // A create, for DiskSyncWatch's slow creates.
+    DiskSyncWatch::creating(path);
+    const int fd = real(path, flags, mode);
+    if (fd >= 0)
+        DiskSyncWatch::made(path);
+    return fd;
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // Recording through the controller on a virtual interface whose first output is cabled back into
 // its first input with a known delay: rows from live inputs, the loop-back measurement, takes to
-// the click after a count-in, unplugging mid-take, and take names that never reuse a kept file.
+// the click after a count-in, starts on a disk slow to make files, unplugging mid-take, and take
+// names that never reuse a kept file.
 
+#include "DiskSyncWatch.h"
 #include "StudioTestSupport.h"
 #include "VirtualRig.h"
 
@@ -11,11 +13,13 @@
 #include "RuruvavOzed/Song/WAVFile.h"
 #include "RuruvavOzed/Song/WAVFileReader.h"
 
+#include <QDir>
 #include <QProcess>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 
@@ -23,6 +27,7 @@ using namespace RuruvavOzed;
 using namespace Platform::Audio;
 using OxbaneStudio::AppModel;
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -90,9 +95,21 @@ struct Rigged {
             model.onTick();
         }
     }
+    // Until the engine plays at `position` or past it (a start on its way leaves the engine where
+    // the last take stopped).
     bool playUntil(int64_t position)
     {
-        return StudioTest::waitUntil([&] { return model.engine.position() >= position; });
+        return StudioTest::waitUntil([&] { return model.engine.isPlaying() && model.engine.position() >= position; });
+    }
+    // The measurement just asked for plays its clicks and finds the cable's delay.
+    void measured()
+    {
+        ASSERT_EQ(model.busy, std::optional<std::string>("Measuring…"));
+        ASSERT_TRUE(playUntil(int64_t(2.8 * 48000) + 2048));
+        studio.clock->advance(2.8);
+        ASSERT_TRUE(StudioTest::waitUntil([&] { return !model.busy; }));
+        ASSERT_TRUE(model.measured) << model.message;
+        EXPECT_NEAR(*model.measured, int(loopDelay), 1) << model.message;
     }
     void recordFor(int64_t frames)
     {
@@ -132,6 +149,16 @@ int64_t clickAt(const std::vector<float>& take, int64_t near, bool accent)
     return best;
 }
 
+// The looped-back click of each of `beats` lands on it, to the sample, in `take` recorded from `start`.
+void expectClicksOnTheirBeats(const std::vector<float>& take, int64_t start, const TempoGrid& grid,
+                              std::initializer_list<int64_t> beats)
+{
+    for (const int64_t beat : beats) {
+        const bool accent = grid.barStart(grid.barIndex(beat)) == beat;
+        EXPECT_NEAR(double(clickAt(take, beat - start, accent)), double(beat - start), 1.0) << "beat at " << beat;
+    }
+}
+
 } // namespace
 
 TEST(Recording, FourTracksRecordToTheClickAfterACountInWithTheMeasuredRoundTrip)
@@ -149,12 +176,7 @@ TEST(Recording, FourTracksRecordToTheClickAfterACountInWithTheMeasuredRoundTrip)
 
     // The round trip through the cable.
     m.measureLatency();
-    ASSERT_EQ(m.busy, std::optional<std::string>("Measuring…"));
-    ASSERT_TRUE(r.playUntil(int64_t(2.8 * 48000) + 2048));
-    r.studio.clock->advance(2.8);
-    ASSERT_TRUE(StudioTest::waitUntil([&] { return !m.busy; }));
-    ASSERT_TRUE(m.measured) << m.message;
-    EXPECT_NEAR(*m.measured, int(loopDelay), 1) << m.message;
+    ASSERT_NO_FATAL_FAILURE(r.measured());
     m.waitForWrites();
     EXPECT_EQ(Latency::loadMeasured(m.device->uid, 48000, 256), std::optional<int64_t>(*m.measured));
     EXPECT_EQ(m.compensation(), *m.measured);
@@ -210,10 +232,140 @@ TEST(Recording, FourTracksRecordToTheClickAfterACountInWithTheMeasuredRoundTrip)
     const Take& cabled = m.doc->song.takes[3];
     ASSERT_EQ(m.doc->song.track(cabled.track)->input, 0);
     const std::vector<float> audio = WAVFile::read(r.folder / "audio" / cabled.file).channels.at(0);
-    for (const int64_t beat : {grid.barStart(3), grid.barStart(5) + 24000, grid.barStart(10)}) {
-        const bool accent = grid.barStart(grid.barIndex(beat)) == beat;
-        EXPECT_NEAR(double(clickAt(audio, beat - start, accent)), double(beat - start), 1.0) << "beat at " << beat;
+    expectClicksOnTheirBeats(audio, start, grid, {grid.barStart(3), grid.barStart(5) + 24000, grid.barStart(10)});
+}
+
+// Files and folders made under `folder` take their time while this lives, and those made on the
+// window's thread are counted from now on.
+struct SlowCreates {
+    const int onGUIThread = DiskSyncWatch::createsOnGUIThread;
+    const int made = DiskSyncWatch::creates;
+    const int done = DiskSyncWatch::created;
+    explicit SlowCreates(const std::string& folder)
+    {
+        EXPECT_LT(folder.size(), sizeof DiskSyncWatch::folder);
+        std::strncpy(DiskSyncWatch::folder, folder.c_str(), sizeof DiskSyncWatch::folder - 1);
+        DiskSyncWatch::createsArmed = true;
     }
+    ~SlowCreates() { DiskSyncWatch::createsArmed = false; }
+    int madeOnTheGUIThread() const { return DiskSyncWatch::createsOnGUIThread - onGUIThread; }
+    int madeSince() const { return DiskSyncWatch::creates - made; }
+    int doneSince() const { return DiskSyncWatch::created - done; }
+};
+
+// How long the window's thread may be held by a press before the person notices.
+constexpr auto windowAnswerBound = 200ms;
+
+template <class Press>
+std::chrono::milliseconds timed(const Press& press)
+{
+    const auto before = std::chrono::steady_clock::now();
+    press();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - before);
+}
+
+// On a disk where making a file or a folder takes over half a second, the round trip's measurement
+// and R answer at once: the recordings' files and the song's audio folder are made off the window's
+// thread, the transport shows the start straight away, and the take still lies where R was
+// pressed, its clicks on their beats. R then Stop before the files are there records nothing and
+// leaves no file behind.
+TEST(Recording, StartsOnADiskSlowToMakeFilesAnswerAtOnceAndKeepTheTakeWherePressed)
+{
+    Rigged r("slow-create", 1);
+    AppModel& m = r.model;
+    ASSERT_TRUE(m.device) << m.deviceError.value_or("");
+    const int64_t track = m.doc->song.tracks.front().id;
+    m.setInput(track, 0);
+    m.arm(track, false);
+    RuruvavOzed::Song song = m.songBinding().get();
+    song.clickSound = ClickSound::tick;
+    m.songBinding().set(song);
+
+    {
+        const SlowCreates slow((fs::path(QDir::tempPath().toStdString()) / "oxbane-studio-loopback-").string());
+        EXPECT_LE(timed([&] { m.measureLatency(); }), windowAnswerBound) << "the window waited for the recording's file";
+        ASSERT_NO_FATAL_FAILURE(r.measured());
+        EXPECT_GE(slow.madeSince(), 1);
+        EXPECT_EQ(slow.madeOnTheGUIThread(), 0);
+    }
+
+    const TempoGrid grid = m.doc->song.grid();
+    const int64_t punch = grid.barStart(2);
+    const fs::path audio = m.doc->audioURL();
+    fs::remove_all(audio); // made again with the take's file
+    {
+        const SlowCreates slow(r.folder.string());
+        m.seek(punch + 5000, false);
+        EXPECT_LE(timed([&] { m.record(); }), windowAnswerBound) << "the window waited for the take's file";
+        EXPECT_TRUE(m.isRecording);
+        EXPECT_TRUE(m.isPlaying);
+        EXPECT_EQ(m.message, "Pre-roll from bar 1; recording at bar 3.");
+        ASSERT_TRUE(r.playUntil(punch + 5 * 48000));
+        m.stop();
+        EXPECT_GE(slow.madeSince(), 2) << "the folder and the take's file";
+        EXPECT_EQ(slow.madeOnTheGUIThread(), 0);
+    }
+    ASSERT_EQ(m.doc->song.takes.size(), 1u) << m.message;
+    EXPECT_EQ(m.message, "Take recorded.");
+    const Take take = m.doc->song.takes[0];
+    const int64_t start = punch - *m.measured;
+    EXPECT_EQ(take.startSample, start);
+    EXPECT_EQ(WAVFile::info(audio / take.file).timeReference, std::optional<uint64_t>(uint64_t(start)));
+    const std::vector<float> recorded = WAVFile::read(audio / take.file).channels.at(0);
+    expectClicksOnTheirBeats(recorded, start, grid, {grid.barStart(2), grid.barStart(2) + 24000, grid.barStart(3)});
+
+    // R, then Stop at once: the start is given up before its file is there.
+    const auto wavs = [&] {
+        int count = 0;
+        for (const fs::directory_entry& entry : fs::directory_iterator(audio))
+            count += entry.path().extension() == ".wav";
+        return count;
+    };
+    {
+        const SlowCreates slow(r.folder.string());
+        m.seek(punch, false);
+        m.record();
+        ASSERT_TRUE(m.isRecording);
+        m.stop();
+        EXPECT_FALSE(m.isRecording);
+        EXPECT_FALSE(m.isPlaying);
+        ASSERT_TRUE(StudioTest::waitUntil([&] { return slow.doneSince() >= 1; }));
+        ASSERT_TRUE(StudioTest::waitUntil([&] { return wavs() == 1; })) << "the given-up file stays";
+        StudioTest::outlast(300);
+        EXPECT_FALSE(m.engine.isRecording()) << "the files that came late were armed";
+        EXPECT_FALSE(m.engine.isPlaying());
+        EXPECT_FALSE(m.isPlaying);
+        EXPECT_EQ(slow.madeOnTheGUIThread(), 0);
+    }
+    EXPECT_EQ(m.doc->song.takes.size(), 1u);
+}
+
+// A start whose audio folder cannot be made fails with the folder's error and arms nothing.
+TEST(Recording, AStartWhoseFolderCannotBeMadeSaysWhyAndArmsNothing)
+{
+    Rigged r("no-folder", 2);
+    AppModel& m = r.model;
+    ASSERT_TRUE(m.device) << m.deviceError.value_or("");
+    m.arm(m.doc->song.tracks.front().id, false);
+    const fs::path audio = m.doc->audioURL();
+    fs::remove_all(audio);
+    std::ofstream(audio) << "a file where the folder goes";
+    std::string why;
+    try {
+        fs::create_directories(audio);
+    } catch (const std::exception& error) {
+        why = error.what();
+    }
+    ASSERT_FALSE(why.empty());
+
+    m.record();
+    ASSERT_TRUE(StudioTest::waitUntil([&] { return !m.isRecording; }));
+    EXPECT_EQ(m.message, "Could not start recording: " + why);
+    EXPECT_FALSE(m.isPlaying);
+    EXPECT_FALSE(m.recordStart);
+    EXPECT_FALSE(m.engine.isRecording());
+    EXPECT_FALSE(m.engine.isPlaying());
+    EXPECT_TRUE(m.doc->song.takes.empty());
 }
 
 TEST(Recording, UnpluggingMidTakeKeepsWhatWasRecordedAndPluggingBackReopens)

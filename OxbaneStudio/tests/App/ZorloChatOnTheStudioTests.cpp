@@ -118,6 +118,8 @@ struct ChatOnTheStudio : ::testing::Test {
     void playFourBars()
     {
         ASSERT_TRUE(model.isRecording) << model.message;
+        // The take's file is made off the window's thread; the engine records once it is there.
+        ASSERT_TRUE(StudioTest::waitUntil([&] { return model.engine.isRecording(); }));
         ASSERT_TRUE(rig->cycleTo(model.engine, *model.recordStart + fourBars));
     }
 

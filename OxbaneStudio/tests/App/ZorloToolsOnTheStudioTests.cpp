@@ -207,6 +207,8 @@ TEST_F(ToolsOnTheStudio, ArmPlayRecordFourBarsOnTrackTwoAndStop)
     EXPECT_EQ(call("arm_track", R"({"track":"1"})"), VornDeviceToolResult::failure(QString::fromUtf8("A take is being recorded \u2014 stop first.")));
     const TempoGrid grid = model.doc->song.grid();
     const std::int64_t bars = grid.barStart(4) - grid.barStart(0);
+    // The take's file is made off the window's thread; the engine records once it is there.
+    ASSERT_TRUE(StudioTest::waitUntil([&] { return model.engine.isRecording(); }));
     ASSERT_TRUE(rig->cycleTo(model.engine, *model.recordStart + bars));
     EXPECT_EQ(call("transport", R"({"action":"stop"})").brief, "stopped");
     ASSERT_EQ(model.doc->song.takes.size(), 1u) << model.message;
