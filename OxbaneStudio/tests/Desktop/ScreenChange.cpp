@@ -16,7 +16,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr std::uint8_t getImageOpcode = 73;
-constexpr int eventBytes = 32, stampBytes = 4;
 
 } // namespace
 
@@ -28,20 +27,10 @@ ScreenChange::ScreenChange()
     range.device_events = {XCB_BUTTON_RELEASE, XCB_BUTTON_RELEASE};
     if (!record_.create(range, {record_.own}, XCB_RECORD_H_TYPE_FROM_SERVER_TIME | XCB_RECORD_H_TYPE_FROM_CLIENT_TIME))
         return;
-    reader_ = std::thread([this] {
-        record_.play([this](const xcb_record_enable_context_reply_t& reply) {
-            std::lock_guard lock(mutex_);
-            started_ = started_ || reply.category == startOfData;
-            recorded(reply.category, xcb_record_enable_context_data(&reply), xcb_record_enable_context_data_length(&reply));
-            arrived_.notify_all();
-        });
-        std::lock_guard lock(mutex_);
-        ended_ = true;
-        arrived_.notify_all();
-    });
     // Looks taken before the record began would pass unseen.
-    std::unique_lock lock(mutex_);
-    recording_ = arrived_.wait_for(lock, std::chrono::seconds(30), [this] { return started_ || ended_; }) && started_;
+    recording_ = record_.playAside(reader_, mutex_, arrived_, ended_, [this](const xcb_record_enable_context_reply_t& reply) {
+        recorded(reply.category, xcb_record_enable_context_data(&reply), xcb_record_enable_context_data_length(&reply));
+    });
 }
 
 ScreenChange::~ScreenChange()

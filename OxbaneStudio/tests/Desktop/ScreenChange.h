@@ -68,7 +68,7 @@ private:
     };
     std::mutex mutex_;
     std::condition_variable arrived_;
-    bool started_ = false, ended_ = false;
+    bool ended_ = false;
     std::vector<Recorded> recorded_;
 };
 

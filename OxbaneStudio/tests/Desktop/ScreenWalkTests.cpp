@@ -8,6 +8,7 @@
 // second a quit may take and leave the song, the chats and the settings whole.
 
 #include "DesktopTest.h"
+#include "KeyTrail.h"
 #include "LoopProbe.h"
 #include "LoopbackModelServer.h"
 #include "QuitTime.h"
@@ -30,6 +31,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sys/wait.h>
 #include <thread>
 
@@ -288,6 +290,10 @@ protected:
     void quit(StudioProcess& studio, Quit way)
     {
         ASSERT_TRUE(mainWindow);
+        // A key that quits nothing is told with what the X server did with it.
+        std::optional<KeyTrail> keys;
+        if (way != Quit::sigterm)
+            keys.emplace();
         QuitTime time(studio.pid());
         switch (way) {
         case Quit::ctrlQ: ASSERT_TRUE(pressKey("ctrl+q")); break;
@@ -299,7 +305,7 @@ protected:
         // What the disk still takes of the process's end is nobody's wait.
         const int status = studio.waitForEnd(windowLimit);
         time.processEnded();
-        EXPECT_EQ(unseen, "") << "the quit was not over for the user";
+        EXPECT_EQ(unseen, "") << "the quit was not over for the user; " << (keys && !unseen.empty() ? keys->account() : "");
         ASSERT_NO_FATAL_FAILURE(expectCleanExit(studio, status));
         std::printf("%s: the studio ended in %s\n", said(way).c_str(), time.said().c_str());
         EXPECT_LT(time.own(), quitBound) << "the quit took " << time.said();

@@ -1,5 +1,6 @@
 #include "ServerRecord.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 
@@ -61,6 +62,25 @@ void Recording::play(const std::function<void(const xcb_record_enable_context_re
             return;
         take(*reply);
     }
+}
+
+bool Recording::playAside(std::thread& reader, std::mutex& mutex, std::condition_variable& arrived, bool& ended,
+                          std::function<void(const xcb_record_enable_context_reply_t& reply)> take)
+{
+    auto started = std::make_shared<bool>(false);
+    reader = std::thread([this, &mutex, &arrived, &ended, started, take = std::move(take)] {
+        play([&](const xcb_record_enable_context_reply_t& reply) {
+            std::lock_guard lock(mutex);
+            *started = *started || reply.category == startOfData;
+            take(reply);
+            arrived.notify_all();
+        });
+        std::lock_guard lock(mutex);
+        ended = true;
+        arrived.notify_all();
+    });
+    std::unique_lock lock(mutex);
+    return arrived.wait_for(lock, std::chrono::seconds(30), [&] { return *started || ended; }) && *started;
 }
 
 void Recording::end(std::thread& reader)

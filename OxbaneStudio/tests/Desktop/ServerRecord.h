@@ -2,10 +2,12 @@
 // on: two connections of their own and a record context, and the words of the record's data.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <initializer_list>
+#include <mutex>
 #include <thread>
 
 #include <xcb/record.h>
@@ -15,6 +17,8 @@ namespace OxbaneStudioDesktop::ServerRecord {
 
 // RECORD's categories of what it hands over.
 inline constexpr std::uint8_t fromServer = 0, fromClient = 1, startOfData = 4, endOfData = 5;
+// With the server's time asked for, each element comes after it (4 bytes); a core event takes 32.
+inline constexpr int stampBytes = 4, eventBytes = 32;
 
 // A watch's requests go out on `control`; the record comes back on `data`, which the server keeps
 // busy with it. A window of the watch's own (`own`), never mapped, names the control connection to
@@ -34,6 +38,11 @@ public:
     // Hands each reply of the record to `take` on the calling thread (the watch's reader) until the
     // record ends.
     void play(const std::function<void(const xcb_record_enable_context_reply_t& reply)>& take);
+    // Plays the record on `reader`, a thread of its own: `take` has each reply with `mutex` held, and
+    // `arrived` is woken after it and once more when the record ends (`ended` set). True once the
+    // record has begun, within 30 s: what came before it is not in it.
+    bool playAside(std::thread& reader, std::mutex& mutex, std::condition_variable& arrived, bool& ended,
+                   std::function<void(const xcb_record_enable_context_reply_t& reply)> take);
     // Ends the record, which wakes `reader` (the thread in play) with a last element, and joins it.
     void end(std::thread& reader);
 

@@ -1,0 +1,157 @@
+#include "KeyTrail.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace OxbaneStudioDesktop {
+
+using namespace ServerRecord;
+
+namespace {
+
+constexpr std::uint8_t sendEvent = 25, grabKeyboard = 31, ungrabKeyboard = 32, setInputFocus = 42;
+
+const char* focusMode(std::uint8_t mode)
+{
+    switch (mode) {
+    case XCB_NOTIFY_MODE_NORMAL: return "";
+    case XCB_NOTIFY_MODE_GRAB: return " (the keyboard grabbed)";
+    case XCB_NOTIFY_MODE_UNGRAB: return " (the keyboard let go)";
+    default: return " (while grabbed)";
+    }
+}
+
+} // namespace
+
+KeyTrail::KeyTrail()
+{
+    // Keys and the focus as the server hands them out, and the requests that move them, of every
+    // client: the test's input, the window manager, the studio.
+    xcb_record_range_t range{};
+    range.core_requests = {sendEvent, setInputFocus};
+    range.device_events = {XCB_KEY_PRESS, XCB_KEY_RELEASE};
+    range.delivered_events = {XCB_FOCUS_IN, XCB_FOCUS_OUT};
+    if (!record_.create(range, {XCB_RECORD_CS_ALL_CLIENTS}, XCB_RECORD_H_TYPE_FROM_SERVER_TIME | XCB_RECORD_H_TYPE_FROM_CLIENT_TIME))
+        return;
+    // A key pressed before the record began would not be in it.
+    recording_ = record_.playAside(reader_, mutex_, arrived_, ended_,
+                                   [this](const xcb_record_enable_context_reply_t& reply) { recorded(reply); });
+}
+
+KeyTrail::~KeyTrail()
+{
+    if (reader_.joinable())
+        record_.end(reader_);
+}
+
+void KeyTrail::recorded(const xcb_record_enable_context_reply_t& reply)
+{
+    // Each element comes after the server's time: an event of 32 bytes, or a request as the client
+    // sent it, its length (in words) in its third and fourth bytes.
+    const std::uint8_t* data = xcb_record_enable_context_data(&reply);
+    const int length = xcb_record_enable_context_data_length(&reply);
+    for (int at = 0; at + stampBytes < length;) {
+        const std::uint8_t* element = data + at + stampBytes;
+        Step step{word(data + at), reply.category == fromClient ? reply.xid_base : 0, 0, false, 0, 0, 0, 0, 0, 0};
+        if (reply.category == fromServer) {
+            step.kind = element[0] & ~0x80;
+            step.detail = element[1];
+            if (step.kind == XCB_KEY_PRESS || step.kind == XCB_KEY_RELEASE) {
+                step.state = word<std::uint16_t>(element + 28);
+            } else {
+                step.window = word(element + 4);
+                step.mode = element[8];
+            }
+            steps_.push_back(step);
+            at += stampBytes + eventBytes;
+        } else if (reply.category == fromClient) {
+            const int bytes = 4 * word<std::uint16_t>(element + 2);
+            if (bytes <= 0)
+                return;
+            step.kind = element[0];
+            step.request = true;
+            if (step.kind == sendEvent && (element[12] & ~0x80) == XCB_CLIENT_MESSAGE) {
+                // SendEvent: the destination, then the event: its window, its type, its first word.
+                step.window = word(element + 16);
+                step.atom = word(element + 20);
+                step.data = word(element + 24);
+                steps_.push_back(step);
+            } else if (step.kind == setInputFocus || step.kind == grabKeyboard || step.kind == ungrabKeyboard) {
+                step.window = word(element + 4);
+                steps_.push_back(step);
+            }
+            at += stampBytes + bytes;
+        } else {
+            return;
+        }
+    }
+}
+
+std::string KeyTrail::atomName(std::uint32_t atom)
+{
+    std::unique_ptr<xcb_get_atom_name_reply_t, decltype(&std::free)> name(
+        xcb_get_atom_name_reply(record_.control, xcb_get_atom_name(record_.control, atom), nullptr), &std::free);
+    if (!name)
+        return std::to_string(atom);
+    return std::string(xcb_get_atom_name_name(name.get()), size_t(xcb_get_atom_name_name_length(name.get())));
+}
+
+std::string KeyTrail::account()
+{
+    if (!recording_)
+        return "the X server recorded nothing of the keys\n";
+    std::vector<Step> steps;
+    {
+        std::lock_guard lock(mutex_);
+        steps = steps_;
+    }
+    std::string said = "what the X server made of the keys since the press (ms, the server's clock):\n";
+    char line[256];
+    for (const Step& step : steps) {
+        if (!step.request && (step.kind == XCB_KEY_PRESS || step.kind == XCB_KEY_RELEASE))
+            std::snprintf(line, sizeof line, "%u key %u %s, modifiers 0x%x\n", step.time, step.detail,
+                          step.kind == XCB_KEY_PRESS ? "down" : "up", step.state);
+        else if (!step.request)
+            std::snprintf(line, sizeof line, "%u window 0x%x %s the focus%s\n", step.time, step.window,
+                          step.kind == XCB_FOCUS_IN ? "took" : "lost", focusMode(step.mode));
+        else if (step.kind == sendEvent) {
+            // A protocol message names its protocol in its first word; the window's answers to the
+            // watch's pings say nothing of the keys.
+            const std::string type = atomName(step.atom);
+            const std::string first = type == "WM_PROTOCOLS" ? atomName(step.data) : std::to_string(step.data);
+            if (first == "_NET_WM_PING")
+                continue;
+            std::snprintf(line, sizeof line, "%u client 0x%x sent 0x%x %s %s\n", step.time, step.client, step.window,
+                          type.c_str(), first.c_str());
+        } else
+            std::snprintf(line, sizeof line, "%u client 0x%x %s 0x%x\n", step.time, step.client,
+                          step.kind == setInputFocus ? "set the focus to"
+                          : step.kind == grabKeyboard ? "grabbed the keyboard on"
+                                                      : "let go of the keyboard from",
+                          step.window);
+        said += line;
+    }
+    // Whether a client holds the keyboard now (the watch's own grab is refused then), and where the
+    // focus stands.
+    std::unique_ptr<xcb_grab_keyboard_reply_t, decltype(&std::free)> grab(
+        xcb_grab_keyboard_reply(record_.control,
+                                xcb_grab_keyboard(record_.control, 0, record_.root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC,
+                                                  XCB_GRAB_MODE_ASYNC),
+                                nullptr),
+        &std::free);
+    if (grab && grab->status == XCB_GRAB_STATUS_SUCCESS)
+        xcb_ungrab_keyboard(record_.control, XCB_CURRENT_TIME);
+    std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> focus(
+        xcb_get_input_focus_reply(record_.control, xcb_get_input_focus(record_.control), nullptr), &std::free);
+    std::snprintf(line, sizeof line, "now: %s, the focus on 0x%x\n",
+                  !grab ? "the keyboard's holder unknown"
+                  : grab->status == XCB_GRAB_STATUS_ALREADY_GRABBED ? "another client holds the keyboard"
+                                                                    : "no client holds the keyboard",
+                  focus ? focus->focus : 0u);
+    said += line;
+    return said;
+}
+
+} // namespace OxbaneStudioDesktop
