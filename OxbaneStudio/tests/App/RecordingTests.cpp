@@ -292,6 +292,7 @@ TEST(Recording, StartsOnADiskSlowToMakeFilesAnswerAtOnceAndKeepTheTakeWherePress
     const TempoGrid grid = m.doc->song.grid();
     const int64_t punch = grid.barStart(2);
     const fs::path audio = m.doc->audioURL();
+    m.waitForWrites(); // the new song's folder is made by its first save
     fs::remove_all(audio); // made again with the take's file
     {
         const SlowCreates slow(r.folder.string());
@@ -348,6 +349,7 @@ TEST(Recording, AStartWhoseFolderCannotBeMadeSaysWhyAndArmsNothing)
     ASSERT_TRUE(m.device) << m.deviceError.value_or("");
     m.arm(m.doc->song.tracks.front().id, false);
     const fs::path audio = m.doc->audioURL();
+    m.waitForWrites(); // the new song's folder is made by its first save
     fs::remove_all(audio);
     std::ofstream(audio) << "a file where the folder goes";
     std::string why;
