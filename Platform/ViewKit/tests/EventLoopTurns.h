@@ -4,11 +4,20 @@
 // (what it did itself, the same on an idle machine and a loaded one), as the time it held the loop
 // (that, and what it waited for, less the time it stood ready while other threads had the cores:
 // the kernel's own counts, in /proc/thread-self/schedstat), and by the wall clock.
+//
+// A loop that may sleep says aboutToBlock, sleeps, then hands out in the same breath everything
+// that woke it (the window system's input, posted events, timers) and says awake only after: a
+// turn that began at awake would miss all of it. So a turn also begins when the first event, or
+// the window system's first native event, reaches the thread's objects after the loop said
+// aboutToBlock: that is the moment it stopped sleeping, give or take the loop's own bookkeeping.
 
 #include "Platform/ViewKit/tests/ThreadTimes.h"
 
 #include <QAbstractEventDispatcher>
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QObject>
 
 #include <fcntl.h>
@@ -40,7 +49,12 @@ public:
             end();
             begin();
         });
-        QObject::connect(loop, &QAbstractEventDispatcher::aboutToBlock, &guard_, [this] { end(); });
+        QObject::connect(loop, &QAbstractEventDispatcher::aboutToBlock, &guard_, [this] {
+            end();
+            asleep_ = true;
+        });
+        QCoreApplication::instance()->installEventFilter(&guard_);
+        QCoreApplication::instance()->installNativeEventFilter(&guard_);
     }
     ~EventLoopTurns()
     {
@@ -77,10 +91,35 @@ private:
         }
         return s;
     }
+    // Sees every event the main thread's objects get, and every native one, before they do.
+    class Watch : public QObject, public QAbstractNativeEventFilter {
+    public:
+        explicit Watch(EventLoopTurns& turns) : turns_(turns) {}
+        bool eventFilter(QObject*, QEvent*) override
+        {
+            turns_.woke();
+            return false;
+        }
+        bool nativeEventFilter(const QByteArray&, void*, qintptr*) override
+        {
+            turns_.woke();
+            return false;
+        }
+
+    private:
+        EventLoopTurns& turns_;
+    };
+
+    void woke()
+    {
+        if (asleep_)
+            begin();
+    }
     void begin()
     {
         start_ = sample();
         open_ = true;
+        asleep_ = false;
     }
     void end()
     {
@@ -106,9 +145,9 @@ private:
 
     int schedstat_;
     QElapsedTimer clock_;
-    QObject guard_;
+    Watch guard_{*this};
     Sample start_;
-    bool open_ = false, drew_ = false;
+    bool open_ = false, asleep_ = false, drew_ = false;
     Turn longest_, longestDrawing_, longestWall_, longestHeld_;
     int turns_ = 0;
 };
