@@ -61,6 +61,8 @@ class AppModel : public QObject {
     Q_OBJECT
 public:
     enum class MicrophoneAccess { authorized, notDetermined, denied, restricted };
+    // How a recording's start ended once its take files were on their way.
+    enum class RecordStart { recording, failed, stopped };
 
     struct SavePanel {
         QString title, prompt, nameLabel, suggestedName;
@@ -410,6 +412,9 @@ signals:
     void changed();
     // A track's audio went to the engine: a patched window while a render runs, or the whole render.
     void heardChanged(std::int64_t track);
+    // A start pressed with record ended: the engine records, it failed (`message`: the line the
+    // window shows) or a stop gave it up before its take files were there.
+    void recordStartEnded(OxbaneStudio::AppModel::RecordStart how, const std::string& message);
 
 private:
     // Starts a long job that shows its progress and can be stopped: the flag the job reads and

@@ -31,6 +31,7 @@ void AppModel::stop()
 {
     if (!isPlaying && !isRecording)
         return;
+    const bool givenUp = takesComing_.has_value();
     takesComing_.reset();
     const std::vector<RecordedFile> files = engine.stop();
     isPlaying = false;
@@ -84,6 +85,8 @@ void AppModel::stop()
     recordStart.reset();
     pushParams();
     emit changed();
+    if (givenUp)
+        emit recordStartEnded(RecordStart::stopped, message);
 }
 
 std::int64_t AppModel::takeLimit() const
@@ -259,6 +262,7 @@ void AppModel::takesMade(std::uint64_t start, std::int64_t preRoll, std::int64_t
     }
     try {
         engine.recordInto(preRoll, punch, std::move(*takes));
+        emit recordStartEnded(RecordStart::recording, message);
     } catch (const std::exception& failure) {
         discardTakes(std::move(takes));
         recordFailed(failure.what());
@@ -275,6 +279,7 @@ void AppModel::recordFailed(const std::string& why)
     pushParams();
     message = "Could not start recording: " + why;
     emit changed();
+    emit recordStartEnded(RecordStart::failed, message);
 }
 
 void AppModel::discardTakes(std::shared_ptr<AudioEngine::Takes> takes)

@@ -8,6 +8,7 @@
 #include "Platform/Units/UnitParameter.h"
 
 #include <QCoreApplication>
+#include <QCoroSignal>
 #include <QUrl>
 
 #include <algorithm>
@@ -216,17 +217,25 @@ void StudioSurface::toStart()
         model_->seek(0, true);
 }
 
-std::optional<std::string> StudioSurface::record()
+QCoro::Task<std::optional<std::string>> StudioSurface::record()
 {
     if (!model_)
-        return "The Studio is not up.";
+        co_return "The Studio is not up.";
     const std::string before = model_->message;
     model_->record();
     if (!model_)
-        return "The Studio is not up.";
-    if (model_->isRecording)
-        return std::nullopt;
-    return reason(before, model_->message, "Recording did not start.");
+        co_return "The Studio is not up.";
+    if (!model_->isRecording)
+        co_return reason(before, model_->message, "Recording did not start.");
+    // The start's take files are made off the window's thread: its end comes on a later turn.
+    auto ending = qCoro(model_.data(), &AppModel::recordStartEnded);
+    const auto [how, message] = co_await ending;
+    switch (how) {
+    case AppModel::RecordStart::recording: co_return std::nullopt;
+    case AppModel::RecordStart::failed: co_return message;
+    case AppModel::RecordStart::stopped: break;
+    }
+    co_return "Recording was stopped before it started.";
 }
 
 std::optional<std::string> StudioSurface::bounce(std::int64_t track)

@@ -109,8 +109,8 @@ public:
     virtual void stop() = 0;
     // The playhead back to the song's start.
     virtual void toStart() = 0;
-    // Nothing when recording started, else the controller's reason.
-    virtual std::optional<std::string> record() = 0;
+    // Ends once the engine records (nothing) or the start failed or was stopped first (why).
+    virtual QCoro::Task<std::optional<std::string>> record() = 0;
     // Nothing when the print through the track's board started (or nothing was said), else the warning.
     virtual std::optional<std::string> bounce(std::int64_t track) = 0;
     // The song's package with dry and wet stems; nothing when it started, else the warning.
@@ -177,7 +177,7 @@ public:
     std::optional<std::string> play() override;
     void stop() override;
     void toStart() override;
-    std::optional<std::string> record() override;
+    QCoro::Task<std::optional<std::string>> record() override;
     std::optional<std::string> bounce(std::int64_t track) override;
     std::optional<std::string> exportPackage() override;
     std::optional<std::filesystem::path> exportsFolder() const override;

@@ -158,7 +158,7 @@ public:
     VornDeviceToolResult listTracks() const;
     VornDeviceToolResult armTrack(const QString &track, bool additive) const;
     VornDeviceToolResult transport(const QString &action) const;
-    VornDeviceToolResult record() const;
+    QCoro::Task<VornDeviceToolResult> record() const;
     VornDeviceToolResult bounce(const QString &track) const;
     VornDeviceToolResult exportPackage() const;
     VornDeviceToolResult listExports() const;

@@ -96,7 +96,10 @@ QCoro::Task<VornDeviceToolResult> ZorloStudioTools::execute(ZorloStudioTool tool
     case ZorloStudioTool::list_tracks: co_return tools.listTracks();
     case ZorloStudioTool::arm_track: co_return tools.armTrack(track, flag(arguments, "additive"));
     case ZorloStudioTool::transport: co_return tools.transport(text(arguments, "action"));
-    case ZorloStudioTool::record: co_return tools.record();
+    case ZorloStudioTool::record: {
+        auto recording = tools.record();
+        co_return co_await recording;
+    }
     case ZorloStudioTool::bounce_track: co_return tools.bounce(track);
     case ZorloStudioTool::start_sitting: {
         const std::optional<QString> pedal = optionalText(arguments, "pedal");

@@ -146,15 +146,17 @@ VornDeviceToolResult ZorloStudioTools::transport(const QString &action) const
     return VornDeviceToolResult::success(QStringLiteral("At bar 1."), QStringLiteral("bar 1"));
 }
 
-VornDeviceToolResult ZorloStudioTools::record() const
+QCoro::Task<VornDeviceToolResult> ZorloStudioTools::record() const
 {
-    if (!surface->song())
-        return VornDeviceToolResult::failure(noSong);
-    if (surface->isPlaying())
-        return VornDeviceToolResult::failure(QString::fromUtf8("The transport is running \u2014 stop first."));
-    if (const std::optional<std::string> reason = surface->record())
-        return VornDeviceToolResult::failure(text(*reason));
-    return VornDeviceToolResult::success(QStringLiteral("Recording from the playhead's bar on the armed tracks."), QStringLiteral("recording"));
+    const ZorloStudioTools tools = *this;
+    if (!tools.surface->song())
+        co_return VornDeviceToolResult::failure(noSong);
+    if (tools.surface->isPlaying())
+        co_return VornDeviceToolResult::failure(QString::fromUtf8("The transport is running \u2014 stop first."));
+    auto starting = tools.surface->record();
+    if (const std::optional<std::string> reason = co_await starting)
+        co_return VornDeviceToolResult::failure(text(*reason));
+    co_return VornDeviceToolResult::success(QStringLiteral("Recording from the playhead's bar on the armed tracks."), QStringLiteral("recording"));
 }
 
 VornDeviceToolResult ZorloStudioTools::bounce(const QString &name) const

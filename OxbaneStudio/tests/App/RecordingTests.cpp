@@ -348,16 +348,7 @@ TEST(Recording, AStartWhoseFolderCannotBeMadeSaysWhyAndArmsNothing)
     AppModel& m = r.model;
     ASSERT_TRUE(m.device) << m.deviceError.value_or("");
     m.arm(m.doc->song.tracks.front().id, false);
-    const fs::path audio = m.doc->audioURL();
-    m.waitForWrites(); // the new song's folder is made by its first save
-    fs::remove_all(audio);
-    std::ofstream(audio) << "a file where the folder goes";
-    std::string why;
-    try {
-        fs::create_directories(audio);
-    } catch (const std::exception& error) {
-        why = error.what();
-    }
+    const std::string why = StudioTest::fileWhereTheAudioFolderGoes(m);
     ASSERT_FALSE(why.empty());
 
     m.record();

@@ -338,6 +338,20 @@ RuruvavOzed::SongDocument makeSong(const fs::path& folder, const std::string& na
     return RuruvavOzed::SongDocument::create(folder, name);
 }
 
+std::string fileWhereTheAudioFolderGoes(OxbaneStudio::AppModel& model)
+{
+    const fs::path audio = model.doc->audioURL();
+    model.waitForWrites();
+    fs::remove_all(audio);
+    std::ofstream(audio) << "a file where the folder goes";
+    try {
+        fs::create_directories(audio);
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+    return {};
+}
+
 fs::path songWithATake(const std::string& scratchName)
 {
     RuruvavOzed::SongDocument doc = makeSong(scratch(scratchName) / "Dusk.talvek", "Dusk");

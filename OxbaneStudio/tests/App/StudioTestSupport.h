@@ -111,6 +111,9 @@ void closeStudio(std::unique_ptr<OxbaneStudio::OxbaneStudioApp>& app);
 RuruvavOzed::SongDocument makeSong(const std::filesystem::path& folder, const std::string& name = "Demo");
 // A song "Dusk" in the scratch folder `scratchName` with one take of a second's 220 Hz tone on track 1.
 std::filesystem::path songWithATake(const std::string& scratchName);
+// Once the open song's first save has made its folder, puts a plain file where its audio folder
+// goes: what making that folder then says (empty when it could be made after all).
+std::string fileWhereTheAudioFolderGoes(OxbaneStudio::AppModel& model);
 // Opens such a song, grown to `tracks` tracks ("Track 2", …), on the controller.
 void openSong(OxbaneStudio::AppModel& model, const std::filesystem::path& folder, const std::string& name, int tracks);
 

@@ -202,8 +202,10 @@ TEST_F(ToolsOnTheStudio, ArmPlayRecordFourBarsOnTrackTwoAndStop)
     EXPECT_EQ(call("transport", R"({"action":"to_start"})"), VornDeviceToolResult::success("At bar 1.", "bar 1"));
     EXPECT_EQ(model.live->playhead, 0);
 
+    // The answer comes once the take's file, made off the window's thread, is there and the engine records.
     EXPECT_EQ(call("record"), VornDeviceToolResult::success("Recording from the playhead's bar on the armed tracks.", "recording"));
     ASSERT_TRUE(model.isRecording) << model.message;
+    EXPECT_TRUE(model.engine.isRecording());
     EXPECT_EQ(call("arm_track", R"({"track":"1"})"), VornDeviceToolResult::failure(QString::fromUtf8("A take is being recorded \u2014 stop first.")));
     const TempoGrid grid = model.doc->song.grid();
     const std::int64_t bars = grid.barStart(4) - grid.barStart(0);
@@ -218,6 +220,38 @@ TEST_F(ToolsOnTheStudio, ArmPlayRecordFourBarsOnTrackTwoAndStop)
 
     const JSONValue tracks = parsed(call("list_tracks"))["tracks"].value_or(JSONValue());
     EXPECT_EQ((*tracks.arrayValue())[1]["takes"], JSONValue(1));
+}
+
+TEST_F(ToolsOnTheStudio, ARecordWhoseFolderCannotBeMadeAnswersWhy)
+{
+    model.arm(model.doc->song.tracks[1].id, false);
+    const std::string why = StudioTest::fileWhereTheAudioFolderGoes(model);
+    ASSERT_FALSE(why.empty());
+
+    EXPECT_EQ(call("record"), VornDeviceToolResult::failure(QString::fromStdString("Could not start recording: " + why)));
+    EXPECT_FALSE(model.isRecording);
+    EXPECT_FALSE(model.engine.isRecording());
+}
+
+TEST_F(ToolsOnTheStudio, ARecordGivenUpBeforeItsFileIsThereAnswersThatItWasStopped)
+{
+    const struct {
+        const char* what;
+        std::function<void(AppModel&)> giveUp;
+    } cases[] = {
+        {"stop", [](AppModel& m) { m.stop(); }},
+        {"the song closing", [](AppModel& m) { m.closeSong(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        model.arm(model.doc->song.tracks.front().id, false);
+        // The take's file is made on a later turn of the event loop: the stop comes first.
+        auto recording = tools.execute(ZorloStudioTool::record, {});
+        ASSERT_TRUE(model.isRecording) << model.message;
+        c.giveUp(model);
+        EXPECT_EQ(finish(std::move(recording)), VornDeviceToolResult::failure("Recording was stopped before it started."));
+        EXPECT_FALSE(model.engine.isRecording());
+    }
 }
 
 TEST_F(ToolsOnTheStudio, PlayThatCannotStartSaysWhy)

@@ -172,12 +172,12 @@ public:
     }
     void stop() override { playing = recording = false; }
     void toStart() override { ++toStarts; }
-    std::optional<std::string> record() override
+    QCoro::Task<std::optional<std::string>> record() override
     {
         if (recordFails)
-            return recordFails;
+            co_return recordFails;
         recording = true;
-        return std::nullopt;
+        co_return std::nullopt;
     }
     std::optional<std::string> bounce(std::int64_t track) override
     {
