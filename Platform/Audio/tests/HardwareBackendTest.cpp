@@ -334,12 +334,13 @@ TEST(AlsaInterfaces, EachPcmTheConfigurationNamesIsADeviceWithItsOwnChannels)
     Counter counter;
     IOProcID proc = 0;
     ASSERT_EQ((*desk)->createIOProcID(&Counter::proc, &counter, proc), kNoError);
-    ASSERT_EQ((*desk)->start(proc), kNoError);
     // The null slave takes each period at once and keeps no clock; the device keeps its rate by the
-    // clock instead, as a card would: ten cycles take at least nine periods.
-    while (counter.calls.load() < 2)
-        std::this_thread::yield();
+    // clock instead, as a card would: twelve cycles from the start take at least nine periods. Timed
+    // from the start, not from a later cycle: a loop woken late catches up on the periods it owes
+    // by running its next cycles at once, as it should, so a stretch begun at a late cycle can be
+    // shorter than its periods on a busy machine while the rate kept from the start is exact.
     const auto began = std::chrono::steady_clock::now();
+    ASSERT_EQ((*desk)->start(proc), kNoError);
     while (counter.calls.load() < 12)
         std::this_thread::yield();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
