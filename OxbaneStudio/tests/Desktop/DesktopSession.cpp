@@ -507,8 +507,16 @@ std::string StudioProcess::waitForQuitSeen(XWatch& watch, xcb_window_t window, s
         pollfd ended{pidfd_, POLLIN, 0};
         poll(&ended, 1, 1);
     }
-    if (!reaped_ && holdsAFileLock(pid_))
-        return "a file lock is still held";
+    // The main thread ends before its siblings have: the process's files, and the locks on them, go
+    // with the last thread to end, a moment later on a busy machine. A lock still held when the bound
+    // passes is one a thread of the studio kept (one stuck in a sync the quit did not let go of).
+    while (!reaped_ && holdsAFileLock(pid_)) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return "a file lock is still held";
+        pollfd ended{pidfd_, POLLIN, 0};
+        poll(&ended, 1, 1);
+    }
     return {};
 }
 
