@@ -20,6 +20,7 @@ struct QueuedWrites::Shared {
     std::function<bool()> next; // the newest write not begun, if any
     uint64_t nextNumber = 0;
     bool writing = false; // the writer thread is on its way
+    int quitWriters = 0;  // the quit's own writes still on their way
     uint64_t done = 0;    // the newest write that ended, and how
     bool doneOk = true;
     // Renames pass one at a time, and never put back a write older than the one in place.
@@ -53,6 +54,10 @@ struct QueuedWrites::Shared {
     void ended(uint64_t number, bool ok)
     {
         std::lock_guard lock(mutex);
+        endedLocked(number, ok);
+    }
+    void endedLocked(uint64_t number, bool ok)
+    {
         if (number >= done) {
             done = number;
             doneOk = ok;
@@ -107,7 +112,7 @@ void QueuedWrites::finish()
     bool ok = true;
     {
         std::unique_lock lock(shared_->mutex);
-        shared_->moved.wait(lock, [&] { return !shared_->writing; });
+        shared_->moved.wait(lock, [&] { return !shared_->writing && shared_->quitWriters == 0; });
         ok = shared_->doneOk;
     }
     if (pending())
@@ -131,9 +136,13 @@ bool QueuedWrites::finishWithin(std::chrono::milliseconds limit)
         // (the rename may wait for the disk's journal too): one begun may be waiting for the disk,
         // and one not begun waits behind it.
         std::function<bool()> write = shared_->next ? std::exchange(shared_->next, nullptr) : newest_;
+        ++shared_->quitWriters;
         std::thread([shared = shared_, write = std::move(write), newest] {
             pthread_setname_np(pthread_self(), "oxb-disk-quit"); // the quit's write of what is unsaved
-            shared->ended(newest, shared->run(write, newest, false));
+            const bool ok = shared->run(write, newest, false);
+            std::lock_guard lock(shared->mutex);
+            --shared->quitWriters;
+            shared->endedLocked(newest, ok);
         }).detach();
     }
     // Once renamed into place, what is left of a write (the folder's sync) is waited for only within

@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include <pthread.h>
 #include <unistd.h>
 
 using namespace RuruvavOzed;
@@ -213,6 +214,48 @@ TEST(QueuedWrites, TheQuitRenamesTheNewestBytesIntoPlaceWithoutWaitingForTheSync
             left.push_back(entry.path().filename());
         EXPECT_EQ(left, std::vector<fs::path>{"song.json"}) << "a temporary file was left";
     }
+}
+
+// A write the quit's end wrote again, beside the writer that had begun it, may still be on its way
+// after the quit's end returned: a later finish() waits for it too, so that what its caller removes
+// or reads next is not renamed over by it.
+TEST(QueuedWrites, AFinishAfterTheQuitsEndWaitsForTheWriteTheQuitWroteAgain)
+{
+    application();
+    const fs::path file = TestFiles::emptyFolder("QueuedWrites-quit-again") / "listen.html";
+    Door writer, quitWriter;
+    std::atomic<bool> quitWriteEnded{false};
+    QueuedWrites writes([](bool) {});
+    writes.start([&] {
+        char name[16] = {};
+        pthread_getname_np(pthread_self(), name, sizeof name);
+        const bool quits = std::string(name) == "oxb-disk-quit";
+        (quits ? quitWriter : writer).pass();
+        AtomicFile::write(file, "page");
+        if (quits)
+            quitWriteEnded = true;
+        return true;
+    });
+    writer.waitForSomeone();
+    // The writer lands first, while the quit's own write of the same bytes is still held.
+    std::thread disk([&] {
+        quitWriter.waitForSomeone();
+        writer.openUp();
+    });
+    EXPECT_TRUE(writes.finishWithin(10s));
+    disk.join();
+    std::atomic<bool> finished{false};
+    bool quitWriteEndedFirst = false;
+    std::thread finishing([&] {
+        writes.finish();
+        quitWriteEndedFirst = quitWriteEnded;
+        finished = true;
+    });
+    std::this_thread::sleep_for(50ms);
+    EXPECT_FALSE(finished) << "finish() returned while the quit's write was still on its way";
+    quitWriter.openUp();
+    finishing.join();
+    EXPECT_TRUE(quitWriteEndedFirst);
 }
 
 namespace {
