@@ -75,6 +75,8 @@ AudioEngine::~AudioEngine()
         disk_->finish();
         disk_.reset();
     }
+    if (stopped_)
+        stopped_->finish();
     keeper_.reset();
     te_destroy(e_);
     // buffers_ and retired_ go now: no cycle can read them any more.
@@ -136,20 +138,56 @@ void AudioEngine::seek(int64_t to)
 
 std::vector<RecordedFile> AudioEngine::stop()
 {
+    const std::shared_ptr<Stopped> stopped = handOver();
+    return stopped ? stopped->finish() : std::vector<RecordedFile>{};
+}
+
+std::shared_ptr<AudioEngine::Stopped> AudioEngine::handOver()
+{
     te_stop(e_);
     te_wait_cycles(e_, 2);
     if (!disk_)
-        return {};
-    std::unique_ptr<DiskWriter> disk = std::move(disk_);
+        return nullptr;
     // Reopening the device restarts its xrun count; then no extra drop-outs can be told.
     const uint64_t now = te_xruns(e_);
     const uint64_t xruns = now >= xrunsAtStart_ ? now - xrunsAtStart_ : 0;
+    stopped_ = std::make_shared<Stopped>(e_, std::move(disk_), xruns);
+    return stopped_;
+}
+
+AudioEngine::Stopped::Stopped(te_engine* kernel, std::unique_ptr<DiskWriter> disk, uint64_t xruns)
+    : e_(kernel), disk_(std::move(disk)), xruns_(xruns)
+{
+}
+
+std::vector<RecordedFile> AudioEngine::Stopped::finish()
+{
+    std::unique_lock guard(lock_);
+    if (started_) {
+        done_.wait(guard, [this] { return finished_; });
+        return files_;
+    }
+    started_ = true;
+    guard.unlock();
+    // The transport stopped two cycles ago: the I/O thread writes no ring any more, and what it
+    // wrote before reaches the files in the disk thread's last drain.
     std::vector<RecordedFile> files;
-    for (const DiskWriter::Finished& f : disk->finish())
-        files.push_back({f.url, f.frames, f.overflows + xruns});
+    for (const DiskWriter::Finished& f : disk_->finish())
+        files.push_back({f.url, f.frames, f.overflows + xruns_});
+    disk_.reset();
     for (int32_t ring = 0; ring < int32_t(maxTargets); ++ring)
         te_set_rec_slot(e_, ring, -1);
+    guard.lock();
+    files_ = files;
+    finished_ = true;
+    done_.notify_all();
     return files;
+}
+
+bool AudioEngine::Stopped::finishedWithin(std::chrono::milliseconds limit)
+{
+    std::unique_lock guard(lock_);
+    return done_.wait_for(guard, limit, [this] { return finished_; });
 }
 
 AudioEngine::Takes AudioEngine::createTakes(double sampleRate, const std::vector<RecordTarget>& targets)
@@ -195,6 +233,10 @@ void AudioEngine::recordInto(int64_t playFrom, int64_t punchAt, Takes&& takes)
     // rings are re-armed for the new one.
     if (isPlaying() || disk_)
         stop();
+    if (stopped_) {
+        stopped_->finish();
+        stopped_.reset();
+    }
     const size_t kept = std::min(takes.inputs.size(), maxTargets);
     for (size_t ring = 0; ring < maxTargets; ++ring)
         te_set_rec_slot(e_, int32_t(ring), ring < kept ? takes.inputs[ring] : -1);

@@ -6,6 +6,7 @@
 //
 // Main thread only. play, stop, record and setTrackAudio wait up to two device cycles (500 ms at
 // most per wait) so that the I/O thread has seen a change before they return or free memory.
+// Finishing a recording's files waits on the disk: handOver leaves that to another thread.
 
 #include "RuruvavOzed/Engine/AudioDeviceInfo.h"
 #include "RuruvavOzed/Engine/DiskWriter.h"
@@ -21,8 +22,11 @@
 #include "RuruvavOzed/Song/TempoGrid.h"
 
 #include <array>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -80,6 +84,34 @@ public:
     void seek(int64_t to);
     // Stops the transport; when recording, finishes every take file and reports them in target order.
     std::vector<RecordedFile> stop();
+
+    // A recording whose transport has stopped and whose take files are still to be finished: the
+    // disk thread's last drain of the rings, the files' sizes and the end of their write-behind,
+    // which on a busy disk take as long as the disk does. The engine re-arms no ring and ends no
+    // kernel before it is finished.
+    class Stopped {
+    public:
+        Stopped(te_engine* kernel, std::unique_ptr<DiskWriter> disk, uint64_t xruns);
+        Stopped(const Stopped&) = delete;
+        Stopped& operator=(const Stopped&) = delete;
+        // Finishes the files and disarms the rings on the calling thread, any thread; a call while
+        // another finishes waits for it, and a later one returns at once. The files in target order.
+        std::vector<RecordedFile> finish();
+        // Whether the files are finished, waiting at most `limit` for a finish under way elsewhere.
+        bool finishedWithin(std::chrono::milliseconds limit);
+
+    private:
+        te_engine* const e_;
+        std::unique_ptr<DiskWriter> disk_;
+        const uint64_t xruns_;
+        std::mutex lock_;
+        std::condition_variable done_;
+        bool started_ = false, finished_ = false;
+        std::vector<RecordedFile> files_;
+    };
+    // Stops the transport as stop does, handing a recording's take files over unfinished (null when
+    // nothing was recording): the caller finishes them, off the owner's thread.
+    std::shared_ptr<Stopped> handOver();
     // A recording's take files, created with their headers written and waiting to be armed: one
     // writer per target, in target order, and the input each one's ring records.
     struct Takes {
@@ -94,7 +126,8 @@ public:
     // Throws the WAV writer's error for a file that cannot be created.
     static Takes createTakes(double sampleRate, const std::vector<RecordTarget>& targets);
     // Records the takes from the punch-in on, playing from the earlier of the two positions; the
-    // takes were made at the device's rate. Throws EngineError::notOpen without a device; nothing
+    // takes were made at the device's rate. A recording handed over is finished first: its owner
+    // finishes it before (the rings it drains are armed anew here), or this waits for it. Throws EngineError::notOpen without a device; nothing
     // has started then and the takes stay with the caller.
     void recordInto(int64_t playFrom, int64_t punchAt, Takes&& takes);
     // recordInto with the files created here, on the owner's thread; also throws what createTakes
@@ -163,6 +196,8 @@ private:
     std::vector<std::pair<int, Held>> retired_;
     std::unique_ptr<PageKeeper> keeper_;
     std::unique_ptr<DiskWriter> disk_;
+    // The last recording handed over: its drain may still read the rings.
+    std::shared_ptr<Stopped> stopped_;
     uint64_t xrunsAtStart_ = 0;
     std::optional<AudioDeviceInfo> device_;
 };

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace OxbaneStudio {
@@ -209,6 +210,17 @@ void AppModel::installMonitors()
 void AppModel::terminate()
 {
     stop();
+    // A take still being finished joins the song the quit saves: the quit waits for its files, within
+    // a bound, as it waits for the writes below. One not finished by then keeps what reached its
+    // files, and the song's files are not swept.
+    const auto takesDeadline = std::chrono::steady_clock::now() + quitTakeLimit;
+    // They are finished one after another, in the order stopped.
+    while (!finishing_.empty()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(takesDeadline - std::chrono::steady_clock::now());
+        if (!finishing_.front().stopped->finishedWithin(std::max(left, std::chrono::milliseconds(0))))
+            break;
+        takesFinished(finishing_.front().id);
+    }
     // A long job running now ends the way its Stop button ends it: nothing half-made is left and the
     // song is saved as it was, within moments instead of when the job would have finished. One that
     // does not end in time may still be writing into the song's folder: its files are not swept.
@@ -216,7 +228,7 @@ void AppModel::terminate()
     // The renders of boards are heard, never kept: the process's end does not wait for them either.
     for (const auto& [track, cancel] : renderCancels)
         cancel->cancel();
-    saveNow(ended);
+    saveNow(ended && finishing_.empty());
     engine.close();
     // What is unsaved is renamed into place before the process ends, each file's write in turn within
     // the quit's share of its second; the disk's sync of it is left to the kernel. The interface

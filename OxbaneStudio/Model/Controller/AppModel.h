@@ -279,8 +279,12 @@ public:
 
     // ----- transport
     void play();
+    // Stops the transport at once; a recording's take files are finished off the window's thread
+    // and join the song when they are (see takesFinishing).
     void stop();
     void record();
+    // Whether a stopped recording's take files are still being finished, their takes not yet in the song.
+    bool takesFinishing() const { return !finishing_.empty(); }
     void seek(std::int64_t to, bool snap);
     void scrub(std::int64_t to);
     void nudge(int bars);
@@ -407,6 +411,9 @@ public:
     static constexpr std::chrono::milliseconds quitJobLimit{1500};
     // How long the quit gives the files' writes to be renamed into place, together.
     static constexpr std::chrono::milliseconds quitWriteLimit{500};
+    // How long the quit waits for a stopped recording's take files to be finished, so that the takes
+    // are in the song it saves: what was recorded is the work least to be lost.
+    static constexpr std::chrono::milliseconds quitTakeLimit{5000};
 
 signals:
     void changed();
@@ -438,6 +445,26 @@ private:
     void measureWith(std::int32_t output, std::shared_ptr<RuruvavOzed::Latency::Prepared> prepared);
     // Closes and removes take files no recording armed, on the take files' thread.
     void discardTakes(std::shared_ptr<RuruvavOzed::AudioEngine::Takes> takes);
+    // A stopped recording whose take files are being finished on the take files' thread, and what
+    // its takes join the song with once they are.
+    struct TakesFinishing {
+        std::uint64_t id = 0;
+        std::shared_ptr<RuruvavOzed::AudioEngine::Stopped> stopped;
+        std::filesystem::path song; // the folder of the song recorded into
+        std::vector<PendingTake> pending;
+        std::string skipped;  // the tracks left out, as said
+        std::string lead;     // what the take's message follows (the recording stopped at the limit)
+        std::string shown;    // the message the stop left: one said after it stays
+        // The song as it was closed, when it was closed before its takes were in.
+        std::optional<RuruvavOzed::SongDocument> closed;
+    };
+    std::vector<TakesFinishing> finishing_;
+    std::uint64_t finishes_ = 0;
+    // stop, with `lead` said before what the stop says of the take.
+    void stopWith(const std::string& lead);
+    // The takes of a finish once its files are finished (on the window's thread).
+    void takesFinished(std::uint64_t finish);
+    void joinTakes(TakesFinishing& finishing, const std::vector<RuruvavOzed::RecordedFile>& files);
 
     void startUp(const Launch& launch);
     void installMonitors();
@@ -476,7 +503,8 @@ private:
     std::int64_t takeLimit() const;
     void trashTakes(std::int64_t onTrack);
     std::string unusedTakeName(std::string name) const;
-    bool takeFileExists(const std::string& name) const;
+    // Whether a file of that name is in the song's audio folder `audio` (any thread: it waits on the disk).
+    static bool takeFileExists(const std::filesystem::path& audio, const std::string& name);
     void cancelFloorMeasurement();
 
     bool bufferPicked_ = false; // the user picked a buffer size in this session
@@ -533,6 +561,12 @@ private:
     std::map<std::string, std::int64_t> measuredLatencies_;
     std::unique_ptr<RuruvavOzed::QueuedWrites> latencyWrites_;
     void songWritten(SongWrites& writes, bool ok);
+    // The write of `document`'s song.json that `save` describes (none when `held`: the file holds it
+    // already), the `orphans` trashed once it landed.
+    static std::function<bool()> songWrite(RuruvavOzed::SongDocument document, std::shared_ptr<SongWrites::Save> save,
+                                           bool held, std::vector<std::filesystem::path> orphans);
+    // Saves a song closed before its takes were in, behind the close's own write of it.
+    void saveClosed(const RuruvavOzed::SongDocument& document);
     bool alreadyWritten(const std::string& bytes) const;
     // Whether `file` is still the one written with that time and size.
     static bool stillStands(const std::filesystem::path& file, std::filesystem::file_time_type time, std::uintmax_t size);

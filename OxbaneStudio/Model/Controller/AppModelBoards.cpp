@@ -545,14 +545,13 @@ void AppModel::printThroughBoard(std::int64_t track)
     }
     const Track* named = doc->song.track(track);
     const std::string name = named ? named->name : "Track " + std::to_string(track);
-    // Files of deleted takes stay for undo: a print never takes their names, nor writes over them.
-    const std::string file = doc->song.printFile(track, *board, [this](const std::string& n) { return takeFileExists(n); });
     auto source = std::make_shared<const SongDocument>(*doc);
     const std::int64_t total = length + std::int64_t(rate * printTailSeconds);
     const std::shared_ptr<RenderCancel> cancel = beginStoppable("Printing " + name + " through " + board->name + "…");
     const std::function<void(double)> progress = busyReporter();
 
     struct Printed {
+        std::string file;
         std::int64_t frames = 0;
         std::string error;
     };
@@ -563,8 +562,12 @@ void AppModel::printThroughBoard(std::int64_t track)
     const std::string description = name + " through " + board->name;
     inBackground<Printed>(
         this,
-        [chain, source, track, length, total, audioFolder, file, tempo, sampleRate, description, progress, cancel] {
+        [chain, source, board = *board, track, length, total, audioFolder, tempo, sampleRate, description, progress, cancel] {
             Printed result;
+            // Files of deleted takes stay for undo: a print never takes their names, nor writes over them.
+            const std::string file = source->song.printFile(
+                track, board, [&audioFolder](const std::string& n) { return takeFileExists(audioFolder, n); });
+            result.file = file;
             // The print goes to its file a block at a time, straight from the take files; only the
             // tail is held, to end the take where its echoes have died away.
             bool created = false;
@@ -599,7 +602,7 @@ void AppModel::printThroughBoard(std::int64_t track)
             }
             return result;
         },
-        [this, folder, file, track, name, boardName = board->name, cancel](Printed printed) {
+        [this, folder, track, name, boardName = board->name, cancel](Printed printed) {
             setBusy(std::nullopt);
             if (!doc || doc->url != folder)
                 return;
@@ -608,7 +611,7 @@ void AppModel::printThroughBoard(std::int64_t track)
                 return;
             }
             remember("Print Through Board");
-            doc->song.takes.push_back(Take(track, file, 0, printed.frames, "printed"));
+            doc->song.takes.push_back(Take(track, printed.file, 0, printed.frames, "printed"));
             doc->song.attach(std::nullopt, track);
             rebuild({track});
             saveNow();
@@ -618,12 +621,10 @@ void AppModel::printThroughBoard(std::int64_t track)
         &busyJobs_);
 }
 
-bool AppModel::takeFileExists(const std::string& name) const
+bool AppModel::takeFileExists(const fs::path& audio, const std::string& name)
 {
-    if (!doc)
-        return false;
     std::error_code error;
-    return fs::symlink_status(doc->audioURL() / name, error).type() != fs::file_type::not_found;
+    return fs::symlink_status(audio / name, error).type() != fs::file_type::not_found;
 }
 
 } // namespace OxbaneStudio

@@ -371,10 +371,14 @@ void AppModel::measureWith(std::int32_t output, std::shared_ptr<Latency::Prepare
         if (!self)
             return;
         self->measureWork_.reset();
-        self->engine.stop();
+        // Its file is finished and read on the take files' thread: a start after it waits there
+        // for the rings this drain reads.
+        const std::shared_ptr<AudioEngine::Stopped> stopped = self->engine.handOver();
         inBackground<std::optional<std::int64_t>>(
             self.data(),
-            [recording]() -> std::optional<std::int64_t> {
+            [recording, stopped]() -> std::optional<std::int64_t> {
+                if (stopped)
+                    stopped->finish();
                 try {
                     return Latency::analyzeRecording(recording.url, recording.sampleRate).samples;
                 } catch (const std::exception&) {
@@ -396,7 +400,8 @@ void AppModel::measureWith(std::int32_t output, std::shared_ptr<Latency::Prepare
                     self->publish(&AppModel::measured, std::optional<int>(int(*samples)));
                 self->setMessage("Round trip measured: " + std::to_string(*samples) + " samples (the device reports " +
                                  std::to_string(self->reported) + ").");
-            });
+            },
+            &self->takeFiles_);
     });
 }
 

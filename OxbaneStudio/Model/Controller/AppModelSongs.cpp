@@ -208,11 +208,17 @@ void AppModel::closeSong()
         boardWork_->cancel();
         boardWork_.reset();
     }
-    // Files are swept only right after a good save: after a failed one, song.json on disk may still
-    // name takes that the song in memory has let go.
+    // A take still being finished is in no take list yet: the song as closed is kept for it to join,
+    // and its files are no orphans.
+    bool finishing = false;
+    for (TakesFinishing& f : finishing_)
+        if (f.song == doc->url) {
+            f.closed = *doc;
+            finishing = true;
+        }
     // Files are swept only once the song's save has landed: until then song.json on disk may still
     // name takes that the song in memory has let go.
-    saveNow(true);
+    saveNow(!finishing);
     if (songWrites_)
         closedSongWrites_.push_back(std::move(songWrites_));
     history.clear();
@@ -319,7 +325,13 @@ void AppModel::saveNow(bool sweep)
     songWrites_->newest = save;
     // A write given stands in for one of the queue not begun yet: a sweep leaves out the song's save
     // only when song.json holds the song as the sweep begins.
-    songWrites_->queue.start([document = *doc, save, held, orphans = std::move(orphans)] {
+    songWrites_->queue.start(songWrite(*doc, save, held, std::move(orphans)));
+}
+
+std::function<bool()> AppModel::songWrite(SongDocument document, std::shared_ptr<SongWrites::Save> save, bool held,
+                                          std::vector<fs::path> orphans)
+{
+    return [document = std::move(document), save = std::move(save), held, orphans = std::move(orphans)] {
         try {
             bool saves = !held;
             if (held) {
@@ -345,7 +357,30 @@ void AppModel::saveNow(bool sweep)
         for (const fs::path& file : orphans)
             OrphanAudio::trash(file);
         return true;
-    });
+    };
+}
+
+void AppModel::saveClosed(const SongDocument& document)
+{
+    // The close's write of the same file may still be on its way: this one goes behind it, on its
+    // queue, or on a queue of its own once that one has told its last.
+    SongWrites* writes = nullptr;
+    for (const auto& closed : closedSongWrites_)
+        if (closed->newest && closed->newest->file == document.jsonURL())
+            writes = closed.get();
+    if (!writes) {
+        closedSongWrites_.push_back(std::make_unique<SongWrites>([this](SongWrites& w, bool ok) { songWritten(w, ok); }));
+        writes = closedSongWrites_.back().get();
+    }
+    auto save = std::make_shared<SongWrites::Save>();
+    save->file = document.jsonURL();
+    try {
+        save->bytes = document.song.encode();
+    } catch (const std::exception&) {
+        save->bytes.clear();
+    }
+    writes->newest = save;
+    writes->queue.start(songWrite(document, save, false, {}));
 }
 
 void AppModel::songWritten(SongWrites& writes, bool ok)

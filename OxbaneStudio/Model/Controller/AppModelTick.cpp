@@ -89,9 +89,8 @@ void AppModel::onTick()
             stop();
         // The take lies the round trip behind what plays: it reaches the limit that much later.
         if (isRecording && position - song.compensationSamples >= takeLimit()) {
-            stop();
-            // What the stop said of the take (its dropouts, tracks left out) follows.
-            setMessage(recordingStoppedAtTheLimit + (message.empty() || message == "Take recorded." ? "" : " " + message));
+            // What the stop says of the take (its dropouts, tracks left out) follows.
+            stopWith(recordingStoppedAtTheLimit);
         }
         updateTimeline();
     }

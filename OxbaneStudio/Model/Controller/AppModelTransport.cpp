@@ -27,13 +27,15 @@ void AppModel::play()
     }
 }
 
-void AppModel::stop()
+void AppModel::stop() { stopWith({}); }
+
+void AppModel::stopWith(const std::string& lead)
 {
     if (!isPlaying && !isRecording)
         return;
     const bool givenUp = takesComing_.has_value();
     takesComing_.reset();
-    const std::vector<RecordedFile> files = engine.stop();
+    const std::shared_ptr<AudioEngine::Stopped> stopped = engine.handOver();
     isPlaying = false;
     live->publishPlayhead(engine.position());
     // trySwap takes entries out of the map: walk a copy of its (shared) entries.
@@ -45,41 +47,38 @@ void AppModel::stop()
     if (isRecording && doc) {
         isRecording = false;
         recordStart.reset();
-        const bool anyAudio = std::any_of(files.begin(), files.end(), [](const RecordedFile& f) { return f.frames > 0; });
-        if (anyAudio)
-            remember("Recording");
-        std::vector<std::int64_t> recorded;
-        const std::int64_t limit = takeLimit();
-        std::int64_t dropouts = 0;
-        bool added = false;
-        for (size_t i = 0; i < std::min(files.size(), pending.size()); ++i) {
-            const RecordedFile& file = files[i];
-            if (file.frames <= 0) {
-                std::error_code ignored;
-                std::filesystem::remove(file.url, ignored);
-                continue;
-            }
-            // What the file holds past the song's longest end (the tick stops the recording there, a
-            // cycle late at most) is not heard: a take ending past it would keep the song shut.
-            const std::int64_t frames = std::min<std::int64_t>(file.frames, std::max<std::int64_t>(limit - pending[i].start, 0));
-            doc->song.takes.push_back(Take(pending[i].track, pending[i].file, pending[i].start, frames, "recorded",
-                                           std::int64_t(file.dropouts)));
-            recorded.push_back(pending[i].track);
-            dropouts += std::int64_t(file.dropouts);
-            added = true;
-        }
-        pending.clear();
-        rebuild(recorded);
-        saveNow();
-        const std::string skipped = unrecordedWarning();
+        TakesFinishing finishing;
+        finishing.id = ++finishes_;
+        finishing.stopped = stopped;
+        finishing.song = doc->url;
+        finishing.pending = std::exchange(pending, {});
+        finishing.skipped = unrecordedWarning();
+        finishing.lead = lead;
         unrecorded_.clear();
-        if (dropouts >= 1)
-            message = "⚠︎ That take had " + std::to_string(dropouts) + " dropout" + (dropouts == 1 ? "" : "s") +
-                      " — it is flagged; record it again or delete it.";
-        else if (!skipped.empty())
-            message = skipped;
-        else if (added)
-            message = "Take recorded.";
+        if (!lead.empty())
+            message = lead;
+        finishing.shown = message;
+        if (!stopped) {
+            // Given up before its files were there: nothing was recorded, nothing waits.
+            joinTakes(finishing, {});
+        } else {
+            // The files' last drain, sizes and write-behind wait on the disk: on the take files'
+            // thread, which a new start's files queue behind, so that no ring is armed anew while
+            // this drain reads it. A file that got nothing goes there too.
+            const std::uint64_t id = finishing.id;
+            finishing_.push_back(std::move(finishing));
+            inBackground<bool>(
+                this,
+                [stopped] {
+                    for (const RecordedFile& file : stopped->finish())
+                        if (file.frames <= 0) {
+                            std::error_code ignored;
+                            std::filesystem::remove(file.url, ignored);
+                        }
+                    return true;
+                },
+                [this, id](bool) { takesFinished(id); }, &takeFiles_);
+        }
     }
     isRecording = false;
     recordStart.reset();
@@ -87,6 +86,69 @@ void AppModel::stop()
     emit changed();
     if (givenUp)
         emit recordStartEnded(RecordStart::stopped, message);
+}
+
+void AppModel::takesFinished(std::uint64_t finish)
+{
+    const auto found = std::find_if(finishing_.begin(), finishing_.end(),
+                                    [finish](const TakesFinishing& f) { return f.id == finish; });
+    if (found == finishing_.end())
+        return; // the quit took them in already
+    TakesFinishing finishing = std::move(*found);
+    finishing_.erase(found);
+    // Finished on the take files' thread before this was told: this returns at once.
+    joinTakes(finishing, finishing.stopped->finish());
+    emit changed();
+}
+
+void AppModel::joinTakes(TakesFinishing& finishing, const std::vector<RecordedFile>& files)
+{
+    const bool open = doc && doc->url == finishing.song;
+    if (!open && !finishing.closed)
+        return;
+    SongDocument& document = open ? *doc : *finishing.closed;
+    // What the file holds past the song's longest end (the tick stops the recording there, a cycle
+    // late at most) is not heard: a take ending past it would keep the song shut.
+    const std::int64_t limit = takeLimit_ ? *takeLimit_ : SongDocument::longestSongSamples(document.song.sampleRate);
+    const bool anyAudio = std::any_of(files.begin(), files.end(), [](const RecordedFile& f) { return f.frames > 0; });
+    if (anyAudio && open)
+        remember("Recording");
+    std::vector<std::int64_t> recorded;
+    std::int64_t dropouts = 0;
+    bool added = false;
+    for (size_t i = 0; i < std::min(files.size(), finishing.pending.size()); ++i) {
+        const RecordedFile& file = files[i];
+        const PendingTake& take = finishing.pending[i];
+        // A track removed while its take was finished takes it along, as removing it afterwards would.
+        if (file.frames <= 0 || !document.song.track(take.track))
+            continue;
+        const std::int64_t frames = std::min<std::int64_t>(file.frames, std::max<std::int64_t>(limit - take.start, 0));
+        document.song.takes.push_back(Take(take.track, take.file, take.start, frames, "recorded", std::int64_t(file.dropouts)));
+        recorded.push_back(take.track);
+        dropouts += std::int64_t(file.dropouts);
+        added = true;
+    }
+    if (!open) {
+        // Closed before its takes were in: they go into its song.json behind the close's save.
+        if (added)
+            saveClosed(document);
+        return;
+    }
+    rebuild(recorded);
+    saveNow();
+    std::optional<std::string> said;
+    if (dropouts >= 1)
+        said = "⚠︎ That take had " + std::to_string(dropouts) + " dropout" + (dropouts == 1 ? "" : "s") +
+               " — it is flagged; record it again or delete it.";
+    else if (!finishing.skipped.empty())
+        said = finishing.skipped;
+    else if (added)
+        said = "Take recorded.";
+    if (!finishing.lead.empty())
+        said = finishing.lead + (!said || *said == "Take recorded." ? "" : " " + *said);
+    // What was said after the stop (a device gone, a new start) is newer than the take's news.
+    if (said && message == finishing.shown)
+        message = *said;
 }
 
 std::int64_t AppModel::takeLimit() const
@@ -190,24 +252,17 @@ void AppModel::record()
 
     pending.clear();
     unrecorded_.clear();
+    std::vector<std::int64_t> tracks;
     std::vector<RecordTarget> targets;
-    std::set<std::string> given;
     for (const Track& track : *armed) {
-        // Files of deleted takes stay in audio/ for undo: their names are not free, and take files
-        // are created exclusively so that nothing recorded is ever written over.
-        std::string file = song.nextTakeFile(track.id, [this](const std::string& n) { return takeFileExists(n); });
-        while (given.count(file) || takeFileExists(file))
-            file = "x" + file;
-        given.insert(file);
         RecordTarget target;
         target.input = int32_t(track.input);
-        target.url = doc->audioURL() / file;
         target.skipFrames = skip;
         target.timeReference = start;
         target.tempo = WAVTempo{song.bpm, int(song.numerator), int(song.denominator)};
         target.exclusive = true;
         targets.push_back(std::move(target));
-        pending.push_back({track.id, file, start});
+        tracks.push_back(track.id);
         if (targets.size() > AudioEngine::maxTargets)
             unrecorded_.push_back(track.id);
     }
@@ -223,19 +278,40 @@ void AppModel::record()
     pushParams();
     struct Made {
         std::shared_ptr<AudioEngine::Takes> takes;
+        std::vector<PendingTake> pending;
         std::string error;
     };
     inBackground<Made>(
         this,
-        [audio = doc->audioURL(), rate = engine.sampleRate(), targets]() -> Made {
+        [audio = doc->audioURL(), rate = engine.sampleRate(), targets, tracks, start,
+         song = std::make_shared<const Song>(song)]() mutable -> Made {
             try {
                 std::filesystem::create_directories(audio);
-                return {std::make_shared<AudioEngine::Takes>(AudioEngine::createTakes(rate, targets)), {}};
+                // Files of deleted takes stay in audio/ for undo, and a take still being finished is in no
+                // list yet: their names are not free, and take files are created exclusively so that
+                // nothing recorded is ever written over.
+                const auto exists = [&audio](const std::string& name) { return takeFileExists(audio, name); };
+                std::set<std::string> given;
+                std::vector<PendingTake> pending;
+                for (size_t i = 0; i < targets.size(); ++i) {
+                    std::string file = song->nextTakeFile(tracks[i], exists);
+                    while (given.count(file) || exists(file))
+                        file = "x" + file;
+                    given.insert(file);
+                    targets[i].url = audio / file;
+                    pending.push_back({tracks[i], file, start});
+                }
+                auto takes = std::make_shared<AudioEngine::Takes>(AudioEngine::createTakes(rate, targets));
+                return {std::move(takes), std::move(pending), {}};
             } catch (const std::exception& error) {
-                return {nullptr, error.what()};
+                return {nullptr, {}, error.what()};
             }
         },
-        [this, ticket, preRoll, punch](Made made) { takesMade(ticket, preRoll, punch, std::move(made.takes), made.error); },
+        [this, ticket, preRoll, punch](Made made) {
+            if (takesComing_ == ticket)
+                pending = std::move(made.pending);
+            takesMade(ticket, preRoll, punch, std::move(made.takes), made.error);
+        },
         &takeFiles_);
     std::string text;
     if (preRoll < punch)

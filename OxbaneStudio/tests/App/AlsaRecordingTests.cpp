@@ -70,7 +70,7 @@ TEST(AlsaRecording, AnEightInputTakeWritesEightFilesSoxiReads)
         // Half a second of the interface's own clock.
         const std::int64_t frames = 24000;
         ASSERT_TRUE(StudioTest::waitUntil([&] { return model.engine.position() >= *model.recordStart + frames; }));
-        model.stop();
+        ASSERT_TRUE(StudioTest::stopAndTakeIn(model));
 
         ASSERT_EQ(model.doc->song.takes.size(), 8u) << model.message;
         for (const RuruvavOzed::Take& take : model.doc->song.takes) {

@@ -16,3 +16,11 @@ extern "C" int mkdir(const char* path, mode_t mode)
         DiskSyncWatch::made(path);
     return result;
 }
+
+extern "C" int close(int fd)
+{
+    using Close = int (*)(int);
+    static const auto real = reinterpret_cast<Close>(::dlsym(RTLD_NEXT, "close"));
+    DiskSyncWatch::closing(fd);
+    return real(fd);
+}

@@ -11,13 +11,16 @@
 #include <thread>
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 // While armed, every sync to the disk of a file in `folder` takes 300 ms more, as on a busy disk,
 // and those asked for on the GUI thread (the process's main thread) are counted. While
 // `createsArmed`, every file or folder created under `folder` takes `createSlowness` more, and the
-// creates begun (those on the GUI thread apart) and those that made their file are counted.
+// creates begun (those on the GUI thread apart) and those that made their file are counted. While
+// `closesArmed`, the close of a file written under `folder` (a take's end: its last write-back on a
+// busy disk) takes `closeSlowness` more, and those on the GUI thread are counted.
 struct DiskSyncWatch {
     static inline std::atomic<bool> armed{false};
     static inline std::atomic<int> onGUIThread{0}, all{0};
@@ -26,6 +29,9 @@ struct DiskSyncWatch {
     static inline char folder[4096] = {};
     static constexpr auto slowness = std::chrono::milliseconds(300);
     static constexpr auto createSlowness = std::chrono::milliseconds(600);
+    static inline std::atomic<bool> closesArmed{false};
+    static inline std::atomic<int> closesOnGUIThread{0}, slowCloses{0};
+    static constexpr auto closeSlowness = std::chrono::milliseconds(2000);
 
     static bool onTheGUIThread() { return ::syscall(SYS_gettid) == ::getpid(); }
     static bool watches(int fd)
@@ -50,6 +56,19 @@ struct DiskSyncWatch {
     static bool watches(const char* path)
     {
         return createsArmed && path && std::strncmp(path, folder, std::strlen(folder)) == 0;
+    }
+    // Before the close of `fd`.
+    static void closing(int fd)
+    {
+        if (!closesArmed || !watches(fd))
+            return;
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY)
+            return;
+        ++slowCloses;
+        if (onTheGUIThread())
+            ++closesOnGUIThread;
+        std::this_thread::sleep_for(closeSlowness);
     }
     // Before the creation of `path`; `made` after one that worked.
     static void made(const char* path)

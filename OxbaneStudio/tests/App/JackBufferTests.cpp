@@ -494,7 +494,7 @@ TEST_F(JackBuffer, DISABLED_FourArmedTracksRecordWithoutADropout)
         return model.engine.position() >= until;
     }, [&] { return !model.isRecording; });
     const Platform::Audio::CycleTimes times = device->cycleTimes().since(start);
-    model.stop();
+    ASSERT_TRUE(StudioTest::stopAndTakeIn(model));
     model.onTick();
     int status = 0;
     waitpid(recorder, &status, 0);

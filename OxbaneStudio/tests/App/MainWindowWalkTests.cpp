@@ -93,7 +93,7 @@ struct MainWindowWalk : ::testing::Test {
                                             << (QApplication::focusWidget()
                                                     ? QApplication::focusWidget()->objectName().toStdString()
                                                     : std::string("none"));
-        app->model().stop();
+        StudioTest::stopAndTakeIn(app->model());
         app->model().saveNow();
         app->model().waitForWrites();
         EXPECT_EQ(app->model().doc->song.name, "Dusk");

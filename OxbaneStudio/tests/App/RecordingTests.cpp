@@ -1,11 +1,13 @@
 // Recording through the controller on a virtual interface whose first output is cabled back into
 // its first input with a known delay: rows from live inputs, the loop-back measurement, takes to
-// the click after a count-in, starts on a disk slow to make files, unplugging mid-take, and take
-// names that never reuse a kept file.
+// the click after a count-in, starts on a disk slow to make files, stops on a disk slow to finish
+// them, unplugging mid-take, and take names that never reuse a kept file.
 
 #include "DiskSyncWatch.h"
 #include "StudioTestSupport.h"
 #include "VirtualRig.h"
+
+#include "Platform/ViewKit/tests/EventLoopTurns.h"
 
 #include "RuruvavOzed/Engine/Latency.h"
 #include "RuruvavOzed/Song/SongDocument.h"
@@ -85,6 +87,14 @@ struct Rigged {
         rig->halt();
     }
 
+    // Arms the song's first track alone, on `input`; its id.
+    int64_t armFirstOn(int64_t input)
+    {
+        const int64_t track = model.doc->song.tracks.front().id;
+        model.setInput(track, input);
+        model.arm(track, false);
+        return track;
+    }
     void ticks(int count)
     {
         for (int i = 0; i < count; ++i) {
@@ -116,7 +126,7 @@ struct Rigged {
         model.record();
         ASSERT_TRUE(model.isRecording) << model.message;
         ASSERT_TRUE(playUntil(*model.recordStart + frames));
-        model.stop();
+        ASSERT_TRUE(StudioTest::stopAndTakeIn(model));
     }
 };
 
@@ -199,7 +209,7 @@ TEST(Recording, FourTracksRecordToTheClickAfterACountInWithTheMeasuredRoundTrip)
     EXPECT_EQ(m.message, "Pre-roll from bar 1; recording at bar 3.");
     const int64_t punch = grid.barStart(2);
     ASSERT_TRUE(r.playUntil(punch + 30 * 48000));
-    m.stop();
+    ASSERT_TRUE(StudioTest::stopAndTakeIn(m));
 
     ASSERT_EQ(m.doc->song.takes.size(), 4u) << m.message;
     EXPECT_EQ(m.message, "Take recorded.");
@@ -274,9 +284,7 @@ TEST(Recording, StartsOnADiskSlowToMakeFilesAnswerAtOnceAndKeepTheTakeWherePress
     Rigged r("slow-create", 1);
     AppModel& m = r.model;
     ASSERT_TRUE(m.device) << m.deviceError.value_or("");
-    const int64_t track = m.doc->song.tracks.front().id;
-    m.setInput(track, 0);
-    m.arm(track, false);
+    r.armFirstOn(0);
     RuruvavOzed::Song song = m.songBinding().get();
     song.clickSound = ClickSound::tick;
     m.songBinding().set(song);
@@ -302,7 +310,7 @@ TEST(Recording, StartsOnADiskSlowToMakeFilesAnswerAtOnceAndKeepTheTakeWherePress
         EXPECT_TRUE(m.isPlaying);
         EXPECT_EQ(m.message, "Pre-roll from bar 1; recording at bar 3.");
         ASSERT_TRUE(r.playUntil(punch + 5 * 48000));
-        m.stop();
+        ASSERT_TRUE(StudioTest::stopAndTakeIn(m));
         EXPECT_GE(slow.madeSince(), 2) << "the folder and the take's file";
         EXPECT_EQ(slow.madeOnTheGUIThread(), 0);
     }
@@ -341,6 +349,134 @@ TEST(Recording, StartsOnADiskSlowToMakeFilesAnswerAtOnceAndKeepTheTakeWherePress
     EXPECT_EQ(m.doc->song.takes.size(), 1u);
 }
 
+// Take files written under `folder` take two seconds each to finish while this lives, as the last
+// write-back of a take does on a busy disk; those finished on the window's thread are counted.
+struct SlowFinishes {
+    const int onGUIThread = DiskSyncWatch::closesOnGUIThread;
+    const int finished = DiskSyncWatch::slowCloses;
+    explicit SlowFinishes(const fs::path& folder)
+    {
+        const std::string path = folder.string();
+        EXPECT_LT(path.size(), sizeof DiskSyncWatch::folder);
+        std::strncpy(DiskSyncWatch::folder, path.c_str(), sizeof DiskSyncWatch::folder - 1);
+        DiskSyncWatch::closesArmed = true;
+    }
+    ~SlowFinishes() { DiskSyncWatch::closesArmed = false; }
+    int onTheGUIThread() const { return DiskSyncWatch::closesOnGUIThread - onGUIThread; }
+    int since() const { return DiskSyncWatch::slowCloses - finished; }
+};
+
+// The loudest sample of a take's file as the song's reader reads it.
+float peakOf(const fs::path& file)
+{
+    const std::vector<float> audio = WAVFile::read(file).channels.at(0);
+    float peak = 0;
+    for (const float x : audio)
+        peak = std::max(peak, std::fabs(x));
+    return peak;
+}
+
+// The take's file holds the whole take, its sizes written: at least `atLeast` frames (the round
+// trip is taken off the front of a take from the song's start).
+void expectWhole(const fs::path& audio, const Take& take, int64_t atLeast)
+{
+    EXPECT_GE(take.lengthSamples, atLeast) << take.file;
+    EXPECT_EQ(WAVFile::info(audio / take.file).frames, take.lengthSamples) << take.file;
+}
+
+// On a disk where finishing a take's file takes two seconds, Stop answers at once: the window's
+// longest turn across the stop and the finish stays well within what a person notices, and the take
+// joins the song once its file is finished, whole, with its undo step and its save. R pressed while
+// the take is still being finished records a second take, which starts once the first is finished
+// and keeps its own audio.
+TEST(Recording, StopOnADiskSlowToFinishTheTakeAnswersAtOnceAndARecordRightAfterKeepsBothTakes)
+{
+    Rigged r("slow-finish", 2);
+    AppModel& m = r.model;
+    ASSERT_TRUE(m.device) << m.deviceError.value_or("");
+    r.armFirstOn(1);
+    m.waitForWrites(); // the new song's first save
+    const size_t undoBefore = m.history.undos.size();
+    const fs::path audio = m.doc->audioURL();
+    const SlowFinishes slow(audio);
+
+    r.sources.level = 0.1f;
+    m.record();
+    ASSERT_TRUE(r.playUntil(*m.recordStart + 2 * 48000));
+    Platform::ViewKit::Testing::EventLoopTurns turns;
+    ASSERT_TRUE(turns.works());
+    // Stop as a press reaches the studio: on a turn of the window's loop.
+    QMetaObject::invokeMethod(&m, [&] { m.stop(); }, Qt::QueuedConnection);
+    ASSERT_TRUE(StudioTest::until([&] { return !m.isPlaying; }));
+    EXPECT_FALSE(m.isRecording);
+    EXPECT_TRUE(m.takesFinishing()) << "the take's file was finished before Stop returned";
+    r.sources.level = 0.3f;
+    EXPECT_LE(timed([&] { m.record(); }), windowAnswerBound) << "R waited for the take being finished";
+    EXPECT_TRUE(m.isRecording);
+    ASSERT_TRUE(StudioTest::until([&] { return !m.takesFinishing(); }));
+    EXPECT_LT(turns.longestHeld().held, double(windowAnswerBound.count()))
+        << "the window was held " << turns.longestHeld().held << " ms, " << turns.longestHeld().at << " ms in";
+    ASSERT_EQ(m.doc->song.takes.size(), 1u) << m.message;
+    EXPECT_EQ(m.history.undos.size(), undoBefore + 1);
+    EXPECT_EQ(m.history.undoLabel(), std::optional<std::string>("Recording"));
+    expectWhole(audio, m.doc->song.takes[0], 2 * 48000 - m.compensation());
+    m.waitForWrites();
+    EXPECT_EQ(SongDocument::open(r.folder).song.takes.size(), 1u) << "the take is saved once it is in";
+
+    ASSERT_TRUE(r.playUntil(*m.recordStart + 2 * 48000)) << m.message;
+    ASSERT_TRUE(StudioTest::stopAndTakeIn(m));
+    EXPECT_EQ(m.message, "Take recorded.");
+    ASSERT_EQ(m.doc->song.takes.size(), 2u);
+    const Take first = m.doc->song.takes[0], second = m.doc->song.takes[1];
+    EXPECT_NE(first.file, second.file);
+    expectWhole(audio, first, 2 * 48000 - m.compensation());
+    expectWhole(audio, second, 2 * 48000 - m.compensation());
+    EXPECT_NEAR(peakOf(audio / first.file), 0.1f, 0.01f) << "the first take holds its own audio";
+    EXPECT_NEAR(peakOf(audio / second.file), 0.3f, 0.01f) << "the second take holds its own audio";
+    EXPECT_GE(slow.since(), 2);
+    EXPECT_EQ(slow.onTheGUIThread(), 0) << "a take's file was finished on the window's thread";
+}
+
+// What a person may do while a stopped take's file is still being finished on a slow disk keeps the
+// take in its song's song.json, whole: quitting waits for the finish, within its bound; closing the
+// song or opening another one lets the take join the song as it was closed.
+TEST(Recording, QuittingClosingOrOpeningAnotherSongWhileTheTakeIsFinishedKeepsTheTake)
+{
+    struct Row {
+        const char* what;
+        std::function<void(AppModel&)> then;
+    };
+    const Row rows[] = {
+        {"quit", [](AppModel& m) { m.terminate(); }},
+        {"close", [](AppModel& m) { m.closeSong(); }},
+        {"open-another", [](AppModel& m) {
+             m.load(m.createSong(StudioTest::scratch("finish-other") / "Other.talvek", "Other"), true);
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Rigged r(std::string("finish-") + row.what, 2);
+        AppModel& m = r.model;
+        ASSERT_TRUE(m.device) << m.deviceError.value_or("");
+        m.arm(m.doc->song.tracks.front().id, false);
+        m.waitForWrites();
+        const fs::path audio = m.doc->audioURL();
+        const SlowFinishes slow(audio);
+        m.record();
+        ASSERT_TRUE(r.playUntil(*m.recordStart + 48000));
+        m.stop();
+        ASSERT_TRUE(m.takesFinishing());
+        const int64_t roundTrip = m.compensation();
+        row.then(m);
+        ASSERT_TRUE(StudioTest::until([&] { return !m.takesFinishing(); }));
+        m.waitForWrites();
+        const SongDocument saved = SongDocument::open(r.folder);
+        ASSERT_EQ(saved.song.takes.size(), 1u);
+        expectWhole(audio, saved.song.takes[0], 48000 - roundTrip);
+        EXPECT_EQ(slow.onTheGUIThread(), 0);
+    }
+}
+
 // A start whose audio folder cannot be made fails with the folder's error and arms nothing.
 TEST(Recording, AStartWhoseFolderCannotBeMadeSaysWhyAndArmsNothing)
 {
@@ -373,7 +509,7 @@ TEST(Recording, UnpluggingMidTakeKeepsWhatWasRecordedAndPluggingBackReopens)
 
     const std::string name = r.rig->config.name;
     r.rig->unplug();
-    ASSERT_TRUE(StudioTest::waitUntil([&] { return !m.isRecording; }));
+    ASSERT_TRUE(StudioTest::waitUntil([&] { return !m.isRecording && !m.takesFinishing(); }));
     EXPECT_EQ(m.message, name + " was disconnected.");
     EXPECT_EQ(m.deviceError, std::optional<std::string>(name + " was disconnected."));
     EXPECT_FALSE(m.device);
@@ -390,9 +526,7 @@ TEST(Recording, ARecordingNeverTakesTheNameOfADeletedTakesFile)
     Rigged r("names", 2);
     AppModel& m = r.model;
     ASSERT_TRUE(m.device);
-    const int64_t track = m.doc->song.tracks.front().id;
-    m.setInput(track, 1);
-    m.arm(track, false);
+    const int64_t track = r.armFirstOn(1);
 
     const auto takeAt = [&](float level) {
         r.sources.level = level;
@@ -412,11 +546,7 @@ TEST(Recording, ARecordingNeverTakesTheNameOfADeletedTakesFile)
     m.undo();
     ASSERT_EQ(m.doc->song.takes.size(), 2u);
     ASSERT_EQ(m.doc->song.takes[1].id, second.id);
-    const std::vector<float> audio = WAVFile::read(r.folder / "audio" / second.file).channels.at(0);
-    float peak = 0;
-    for (const float x : audio)
-        peak = std::max(peak, std::fabs(x));
-    EXPECT_NEAR(peak, 0.2f, 0.01f) << "the deleted take plays its own audio";
+    EXPECT_NEAR(peakOf(r.folder / "audio" / second.file), 0.2f, 0.01f) << "the deleted take plays its own audio";
 }
 
 TEST(Recording, TenArmedTracksRecordTheFirstEightAndSayWhichWereLeftOut)
@@ -436,7 +566,7 @@ TEST(Recording, TenArmedTracksRecordTheFirstEightAndSayWhichWereLeftOut)
     ASSERT_TRUE(m.isRecording) << m.message;
     EXPECT_EQ(m.message, warning);
     ASSERT_TRUE(r.playUntil(48000));
-    m.stop();
+    ASSERT_TRUE(StudioTest::stopAndTakeIn(m));
     EXPECT_EQ(m.doc->song.takes.size(), 8u);
     EXPECT_EQ(m.message, warning);
 }
@@ -455,6 +585,8 @@ TEST(Recording, ARecordingStopsAtTheLongestASongLastsAndTheSongOpensAgain)
     for (int i = 0; i < 2000 && m.isRecording; ++i)
         r.ticks(1);
     ASSERT_FALSE(m.isRecording) << "the recording went on past its end";
+    EXPECT_EQ(m.message, AppModel::recordingStoppedAtTheLimit) << "said at once";
+    ASSERT_TRUE(StudioTest::until([&] { return !m.takesFinishing(); }));
     EXPECT_EQ(m.message, AppModel::recordingStoppedAtTheLimit);
     ASSERT_EQ(m.doc->song.takes.size(), 1u);
     const Take take = m.doc->song.takes[0];

@@ -293,10 +293,16 @@ void startOnSong(std::unique_ptr<OxbaneStudio::OxbaneStudioApp>& app, const fs::
     outlast(400);
 }
 
+bool stopAndTakeIn(OxbaneStudio::AppModel& model)
+{
+    model.stop();
+    return until([&] { return !model.takesFinishing(); });
+}
+
 void closeStudio(std::unique_ptr<OxbaneStudio::OxbaneStudioApp>& app)
 {
     if (app) {
-        app->model().stop();
+        stopAndTakeIn(app->model());
         app->model().saveNow();
         app->model().waitForWrites();
     }

@@ -104,6 +104,9 @@ struct Studio {
 // song's screens built, and the launch's release of the keyboard (a 400 ms timer) past, so nothing
 // typed after it is lost. Call inside ASSERT_NO_FATAL_FAILURE.
 void startOnSong(std::unique_ptr<OxbaneStudio::OxbaneStudioApp>& app, const std::filesystem::path& song);
+// Stops the transport as Stop does; true once a recording's takes have joined the song (their files
+// are finished off the window's thread).
+bool stopAndTakeIn(OxbaneStudio::AppModel& model);
 // Stops the transport, saves the song, and ends the application, as closing the studio does.
 void closeStudio(std::unique_ptr<OxbaneStudio::OxbaneStudioApp>& app);
 

@@ -67,7 +67,7 @@ struct Typing : ::testing::Test {
     void TearDown() override
     {
         if (app) {
-            app->model().stop();
+            StudioTest::stopAndTakeIn(app->model());
             app->model().saveNow();
             app->model().waitForWrites();
         }

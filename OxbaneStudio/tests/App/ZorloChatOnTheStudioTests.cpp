@@ -139,6 +139,8 @@ struct ChatOnTheStudio : ::testing::Test {
     {
         EXPECT_FALSE(recordedBeforeTheCard);
         EXPECT_FALSE(model.isRecording);
+        // The take's file is finished off the window's thread; the take joins the song once it is.
+        ASSERT_TRUE(StudioTest::until([&] { return !model.takesFinishing(); }));
         ASSERT_EQ(model.doc->song.takes.size(), 1u) << model.message;
         const Take &take = model.doc->song.takes[0];
         EXPECT_EQ(take.track, model.doc->song.tracks[1].id);

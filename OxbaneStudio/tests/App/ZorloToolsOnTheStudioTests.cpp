@@ -213,6 +213,8 @@ TEST_F(ToolsOnTheStudio, ArmPlayRecordFourBarsOnTrackTwoAndStop)
     ASSERT_TRUE(StudioTest::waitUntil([&] { return model.engine.isRecording(); }));
     ASSERT_TRUE(rig->cycleTo(model.engine, *model.recordStart + bars));
     EXPECT_EQ(call("transport", R"({"action":"stop"})").brief, "stopped");
+    // The take's file is finished off the window's thread; the take joins the song once it is.
+    ASSERT_TRUE(StudioTest::until([&] { return !model.takesFinishing(); }));
     ASSERT_EQ(model.doc->song.takes.size(), 1u) << model.message;
     const Take& take = model.doc->song.takes[0];
     EXPECT_EQ(take.track, model.doc->song.tracks[1].id);
@@ -276,7 +278,7 @@ TEST_F(ToolsOnTheStudio, BounceAndExportStartTheirJobsAndListExportsSeesThePacka
     model.record();
     ASSERT_TRUE(model.isRecording) << model.message;
     ASSERT_TRUE(StudioTest::waitUntil([&] { return model.engine.position() >= *model.recordStart + 48000; }));
-    model.stop();
+    ASSERT_TRUE(StudioTest::stopAndTakeIn(model));
     ASSERT_EQ(model.doc->song.takes.size(), 1u);
     EXPECT_EQ(call("bounce_track", R"({"track":"2"})"), VornDeviceToolResult::failure(QString::fromUtf8("Track 2 plays no board \u2014 nothing to print.")));
     model.setBoard(model.doc->song.tracks[1].id, rack.registry().currentBoard());

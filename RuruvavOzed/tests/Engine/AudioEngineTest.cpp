@@ -403,6 +403,65 @@ TEST_F(EngineOwner, ClosingMidTakeLeavesCompleteFiles)
     EXPECT_GE(WAVFile::info(t.url).frames, 24000);
 }
 
+// A take handed over at the stop is finished on another thread, whole and sample-exact; a new
+// recording started before that finish ran finishes it first, so that its drain never reads rings
+// armed anew; and an owner going away with a take unfinished finishes it before its kernel goes.
+TEST_F(EngineOwner, ATakeHandedOverIsFinishedWholeElsewhereAndBeforeItsRingsAreArmedAgain)
+{
+    start(eightInputs(), 20);
+    const auto dir = scratch("handed");
+    const auto target = [&](const std::string& name) {
+        RecordTarget t;
+        t.input = 3;
+        t.url = dir / name;
+        return t;
+    };
+    // The file holds at least `frames` samples of input 3 in a row, each the one its frame carried.
+    const auto expectWhole = [](const RecordedFile& file, int64_t frames) {
+        const auto samples = WAVFile::read(file.url).channels.at(0);
+        EXPECT_EQ(int64_t(samples.size()), file.frames) << file.url;
+        ASSERT_GE(int64_t(samples.size()), frames) << file.url;
+        const int64_t first = frameOf(3, samples[0]);
+        size_t wrong = 0;
+        for (size_t k = 0; k < samples.size(); ++k)
+            wrong += samples[k] != known(3, first + int64_t(k));
+        EXPECT_EQ(wrong, 0u) << file.url;
+    };
+
+    engine.record(0, 0, {target("first.wav")});
+    playFor(24000);
+    const std::shared_ptr<AudioEngine::Stopped> first = engine.handOver();
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(engine.isRecording());
+    EXPECT_FALSE(engine.isPlaying());
+    std::vector<RecordedFile> files;
+    std::thread([&] { files = first->finish(); }).join();
+    ASSERT_EQ(files.size(), 1u);
+    expectWhole(files[0], 24000);
+    EXPECT_EQ(first->finish(), files) << "a later call answers what the finish found";
+    EXPECT_FALSE(engine.handOver()) << "nothing records";
+
+    engine.record(0, 0, {target("second.wav")});
+    playFor(24000);
+    const std::shared_ptr<AudioEngine::Stopped> second = engine.handOver();
+    engine.record(0, 0, {target("third.wav")});
+    ASSERT_TRUE(second->finishedWithin(std::chrono::milliseconds(0))) << "the rings were armed before the take was finished";
+    expectWhole(second->finish().at(0), 24000);
+
+    std::shared_ptr<AudioEngine::Stopped> kept;
+    {
+        AudioEngine other;
+        other.open(device->id(), 48000, 256);
+        other.record(0, 0, {target("fourth.wav")});
+        const int64_t until = other.position() + 24000;
+        while (other.position() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        kept = other.handOver();
+    }
+    ASSERT_TRUE(kept->finishedWithin(std::chrono::milliseconds(0))) << "the kernel went before the take was finished";
+    expectWhole(kept->finish().at(0), 24000);
+}
+
 TEST_F(EngineOwner, SecondSwapWaitsForTheFirstCrossfade)
 {
     start(eightInputs(), 4);
