@@ -64,6 +64,13 @@ void AudioSystem::rescanLater()
         watch_->poke();
 }
 
+bool AudioSystem::mayWaitForAServer() const
+{
+    std::error_code ec;
+    return backendWanted("jack")
+           && std::filesystem::exists(std::filesystem::path("/dev/shm") / HardwareWatch::joinedServerSocket(), ec);
+}
+
 void AudioSystem::hardwareChanged()
 {
     rescanHardware();
@@ -81,8 +88,7 @@ void AudioSystem::hardwareChanged()
             if (listed)
                 return;
         }
-        std::error_code ec;
-        if (!std::filesystem::exists(std::filesystem::path("/dev/shm") / HardwareWatch::joinedServerSocket(), ec))
+        if (!mayWaitForAServer())
             return;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         rescanHardware();

@@ -41,6 +41,10 @@ public:
     // server that is busy or stopped answers a new client late, or never): the device-list
     // listeners hear of what it changed. Any thread; never blocks.
     void rescanLater();
+    // Whether a scan, or opening or closing a device, may wait for a server that is busy or stopped
+    // (it answers late, or never): the JACK backend is wanted and the socket of the server a client
+    // joins is there. Any thread; never blocks.
+    bool mayWaitForAServer() const;
 
     Status addDeviceListListener(oxb_audio_listener listener, void* client);
     // Once this returns, the listener is not running and will not be called again: its client may

@@ -6,13 +6,20 @@
 #include "TrackerEngine/engine/te_engine.h"
 #include "TrackerEngine/record/te_record_bank.h"
 
+#include <QObject>
+
+#include <pthread.h>
+
 #include <algorithm>
 #include <cassert>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 
 namespace RuruvavOzed {
 
@@ -56,7 +63,20 @@ int64_t sizeOf(const Audio& samples)
 
 } // namespace
 
-AudioEngine::AudioEngine() : e_(te_create())
+// What the owner and the device thread share; it stays while either holds it, so a thread still
+// held by a server at the quit never reaches an engine that went.
+struct AudioEngine::DeviceJobs {
+    std::mutex mutex;
+    std::condition_variable moved;
+    DeviceJob next; // the newest job not begun, if any
+    uint64_t nextNumber = 0;
+    bool running = false; // the device thread is on its way
+    // The engine went while a job ran: the kernel is left to the thread, which closes its device.
+    bool abandoned = false;
+};
+
+AudioEngine::AudioEngine()
+    : e_(te_create()), jobs_(std::make_shared<DeviceJobs>()), jobAnswers_(std::make_unique<QObject>())
 {
     // Without its kernel the studio cannot do anything at all.
     if (!e_)
@@ -68,6 +88,19 @@ AudioEngine::AudioEngine() : e_(te_create())
 
 AudioEngine::~AudioEngine()
 {
+    {
+        std::lock_guard lock(jobs_->mutex);
+        if (jobs_->running) {
+            // A server that never answers holds its job for ever: the kernel and the audio it may
+            // play stay where they are, the thread closes the device once it is let go, and
+            // nothing of the engine's is told any more.
+            jobs_->abandoned = true;
+            jobs_->next = nullptr;
+            jobAnswers_.reset();
+            [[maybe_unused]] auto* leftBehind = new std::pair(std::move(buffers_), std::move(retired_));
+            return;
+        }
+    }
     // The disk thread reads the kernel's rings: it ends before the kernel goes.
     if (disk_) {
         te_stop(e_);
@@ -82,7 +115,7 @@ AudioEngine::~AudioEngine()
     // buffers_ and retired_ go now: no cycle can read them any more.
 }
 
-bool AudioEngine::isOpen() const { return te_is_open(e_) != 0; }
+bool AudioEngine::isOpen() const { return !changingDevice() && te_is_open(e_) != 0; }
 double AudioEngine::sampleRate() const { return te_sample_rate(e_); }
 int AudioEngine::bufferFrames() const { return int(te_buffer_frames(e_)); }
 bool AudioEngine::isPlaying() const { return te_is_playing(e_) != 0; }
@@ -90,8 +123,8 @@ int64_t AudioEngine::position() const { return te_position(e_); }
 int64_t AudioEngine::ioOffset() const { return te_io_offset(e_); }
 uint64_t AudioEngine::xruns() const { return te_xruns(e_); }
 uint64_t AudioEngine::dropouts() const { return te_dropouts(e_); }
-float AudioEngine::drumBusReduction() const { return te_drums_reduction(e_); }
-float AudioEngine::masterReduction() const { return te_master_reduction(e_); }
+float AudioEngine::drumBusReduction() const { return changingDevice() ? 0.0f : te_drums_reduction(e_); }
+float AudioEngine::masterReduction() const { return changingDevice() ? 0.0f : te_master_reduction(e_); }
 
 AudioEngine::MeterLoudness AudioEngine::meterLoudness() const
 {
@@ -100,21 +133,124 @@ AudioEngine::MeterLoudness AudioEngine::meterLoudness() const
 
 void AudioEngine::open(uint32_t deviceID, double sampleRate, int64_t bufferFrames)
 {
-    if (bufferFrames < 0 || bufferFrames > int64_t(std::numeric_limits<uint32_t>::max()))
-        throw std::out_of_range("buffer frames out of range");
-    const int32_t status = te_open(e_, deviceID, uint32_t(bufferFrames), sampleRate);
-    if (status != 0) {
-        device_.reset();
-        throw EngineError::open(status);
+    // The kernel is the device thread's while a job runs: an open then goes through changeDevice.
+    assert(!changingDevice());
+    DeviceSide side(e_);
+    try {
+        side.open(deviceID, sampleRate, bufferFrames);
+    } catch (...) {
+        if (side.moved_)
+            device_.reset();
+        throw;
     }
-    device_ = AudioDevices::info(deviceID);
+    device_ = side.opened_;
 }
 
 void AudioEngine::close()
 {
+    if (changingDevice()) {
+        changeDevice([](DeviceSide& side) -> Landing {
+            side.close();
+            return {};
+        }, true);
+        return;
+    }
     stop();
     te_close(e_);
     device_.reset();
+}
+
+AudioDeviceInfo AudioEngine::DeviceSide::open(uint32_t deviceID, double sampleRate, int64_t bufferFrames)
+{
+    if (bufferFrames < 0 || bufferFrames > int64_t(std::numeric_limits<uint32_t>::max()))
+        throw std::out_of_range("buffer frames out of range");
+    moved_ = true;
+    opened_.reset();
+    if (const int32_t status = te_open(e_, deviceID, uint32_t(bufferFrames), sampleRate); status != 0)
+        throw EngineError::open(status);
+    opened_ = AudioDevices::info(deviceID);
+    return *opened_;
+}
+
+void AudioEngine::DeviceSide::close()
+{
+    moved_ = true;
+    opened_.reset();
+    te_close(e_);
+}
+
+void AudioEngine::changeDevice(DeviceJob job, bool elsewhere)
+{
+    // A take under way ends as a close ends it, before the kernel is the device thread's.
+    if (!changingDevice() && (isPlaying() || disk_))
+        stop();
+    if (!changingDevice())
+        deviceBefore_ = device_;
+    const uint64_t number = ++given_;
+    device_.reset();
+    std::unique_lock lock(jobs_->mutex);
+    if (!elsewhere && !jobs_->running) {
+        lock.unlock();
+        DeviceSide side(e_);
+        const Landing landing = job(side);
+        landDevice(number, side, landing);
+        return;
+    }
+    jobs_->next = std::move(job);
+    jobs_->nextNumber = number;
+    if (jobs_->running)
+        return;
+    jobs_->running = true;
+    std::thread([this, jobs = jobs_, e = e_, answers = jobAnswers_.get()] {
+        pthread_setname_np(pthread_self(), "oxb-device"); // the song's device opens and closes
+        std::unique_lock lock(jobs->mutex);
+        while (jobs->next) {
+            const DeviceJob job = std::exchange(jobs->next, nullptr);
+            const uint64_t number = jobs->nextNumber;
+            lock.unlock();
+            DeviceSide side(e);
+            Landing landing;
+            try {
+                landing = job(side);
+            } catch (...) {
+                // The job's own errors are its landing's; nothing else is told.
+            }
+            lock.lock();
+            if (jobs->abandoned) {
+                lock.unlock();
+                te_close(e);
+                lock.lock();
+                continue;
+            }
+            // Posted under the lock: the engine's end takes it before its answers go.
+            QMetaObject::invokeMethod(
+                answers, [this, number, side, landing] { landDevice(number, side, landing); }, Qt::QueuedConnection);
+        }
+        jobs->running = false;
+        jobs->moved.notify_all();
+    }).detach();
+}
+
+void AudioEngine::landDevice(uint64_t number, const DeviceSide& side, const Landing& landing)
+{
+    if (number != given_)
+        return;
+    landed_ = number;
+    device_ = side.moved_ ? side.opened_ : deviceBefore_;
+    // What a track played before the job can go now: the device's cycles have seen its successor.
+    if (!retired_.empty()) {
+        te_wait_cycles(e_, 2);
+        retired_.clear();
+        watchFiles();
+    }
+    if (landing)
+        landing();
+}
+
+bool AudioEngine::settleDevice(std::chrono::milliseconds limit)
+{
+    std::unique_lock lock(jobs_->mutex);
+    return jobs_->moved.wait_for(lock, limit, [&] { return !jobs_->running; });
 }
 
 void AudioEngine::play(int64_t from)
@@ -145,6 +281,9 @@ std::vector<RecordedFile> AudioEngine::stop()
 std::shared_ptr<AudioEngine::Stopped> AudioEngine::handOver()
 {
     te_stop(e_);
+    // A device job stopped any take before it began, and the device may not be cycling meanwhile.
+    if (changingDevice())
+        return {};
     te_wait_cycles(e_, 2);
     if (!disk_)
         return nullptr;
@@ -288,6 +427,9 @@ void AudioEngine::setTrackRides(int32_t track, RideParam param, const std::vecto
 
 void AudioEngine::setReturn(const ReturnBus& bus)
 {
+    // A device job rebuilds the returns' effects for its rate meanwhile.
+    if (changingDevice())
+        return;
     const int32_t index = engineIndex(bus.kind);
     te_set_return_level(e_, index, float(bus.level));
     for (size_t k = 0; k < std::min<size_t>(4, bus.knobs.size()); ++k)
@@ -296,6 +438,8 @@ void AudioEngine::setReturn(const ReturnBus& bus)
 
 void AudioEngine::setMaster(const Master& master)
 {
+    if (changingDevice())
+        return;
     const auto values = master.engineValues();
     for (int32_t p = 0; p < 8; ++p)
         te_set_master(e_, p, values[size_t(p)]);
@@ -304,6 +448,8 @@ void AudioEngine::setMaster(const Master& master)
 
 void AudioEngine::setDrumBus(const Master& drumBus)
 {
+    if (changingDevice())
+        return;
     const auto values = drumBus.engineValues();
     for (int32_t p = 0; p < 8; ++p)
         te_set_drums(e_, p, values[size_t(p)]);
@@ -361,6 +507,14 @@ void AudioEngine::setHeld(int track, Held held)
     else
         te_set_track_buffer(e_, track, dataOrNull(held.heap), sizeOf(held.heap));
     Held old = std::exchange(buffers_[size_t(track)], std::move(held));
+    if (changingDevice()) {
+        // A device the job opens may cycle once before it takes up the new audio: the old goes
+        // when the job lands.
+        if (sizeOf(old.heap) > 0 || sizeOf(old.file) > 0)
+            retired_.emplace_back(track, std::move(old));
+        watchFiles();
+        return;
+    }
     watchFiles();
     if (sizeOf(old.heap) > 0 || sizeOf(old.file) > 0) {
         te_wait_cycles(e_, 2);

@@ -4,9 +4,10 @@
 // turns the song's settings into kernel parameters, runs recordings with their disk thread and
 // reads the meters.
 //
-// Main thread only. play, stop, record and setTrackAudio wait up to two device cycles (500 ms at
-// most per wait) so that the I/O thread has seen a change before they return or free memory.
-// Finishing a recording's files waits on the disk: handOver leaves that to another thread.
+// Main thread only, but for a device job (changeDevice). play, stop, record and setTrackAudio wait up
+// to two device cycles (500 ms at most per wait) so that the I/O thread has seen a change before they
+// return or free memory. Finishing a recording's files waits on the disk: handOver leaves that to
+// another thread.
 
 #include "RuruvavOzed/Engine/AudioDeviceInfo.h"
 #include "RuruvavOzed/Engine/DiskWriter.h"
@@ -25,6 +26,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -32,6 +34,8 @@
 #include <vector>
 
 typedef struct te_engine te_engine;
+
+class QObject;
 
 namespace RuruvavOzed {
 
@@ -77,7 +81,41 @@ public:
     // Throws EngineError::open with the kernel's status (the device is then forgotten), and
     // std::out_of_range for a buffer size no device can have. A running recording goes on.
     void open(uint32_t deviceID, double sampleRate, int64_t bufferFrames);
+    // While a device job is under way the close is one more job, behind it.
     void close();
+
+    // What a device job may do with the engine, on the thread it runs on: open and close the device,
+    // nothing else of the engine's.
+    class DeviceSide {
+    public:
+        // As open, and throws what it throws.
+        AudioDeviceInfo open(uint32_t deviceID, double sampleRate, int64_t bufferFrames);
+        void close();
+
+    private:
+        friend class AudioEngine;
+        explicit DeviceSide(te_engine* e) : e_(e) {}
+        te_engine* e_;
+        bool moved_ = false; // opened or closed: `opened_` is the engine's device now
+        std::optional<AudioDeviceInfo> opened_;
+    };
+    // A job's outcome as its owner takes it in, on the owner's thread.
+    using Landing = std::function<void()>;
+    using DeviceJob = std::function<Landing(DeviceSide&)>;
+
+    // Opens, reopens or closes the device through `job`: on a thread of the engine's own when
+    // `elsewhere` (a JACK server that is busy or stopped answers late, or never) or while an earlier
+    // job still runs there, else at once on this thread. Jobs run one at a time, in order; one not
+    // begun when a newer one is given is dropped, and only the newest one's landing runs, on this
+    // thread, once it is done. Until then the engine counts as closed: isOpen is false, device() is
+    // none, play and record throw notOpen, no call waits for the device's cycles, and the returns',
+    // master's and drum bus's settings leave the kernel alone (the owner sets them again once the
+    // device is open). A job catches what it throws.
+    void changeDevice(DeviceJob job, bool elsewhere);
+    bool changingDevice() const { return given_ > landed_; }
+    // The quit's wait for the jobs given: at most `limit`; true when none runs any more (their
+    // landings then never run).
+    bool settleDevice(std::chrono::milliseconds limit);
 
     // Throws EngineError::notOpen without a device.
     void play(int64_t from);
@@ -190,7 +228,15 @@ private:
     // Hands the page keeper every file a slot may read, and `coming` before a slot does.
     void watchFiles(const TrackFile& coming = nullptr);
 
+    // Takes in job `number`'s outcome, when it is the newest.
+    void landDevice(uint64_t number, const DeviceSide& side, const Landing& landing);
+
     te_engine* e_;
+    struct DeviceJobs;
+    std::shared_ptr<DeviceJobs> jobs_;
+    std::unique_ptr<QObject> jobAnswers_; // the device thread's answers are posted to it
+    uint64_t given_ = 0, landed_ = 0;     // device jobs
+    std::optional<AudioDeviceInfo> deviceBefore_; // for a job that neither opens nor closes
     LockRefusals lockRefusals_; // the rings' and the keeper's, told once
     std::array<Held, tracks> buffers_;
     std::vector<std::pair<int, Held>> retired_;

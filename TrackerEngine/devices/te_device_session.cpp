@@ -17,7 +17,9 @@ struct te_device_session {
     uint32_t deviceID = 0;
     IOProcID proc = 0;
     uint32_t bufferFrames = 0;
-    bool open = false;
+    // Read from the owner's thread while an open or close runs on another (a JACK server can take
+    // minutes to answer one).
+    std::atomic<bool> open{false};
     std::atomic<uint64_t> xruns{0};
     std::atomic<int64_t> ioOffset{0};
     // I/O thread only.

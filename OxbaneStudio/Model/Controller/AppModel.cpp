@@ -229,7 +229,9 @@ void AppModel::terminate()
     for (const auto& [track, cancel] : renderCancels)
         cancel->cancel();
     saveNow(ended && finishing_.empty());
-    engine.close();
+    // A server that stopped answering would hold the close for ever: the quit goes on without it.
+    closeDevice();
+    engine.settleDevice(quitDeviceLimit);
     // What is unsaved is renamed into place before the process ends, each file's write in turn within
     // the quit's share of its second; the disk's sync of it is left to the kernel. The interface
     // opened at the start is among them: a quit straight after keeps it.

@@ -135,6 +135,9 @@ public:
     std::vector<RuruvavOzed::AudioDeviceInfo> devices;
     std::optional<RuruvavOzed::AudioDeviceInfo> device;
     std::optional<std::string> deviceError;
+    // What the song's interface is waiting for while its open runs off the window's thread (a JACK
+    // server that is busy or stopped answers late, or never): "Waiting for JACK…".
+    std::optional<std::string> deviceWaiting;
     bool isPlaying = false;
     bool isRecording = false;
     std::optional<std::int64_t> recordStart;
@@ -299,7 +302,9 @@ public:
     // `devices` from the platform's list as it stands, without probing the hardware.
     void readDevices();
     void refreshDevices();
-    void openDevice();
+    // Opens the song's interface; `then` runs once the outcome is in (at once where nothing can
+    // keep the open waiting), while the song is still the one open and no newer open was asked for.
+    void openDevice(std::function<void()> then = {});
     void selectDevice(const std::string& uid);
     void setSampleRate(std::int64_t rate);
     void setBufferFrames(std::int64_t frames);
@@ -414,6 +419,9 @@ public:
     // How long the quit waits for a stopped recording's take files to be finished, so that the takes
     // are in the song it saves: what was recorded is the work least to be lost.
     static constexpr std::chrono::milliseconds quitTakeLimit{5000};
+    // How long the quit waits for the interface to close (a JACK server gets its own buffer size
+    // back then): a server that stopped answering would hold it for ever.
+    static constexpr std::chrono::milliseconds quitDeviceLimit{1000};
 
 signals:
     void changed();
@@ -497,6 +505,14 @@ private:
                      RuruvavOzed::AudioEngine::TrackFile dry, const RuruvavOzed::Render::Overview* peaks,
                      const std::string& noScratch);
     bool openOne(const RuruvavOzed::AudioDeviceInfo& target, double sampleRate, std::int64_t bufferFrames);
+    // The state an open device brings: the inputs it has, its reported round trip and the one
+    // measured earlier (`stored`: latency.json's, read where the device was opened).
+    void takeOpened(std::optional<std::int64_t> stored);
+    // Whether opening or closing the interface may wait for a server, and so runs off the window's thread.
+    bool deviceMayWait() const;
+    // Closes the song's interface, off the window's thread where that may wait.
+    void closeDevice();
+    std::uint64_t songOpens_ = 0; // songs loaded: an open's outcome lands only in the song it was for
     std::string unrecordedWarning() const;
     // Where a take of the open song ends at the latest (a recording stops, an import is cut): the
     // longest a song lasts.

@@ -121,7 +121,7 @@ void AppModel::devicesChanged()
     if (openGone) {
         const std::string name = device->name;
         stop();
-        engine.close();
+        closeDevice();
         device.reset();
         liveInputs.clear();
         offeredInputs.clear();
@@ -131,7 +131,8 @@ void AppModel::devicesChanged()
         emit changed();
         return;
     }
-    if (device && engine.isOpen())
+    // An open on its way takes the list as it then stands.
+    if ((device && engine.isOpen()) || engine.changingDevice())
         return;
 
     const bool songsListed = now.count(doc->song.deviceUID) > 0;
@@ -142,9 +143,10 @@ void AppModel::devicesChanged()
             continue;
         if (!isSongs && songsListed)
             return; // a new device while the song's own is listed changes nothing
-        openDevice();
-        if (device)
-            setMessage(device->name + " connected.");
+        openDevice([this] {
+            if (device)
+                setMessage(device->name + " connected.");
+        });
         return;
     }
 }
@@ -161,6 +163,12 @@ bool AppModel::openOne(const AudioDeviceInfo& target, double sampleRate, std::in
         return false;
     }
     device = engine.device();
+    takeOpened(Latency::loadMeasured(device->uid, engine.sampleRate(), engine.bufferFrames()));
+    return true;
+}
+
+void AppModel::takeOpened(std::optional<std::int64_t> stored)
+{
     deviceError.reset();
     lastUsed_.remember(device->uid);
     activity.reset();
@@ -176,44 +184,132 @@ bool AppModel::openOne(const AudioDeviceInfo& target, double sampleRate, std::in
     if (const auto session = measuredLatencies_.find(Latency::key(device->uid, engine.sampleRate(), engine.bufferFrames()));
         session != measuredLatencies_.end())
         measured = int(session->second);
-    else if (const auto samples = Latency::loadMeasured(device->uid, engine.sampleRate(), engine.bufferFrames()))
-        measured = int(*samples);
+    else if (stored)
+        measured = int(*stored);
     reported = int(Latency::reported(*device, 0));
     emit changed();
-    return true;
 }
 
-void AppModel::openDevice()
+namespace {
+
+// What the song asks of its interface, copied for the thread that opens it.
+struct Wanted {
+    std::string uid;
+    double sampleRate = 0;
+    std::int64_t bufferFrames = 0;
+    bool bufferPicked = false;
+    std::optional<std::string> lastUsed;
+};
+
+// What the open came to.
+struct Opened {
+    std::optional<AudioDeviceInfo> device;
+    std::string error;
+    std::optional<std::int64_t> stored; // the round trip latency.json holds for it
+};
+
+// Everything of an open that may wait for the audio system, on whichever thread runs it.
+Opened openWanted(const Wanted& wanted, AudioEngine::DeviceSide& side)
 {
-    if (!doc)
-        return;
     // The song's interface may be one no scan found yet (a PCM added to the ALSA configuration makes
     // no hot-plug event): the song needs the answer before it opens, so the probe runs here.
     Platform::Audio::AudioSystem::shared().rescanHardware();
-    readDevices();
     std::optional<AudioDeviceInfo> target;
-    for (const AudioDeviceInfo& info : devices)
-        if (info.uid == doc->song.deviceUID) {
-            target = info;
+    for (AudioDeviceInfo& info : AudioDevices::all())
+        if (info.outputChannels() > 0 && info.uid == wanted.uid) {
+            target = std::move(info);
             break;
         }
     if (!target)
-        target = AudioDevices::preferred(lastUsed_.uid());
-    if (!target) {
-        device.reset();
-        deviceError = "No audio device with outputs was found.";
-        emit changed();
-        return;
-    }
+        target = AudioDevices::preferred(wanted.lastUsed);
+    if (!target)
+        return {std::nullopt, "No audio device with outputs was found.", std::nullopt};
     // A server's buffer size belongs to every program on it: the studio follows it until the user
     // picks a size (and the device puts the server's own back when it closes).
-    const std::int64_t frames = target->sharedBuffer && !bufferPicked_ ? 0 : doc->song.bufferFrames;
-    if (!openOne(*target, double(doc->song.sampleRate), frames))
+    const std::int64_t frames = target->sharedBuffer && !wanted.bufferPicked ? 0 : wanted.bufferFrames;
+    try {
+        AudioDeviceInfo info = side.open(target->id, wanted.sampleRate, frames);
+        std::optional<std::int64_t> stored = Latency::loadMeasured(info.uid, wanted.sampleRate, info.bufferFrames);
+        return {std::move(info), {}, stored};
+    } catch (const std::exception& error) {
+        return {std::nullopt, target->name + ": " + error.what(), std::nullopt};
+    }
+}
+
+} // namespace
+
+bool AppModel::deviceMayWait() const
+{
+    return engine.changingDevice() || Platform::Audio::AudioSystem::shared().mayWaitForAServer();
+}
+
+void AppModel::openDevice(std::function<void()> then)
+{
+    if (!doc)
         return;
-    if (device->uid != doc->song.deviceUID)
-        doc->song.deviceUID = device->uid;
-    pushParams();
-    rebuild(trackIDs());
+    cancelFloorMeasurement();
+    const Wanted wanted{doc->song.deviceUID, double(doc->song.sampleRate), doc->song.bufferFrames, bufferPicked_,
+                        lastUsed_.uid()};
+    // A server that is busy or stopped answers the probe and the open late, or never: they run off
+    // the window's thread, and the song stays open for editing meanwhile, saying what it waits for.
+    const bool elsewhere = deviceMayWait();
+    if (elsewhere) {
+        std::string name = "the audio interface";
+        for (const AudioDeviceInfo& info : devices)
+            if (info.uid == wanted.uid)
+                name = info.name;
+        device.reset();
+        deviceError.reset();
+        liveInputs.clear();
+        deviceWaiting = "Waiting for " + name + "…";
+        message = *deviceWaiting;
+        emit changed();
+    }
+    engine.changeDevice(
+        [this, wanted, then = std::move(then), song = songOpens_](AudioEngine::DeviceSide& side) -> AudioEngine::Landing {
+            return [this, opened = openWanted(wanted, side), then, song] {
+                if (!doc || song != songOpens_)
+                    return;
+                readDevices(); // the list the probe left
+                if (deviceWaiting && message == *deviceWaiting)
+                    message.clear();
+                deviceWaiting.reset();
+                if (!opened.device) {
+                    device.reset();
+                    deviceError = opened.error;
+                    emit changed();
+                } else {
+                    device = engine.device();
+                    takeOpened(opened.stored);
+                    if (device->uid != doc->song.deviceUID)
+                        doc->song.deviceUID = device->uid;
+                    pushParams();
+                    rebuild(trackIDs());
+                }
+                if (then)
+                    then();
+            };
+        },
+        elsewhere);
+}
+
+void AppModel::closeDevice()
+{
+    deviceWaiting.reset();
+    if (!deviceMayWait()) {
+        engine.close();
+        return;
+    }
+    engine.changeDevice(
+        [this](AudioEngine::DeviceSide& side) -> AudioEngine::Landing {
+            side.close();
+            return [this] {
+                // A tuner shown meanwhile listens once the song's interface has let go.
+                if (!doc && section == StudioSection::tuner)
+                    showTuner();
+            };
+        },
+        true);
 }
 
 void AppModel::selectDevice(const std::string& uid)
@@ -225,12 +321,13 @@ void AppModel::selectDevice(const std::string& uid)
     song.deviceUID = uid;
     song.clickOutput = 0;
     song.musicOutput = 0;
-    openDevice();
-    // An interface that would not open does not become the song's: the song keeps the one it had
-    // (to open again once the error is dealt with) and the error stays shown.
-    if (!device)
-        std::tie(song.deviceUID, song.clickOutput, song.musicOutput) = before;
-    songChanged();
+    openDevice([this, before] {
+        // An interface that would not open does not become the song's: the song keeps the one it
+        // had (to open again once the error is dealt with) and the error stays shown.
+        if (!device)
+            std::tie(doc->song.deviceUID, doc->song.clickOutput, doc->song.musicOutput) = before;
+        songChanged();
+    });
 }
 
 void AppModel::setSampleRate(std::int64_t rate)
@@ -239,16 +336,17 @@ void AppModel::setSampleRate(std::int64_t rate)
         return;
     const std::int64_t previous = doc->song.sampleRate;
     doc->song.sampleRate = rate;
-    openDevice();
-    if (!device || !engine.isOpen()) {
-        doc->song.sampleRate = previous;
-        openDevice();
-        setMessage("The interface did not take " + std::to_string(rate) + " Hz.");
-    } else {
-        live->publishPlayhead(0);
-        setMessage(device->name + " is at " + std::to_string(rate) + " Hz.");
-    }
-    songChanged();
+    openDevice([this, rate, previous] {
+        if (!device || !engine.isOpen()) {
+            doc->song.sampleRate = previous;
+            openDevice();
+            setMessage("The interface did not take " + std::to_string(rate) + " Hz.");
+        } else {
+            live->publishPlayhead(0);
+            setMessage(device->name + " is at " + std::to_string(rate) + " Hz.");
+        }
+        songChanged();
+    });
 }
 
 void AppModel::setBufferFrames(std::int64_t frames)
@@ -269,7 +367,8 @@ int AppModel::compensation() const
 
 void AppModel::showTuner()
 {
-    if (!doc && !engine.isOpen()) {
+    // While the song's interface closes off the window's thread, the tuner opens once it has.
+    if (!doc && !engine.isOpen() && !engine.changingDevice()) {
         refreshDevices();
         std::optional<AudioDeviceInfo> target = AudioDevices::preferred(lastUsed_.uid());
         if (!target && !devices.empty())

@@ -140,6 +140,7 @@ void AppModel::load(SongDocument document, bool isNew, SongLock lock)
     closeSong();
     listening = false;
     doc = std::move(document);
+    ++songOpens_;
     // A song just made, or loaded by a caller that took no lock, is held from here on; should
     // another studio have taken it in the moment since it was made, this one still loads it.
     songLock_ = std::move(lock);
@@ -229,7 +230,7 @@ void AppModel::closeSong()
     }
     pushedRides_.clear();
     pushedRidesKnown_.clear();
-    engine.close();
+    closeDevice();
     device.reset();
     doc.reset();
     songLock_.release();

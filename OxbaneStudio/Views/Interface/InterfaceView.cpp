@@ -107,7 +107,8 @@ QString InterfaceView::signature() const {
     QStringList parts{QString::number(wide_), QString::number(model_.isPlaying), QString::number(model_.xruns),
                       QString::number(model_.reported), QString::number(model_.measured.value_or(-1)),
                       QString::number(model_.engine.sampleRate()), QString::number(model_.engine.bufferFrames()),
-                      qs(model_.deviceError.value_or("")), QString::number(model_.device.has_value())};
+                      qs(model_.deviceError.value_or("")), QString::number(model_.device.has_value()),
+                      qs(model_.deviceWaiting.value_or(""))};
     if (shown) parts << qs(shown->uid) << qs(shown->name);
     for (const AudioDeviceInfo& d : model_.devices) parts << qs(d.uid) << qs(d.name);
     if (model_.doc) {
@@ -142,13 +143,20 @@ void InterfaceView::rebuild() {
     }
     const bool live = model_.device.has_value();
     const std::optional<AudioDeviceInfo> shown = live ? model_.device : idle_;
+    // While the song's interface opens off the window's thread the screen says what it waits for.
+    const auto waiting = [this] {
+        auto* line = muted(qs(*model_.deviceWaiting));
+        line->setObjectName(QStringLiteral("DeviceWaiting"));
+        return line;
+    };
     if (!shown) {
         column_->addWidget(new StudioText(QStringLiteral("Interface"), Fonts::system(20, QFont::DemiBold)));
-        column_->addWidget(muted(QStringLiteral("No audio device with outputs was found.")));
+        column_->addWidget(model_.deviceWaiting ? waiting() : muted(QStringLiteral("No audio device with outputs was found.")));
         column_->addStretch(1);
         return;
     }
     column_->addWidget(header(*shown, live));
+    if (model_.deviceWaiting && !live) column_->addWidget(waiting());
     if (model_.deviceError) {
         auto* error = new StudioText(qs(*model_.deviceError), Fonts::system(12), &StudioPalette::record);
         error->setObjectName(QStringLiteral("DeviceError"));

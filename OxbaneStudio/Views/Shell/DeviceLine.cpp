@@ -28,6 +28,8 @@ DeviceLine::DeviceLine(AppModel& model, QWidget* parent) : QWidget(parent), mode
     problem_ = deviceLineMuted();
     problem_->setObjectName(QStringLiteral("DeviceProblem"));
     problem_->setRole(&StudioPalette::record);
+    waiting_ = deviceLineMuted();
+    waiting_->setObjectName(QStringLiteral("DeviceWaiting"));
     retry_ = new StudioButton(QStringLiteral("Retry"), StudioButtonStyle::Weight::bordered);
     retry_->setObjectName(QStringLiteral("DeviceRetry"));
     name_ = deviceLineMuted();
@@ -40,7 +42,7 @@ DeviceLine::DeviceLine(AppModel& model, QWidget* parent) : QWidget(parent), mode
     dropouts_->setRole(&StudioPalette::warn);
     for (int i = 0; i < 3; ++i) separators_ << deviceLineMuted(QStringLiteral("\u00B7"));
 
-    auto* row = hstack(8, {problem_, retry_, name_, separators_[0], rate_, separators_[1], buffer_, separators_[2],
+    auto* row = hstack(8, {problem_, waiting_, retry_, name_, separators_[0], rate_, separators_[1], buffer_, separators_[2],
                            roundTrip_, dropouts_, nullptr},
                        this);
     row->setContentsMargins(14, 5, 14, 5);
@@ -53,6 +55,8 @@ DeviceLine::DeviceLine(AppModel& model, QWidget* parent) : QWidget(parent), mode
 void DeviceLine::follow() {
     const bool problem = model_.deviceError.has_value();
     const bool open = !problem && model_.device.has_value();
+    waiting_->setVisible(model_.deviceWaiting.has_value() && !problem && !open);
+    if (model_.deviceWaiting) waiting_->setText(QString::fromStdString(*model_.deviceWaiting));
     problem_->setVisible(problem);
     retry_->setVisible(problem);
     for (QWidget* item : {static_cast<QWidget*>(name_), static_cast<QWidget*>(rate_), static_cast<QWidget*>(buffer_),
@@ -82,7 +86,8 @@ void DeviceLine::follow() {
 
 QStringList DeviceLine::shownTexts() const {
     QStringList texts;
-    for (QWidget* item : {static_cast<QWidget*>(problem_), static_cast<QWidget*>(retry_), static_cast<QWidget*>(name_),
+    for (QWidget* item : {static_cast<QWidget*>(problem_), static_cast<QWidget*>(waiting_), static_cast<QWidget*>(retry_),
+                          static_cast<QWidget*>(name_),
                           static_cast<QWidget*>(separators_[0]), static_cast<QWidget*>(rate_),
                           static_cast<QWidget*>(separators_[1]), static_cast<QWidget*>(buffer_),
                           static_cast<QWidget*>(separators_[2]), static_cast<QWidget*>(roundTrip_),

@@ -1,6 +1,6 @@
 #pragma once
 // The line under the status bar: the open interface with its rate, buffer, round trip and drop-outs,
-// or the device problem and "Retry".
+// the device problem and "Retry", or what the interface's open is waiting for.
 #include <QWidget>
 
 namespace OxbaneStudio {
@@ -24,6 +24,7 @@ private:
 
     AppModel& model_;
     StudioText* problem_;
+    StudioText* waiting_;
     StudioButton* retry_;
     StudioText* name_;
     QList<StudioText*> separators_;

@@ -17,78 +17,22 @@
 
 #include <QApplication>
 #include <QTest>
-#include <QElapsedTimer>
 #include <QMainWindow>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <optional>
-#include <mutex>
-#include <thread>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 using namespace OxbaneStudio;
 using Platform::Audio::Test::JackTestServer;
+using Platform::Audio::Test::ResumeLater;
+using PlatformViewKitTest::heldBy;
 namespace fs = std::filesystem;
-
-namespace {
-
-// Lets a paused server go on after `limit`, unless told first: a studio that waits for the server
-// gets its answer then, and the test ends with the wait measured rather than hanging on it.
-class ResumeLater {
-public:
-    ResumeLater(const JackTestServer& server, std::chrono::milliseconds limit)
-        : thread_([this, &server, limit] {
-              std::unique_lock lock(mutex_);
-              told_.wait_for(lock, limit, [this] { return done_; });
-              server.resume();
-          })
-    {
-    }
-    ~ResumeLater()
-    {
-        {
-            std::lock_guard lock(mutex_);
-            done_ = true;
-        }
-        told_.notify_all();
-        thread_.join();
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable told_;
-    bool done_ = false;
-    std::thread thread_;
-};
-
-// How long `work` held the calling thread: its wall time less the time the thread stood ready for a
-// core meanwhile (a loaded machine's share); nothing when the thread's times cannot be read.
-std::optional<double> heldBy(const std::function<void()>& work)
-{
-    const int times = ::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
-    const auto before = PlatformViewKitTest::readThreadTimes(times);
-    QElapsedTimer clock;
-    clock.start();
-    work();
-    const qint64 wall = clock.nsecsElapsed();
-    const auto after = PlatformViewKitTest::readThreadTimes(times);
-    if (times >= 0)
-        ::close(times);
-    if (!before || !after)
-        return std::nullopt;
-    return double(wall - (after->queued - before->queued)) / 1e6;
-}
-
-} // namespace
 
 // The two screens that refresh the device list as they open, with no song: each opens with the
 // list the system has, and the Tuner listens on the interface the user last chose.

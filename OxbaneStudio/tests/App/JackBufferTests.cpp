@@ -140,6 +140,13 @@ std::string deviceState(const AppModel& model)
            + ", message: " + model.message;
 }
 
+// Until the song's interface is open: on a server the open runs off the window's thread, and the
+// loop takes its outcome in.
+bool opened(AppModel& model)
+{
+    return StudioTest::until([&] { return model.device && model.engine.isOpen(); });
+}
+
 // What the server's log says went wrong: its own late cycles (the driver woke after a period was
 // due, so every client lost it) and, per client, the cycles it had not finished when the next one
 // began (woken too late, or still running).
@@ -283,7 +290,7 @@ TEST_F(JackBuffer, TheStudioFollowsTheServerAndPutsBackTheSizeItWasAskedFor)
         StudioTest::Studio studio;
         AppModel& model = *studio.model;
         model.openSong(folder);
-        ASSERT_TRUE(model.device);
+        ASSERT_TRUE(opened(model)) << deviceState(model);
         ASSERT_EQ(model.device->uid, "jack:" + server);
         EXPECT_EQ(model.engine.bufferFrames(), 128);
         EXPECT_EQ(serverFrames(), 128) << "opening a song changed the server";
@@ -295,7 +302,7 @@ TEST_F(JackBuffer, TheStudioFollowsTheServerAndPutsBackTheSizeItWasAskedFor)
     StudioTest::Studio studio;
     AppModel& model = *studio.model;
     model.openSong(folder);
-    ASSERT_TRUE(model.device);
+    ASSERT_TRUE(opened(model)) << deviceState(model);
     AudioSettings pane(model);
     auto* picker = pane.findChild<StudioMenu*>(QStringLiteral("BufferPicker"));
     ASSERT_NE(picker, nullptr);
@@ -304,6 +311,7 @@ TEST_F(JackBuffer, TheStudioFollowsTheServerAndPutsBackTheSizeItWasAskedFor)
     QAction* size = StudioTest::menuItem(menu, QStringLiteral("256 frames"));
     ASSERT_NE(size, nullptr);
     size->trigger();
+    EXPECT_TRUE(opened(model)) << deviceState(model);
     EXPECT_EQ(model.engine.bufferFrames(), 256) << deviceState(model);
     EXPECT_EQ(sizes->framesOnceAt(256), 256) << sizes->sizes() << "; " << deviceState(model);
     EXPECT_EQ(serverFrames(), 256);
@@ -377,7 +385,7 @@ TEST_F(JackBuffer, ANeighboursLateCyclesAreNotTheStudiosDropouts)
     StudioTest::Studio studio;
     AppModel& model = *studio.model;
     model.openSong(folder);
-    ASSERT_TRUE(model.device);
+    ASSERT_TRUE(opened(model)) << deviceState(model);
     const auto device = Platform::Audio::AudioSystem::shared().device(model.device->id);
     ASSERT_TRUE(device);
 
@@ -436,7 +444,7 @@ TEST_F(JackBuffer, DISABLED_FourArmedTracksRecordWithoutADropout)
     AppModel& model = *studio.model;
     model.window.alert = [](const AppModel::Alert&) { return true; };
     model.openSong(folder);
-    ASSERT_TRUE(model.device);
+    ASSERT_TRUE(opened(model)) << deviceState(model);
     for (std::int64_t input = 1; input < 4; ++input)
         model.addRow(input, false);
     for (const RuruvavOzed::Track& track : std::vector<RuruvavOzed::Track>(model.doc->song.tracks))

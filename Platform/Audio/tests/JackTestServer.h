@@ -21,9 +21,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -170,6 +172,37 @@ private:
     std::atomic<bool> reaped_{false};
     int status_ = 0;
     std::optional<std::chrono::seconds> waitedOut_;
+};
+
+// Lets a paused server go on after `limit`, unless told first: a program that waits for the server
+// gets its answer then, and the test ends with the wait measured rather than hanging on it.
+class ResumeLater {
+public:
+    ResumeLater(const JackTestServer& server, std::chrono::milliseconds limit)
+        : thread_([this, &server, limit] {
+              std::unique_lock lock(mutex_);
+              told_.wait_for(lock, limit, [this] { return done_; });
+              server.resume();
+          })
+    {
+    }
+    ~ResumeLater()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        told_.notify_all();
+        thread_.join();
+    }
+    ResumeLater(const ResumeLater&) = delete;
+    ResumeLater& operator=(const ResumeLater&) = delete;
+
+private:
+    std::mutex mutex_;
+    std::condition_variable told_;
+    bool done_ = false;
+    std::thread thread_;
 };
 
 } // namespace Platform::Audio::Test

@@ -2,10 +2,12 @@
 // queue while no core was free for it, each in ns since the thread began.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace PlatformViewKitTest {
@@ -27,6 +29,24 @@ inline std::optional<ThreadTimes> readThreadTimes(int fd)
     times.running = std::strtoll(text, &rest, 10);
     times.queued = std::strtoll(rest, nullptr, 10);
     return times;
+}
+
+// How long `work` held the calling thread, in ms: its wall time less the time the thread stood ready
+// for a core meanwhile (a loaded machine's share); nothing when the thread's times cannot be read.
+template <class Work>
+std::optional<double> heldBy(Work&& work)
+{
+    const int times = ::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
+    const auto before = readThreadTimes(times);
+    const auto began = std::chrono::steady_clock::now();
+    work();
+    const auto wall = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - began);
+    const auto after = readThreadTimes(times);
+    if (times >= 0)
+        ::close(times);
+    if (!before || !after)
+        return std::nullopt;
+    return double(wall.count() - (after->queued - before->queued)) / 1e6;
 }
 
 } // namespace PlatformViewKitTest

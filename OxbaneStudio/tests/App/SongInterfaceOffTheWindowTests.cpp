@@ -1,0 +1,300 @@
+// A song's JACK interface opens, reopens and closes off the window's thread: a server that is busy or
+// stopped answers late, or never, and meanwhile the song stays open for editing and says what it
+// waits for. Against a private server stopped (SIGSTOP) while the user opens a song on it, picks it,
+// picks a buffer size, or while it comes back; once it goes on, the song plays on it.
+
+#include "StudioTestSupport.h"
+#include "VirtualRig.h"
+#include "../support/UserInput.h"
+
+#include "OxbaneStudio/App/OxbaneStudioApp.h"
+#include "OxbaneStudio/Model/Controller/AppModel.h"
+#include "OxbaneStudio/Views/Controls/StudioMenu.h"
+#include "OxbaneStudio/Views/Controls/StudioText.h"
+#include "OxbaneStudio/Views/Settings/AudioSettings.h"
+#include "Platform/Audio/AudioSystem.h"
+#include "Platform/Audio/tests/JackTestServer.h"
+#include "Platform/ViewKit/tests/EventLoopTurns.h"
+#include "Platform/ViewKit/tests/ThreadTimes.h"
+#include "RuruvavOzed/Engine/AudioDevices.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+
+using namespace OxbaneStudio;
+using Platform::Audio::Test::JackTestServer;
+using Platform::Audio::Test::ResumeLater;
+using PlatformViewKitTest::heldBy;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string serverName = "oxb-test-song-interface"; // one name in every run (see JackTestServer)
+const std::string jackUID = "jack:" + serverName;
+const std::string virtualUID = "oxbane.virtual.default";
+
+bool listed(const std::string& uid)
+{
+    const auto all = RuruvavOzed::AudioDevices::all();
+    return std::any_of(all.begin(), all.end(), [&](const auto& info) { return info.uid == uid; });
+}
+
+// Picks the entry of the settings' audio pane's menu named `picker` that begins with `title`, as a
+// click on it would; false when there is none.
+bool pickInAudioPane(OxbaneStudioApp& app, const char* picker, const QString& title)
+{
+    app.openSettings();
+    QWidget* settings = StudioTest::shownWindow("settings");
+    if (!settings)
+        return false;
+    auto* pane = settings->findChild<AudioSettings*>();
+    auto* menu = pane ? pane->findChild<StudioMenu*>(QString::fromLatin1(picker)) : nullptr;
+    if (!menu)
+        return false;
+    QMenu shown;
+    menu->buildMenu(shown);
+    for (QAction* action : shown.actions())
+        if (!action->isSeparator() && action->text().startsWith(title)) {
+            action->trigger();
+            return true;
+        }
+    return false;
+}
+
+// What the line under the status bar says the interface waits for; empty when it says nothing so.
+QString waitingLine(OxbaneStudioApp& app)
+{
+    for (auto* line : app.mainWindow()->findChildren<StudioText*>(QStringLiteral("DeviceWaiting")))
+        if (line->isVisible())
+            return line->text();
+    return {};
+}
+
+bool openOn(const AppModel& model, const std::string& uid)
+{
+    return model.doc && model.device && model.device->uid == uid && model.engine.isOpen();
+}
+
+std::string state(const AppModel& model)
+{
+    return "device: " + (model.device ? model.device->uid : std::string("none")) + ", engine open: "
+           + (model.engine.isOpen() ? "yes" : "no") + ", error: " + model.deviceError.value_or("none")
+           + ", waiting: " + model.deviceWaiting.value_or("no") + ", message: " + model.message;
+}
+
+// Stops the test's server as soon as the platform lists it: called on the thread that scanned.
+struct Pauser {
+    std::atomic<bool> paused{false};
+    std::optional<JackTestServer>* server = nullptr;
+
+    static int32_t heard(void* self)
+    {
+        auto* p = static_cast<Pauser*>(self);
+        if (!p->paused && listed(jackUID) && *p->server) {
+            (*p->server)->pause();
+            p->paused = true;
+        }
+        return 0;
+    }
+};
+Pauser pauser;
+
+struct SongInterface : ::testing::Test {
+    StudioTest::FreshSettings fresh;
+    fs::path folder = StudioTest::scratch("song-interface");
+    std::optional<JackTestServer> jackd;
+    std::unique_ptr<OxbaneStudioApp> app;
+
+    void SetUp() override
+    {
+        pauser.server = &jackd;
+        setenv("JACK_DEFAULT_SERVER", serverName.c_str(), 1);
+        setenv("OXB_AUDIO_BACKENDS", "jack", 1);
+        ASSERT_NO_FATAL_FAILURE(startServer());
+    }
+
+    void TearDown() override
+    {
+        Platform::Audio::AudioSystem::shared().removeDeviceListListener(&Pauser::heard, &pauser);
+        if (jackd)
+            jackd->resume();
+        StudioTest::closeStudio(app);
+        setenv("OXB_AUDIO_BACKENDS", "none", 1);
+        Platform::Audio::AudioSystem::shared().rescanHardware();
+        jackd.reset();
+        unsetenv("JACK_DEFAULT_SERVER");
+    }
+
+    void startServer()
+    {
+        jackd.emplace(serverName, std::vector<std::string>{"--no-realtime", "-t", "60000"},
+                      std::vector<std::string>{"-r", "48000", "-p", "256"}, folder / "jackd.log");
+        ASSERT_TRUE(jackd->waitUntilUp()) << "the test's JACK server did not start: " << jackd->account();
+        ASSERT_TRUE(StudioTest::waitFor([] { return listed(jackUID); }, [&] { return jackd->ended(); }))
+            << "the platform never saw the test's JACK server: " << jackd->account();
+    }
+
+    // A song on `uid`, written to disk and shown on the songs screen's recent list.
+    fs::path songOn(const std::string& uid)
+    {
+        const fs::path song = folder / "Night.talvek";
+        auto document = StudioTest::makeSong(song, "Night");
+        document.song.deviceUID = uid;
+        document.save();
+        return song;
+    }
+
+    void startStudio()
+    {
+        app = std::make_unique<OxbaneStudioApp>();
+        app->start();
+        QApplication::setActiveWindow(app->mainWindow());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(app->mainWindow()));
+        StudioTest::outlast(400);
+    }
+
+    // The studio on the song at `song`, opened from its recent row and open on `uid`.
+    void openFromRecents(const fs::path& song)
+    {
+        app->model().recents = {song.string()};
+        emit app->model().changed();
+        QWidget* row = StudioTest::shownChild(app->mainWindow(), QString::fromStdString("recent:" + song.string()));
+        ASSERT_NE(row, nullptr);
+        user::click(row);
+    }
+
+    void backToTheWindow()
+    {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->objectName() == QStringLiteral("settings") && window->isVisible()) {
+                QApplication::setActiveWindow(window);
+                ASSERT_TRUE(StudioTest::until([&] { return QGuiApplication::focusWindow() == window->windowHandle(); }));
+                user::key(Qt::Key_Escape);
+                ASSERT_TRUE(StudioTest::until([&] { return !window->isVisible(); }));
+            }
+        QApplication::setActiveWindow(app->mainWindow());
+        ASSERT_TRUE(StudioTest::until([&] { return QGuiApplication::focusWindow() == app->mainWindow()->windowHandle(); }));
+    }
+};
+
+// What the user does while the server does not answer, from where the studio stands before.
+struct StalledCase {
+    const char* what;
+    std::string songDevice;                                     // what the song names
+    std::function<void(SongInterface&)> before;                 // the server answering
+    std::function<void(SongInterface&)> act;                    // the server stopped (or stopping)
+    std::function<bool(const AppModel&)> landed;                // once the server goes on
+};
+
+TEST_F(SongInterface, AStoppedServerNeverHoldsTheWindowAndTheSongPlaysOnItOnceItGoesOn)
+{
+    const StalledCase cases[] = {
+        {"a song opened from the songs screen", jackUID, [](SongInterface&) {},
+         [](SongInterface& t) {
+             t.jackd->pause();
+             ASSERT_NO_FATAL_FAILURE(t.openFromRecents(t.folder / "Night.talvek"));
+         },
+         [](const AppModel& model) { return openOn(model, jackUID); }},
+        {"the server picked for a song on another interface", virtualUID,
+         [](SongInterface& t) {
+             ASSERT_NO_FATAL_FAILURE(t.openFromRecents(t.folder / "Night.talvek"));
+             ASSERT_TRUE(StudioTest::until([&] { return openOn(t.app->model(), virtualUID); })) << state(t.app->model());
+         },
+         [](SongInterface& t) {
+             t.jackd->pause();
+             ASSERT_TRUE(pickInAudioPane(*t.app, "AudioDevicePicker", QStringLiteral("JACK (") + QString::fromStdString(serverName)));
+         },
+         [](const AppModel& model) { return openOn(model, jackUID) && model.doc->song.deviceUID == jackUID; }},
+        {"a buffer size picked for the song on the server", jackUID,
+         [](SongInterface& t) {
+             ASSERT_NO_FATAL_FAILURE(t.openFromRecents(t.folder / "Night.talvek"));
+             ASSERT_TRUE(StudioTest::until([&] { return openOn(t.app->model(), jackUID); })) << state(t.app->model());
+             ASSERT_EQ(t.app->model().engine.bufferFrames(), 256);
+         },
+         [](SongInterface& t) {
+             t.jackd->pause();
+             ASSERT_TRUE(pickInAudioPane(*t.app, "BufferPicker", QStringLiteral("512 frames")));
+         },
+         [](const AppModel& model) { return openOn(model, jackUID) && model.engine.bufferFrames() == 512; }},
+        {"the song's server coming back", jackUID,
+         [](SongInterface& t) {
+             ASSERT_NO_FATAL_FAILURE(t.openFromRecents(t.folder / "Night.talvek"));
+             ASSERT_TRUE(StudioTest::until([&] { return openOn(t.app->model(), jackUID); })) << state(t.app->model());
+             t.jackd.reset();
+             ASSERT_TRUE(StudioTest::until([&] { return t.app->model().deviceError.has_value(); })) << state(t.app->model());
+             EXPECT_EQ(*t.app->model().deviceError, "JACK (" + serverName + ") was disconnected.");
+             // The server comes back, and stops as soon as the platform lists it, before the studio
+             // opens it.
+             pauser.paused = false;
+             Platform::Audio::AudioSystem::shared().addDeviceListListener(&Pauser::heard, &pauser);
+             t.jackd.emplace(serverName, std::vector<std::string>{"--no-realtime", "-t", "60000"},
+                             std::vector<std::string>{"-r", "48000", "-p", "256"}, t.folder / "jackd-again.log");
+         },
+         [](SongInterface&) {},
+         [](const AppModel& model) {
+             return openOn(model, jackUID) && model.message == "JACK (" + serverName + ") connected.";
+         }},
+    };
+    for (const StalledCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!jackd)
+            ASSERT_NO_FATAL_FAILURE(startServer());
+        songOn(c.songDevice);
+        ASSERT_NO_FATAL_FAILURE(startStudio());
+        ASSERT_NO_FATAL_FAILURE(c.before(*this));
+        AppModel& model = app->model();
+        {
+            const ResumeLater resume(*jackd, std::chrono::seconds(20));
+            Platform::ViewKit::Testing::EventLoopTurns turns;
+            ASSERT_TRUE(turns.works());
+            // What the user does is handled within the calls that deliver it: its turn is measured around them.
+            const std::optional<double> acted = heldBy([&] { c.act(*this); });
+            ASSERT_TRUE(acted);
+            EXPECT_LT(*acted, 200.0) << "the window waited for the server";
+            const std::string waiting = "Waiting for JACK (" + serverName + ")…";
+            EXPECT_TRUE(StudioTest::until([&] { return waitingLine(*app) == QString::fromStdString(waiting); }))
+                << "the line under the status bar shows: " << waitingLine(*app).toStdString() << "; " << state(model);
+            EXPECT_EQ(model.message, waiting);
+            // The song stays open for editing meanwhile; nothing plays.
+            ASSERT_TRUE(model.doc);
+            model.songBinding().edit([](RuruvavOzed::Song& song) { song.name = "Night Shift"; });
+            EXPECT_EQ(model.doc->song.name, "Night Shift");
+            StudioTest::outlast(300);
+            EXPECT_FALSE(model.engine.isOpen());
+            EXPECT_FALSE(model.device);
+            EXPECT_LT(turns.longestHeld().held, 200.0) << "a turn held the window while the server did not answer";
+            std::cout << c.what << ": the action held the window " << *acted << " ms, the longest turn since "
+                      << turns.longestHeld().held << " ms" << std::endl;
+            jackd->resume();
+            EXPECT_TRUE(StudioTest::until([&] { return c.landed(model); })) << state(model);
+        }
+        Platform::Audio::AudioSystem::shared().removeDeviceListListener(&Pauser::heard, &pauser);
+        EXPECT_FALSE(model.deviceWaiting);
+        EXPECT_EQ(waitingLine(*app), QString());
+        ASSERT_NO_FATAL_FAILURE(backToTheWindow());
+        user::key(Qt::Key_Space);
+        EXPECT_TRUE(model.isPlaying) << state(model);
+        const std::int64_t from = model.engine.position();
+        EXPECT_TRUE(StudioTest::until([&] { return model.engine.position() > from + 4800; })) << "the song did not play";
+        user::key(Qt::Key_Space);
+        StudioTest::closeStudio(app);
+    }
+}
+
+} // namespace
