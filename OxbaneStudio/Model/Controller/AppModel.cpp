@@ -210,6 +210,8 @@ void AppModel::installMonitors()
 void AppModel::terminate()
 {
     stop();
+    // Nothing that waited for the takes starts now.
+    afterTakes_.clear();
     // A take still being finished joins the song the quit saves: the quit waits for its files, within
     // a bound, as it waits for the writes below. One not finished by then keeps what reached its
     // files, and the song's files are not swept.

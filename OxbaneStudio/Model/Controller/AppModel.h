@@ -473,6 +473,10 @@ private:
     // The takes of a finish once its files are finished (on the window's thread).
     void takesFinished(std::uint64_t finish);
     void joinTakes(TakesFinishing& finishing, const std::vector<RuruvavOzed::RecordedFile>& files);
+    // What reads the song's takes (undo, export, print, match) right after a Stop runs again once
+    // the takes being finished are in, if the song is still open: true when it waits for that.
+    bool whenTakesIn(std::function<void()> action);
+    std::vector<std::function<void()>> afterTakes_; // of the open song
 
     void startUp(const Launch& launch);
     void installMonitors();

@@ -525,7 +525,7 @@ void AppModel::printThroughBoard(std::int64_t track)
     if (busy)
         return;
     stop();
-    if (!doc)
+    if (!doc || whenTakesIn([this, track] { printThroughBoard(track); }))
         return;
     const std::optional<Board> board = doc->song.board(track);
     if (!board || board->sounding().empty())

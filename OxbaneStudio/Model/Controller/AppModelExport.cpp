@@ -81,6 +81,8 @@ bool AppModel::stopBusyAndWait(std::chrono::milliseconds limit)
 
 void AppModel::beginExport()
 {
+    if (whenTakesIn([this] { beginExport(); }))
+        return;
     if (!doc || doc->song.takes.empty())
         return;
     stop();
@@ -93,6 +95,8 @@ void AppModel::exportPackage(const ExportOptions& options)
     if (!doc || busy)
         return;
     stop();
+    if (whenTakesIn([this, options] { exportPackage(options); }))
+        return;
     saveNow();
 
     // One chain per board, built here so that a board that cannot be prepared stops the export

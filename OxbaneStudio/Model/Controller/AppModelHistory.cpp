@@ -33,6 +33,9 @@ void AppModel::step(bool redo)
     // A snapshot put back during a recording would stop it and drop the new takes from the song.
     if (!doc || busy || isPlaying)
         return;
+    // Right after a Stop the step to take back is the recording's, once its takes are in.
+    if (whenTakesIn([this, redo] { step(redo); }))
+        return;
     auto entry = redo ? history.redo(doc->song) : history.undo(doc->song);
     if (!entry)
         return;

@@ -173,6 +173,8 @@ void AppModel::settle(double until, std::function<void(std::optional<MixAudio>)>
 
 void AppModel::matchMaster()
 {
+    if (whenTakesIn([this] { matchMaster(); }))
+        return;
     if (!doc || doc->song.takes.empty() || busy)
         return;
     const Master master = doc->song.masterBus();

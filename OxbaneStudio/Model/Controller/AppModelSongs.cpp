@@ -209,6 +209,8 @@ void AppModel::closeSong()
         boardWork_->cancel();
         boardWork_.reset();
     }
+    // What waited for the takes of this song waits no more.
+    afterTakes_.clear();
     // A take still being finished is in no take list yet: the song as closed is kept for it to join,
     // and its files are no orphans.
     bool finishing = false;

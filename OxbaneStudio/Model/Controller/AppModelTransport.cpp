@@ -99,6 +99,17 @@ void AppModel::takesFinished(std::uint64_t finish)
     // Finished on the take files' thread before this was told: this returns at once.
     joinTakes(finishing, finishing.stopped->finish());
     emit changed();
+    if (finishing_.empty())
+        for (const std::function<void()>& action : std::exchange(afterTakes_, {}))
+            action();
+}
+
+bool AppModel::whenTakesIn(std::function<void()> action)
+{
+    if (finishing_.empty() || !doc)
+        return false;
+    afterTakes_.push_back(std::move(action));
+    return true;
 }
 
 void AppModel::joinTakes(TakesFinishing& finishing, const std::vector<RecordedFile>& files)

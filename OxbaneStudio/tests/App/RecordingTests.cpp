@@ -437,6 +437,30 @@ TEST(Recording, StopOnADiskSlowToFinishTheTakeAnswersAtOnceAndARecordRightAfterK
     EXPECT_EQ(slow.onTheGUIThread(), 0) << "a take's file was finished on the window's thread";
 }
 
+// Undo pressed while the stopped take's file is still being finished takes the recording back once
+// its take is in, not the step before it.
+TEST(Recording, UndoRightAfterStopOnASlowDiskTakesTheRecordingBack)
+{
+    Rigged r("finish-undo", 2);
+    AppModel& m = r.model;
+    ASSERT_TRUE(m.device) << m.deviceError.value_or("");
+    m.arm(m.doc->song.tracks.front().id, false);
+    m.rememberEdit("Rename Song");
+    m.doc->song.name = "Renamed";
+    m.songChanged();
+    const SlowFinishes slow(m.doc->audioURL());
+    m.record();
+    ASSERT_TRUE(r.playUntil(*m.recordStart + 48000));
+    m.stop();
+    ASSERT_TRUE(m.takesFinishing());
+    m.undo();
+    ASSERT_TRUE(StudioTest::until([&] { return !m.takesFinishing(); }));
+    EXPECT_TRUE(m.doc->song.takes.empty()) << m.message;
+    EXPECT_EQ(m.doc->song.name, "Renamed") << "the step before the recording was taken back";
+    EXPECT_EQ(m.message, "Undid recording.");
+    EXPECT_EQ(m.history.redoLabel(), std::optional<std::string>("Recording"));
+}
+
 // What a person may do while a stopped take's file is still being finished on a slow disk keeps the
 // take in its song's song.json, whole: quitting waits for the finish, within its bound; closing the
 // song or opening another one lets the take join the song as it was closed.
