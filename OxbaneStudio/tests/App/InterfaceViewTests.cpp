@@ -197,6 +197,27 @@ TEST_F(InterfaceTest, DescribesTheOpenInterface)
     EXPECT_FALSE(view.wide()) << "below 854 points inside the margins: one column";
 }
 
+// While the song's interface opens on the engine's device thread (a JACK server slow to answer), the
+// screen shows the song's interface as the list has it and says what it waits for.
+TEST_F(InterfaceTest, AnInterfaceStillOpeningSaysWhatItWaitsFor)
+{
+    InterfaceView view(model);
+    shown(view, {1100, 900});
+    model.device.reset();
+    model.deviceWaiting = "Waiting for JACK\u2026";
+    emit model.changed();
+    settle();
+    QStringList texts;
+    for (StudioText* t : all<StudioText>(view))
+        texts << t->objectName() + "=" + t->text();
+    EXPECT_EQ(text(view, "DeviceWaiting"), QString::fromUtf8("Waiting for JACK\u2026")) << texts.join("|").toStdString();
+    EXPECT_FALSE(text(view, "DeviceName").isEmpty());
+    EXPECT_TRUE(text(view, "DeviceError").isEmpty());
+    grabInterface(view, "waiting");
+    model.deviceWaiting.reset();
+    model.device = model.engine.device();
+}
+
 TEST_F(InterfaceTest, InputsFillWithSignalAndQuietOnesWaitUnderTheDisclosure)
 {
     InterfaceView view(model);
