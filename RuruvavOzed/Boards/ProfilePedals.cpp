@@ -44,22 +44,6 @@ const char* const unitFile = "unit.json";
 
 bool isOurSubtype(uint32_t subtype) { return (subtype >> 24) == uint32_t('P'); }
 
-// The subtype stored in a design's folder; none when there is none or it does not read.
-std::optional<uint32_t> storedSubtype(const std::filesystem::path& folder) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(folder / unitFile, error)) return std::nullopt;
-    try {
-        const auto json = nlohmann::json::parse(AtomicFile::read(folder / unitFile));
-        const std::string text = json.at("subtype").get<std::string>();
-        if (text.size() != 4) return std::nullopt;
-        const uint32_t subtype = EffectComponent::code(text);
-        if (!isOurSubtype(subtype)) return std::nullopt;
-        return subtype;
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
-
 void storeSubtype(const std::filesystem::path& folder, uint32_t subtype, std::function<void(const std::string&)> failed) {
     // Kept in memory for this run should the write fail; the next run probes again.
     const auto write = [url = folder / unitFile, bytes = nlohmann::json{{"subtype", EffectComponent::text(subtype)}}.dump(2) + "\n"] {
@@ -85,6 +69,21 @@ Platform::Units::UnitRegistry::Factory factory() {
 }
 
 } // namespace
+
+std::optional<uint32_t> storedSubtype(const std::filesystem::path& folder) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(folder / unitFile, error)) return std::nullopt;
+    try {
+        const auto json = nlohmann::json::parse(AtomicFile::read(folder / unitFile));
+        const std::string text = json.at("subtype").get<std::string>();
+        if (text.size() != 4) return std::nullopt;
+        const uint32_t subtype = EffectComponent::code(text);
+        if (!isOurSubtype(subtype)) return std::nullopt;
+        return subtype;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
 
 uint32_t manufacturer() { return EffectComponent::code("Oxbn"); }
 
@@ -166,35 +165,44 @@ EffectComponent registerDesign(const PedalDesign& d) {
 
 EffectComponent registerDesign(const PedalDesign& d, const std::filesystem::path& folder,
                                std::function<void(const std::string&)> failed) {
-    const auto stored = storedSubtype(folder);
+    return registerDesign(d, folder, storedSubtype(folder), std::move(failed));
+}
+
+EffectComponent registerDesign(const PedalDesign& d, const std::filesystem::path& folder, std::optional<uint32_t> stored,
+                               std::function<void(const std::string&)> failed) {
     uint32_t given = 0;
     const EffectComponent c = assign(d, stored, given);
     if (stored != given) storeSubtype(folder, given, std::move(failed));
     return c;
 }
 
-std::vector<PedalDesign> registerAll(const std::filesystem::path& library) {
+std::vector<LibraryDesign> readAll(const std::filesystem::path& library) {
     std::vector<std::string> names;
     std::error_code error;
     for (std::filesystem::directory_iterator it(library, error), end; !error && it != end; it.increment(error))
         names.push_back(it->path().filename().string());
     std::sort(names.begin(), names.end());
-    std::vector<std::pair<std::filesystem::path, PedalDesign>> found;
+    std::vector<LibraryDesign> found;
     for (const std::string& name : names) {
         const CaptureFolder folder = CaptureFolder::in(library, name);
         if (folder.root.empty()) continue;
-        if (auto d = design(folder)) found.emplace_back(folder.root, std::move(*d));
+        if (auto d = design(folder)) found.push_back({folder.root, std::move(*d), storedSubtype(folder.root)});
     }
     // Designs that hold a subtype from an earlier run take it back before any new one probes.
-    std::stable_partition(found.begin(), found.end(),
-                          [](const auto& entry) { return storedSubtype(entry.first).has_value(); });
+    std::stable_partition(found.begin(), found.end(), [](const LibraryDesign& entry) { return entry.stored.has_value(); });
+    return found;
+}
+
+std::vector<PedalDesign> registerRead(const std::vector<LibraryDesign>& read) {
     std::vector<PedalDesign> designs;
-    for (auto& [root, d] : found) {
-        registerDesign(d, root);
-        designs.push_back(std::move(d));
+    for (const LibraryDesign& entry : read) {
+        registerDesign(entry.design, entry.folder, entry.stored, {});
+        designs.push_back(entry.design);
     }
     return designs;
 }
+
+std::vector<PedalDesign> registerAll(const std::filesystem::path& library) { return registerRead(readAll(library)); }
 
 void registerUnitsInto(Platform::Units::UnitRegistry& registry) {
     std::vector<std::pair<uint32_t, std::string>> entries;

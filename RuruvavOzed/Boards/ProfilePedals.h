@@ -42,8 +42,26 @@ EffectComponent registerDesign(const PedalDesign& design);
 // could not be written, `failed` hears why (on the application's thread when called there).
 EffectComponent registerDesign(const PedalDesign& design, const std::filesystem::path& folder,
                                std::function<void(const std::string& why)> failed = {});
-// Every design of the library's folders registered: first those with a stored subtype, then the
-// others in sorted name order.
+// The same with the subtype the folder's unit file held as read before (storedSubtype), for a
+// caller that read it off the application's thread.
+EffectComponent registerDesign(const PedalDesign& design, const std::filesystem::path& folder,
+                               std::optional<uint32_t> stored, std::function<void(const std::string& why)> failed);
+// The subtype a library folder's unit file holds; none when there is none or it does not read.
+std::optional<uint32_t> storedSubtype(const std::filesystem::path& folder);
+
+// A design of a library folder as read from the disk, with the subtype its unit file holds.
+struct LibraryDesign {
+    std::filesystem::path folder;
+    PedalDesign design;
+    std::optional<uint32_t> stored;
+};
+// Every design of the library's folders, read: first those with a stored subtype, then the others in
+// sorted name order. Reads only; registerRead registers them.
+std::vector<LibraryDesign> readAll(const std::filesystem::path& library);
+// Registers designs read by readAll, in their order, writing no unit file but through the queued
+// writer on the application's thread; hands back the designs.
+std::vector<PedalDesign> registerRead(const std::vector<LibraryDesign>& read);
+// Every design of the library's folders registered (readAll, then registerRead).
 std::vector<PedalDesign> registerAll(const std::filesystem::path& library);
 
 // Adds the unit for every registered subtype to another registry (tests, a private host).

@@ -119,7 +119,7 @@ std::optional<CaptureFolder> CaptureSession::folder() const
     return CaptureFolder::in(library, state->pedal.id);
 }
 
-bool CaptureSession::begin()
+bool CaptureSession::begin(std::optional<std::string> id)
 {
     if (CapturePedal::trimmed(name).empty()) {
         message = "Give the pedal a name.";
@@ -129,7 +129,7 @@ bool CaptureSession::begin()
     if (!isLocked()) {
         auto pedal = draft();
         if (!state) {
-            pedal.id = CaptureFolder::freeID(CapturePedal::slug(pedal.name), library);
+            pedal.id = id ? *id : CaptureFolder::freeID(CapturePedal::slug(pedal.name), library);
             state = CaptureState(pedal, size, CaptureState::now());
         } else {
             state->pedal = pedal;
@@ -139,6 +139,24 @@ bool CaptureSession::begin()
     state->who = CapturePedal::trimmed(who);
     state->pedal.paint = paint;
     return save();
+}
+
+QCoro::Task<> CaptureSession::beginJob()
+{
+    const std::weak_ptr<bool> alive = alive_;
+    auto finding = background([wanted = CapturePedal::slug(draft().name), library = library] {
+        return CaptureFolder::freeID(wanted, library);
+    });
+    const std::string id = co_await finding;
+    if (const auto living = alive.lock(); !living || !*living)
+        co_return;
+    checkpoint();
+    // Left or begun another way meanwhile: the folder found is no one's.
+    if (step != Step::name || state)
+        co_return;
+    if (begin(id))
+        step = Step::wire;
+    publish();
 }
 
 bool CaptureSession::save()

@@ -1,5 +1,7 @@
 #include "OxbaneStudio/Model/CreatePedal/CreatePedalSession.h"
 
+#include "RuruvavOzed/Song/QueuedFiles.h"
+
 #include <chrono>
 
 namespace OxbaneStudio {
@@ -121,6 +123,12 @@ void CaptureSession::goOn()
     bool ok = true;
     switch (step) {
     case Step::name:
+        if (!state && !RuruvavOzed::CapturePedal::trimmed(name).empty() && RuruvavOzed::QueuedFiles::onItsThread()) {
+            // A new capture's folder is named after the pedal, the first name of it free in the
+            // library: that is looked up on a worker, and the step goes on once it is back.
+            start([this] { return beginJob(); });
+            return;
+        }
         ok = begin();
         break;
     case Step::wire:

@@ -206,7 +206,9 @@ public:
     void setInput(int channel);
     // The captures whose dry take this one may borrow, as last read for the open capture's chain.
     std::vector<RuruvavOzed::CaptureState> lendable() const;
-    bool begin();
+    // Makes the capture from the form, or brings it up to date; a new one goes in the folder `id`
+    // when given, else in the first free one named after the pedal.
+    bool begin(std::optional<std::string> id = std::nullopt);
     bool save();
     void resume(const RuruvavOzed::CaptureState& state);
     void reset();
@@ -267,6 +269,8 @@ public:
 
 private:
     void publish();
+    // The name step's going on for a capture not made yet: its free folder found off the window's thread.
+    QCoro::Task<> beginJob();
     QCoro::Task<> calibrateJob();
     QCoro::Task<> recordTakeJob();
     QCoro::Task<> borrowTakeJob(RuruvavOzed::CaptureState lender);
@@ -285,8 +289,10 @@ private:
     // The night's listening page, written off the window's thread; a page that could not be
     // written says why in `message`.
     void queueListenPage(const RuruvavOzed::SittingNight& of);
-    // Saves the new night's record, making its folder, then starts the night's loop; `claim`ed.
-    QCoro::Task<> openNight(RuruvavOzed::SittingNight fresh, VornAPIKit::CancellationToken token, std::weak_ptr<bool> alive);
+    // Saves the new night's record in a free folder named after `wanted`, making it, then starts the
+    // night's loop; `claim`ed.
+    QCoro::Task<> openNight(std::string wanted, RuruvavOzed::CaptureChain chain, VornAPIKit::CancellationToken token,
+                            std::weak_ptr<bool> alive);
     QCoro::Task<> sittingLoop(SittingCommands queue, VornAPIKit::CancellationToken token, std::weak_ptr<bool> alive);
     QCoro::Task<SittingCommands> perform(RuruvavOzed::Sitting::Command command);
     // The command's own work, up to the event it ends in; every command but showList.

@@ -63,22 +63,26 @@ void CaptureSession::startSitting()
     }
     sampleRate = chain->sampleRate;
 
-    // Two nights started in the same minute get folders of their own.
-    const std::string id = CaptureFolder::freeID(Sitting::nightID(QDateTime::currentDateTime()), library);
-    SittingNight fresh(id, library, *chain, CapturePassage::shortPassage());
-    // The night's first record also makes its folder: written off the window's thread, the night
-    // held busy until it stands.
+    // The night's folder is found free and made by its first record off the window's thread, the
+    // night held busy until it stands.
     if (!claim())
         return;
-    openNight(std::move(fresh), task_, alive_);
+    openNight(Sitting::nightID(QDateTime::currentDateTime()), *chain, task_, alive_);
 }
 
-QCoro::Task<> CaptureSession::openNight(SittingNight fresh, VornAPIKit::CancellationToken token, std::weak_ptr<bool> alive)
+QCoro::Task<> CaptureSession::openNight(std::string wanted, CaptureChain chain, VornAPIKit::CancellationToken token,
+                                        std::weak_ptr<bool> alive)
 {
+    std::optional<SittingNight> fresh;
     std::optional<std::string> failure;
     try {
-        auto saving = background([fresh] { fresh.save(); });
-        co_await saving;
+        auto saving = background([wanted, chain, library = library] {
+            // Two nights started in the same minute get folders of their own.
+            SittingNight made(CaptureFolder::freeID(wanted, library), library, chain, CapturePassage::shortPassage());
+            made.save();
+            return made;
+        });
+        fresh = co_await saving;
     } catch (const std::exception& error) {
         failure = std::string("The night's folder could not be made: ") + error.what();
     }
@@ -90,7 +94,7 @@ QCoro::Task<> CaptureSession::openNight(SittingNight fresh, VornAPIKit::Cancella
         settle();
         co_return;
     }
-    night = std::move(fresh);
+    night = std::move(*fresh);
     state.reset();
     keeperAudio_.reset();
     sittingCards.clear();

@@ -8,6 +8,7 @@
 #include "OxbaneStudio/Model/EffectsHost/PedalDetailsSubject.h"
 #include "RuruvavOzed/Boards/EQShape.h"
 #include "RuruvavOzed/Boards/EffectsRegistry.h"
+#include "RuruvavOzed/Boards/ProfilePedals.h"
 #include "RuruvavOzed/Engine/AudioDeviceInfo.h"
 #include "RuruvavOzed/Shop/ShopBoard.h"
 
@@ -262,11 +263,12 @@ private:
     void rememberAll();
 
     // scan
-    // Registers into `next` the playable pedals the registry lacks; whether the designs changed.
-    bool adoptPlayable(RuruvavOzed::EffectsRegistry& next);
+    // Registers into `next` the playable pedals the registry lacks, with the library's designs as
+    // read off the window's thread; whether the designs changed.
+    bool adoptPlayable(RuruvavOzed::EffectsRegistry& next, const std::vector<RuruvavOzed::ProfilePedals::LibraryDesign>& read);
     struct ScanJob;
     void plugInsFound(const Platform::Units::LV2ScanResult& result);
-    void scanFound();
+    void scanFound(const std::vector<RuruvavOzed::ProfilePedals::LibraryDesign>& designs);
     // Stops a running scan and waits for its thread (the rack is going).
     void endScan();
     std::filesystem::path verdictsFile() const;
@@ -276,10 +278,14 @@ private:
     // Says in the rack's message that the unit file of the design `name` could not be written.
     std::function<void(const std::string& why)> unitFileFailed(const std::string& name);
     void keepDesign(const RuruvavOzed::PedalDesign& design);
-    // Registers the profile's design under `name` and keeps it; with `folder`, the subtype its unit
-    // file holds (read and written there), else the one the design's id was given this run.
-    void nameDesign(const RuruvavOzed::PedalProfile& profile, const std::string& name,
-                    const std::optional<std::filesystem::path>& folder);
+    // A capture folder and the subtype its unit file held when read.
+    struct StoredUnit {
+        std::filesystem::path folder;
+        std::optional<uint32_t> subtype;
+    };
+    // Registers the profile's design under `name` and keeps it; with `unit`, the subtype its unit
+    // file held (written there when it changes), else the one the design's id was given this run.
+    void nameDesign(const RuruvavOzed::PedalProfile& profile, const std::string& name, const std::optional<StoredUnit>& unit);
     void fitted(const QUuid& pedal, const std::string& name, const std::optional<RuruvavOzed::PedalProfile>& profile,
                 const std::string& error);
 

@@ -158,17 +158,18 @@ void EffectsRack::renameCard(const QUuid& pedal, const std::string& name) {
         profile.name = name;
         nameDesign(profile, unique, std::nullopt);
     } else if (root) {
-        // A profile the rack does not hold yet is read off the window's thread; the design follows
-        // the name the pedal has once it is back.
+        // A profile the rack does not hold yet, and the subtype its unit file keeps, are read off the
+        // window's thread; the design follows the name the pedal has once they are back.
         QThreadPool::globalInstance()->start([self = QPointer<EffectsRack>(this), pedal, folder = *root] {
             auto profile = PedalProfile::load(folder);
             if (!profile) return;
+            const auto stored = ProfilePedals::storedSubtype(folder);
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(),
-                [self, pedal, folder, profile = std::move(*profile)] {
+                [self, pedal, folder, stored, profile = std::move(*profile)] {
                     if (!self) return;
                     if (const auto now = self->registry_.pedal(pedal); now && self->captureFolder(*now) == folder)
-                        self->nameDesign(profile, now->name, folder);
+                        self->nameDesign(profile, now->name, StoredUnit{folder, stored});
                 },
                 Qt::QueuedConnection);
         });
@@ -176,11 +177,10 @@ void EffectsRack::renameCard(const QUuid& pedal, const std::string& name) {
     setRegistry(std::move(copy));
 }
 
-void EffectsRack::nameDesign(const PedalProfile& profile, const std::string& name,
-                             const std::optional<std::filesystem::path>& folder) {
+void EffectsRack::nameDesign(const PedalProfile& profile, const std::string& name, const std::optional<StoredUnit>& unit) {
     const PedalDesign design(profile.id, name, {profile}, "");
-    if (folder)
-        ProfilePedals::registerDesign(design, *folder, unitFileFailed(name));
+    if (unit)
+        ProfilePedals::registerDesign(design, unit->folder, unit->subtype, unitFileFailed(name));
     else
         ProfilePedals::registerDesign(design);
     keepDesign(design);

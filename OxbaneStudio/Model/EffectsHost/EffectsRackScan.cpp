@@ -73,13 +73,13 @@ void EffectsRack::scan() {
         if (device_ && device_->sampleRate > 0) control.sampleRate = device_->sampleRate;
         plugInsFound(Platform::Units::LV2Plugins::scan(probe_, verdictsFile(), &control));
     }
-    scanFound();
+    scanFound(ProfilePedals::readAll(library_));
 }
 
 void EffectsRack::startScan() {
     if (scanJob_) return;
     if (!scanLV2_) {
-        scanFound();
+        scanFound(ProfilePedals::readAll(library_));
         emit scanFinished();
         return;
     }
@@ -93,10 +93,12 @@ void EffectsRack::startScan() {
     };
     scanJob_ = job;
     publish();
-    job->thread = std::thread([job, self, probe = probe_, verdicts = verdictsFile()] {
+    job->thread = std::thread([job, self, probe = probe_, verdicts = verdictsFile(), library = library_] {
         auto result = std::make_shared<Platform::Units::LV2ScanResult>(
             Platform::Units::LV2Plugins::scan(probe, verdicts, &job->control));
-        QMetaObject::invokeMethod(self, [self, job, result] {
+        // The library's designs, one design.json or profile.json and unit file each, are read here too.
+        auto designs = std::make_shared<std::vector<ProfilePedals::LibraryDesign>>(ProfilePedals::readAll(library));
+        QMetaObject::invokeMethod(self, [self, job, result, designs] {
             if (!self || self->scanJob_ != job) return;
             job->thread.join();
             self->scanJob_.reset();
@@ -104,7 +106,7 @@ void EffectsRack::startScan() {
             emit self->scanEnded();
             if (!self) return;
             self->plugInsFound(*result);
-            self->scanFound();
+            self->scanFound(*designs);
             emit self->scanFinished();
         }, Qt::QueuedConnection);
     });
@@ -126,7 +128,7 @@ void EffectsRack::endScan() {
     scanJob_.reset();
 }
 
-void EffectsRack::scanFound() {
+void EffectsRack::scanFound(const std::vector<ProfilePedals::LibraryDesign>& designs) {
     scanned_ = true;
     std::vector<AvailableComponent> found;
     const Platform::Units::ComponentDescription effects{EffectComponent::code("aufx"), 0, 0, 0, 0};
@@ -151,7 +153,7 @@ void EffectsRack::scanFound() {
             next.addToBoard(pedal.id);
         }
     }
-    const bool designsChanged = adoptPlayable(next);
+    const bool designsChanged = adoptPlayable(next, designs);
     if (next != registry_)
         setRegistry(std::move(next));
     else if (designsChanged)
@@ -166,7 +168,7 @@ void EffectsRack::scanFound() {
     loadBoard();
 }
 
-bool EffectsRack::adoptPlayable(EffectsRegistry& next) {
+bool EffectsRack::adoptPlayable(EffectsRegistry& next, const std::vector<ProfilePedals::LibraryDesign>& read) {
     const auto knows = [&](const EffectComponent& component) {
         return std::any_of(next.pedals.begin(), next.pedals.end(), [&](const Pedal& p) { return p.component == component; });
     };
@@ -178,7 +180,7 @@ bool EffectsRack::adoptPlayable(EffectsRegistry& next) {
         next.update(pedal.id, [&](Pedal& p) { p.paint = SpacePedals::paint(builtIn); });
     }
     const std::vector<PedalDesign> before = designs_;
-    for (const PedalDesign& design : ProfilePedals::registerAll(library_)) {
+    for (const PedalDesign& design : ProfilePedals::registerRead(read)) {
         keepDesign(design);
         const EffectComponent component = ProfilePedals::component(design.id);
         const auto captured = std::find_if(next.pedals.begin(), next.pedals.end(), [&](const Pedal& p) {

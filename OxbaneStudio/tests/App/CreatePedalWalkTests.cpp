@@ -90,6 +90,7 @@ TEST_F(CreatePedalWalk, QuickCaptureThroughTheSevenSteps)
     QTest::mouseClick(view->findChild<QWidget*>("size-quick"), Qt::LeftButton, {}, QPoint(5, 5));
     settle();
     press("next");
+    finishJob(); // the capture's free folder is looked up off the window's thread
     ASSERT_EQ(session().step, Step::wire) << session().message;
 
     // 2. Wire it: the rig's interface, send 1, return 1, click on 3; the send check comes back.

@@ -7,11 +7,25 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 
 void FileReadWatch::opened(const char* path, int flags)
 {
-    if (!armed || !path || (flags & O_ACCMODE) != O_RDONLY || (flags & O_DIRECTORY))
+    if (!path || (flags & O_ACCMODE) != O_RDONLY)
         return;
+    // A folder opened to be listed is a look at the disk too.
+    if ((flags & O_DIRECTORY) ? statsArmed.load() : armed.load())
+        slowAndCounted(path);
+}
+
+void FileReadWatch::looked(const char* path)
+{
+    if (statsArmed && path)
+        slowAndCounted(path);
+}
+
+void FileReadWatch::slowAndCounted(const char* path)
+{
     if (std::strncmp(path, folder, std::strlen(folder)) != 0)
         return;
     if (::syscall(SYS_gettid) == ::getpid()) {
@@ -55,3 +69,18 @@ extern "C" int open(const char* path, int flags, ...)
 
 // Qt's files open through open64, the same call.
 extern "C" int open64(const char* path, int flags, ...) __attribute__((alias("open")));
+
+// The C++ library's file system calls (std::filesystem's status, symlink_status) come through these.
+extern "C" int stat(const char* path, struct stat* buffer) noexcept
+{
+    static const auto real = reinterpret_cast<int (*)(const char*, struct stat*)>(::dlsym(RTLD_NEXT, "stat"));
+    FileReadWatch::looked(path);
+    return real(path, buffer);
+}
+
+extern "C" int lstat(const char* path, struct stat* buffer) noexcept
+{
+    static const auto real = reinterpret_cast<int (*)(const char*, struct stat*)>(::dlsym(RTLD_NEXT, "lstat"));
+    FileReadWatch::looked(path);
+    return real(path, buffer);
+}

@@ -2,7 +2,9 @@
 // The test program's own open(2), which comes before the C library's (the studio's readers open
 // their files through it). While armed, every file under `folder` opened for reading takes 200 ms
 // more, as on a busy disk, and those opened on the GUI thread (the process's main thread) are
-// counted, the last one's path kept.
+// counted, the last one's path kept. While `statsArmed`, a stat(2) or lstat(2) of a path under
+// `folder` (a look for a free name, a file's type) and an open of a folder there to list it take
+// as long, and those on the GUI thread are counted with the reads.
 
 #include <atomic>
 #include <chrono>
@@ -15,13 +17,30 @@
 
 struct FileReadWatch {
     static inline std::atomic<bool> armed{false};
+    static inline std::atomic<bool> statsArmed{false};
     static inline std::atomic<int> onGUIThread{0};
     static inline char folder[4096] = {};
     static inline std::mutex lastMutex;
     static inline std::string last;
     static constexpr auto slowness = std::chrono::milliseconds(200);
 
+    // Watches `under`, its reads and, with `looks`, its stats and listings, counting from none.
+    static void arm(const std::string& under, bool looks)
+    {
+        std::strncpy(folder, under.c_str(), sizeof folder - 1);
+        onGUIThread = 0;
+        statsArmed = looks;
+        armed = true;
+    }
+    static void disarm()
+    {
+        armed = false;
+        statsArmed = false;
+    }
+
     static void opened(const char* path, int flags);
+    static void looked(const char* path);
+    static void slowAndCounted(const char* path);
     static std::string lastRead()
     {
         std::lock_guard lock(lastMutex);

@@ -212,9 +212,11 @@ TEST_F(Typing, TheSettingsAndCreatePedalFieldsTakeTheKeysTypedIntoThem)
         // library: under test, in the tests' own Music folder.
         {"create-pedal", "nameField", [&] { app->openCreatePedal(); },
          [&](QWidget* window, QLineEdit*) {
-             RuruvavOzed::QueuedFiles::shared().finish(); // the draft is written off the window's thread
-             EXPECT_TRUE(fs::is_directory(pedals) && !fs::is_empty(pedals)) << "no draft in " << pedals;
              auto* view = static_cast<CreatePedalView*>(window->layout()->itemAt(0)->widget());
+             // The draft's free folder is looked up, and the draft written, off the window's thread.
+             EXPECT_TRUE(StudioTest::until([&] { return view->session().step != CaptureSession::Step::name; }));
+             RuruvavOzed::QueuedFiles::shared().finish();
+             EXPECT_TRUE(fs::is_directory(pedals) && !fs::is_empty(pedals)) << "no draft in " << pedals;
              return QString::fromStdString(view->session().name);
          }},
     };

@@ -111,6 +111,11 @@ TEST_F(CaptureSteps, NameStepNeedsANameAndBeginsTheCaptureInAFreeFolder)
     session->who = "  Ann ";
     EXPECT_TRUE(session->canGoOn());
     session->goOn();
+    // The free folder is looked up on a worker: the step goes on once it is back.
+    EXPECT_TRUE(session->activity.isBusy());
+    EXPECT_FALSE(session->state);
+    while (session->activity.isBusy())
+        handleNextEvents();
     EXPECT_EQ(session->step, CaptureSession::Step::wire);
     ASSERT_TRUE(session->state);
     EXPECT_EQ(session->state->pedal.id, "night-drive-2");
