@@ -1,6 +1,7 @@
 #include "OxbaneStudio/Views/Exports/ExportsView.h"
 
 #include "OxbaneStudio/Model/Controller/AppModel.h"
+#include "OxbaneStudio/Model/Controller/Background.h"
 #include "OxbaneStudio/Views/Controls/StudioButton.h"
 #include "OxbaneStudio/Views/Controls/StudioMenu.h"
 #include "OxbaneStudio/Views/Exports/ExportButton.h"
@@ -116,9 +117,6 @@ ExportsView::ExportsView(AppModel& model, QWidget* parent) : QWidget(parent), mo
 {
     setObjectName("ExportsView");
     setFont(Fonts::system(12));
-    // Half-written packages of exports that were killed go when the screen opens; a running one keeps its own.
-    if (model_.doc)
-        RuruvavOzed::Exporter::ExportClaim::sweepAside(model_.doc->exportsURL());
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(14);
@@ -196,26 +194,69 @@ void ExportsView::showEvent(QShowEvent* event)
     reload();
 }
 
+struct ExportsView::Listing {
+    fs::path exports;
+    std::vector<std::pair<fs::path, Entry>> entries;
+    std::map<std::string, ExportLoudness> known;
+};
+
+ExportsView::Listing ExportsView::list(const fs::path& exports, bool sweep)
+{
+    // Half-written packages of exports that were killed go when the screen opens; a running one keeps its own.
+    if (sweep)
+        RuruvavOzed::Exporter::ExportClaim::sweepAside(exports);
+    Listing listing{exports, {}, {}};
+    std::error_code ec;
+    for (fs::directory_iterator it(exports, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!name.empty() && name[0] != '.')
+            listing.entries.emplace_back(it->path(), Entry{modified(it->path()), isDirectory(it->path())});
+    }
+    std::stable_sort(listing.entries.begin(), listing.entries.end(),
+                     [](const auto& a, const auto& b) { return a.second.modified > b.second.modified; });
+    // The cache knows a package by what its files hold now: looking it up reads them.
+    for (const auto& [path, entry] : listing.entries)
+        if (entry.folder)
+            if (const auto known = LoudnessCache::shared().cached(path))
+                listing.known.emplace(path.string(), *known);
+    return listing;
+}
+
 void ExportsView::reload()
 {
-    items_.clear();
-    if (model_.doc) {
-        std::vector<std::pair<QDateTime, fs::path>> entries;
-        std::error_code ec;
-        for (fs::directory_iterator it(model_.doc->exportsURL(), ec), end; !ec && it != end; it.increment(ec)) {
-            const std::string name = it->path().filename().string();
-            if (!name.empty() && name[0] != '.')
-                entries.emplace_back(modified(it->path()), it->path());
-        }
-        std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-        for (auto& [date, path] : entries)
-            items_.push_back(std::move(path));
+    const uint64_t asked = ++listing_;
+    if (!model_.doc) {
+        take(Listing{});
+        return;
     }
-    rebuildList();
+    // The folder may sit on a slow disk: the window's thread neither lists it nor reads its packages.
+    const bool sweep = !swept_;
+    swept_ = true;
+    inBackground<Listing>(
+        this, [exports = model_.doc->exportsURL(), sweep] { return list(exports, sweep); },
+        [this, asked](Listing listing) {
+            // Only the newest listing, of the song still open, is shown.
+            if (asked != listing_ || !model_.doc || model_.doc->exportsURL() != listing.exports)
+                return;
+            take(std::move(listing));
+        });
+}
+
+void ExportsView::take(Listing listing)
+{
+    listed_ = listing_;
+    items_.clear();
+    entries_.clear();
     std::vector<fs::path> folders;
-    for (const fs::path& entry : items_)
-        if (isDirectory(entry))
-            folders.push_back(entry);
+    for (auto& [path, entry] : listing.entries) {
+        if (entry.folder)
+            folders.push_back(path);
+        items_.push_back(path);
+        entries_.emplace(std::move(path), entry);
+    }
+    for (auto& [key, known] : listing.known)
+        loudness_[key] = std::move(known);
+    rebuildList();
     measure(folders);
 }
 
@@ -225,10 +266,6 @@ void ExportsView::measure(const std::vector<fs::path>& folders)
         const std::string key = folder.string();
         if (loudness_.count(key) || unmeasured_.count(key) || pending_.count(key))
             continue;
-        if (const auto known = LoudnessCache::shared().cached(folder)) {
-            loudness_[key] = *known;
-            continue;
-        }
         pending_.insert(key);
         QPointer<ExportsView> self(this);
         measuringQueue().start([self, folder, key] {
@@ -325,12 +362,14 @@ QWidget* ExportsView::makeRow(const fs::path& entry)
     title->setText(title->fontMetrics().elidedText(name, Qt::ElideMiddle, 520));
     title->setToolTip(name);
     texts->addWidget(title);
-    if (isDirectory(entry))
+    const auto listed = entries_.find(entry);
+    const Entry known = listed != entries_.end() ? listed->second : Entry{};
+    if (known.folder)
         texts->addWidget(loudnessLine(entry.string(), row));
     line->addLayout(texts);
     line->addStretch(1);
 
-    auto* when = label(exportDateText(modified(entry)), Fonts::tabular(12), palette.muted, row);
+    auto* when = label(exportDateText(known.modified), Fonts::tabular(12), palette.muted, row);
     when->setObjectName("ExportDate");
     line->addWidget(when);
     auto* show = new StudioButton("Show in file manager", StudioButtonStyle::Weight::bordered, row);

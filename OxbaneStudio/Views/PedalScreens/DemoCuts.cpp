@@ -1,5 +1,7 @@
 #include "OxbaneStudio/Views/PedalScreens/DemoCuts.h"
 
+#include "OxbaneStudio/Model/Controller/Background.h"
+
 #include "RuruvavOzed/Song/WAVFile.h"
 
 #include <QFuture>
@@ -21,23 +23,38 @@ using CutResult = std::variant<std::map<std::string, DemoCut>, QString>;
 }  // namespace
 
 DemoCuts::DemoCuts(const PedalDetailsSubject& subject, const std::filesystem::path& library, QObject* parent) : QObject(parent) {
-    take_ = RuruvavOzed::PedalDemos::dryTake(library);
+    // The newest dry take is looked for through the whole library, which may sit on a slow disk: on
+    // a worker, the page showing that it renders until the take is known.
+    inBackground<std::optional<DryTake>>(
+        this, [library] { return RuruvavOzed::PedalDemos::dryTake(library); },
+        [this, name = subject.name, built = subject.component.has_value()](std::optional<DryTake> take) {
+            found(std::move(take), name, built);
+        });
+}
+
+void DemoCuts::found(std::optional<DryTake> take, const std::string& name, bool built) {
+    reading_ = false;
+    take_ = std::move(take);
     if (!take_) {
         note_ = QStringLiteral("No demo yet: the library has no dry take. Create pedal records one.");
+        emit changed();
         return;
     }
     const bool isShort = take_->passage.id == RuruvavOzed::CapturePassage::shortPassage().id;
     const std::string folder = take_->url.parent_path().parent_path().filename().string();
     note_ = QStringLiteral("Demos: ") + (isShort ? QStringLiteral("the short") : QStringLiteral("the standard")) +
             QStringLiteral(" passage of the ") + QString::fromStdString(folder) + QStringLiteral(" dry take, looping live through ") +
-            QString::fromStdString(subject.name) + QStringLiteral(" \u2014 turn its knobs as it plays.");
-    if (!subject.component) {
-        note_ = QStringLiteral("No demo yet: ") + QString::fromStdString(subject.name) + QStringLiteral(" is not built.");
+            QString::fromStdString(name) + QStringLiteral(" \u2014 turn its knobs as it plays.");
+    if (!built) {
+        note_ = QStringLiteral("No demo yet: ") + QString::fromStdString(name) + QStringLiteral(" is not built.");
+        emit changed();
         return;
     }
     demos_ = RuruvavOzed::PedalDemos::plan(take_->passage);
-    // The job starts once the event loop turns, so a page built now always begins by reading, however
-    // fast the cut; it works on its own copies and its answer is dropped with the page (the context object).
+    emit changed();
+    // The job starts once the event loop turns, so a page shown with the plan always begins by
+    // reading, however fast the cut; it works on its own copies and its answer is dropped with the
+    // page (the context object).
     QMetaObject::invokeMethod(this, [this, take = *take_, plan = demos_] {
         QtConcurrent::run([take, plan]() -> CutResult {
             try {

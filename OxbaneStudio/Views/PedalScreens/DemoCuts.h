@@ -1,8 +1,9 @@
 #pragma once
 // The pedal page's demos: the newest dry take of the pedal library, its passage planned into short
 // demos, and every demo cut from the take into a stereo buffer off the main thread. Made once per
-// page; it publishes the plan at once, then all the cuts together or why the take could not be
-// read. A page closed while the take is being read gets nothing published.
+// page; it publishes the take's note and plan once the take is found, on a worker, then all the
+// cuts together or why the take could not be read. A page closed while the take is being looked
+// for or read gets nothing published.
 #include "OxbaneStudio/Model/EffectsHost/PedalDetailsSubject.h"
 #include "RuruvavOzed/Fitting/PedalDemos.h"
 
@@ -42,6 +43,8 @@ public:
     const QString& note() const { return note_; }
     const std::optional<QString>& failure() const { return failure_; }
     const std::optional<RuruvavOzed::DryTake>& take() const { return take_; }
+    // Whether the take is still being looked for (the note and the plan are empty until then).
+    bool isReading() const { return reading_; }
 
     // The name the effects host knows a playing demo by: the take's path (or "/") and the demo's id.
     std::string id(const RuruvavOzed::PedalDemo& demo) const;
@@ -53,6 +56,10 @@ signals:
     void changed();
 
 private:
+    // The take looked for, for the pedal `name`, which has a component when `built`.
+    void found(std::optional<RuruvavOzed::DryTake> take, const std::string& name, bool built);
+
+    bool reading_ = true;
     std::vector<RuruvavOzed::PedalDemo> demos_;
     std::map<std::string, DemoCut> cuts_;
     QString note_;

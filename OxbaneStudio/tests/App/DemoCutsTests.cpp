@@ -83,6 +83,7 @@ TEST_F(Demos, WithoutATakeOrAComponentTheNoteSaysWhyAndNoRowShows) {
     for (const Case& c : cases) {
         if (c.take) writeTake();
         DemoCuts cuts(c.subject, library);
+        ASSERT_TRUE(StudioTest::waitUntil([&] { return !cuts.isReading(); }));
         EXPECT_EQ(cuts.note(), c.note);
         EXPECT_TRUE(cuts.demos().empty());
         DemoBlock block(*rack, c.subject, cuts);
@@ -96,10 +97,14 @@ TEST_F(Demos, WithoutATakeOrAComponentTheNoteSaysWhyAndNoRowShows) {
 TEST_F(Demos, EveryCutIsTheDemoCutOfTheLeftChannelInBothChannels) {
     writeTake();
     DemoCuts cuts(subject(), library);
+    // The take is looked for on a worker; until then the note and the plan are empty.
+    EXPECT_TRUE(cuts.note().isEmpty());
+    EXPECT_TRUE(cuts.demos().empty());
+    ASSERT_TRUE(StudioTest::waitUntil([&] { return !cuts.isReading(); }));
     EXPECT_EQ(cuts.note(), "Demos: the short passage of the Blues Fuzz dry take, looping live through Dust \u2014 turn its knobs as it plays.");
     ASSERT_FALSE(cuts.demos().empty());
     DemoBlock block(*rack, subject(), cuts);
-    // The cut starts when the event loop first turns, so until then the page is reading.
+    // The cut starts when the event loop turns after the take was found, so until then the page is reading.
     const auto rows = [&] { return block.findChildren<WrappedText*>("DemoLine"); };
     ASSERT_EQ(rows().size(), qsizetype(cuts.demos().size()));
     EXPECT_EQ(rows().front()->text(), "Reading the dry take\u2026");

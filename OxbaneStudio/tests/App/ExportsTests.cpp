@@ -2,6 +2,7 @@
 // listing and grading of packages, the fresh mark, and the way from Ctrl+E to the new package;
 // each state grabbed to PNG in both appearances.
 
+#include "FileReadWatch.h"
 #include "StudioTestSupport.h"
 
 #include "OxbaneStudio/Model/EffectsHost/EffectsRack.h"
@@ -14,7 +15,9 @@
 #include "OxbaneStudio/Views/Controls/StudioMenu.h"
 #include "OxbaneStudio/Views/Theme/Fonts.h"
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
+#include "Platform/ViewKit/tests/EventLoopTurns.h"
 #include "Platform/ViewKit/tests/PaintedTexts.h"
+#include "RuruvavOzed/Export/LoudnessCache.h"
 #include "RuruvavOzed/Export/SongExporter.h"
 #include "RuruvavOzed/Song/WAVFile.h"
 
@@ -25,6 +28,7 @@
 #include <QLabel>
 #include <QSettings>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -198,6 +202,8 @@ TEST_F(ExportsTest, ScreenListsGradesAndMarksPackages)
     view.resize(1000, 420);
     view.show();
     themed(&view);
+    // The folder is listed off the window's thread.
+    QTRY_VERIFY_WITH_TIMEOUT(!view.isReading(), 60000);
     ASSERT_EQ(view.items().size(), 4u);
     EXPECT_EQ(view.items()[0].filename(), "notes.txt");
     EXPECT_EQ(view.items()[1], second.folder);
@@ -287,12 +293,47 @@ TEST_F(ExportsTest, TheDateReadsAsTheLocalesAbbreviatedDateAndShortTime)
         view.resize(1000, 300);
         view.show();
         themed(&view);
+        QTRY_VERIFY_WITH_TIMEOUT(!view.isReading(), 60000);
         const auto* date = find<QLabel>(view, "ExportDate");
         ASSERT_TRUE(date) << c.locale;
         EXPECT_EQ(date->text(), QString::fromUtf8(c.text)) << c.locale;
         grab(view, std::string("exports-date-") + c.locale);
     }
     QLocale::setDefault(before);
+}
+
+// On a disk whose every read and look takes 200 ms, the screen lists the folder, dates its entries
+// and looks its packages up in the loudness cache off the window's thread: the window answers
+// meanwhile, and the list comes with the package's measured loudness.
+TEST_F(ExportsTest, TheScreenListsTheFolderAndLooksUpItsPackagesOffTheWindowsThread)
+{
+    open(songWithTakes("screen-slow"));
+    const ExportResult package = Exporter::exportSong(*model.doc, ExportPreset::pellor, true, ExportStems::both);
+    LoudnessCache::shared().loudness(package.folder);
+    const fs::path exports = model.doc->exportsURL();
+    ASSERT_LT(exports.string().size(), sizeof FileReadWatch::folder);
+    ExportsView view(model);
+    view.resize(1000, 420);
+    themed(&view);
+    Platform::ViewKit::Testing::EventLoopTurns turns;
+    ASSERT_TRUE(turns.works());
+    FileReadWatch::arm(exports.string(), true);
+    // The screen comes up as the sidebar's click brings it: within a turn of the event loop.
+    QTimer::singleShot(0, &view, [&view] { view.show(); });
+    QTRY_VERIFY_WITH_TIMEOUT(view.isVisible() && !view.isReading() && !view.measuring(), 60000);
+    QTest::qWait(50);
+    const double longest = turns.longestHeld().held;
+    FileReadWatch::disarm();
+
+    EXPECT_EQ(FileReadWatch::onGUIThread, 0) << "the window's thread read " << FileReadWatch::lastRead();
+    EXPECT_LT(longest, 200) << "the window held a turn for " << longest << " ms";
+    ASSERT_EQ(view.items().size(), 2u);
+    EXPECT_EQ(view.items()[1], package.folder);
+    const auto rows = view.findChildren<QWidget*>("ExportRow");
+    ASSERT_EQ(rows.size(), 2);
+    const auto* numbers = rows[1]->findChild<QLabel*>("LoudnessNumbers");
+    ASSERT_TRUE(numbers) << "the package's loudness was not shown";
+    EXPECT_TRUE(numbers->text().contains(" LUFS")) << numbers->text().toStdString();
 }
 
 TEST_F(ExportsTest, SongTargetWinsAndFailuresShowTheirText)
@@ -306,7 +347,7 @@ TEST_F(ExportsTest, SongTargetWinsAndFailuresShowTheirText)
     ExportsView view(model);
     view.show();
     EXPECT_EQ(view.targetID(), "spotify");
-    QTRY_VERIFY_WITH_TIMEOUT(!view.measuring(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!view.isReading() && !view.measuring(), 60000);
     EXPECT_TRUE(shows(view, "Not measured: No audio file to measure."));
 
     std::vector<fs::path> revealed;
@@ -321,6 +362,7 @@ TEST_F(ExportsTest, SongTargetWinsAndFailuresShowTheirText)
     fs::remove_all(model.doc->exportsURL());
     emit model.changed();
     view.reload();
+    QTRY_VERIFY_WITH_TIMEOUT(!view.isReading(), 60000);
     EXPECT_TRUE(shows(view, "Record or import a take, then export it here."));
     EXPECT_FALSE(view.findChild<ExportButton*>()->isEnabled());
 }
@@ -349,9 +391,10 @@ TEST_F(ExportsTest, FromCtrlEToTheNewPackage)
     EXPECT_EQ(model.section, StudioSection::exports);
     ASSERT_TRUE(model.freshExport);
     EXPECT_EQ(model.message, "Exported " + model.freshExport->filename().string());
-    settle(); // the new screen is shown, and lists the folder, one turn later
+    settle(); // the new screen is shown, and lists the folder, one turn later, on a worker
     auto* view = content.findChild<ExportsView*>();
     ASSERT_TRUE(view);
+    QTRY_VERIFY_WITH_TIMEOUT(!view->isReading(), 60000);
     ASSERT_GE(view->items().size(), 2u);
     EXPECT_EQ(view->items()[0].extension(), ".zip"); // written last
     EXPECT_EQ(view->items()[1], *model.freshExport);

@@ -184,7 +184,9 @@ TEST_F(Board3DPage, TheHeroFramesTheWholePedalAboveTheHintAndTheNoteStandsOnce) 
         EXPECT_FALSE(drawn(*view, band)) << "the pedal is drawn under the hint";
         EXPECT_FALSE(drawn(*view, QRect(0, 0, view->width(), 8))) << "the pedal reaches the top edge";
     }
-    // The note of a library without a dry take, once on the page.
+    // The note of a library without a dry take, once on the page, as soon as the library was looked through.
+    ASSERT_TRUE(StudioTest::until([&] { return !page.demos().isReading(); }));
+    StudioTest::settle();
     const QString note = page.demos().note();
     ASSERT_FALSE(note.isEmpty());
     int shown = 0;
