@@ -582,9 +582,9 @@ private:
     std::unique_ptr<RuruvavOzed::QueuedWrites> latencyWrites_;
     void songWritten(SongWrites& writes, bool ok);
     // The write of `document`'s song.json that `save` describes (none when `held`: the file holds it
-    // already), the `orphans` trashed once it landed.
+    // already); with `sweep`, the song's WAV files no take names found and trashed once it landed.
     static std::function<bool()> songWrite(RuruvavOzed::SongDocument document, std::shared_ptr<SongWrites::Save> save,
-                                           bool held, std::vector<std::filesystem::path> orphans);
+                                           bool held, bool sweep);
     // Saves a song closed before its takes were in, behind the close's own write of it.
     void saveClosed(const RuruvavOzed::SongDocument& document);
     bool alreadyWritten(const std::string& bytes) const;

@@ -312,15 +312,9 @@ void AppModel::saveNow(bool sweep)
         std::lock_guard lock(newest->mutex);
         held = !newest->landed || stillStands(newest->file, newest->time, newest->size);
     }
-    std::vector<fs::path> orphans;
-    if (sweep) {
-        const fs::path audio = doc->audioURL();
-        for (const std::string& name : OrphanAudio::find(audio, doc->song)) {
-            cache.forget(name);
-            orphans.push_back(audio / name);
-        }
-    }
-    if (held && orphans.empty())
+    // The sweep lists the audio folder, which may sit on a slow disk: the write's job does it. Only a
+    // song being closed is swept, so the take cache, which goes with it, need forget nothing.
+    if (held && !sweep)
         return;
     auto save = std::make_shared<SongWrites::Save>();
     save->file = doc->jsonURL();
@@ -328,13 +322,13 @@ void AppModel::saveNow(bool sweep)
     songWrites_->newest = save;
     // A write given stands in for one of the queue not begun yet: a sweep leaves out the song's save
     // only when song.json holds the song as the sweep begins.
-    songWrites_->queue.start(songWrite(*doc, save, held, std::move(orphans)));
+    songWrites_->queue.start(songWrite(*doc, save, held, sweep));
 }
 
 std::function<bool()> AppModel::songWrite(SongDocument document, std::shared_ptr<SongWrites::Save> save, bool held,
-                                          std::vector<fs::path> orphans)
+                                          bool sweep)
 {
-    return [document = std::move(document), save = std::move(save), held, orphans = std::move(orphans)] {
+    return [document = std::move(document), save = std::move(save), held, sweep] {
         try {
             bool saves = !held;
             if (held) {
@@ -357,8 +351,11 @@ std::function<bool()> AppModel::songWrite(SongDocument document, std::shared_ptr
             save->size = error ? 0 : fs::file_size(save->file, error);
             save->landed = !error;
         }
-        for (const fs::path& file : orphans)
-            OrphanAudio::trash(file);
+        if (sweep) {
+            const fs::path audio = document.audioURL();
+            for (const std::string& name : OrphanAudio::find(audio, document.song))
+                OrphanAudio::trash(audio / name);
+        }
         return true;
     };
 }
@@ -383,7 +380,7 @@ void AppModel::saveClosed(const SongDocument& document)
         save->bytes.clear();
     }
     writes->newest = save;
-    writes->queue.start(songWrite(document, save, false, {}));
+    writes->queue.start(songWrite(document, save, false, false));
 }
 
 void AppModel::songWritten(SongWrites& writes, bool ok)

@@ -1,6 +1,7 @@
 // Song documents: the debounced save seen on disk, new and open, the recent list, closing and the
-// sweep of orphaned takes.
+// sweep of orphaned takes, which looks through the audio folder off the window's thread.
 
+#include "FileReadWatch.h"
 #include "StudioTestSupport.h"
 #include "../support/WindowSyncs.h"
 
@@ -296,7 +297,11 @@ TEST_F(SongTest, ClosingSweepsOnlyUnreferencedWAVFiles)
     model.openSong(folder);
     EXPECT_EQ(OrphanAudio::find(audio, model.doc->song),
               (std::vector<std::string>{"LOUD-sweep.WAV", "orphan-sweep.wav"}));
+    // The folder is looked through by the close's write, off the window's thread.
+    FileReadWatch::arm(audio.string(), true);
     model.closeSong();
+    FileReadWatch::disarm();
+    EXPECT_EQ(FileReadWatch::onGUIThread, 0) << "the window's thread read " << FileReadWatch::lastRead();
     model.waitForWrites();
     EXPECT_TRUE(fs::exists(audio / "kept.wav"));
     EXPECT_TRUE(fs::exists(audio / "notes.txt"));
