@@ -195,7 +195,7 @@ std::optional<fs::path> SongDocument::save() const
     return movedAside;
 }
 
-SongDocument SongDocument::open(const fs::path& folder, std::vector<std::string>* notices)
+SongDocument SongDocument::open(const fs::path& folder, std::vector<std::string>* notices, std::string* read)
 {
     const fs::path json = folder / "song.json";
     AtomicFile::removeLeftovers(folder, {"song.json"});
@@ -231,6 +231,8 @@ SongDocument SongDocument::open(const fs::path& folder, std::vector<std::string>
     // the song sweeps its own when it opens (a running export holds its lock and keeps them). They
     // can be gigabytes: the open does not wait for their removal.
     Exporter::ExportClaim::sweepAside(folder / "exports");
+    if (read)
+        *read = std::move(bytes);
     return SongDocument{folder, std::move(song)};
 }
 

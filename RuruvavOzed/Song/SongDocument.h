@@ -42,7 +42,9 @@ struct SongDocument {
     // takes longer than their file and values below zero are described in `notices` when given. Throws
     // SongFileError; a file that does not decode is left as it is. A take that starts or ends beyond
     // the longest song the studio lays out fails the open with SongFileError::Kind::take.
-    static SongDocument open(const std::filesystem::path& folder, std::vector<std::string>* notices = nullptr);
+    // `read`, when given, gets song.json's bytes as read.
+    static SongDocument open(const std::filesystem::path& folder, std::vector<std::string>* notices = nullptr,
+                             std::string* read = nullptr);
 
     std::filesystem::path jsonURL() const { return url / "song.json"; }
     std::filesystem::path audioURL() const { return url / "audio"; }

@@ -243,12 +243,19 @@ public:
     // ----- song documents
     void newSong();
     void openSong();
+    // Opens the song of `folder`, read on this thread: the launch's, before the window shows.
     void openSong(const std::filesystem::path& folder);
+    // The same as a click asks for it: the song is read on a worker, the studio showing what it
+    // showed until then, and opened once read, unless another song was opened or made meanwhile.
+    void beginOpenSong(const std::filesystem::path& folder);
+    // Whether a song asked for by beginOpenSong is being read.
+    bool isOpeningSong() const { return songsReading_ > 0; }
     // A new song's folders and document, its song.json left to the save that loading it makes.
     // Refuses a folder that already holds a song.json. Throws RuruvavOzed::SongFileError.
     RuruvavOzed::SongDocument createSong(const std::filesystem::path& folder, const std::string& name);
     // `lock` is this studio's lock on the song when the caller took it; otherwise the load takes one.
-    void load(RuruvavOzed::SongDocument document, bool isNew, SongLock lock = {});
+    // `written` is song.json as the caller read it, for a song opened from its file.
+    void load(RuruvavOzed::SongDocument document, bool isNew, SongLock lock = {}, std::optional<std::string> written = {});
     void closeSong();
 
     struct SongBinding {
@@ -485,6 +492,18 @@ private:
     void writeRecents();
     // Says that `folder` holds no song and takes it off the recent list.
     void notASongFolder(const std::filesystem::path& folder);
+    // A song folder as read from the disk: the document, what its file refused, song.json's bytes,
+    // or why it is no song to open.
+    struct SongRead {
+        std::optional<RuruvavOzed::SongDocument> document;
+        std::vector<std::string> notices;
+        std::string bytes;
+        std::optional<std::string> takeError; // a song folder whose take cannot be laid out
+    };
+    static SongRead readSong(const std::filesystem::path& folder);
+    void opened(const std::filesystem::path& folder, SongRead read);
+    uint64_t songsAsked_ = 0; // every open or new song asked for
+    int songsReading_ = 0;
     std::vector<std::int64_t> trackIDs() const; // the open song's, in song order
     void readInputs(const std::vector<float>& peaks);
     void tickSong(const std::vector<float>& peaks);

@@ -3,6 +3,7 @@
 
 #include "OxbaneStudio/Model/Controller/AppModel.h"
 
+#include "OxbaneStudio/Model/Controller/Background.h"
 #include "OxbaneStudio/Model/Controller/OrphanAudio.h"
 #include "Platform/Settings/SettingsStore.h"
 #include "RuruvavOzed/Song/AtomicFile.h"
@@ -41,6 +42,8 @@ void AppModel::newSong()
     const std::string name = folder.stem().string();
     if (folder.extension().string() != folderExtension())
         folder.replace_extension(folderExtension());
+    // A song being read for an earlier click is no longer wanted.
+    ++songsAsked_;
     try {
         SongDocument document = createSong(folder, name);
         load(std::move(document), true);
@@ -54,10 +57,46 @@ void AppModel::openSong()
     if (!window.openPanel)
         return;
     if (const auto chosen = window.openPanel({"Open Song", "Choose a .talvek song folder"}))
-        openSong(*chosen);
+        beginOpenSong(*chosen);
 }
 
 void AppModel::openSong(const fs::path& folder)
+{
+    ++songsAsked_;
+    opened(folder, readSong(folder));
+}
+
+void AppModel::beginOpenSong(const fs::path& folder)
+{
+    const uint64_t asked = ++songsAsked_;
+    ++songsReading_;
+    emit changed();
+    // song.json, the takes' files it names and the exports' leftovers may sit on a slow disk.
+    inBackground<SongRead>(
+        this, [folder] { return readSong(folder); },
+        [this, folder, asked](SongRead read) {
+            --songsReading_;
+            if (asked == songsAsked_)
+                opened(folder, std::move(read));
+            else
+                emit changed();
+        });
+}
+
+AppModel::SongRead AppModel::readSong(const fs::path& folder)
+{
+    SongRead read;
+    try {
+        read.document = SongDocument::open(folder, &read.notices, &read.bytes);
+    } catch (const SongFileError& error) {
+        if (error.kind() == SongFileError::Kind::take)
+            read.takeError = error.what();
+    } catch (const std::exception&) {
+    }
+    return read;
+}
+
+void AppModel::opened(const fs::path& folder, SongRead read)
 {
     // A song opens in one studio at a time: two studios on one song would each save song.json in
     // turn, and the later save would put back what the other had changed.
@@ -69,28 +108,19 @@ void AppModel::openSong(const fs::path& folder)
         setMessage(folder.filename().string() + " is already open in another Oxbane Studio (a song opens in one studio at a time).");
         return;
     }
-    std::vector<std::string> notices;
-    std::optional<SongDocument> document;
-    try {
-        document = SongDocument::open(folder, &notices);
-    } catch (const SongFileError& error) {
+    if (!read.document) {
         if (reopening)
             songLock_ = std::move(lock);
-        if (error.kind() == SongFileError::Kind::take) {
+        if (read.takeError) {
             // A song folder after all: it stays in the recent list, to be opened once its take is mended.
-            setMessage(error.what());
+            setMessage(*read.takeError);
             return;
         }
         notASongFolder(folder);
         return;
-    } catch (const std::exception&) {
-        if (reopening)
-            songLock_ = std::move(lock);
-        notASongFolder(folder);
-        return;
     }
     try {
-        load(std::move(*document), false, std::move(lock));
+        load(std::move(*read.document), false, std::move(lock), std::move(read.bytes));
     } catch (const std::exception& error) {
         // What could not be laid out for the engine leaves no song half open.
         closeSong();
@@ -98,9 +128,9 @@ void AppModel::openSong(const fs::path& folder)
         return;
     }
     // What the song file refused or cannot play is said once, on the status line.
-    if (!notices.empty()) {
+    if (!read.notices.empty()) {
         std::string text = message;
-        for (const std::string& notice : notices)
+        for (const std::string& notice : read.notices)
             text += (text.empty() ? "" : " ") + notice;
         setMessage(text);
     }
@@ -135,7 +165,7 @@ SongDocument AppModel::createSong(const fs::path& folder, const std::string& nam
     return document;
 }
 
-void AppModel::load(SongDocument document, bool isNew, SongLock lock)
+void AppModel::load(SongDocument document, bool isNew, SongLock lock, std::optional<std::string> written)
 {
     closeSong();
     listening = false;
@@ -183,13 +213,10 @@ void AppModel::load(SongDocument document, bool isNew, SongLock lock)
     // A song opened as this studio wrote it is not written again: that save, at every open, waited
     // for the disk on the window's thread. What the file holds is noted as written, so the save below
     // writes only a song that encodes otherwise (one from an older file, or changed as it came in).
-    if (!isNew) {
-        try {
-            noteWritten(doc->jsonURL(), RuruvavOzed::AtomicFile::read(doc->jsonURL()));
-        } catch (const std::exception&) {
-            written_.reset();
-        }
-    }
+    if (!isNew && written)
+        noteWritten(doc->jsonURL(), std::move(*written));
+    else if (!isNew)
+        written_.reset();
     saveNow();
 
     QPointer<AppModel> self(this);

@@ -296,7 +296,7 @@ void ContentView::dropEvent(QDropEvent* event)
     }
     event->acceptProposedAction();
     if (plan.kind == DropPlan::Kind::openSong)
-        model_.openSong(plan.song);
+        model_.beginOpenSong(plan.song);
     else if (plan.kind == DropPlan::Kind::importFiles)
         model_.importFiles(plan.audio);
 }

@@ -178,7 +178,7 @@ void WelcomeView::rebuildRecents() {
     recentRows_->addWidget(headerRow, 0, Qt::AlignLeft);
     for (const std::string& path : shownRecents_) {
         auto* row = new RecentRow(path, recents_);
-        connect(row, &QAbstractButton::clicked, this, [this, path] { model_.openSong(std::filesystem::path(path)); });
+        connect(row, &QAbstractButton::clicked, this, [this, path] { model_.beginOpenSong(std::filesystem::path(path)); });
         recentRows_->addWidget(row, 0, Qt::AlignLeft);
     }
 }

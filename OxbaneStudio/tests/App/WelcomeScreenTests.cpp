@@ -1,7 +1,10 @@
-// The songs screen: its geometry, the default action, the recent rows, the message line and how it
-// reads to a screen reader; the main window without a song grabbed to PNG in both appearances.
+// The songs screen: its geometry, the default action, the recent rows (whose songs are read off the
+// window's thread), the message line and how it reads to a screen reader; the main window without a
+// song grabbed to PNG in both appearances.
 
+#include "FileReadWatch.h"
 #include "StudioTestSupport.h"
+#include "../support/UserInput.h"
 
 #include "OxbaneStudio/Model/EffectsHost/EffectsRack.h"
 #include "OxbaneStudio/Views/Shell/BrandMark.h"
@@ -10,12 +13,16 @@
 #include "OxbaneStudio/Views/Controls/StudioButton.h"
 #include "OxbaneStudio/Views/Controls/StudioText.h"
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
+#include "Platform/ViewKit/tests/EventLoopTurns.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace OxbaneStudio;
 namespace fs = std::filesystem;
@@ -118,8 +125,53 @@ TEST_F(WelcomeTest, ARecentRowOpensItsFolder)
     ASSERT_TRUE(row);
     EXPECT_EQ(row->accessibleName(), "Demo");
     QTest::mouseClick(row, Qt::LeftButton);
+    // The song is read off the window's thread.
+    ASSERT_TRUE(StudioTest::until([&] { return !model.isOpeningSong(); }));
     ASSERT_TRUE(model.doc);
     EXPECT_EQ(model.doc->url, folder);
+}
+
+// On a disk whose every read takes 200 ms, a song of a take opened from its row: the window's
+// thread reads none of its files and keeps answering, and the song opens with its take.
+TEST_F(WelcomeTest, ARecentRowOnASlowDiskOpensTheSongWithoutHoldingTheWindow)
+{
+    const fs::path folder = StudioTest::songWithATake("welcome-slow");
+    model.recents = {folder.string()};
+    auto view = shown();
+    auto* row = view->findChild<QAbstractButton*>(QString::fromStdString("recent:" + folder.string()));
+    ASSERT_TRUE(row);
+    ASSERT_LT(folder.string().size(), sizeof FileReadWatch::folder);
+    Platform::ViewKit::Testing::EventLoopTurns turns;
+    ASSERT_TRUE(turns.works());
+    FileReadWatch::arm(folder.string(), false);
+    // The click comes as the display brings it: within a turn of the event loop.
+    QTimer::singleShot(0, row, [row] { user::click(row); });
+    ASSERT_TRUE(StudioTest::until([&] { return model.doc.has_value(); }));
+    QTest::qWait(50);
+    const double longest = turns.longestHeld().held;
+    FileReadWatch::disarm();
+
+    EXPECT_EQ(FileReadWatch::onGUIThread, 0) << "the window's thread read " << FileReadWatch::lastRead();
+    EXPECT_LT(longest, 200) << "the window held a turn for " << longest << " ms";
+    EXPECT_EQ(model.doc->url, folder);
+    EXPECT_EQ(model.doc->song.takes.size(), 1u);
+    EXPECT_EQ(model.recents.front(), folder.string());
+}
+
+// The song last asked for is the one that opens, whichever read comes back first.
+TEST_F(WelcomeTest, TheSongClickedLastIsTheOneThatOpens)
+{
+    const fs::path first = StudioTest::scratch("welcome-first") / "First.talvek";
+    const fs::path second = StudioTest::scratch("welcome-second") / "Second.talvek";
+    StudioTest::makeSong(first, "First");
+    StudioTest::makeSong(second, "Second");
+    model.beginOpenSong(first);
+    model.beginOpenSong(second);
+    ASSERT_TRUE(StudioTest::until([&] { return !model.isOpeningSong(); }));
+    ASSERT_TRUE(model.doc);
+    EXPECT_EQ(model.doc->url, second);
+    EXPECT_EQ(model.recents.front(), second.string());
+    EXPECT_EQ(std::count(model.recents.begin(), model.recents.end(), first.string()), 0) << "the first was never opened";
 }
 
 TEST_F(WelcomeTest, AGoneRecentReportsThroughTheMessage)
@@ -127,6 +179,8 @@ TEST_F(WelcomeTest, AGoneRecentReportsThroughTheMessage)
     model.recents = {"/gone/Old.talvek"};
     auto view = shown();
     QTest::mouseClick(view->findChild<QAbstractButton*>("recent:/gone/Old.talvek"), Qt::LeftButton);
+    ASSERT_TRUE(StudioTest::until([&] { return !model.isOpeningSong(); }));
+    StudioTest::settle();
     EXPECT_FALSE(model.doc);
     EXPECT_TRUE(view->findChild<QWidget*>("WelcomeMessage")->isVisible());
     EXPECT_FALSE(view->findChild<QWidget*>("WelcomeRecents")->isVisible()) << "the gone entry left the list";
