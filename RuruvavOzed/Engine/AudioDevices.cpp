@@ -140,7 +140,11 @@ LastUsed::LastUsed(std::filesystem::path at) : at_(std::move(at)) {}
 
 std::optional<std::string> LastUsed::uid() const
 {
-    return remembered_ ? remembered_ : lastUsedUID(at_);
+    if (remembered_)
+        return remembered_;
+    if (!read_)
+        read_ = lastUsedUID(at_);
+    return *read_;
 }
 
 void LastUsed::remember(const std::string& uid)

@@ -26,8 +26,8 @@ std::filesystem::path lastUsedURL();
 std::optional<std::string> lastUsedUID(const std::filesystem::path& at);
 
 // The device used last, kept in the file at `at`. The file is written on a thread of its own, as
-// its flush to the disk can hold the window for long on a busy disk, and read at once: until that
-// write lands, `uid` answers with what was remembered, not what the file still says.
+// its flush to the disk can hold the window for long on a busy disk, and read once, when first
+// asked: after that `uid` answers with what was remembered, or what the file said then.
 class LastUsed {
 public:
     explicit LastUsed(std::filesystem::path at = lastUsedURL());
@@ -42,6 +42,8 @@ public:
 private:
     std::filesystem::path at_;
     std::optional<std::string> remembered_;
+    // What the file named when it was read: this run changes it only through remember.
+    mutable std::optional<std::optional<std::string>> read_;
     QueuedWrites writes_;
 };
 

@@ -118,10 +118,12 @@ void AppModel::startUp(const Launch& launch)
                 shown = problem;
             });
 
-    // 2. The devices that can play.
+    // 2. The devices that can play, and the one used last: its file is read now, before the window
+    // shows, and not again on the window's thread (the Interface screen describes that one).
     for (AudioDeviceInfo& info : AudioDevices::all())
         if (info.outputChannels() > 0)
             devices.push_back(std::move(info));
+    lastUsed_.uid();
 
     // 3. The tick.
     if (launch.tickTimer) {

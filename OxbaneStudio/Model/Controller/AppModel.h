@@ -240,6 +240,9 @@ public:
     void onTick();
     bool handleKey(const KeyPress& key);
 
+    // The interface opened last, in this run or one before (read at the start).
+    std::optional<std::string> lastUsedDevice() const { return lastUsed_.uid(); }
+
     // ----- song documents
     void newSong();
     void openSong();

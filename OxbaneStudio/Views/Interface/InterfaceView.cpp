@@ -86,7 +86,7 @@ std::vector<std::int64_t> InterfaceView::rates(const AudioDeviceInfo& device, do
 void InterfaceView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     model_.refreshDevices();
-    if (!model_.device) idle_ = RuruvavOzed::AudioDevices::preferred();
+    if (!model_.device) idle_ = RuruvavOzed::AudioDevices::preferred(model_.lastUsedDevice());
     built_.clear();
     follow();
 }
@@ -126,7 +126,7 @@ void InterfaceView::follow() {
     if (model_.device)
         idle_.reset();
     else if (!idle_)
-        idle_ = RuruvavOzed::AudioDevices::preferred();
+        idle_ = RuruvavOzed::AudioDevices::preferred(model_.lastUsedDevice());
     const QString now = signature();
     if (now == built_) return;
     built_ = now;

@@ -2,6 +2,7 @@
 // clock and latency figures, the inputs column with live levels and quiet inputs, the noise-floor
 // measurement, and the pickers that reopen the device; grabbed to PNG in both appearances.
 
+#include "FileReadWatch.h"
 #include "StudioTestSupport.h"
 #include "VirtualRig.h"
 #include "../support/UserInput.h"
@@ -311,6 +312,20 @@ TEST_F(InterfaceTest, TheRatePickerReopensTheDevice)
 
 // An interface without inputs: not listening, the heading and the note only; listening, the empty
 // panel with its sentence and the measurement row, and no quiet section.
+// With no song open the screen describes the interface used last, as the studio remembers it:
+// its file is not read again on the window's thread, which a slow disk would hold.
+TEST_F(InterfaceTest, WithoutASongItDescribesTheInterfaceUsedLastWithoutReadingItsFile)
+{
+    model.closeSong();
+    ASSERT_FALSE(model.device);
+    FileReadWatch::arm(StudioTest::supportFolder().string(), true);
+    InterfaceView view(model);
+    shown(view, {1100, 900});
+    FileReadWatch::disarm();
+    EXPECT_EQ(FileReadWatch::onGUIThread, 0) << "the window's thread read " << FileReadWatch::lastRead();
+    EXPECT_EQ(text(view, "DeviceName"), "Desk");
+}
+
 TEST_F(InterfaceTest, AnInterfaceWithoutInputsShowsAnEmptyPanel)
 {
     AudioDeviceInfo none = *model.device;
