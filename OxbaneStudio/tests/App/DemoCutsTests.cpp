@@ -2,6 +2,7 @@
 // cut equal to the demo cutter's in both channels, a broken take's failure in every row, a page
 // closed mid-cut, and a demo looping through the pedal with its footswitch on Ctrl+B.
 
+#include "FileReadWatch.h"
 #include "StudioTestSupport.h"
 #include "VirtualRig.h"
 
@@ -137,6 +138,21 @@ TEST_F(Demos, EveryCutIsTheDemoCutOfTheLeftChannelInBothChannels) {
     }
     EXPECT_EQ(lengths, qsizetype(cuts.demos().size()));
     StudioTest::grabBothAppearances(block, "pedal-page", "demos-ready");
+}
+
+// The page is made on the window's thread, which looks through none of the library for the take: on
+// a disk whose every look takes 200 ms it is found on a worker, and the plan follows.
+TEST_F(Demos, ThePageLooksForTheTakeOffTheWindowsThread) {
+    writeTake();
+    FileReadWatch::arm(library.string(), true);
+    DemoCuts cuts(subject(), library);
+    const int onTheWindow = FileReadWatch::onGUIThread;
+    ASSERT_TRUE(StudioTest::waitUntil([&] { return !cuts.isReading(); }));
+    FileReadWatch::disarm();
+    EXPECT_EQ(onTheWindow, 0) << "the window's thread looked at " << FileReadWatch::lastRead();
+    ASSERT_TRUE(cuts.take());
+    EXPECT_EQ(cuts.take()->url, take);
+    EXPECT_FALSE(cuts.demos().empty());
 }
 
 TEST_F(Demos, ABrokenTakePutsTheFailureInEveryRow) {
