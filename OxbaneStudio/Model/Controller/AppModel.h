@@ -538,6 +538,11 @@ private:
     bool deviceMayWait() const;
     // Closes the song's interface, off the window's thread where that may wait.
     void closeDevice();
+    // The tuner's interface opened off the window's thread, where that may wait.
+    void openTunerElsewhere(const RuruvavOzed::AudioDeviceInfo& target, double rate);
+    // Points the tap at the tuner's input on the open interface.
+    void tapTuner();
+    bool tunerOpening_ = false; // the tuner's interface opens off the window's thread
     std::uint64_t songOpens_ = 0; // songs loaded: an open's outcome lands only in the song it was for
     std::string unrecordedWarning() const;
     // Where a take of the open song ends at the latest (a recording stops, an import is cut): the

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <utility>
 
 namespace OxbaneStudio {
 
@@ -367,8 +368,18 @@ int AppModel::compensation() const
 
 void AppModel::showTuner()
 {
-    // While the song's interface closes off the window's thread, the tuner opens once it has.
-    if (!doc && !engine.isOpen() && !engine.changingDevice()) {
+    if (!doc && !engine.isOpen() && engine.changingDevice()) {
+        // The interface opens or closes off the window's thread: the tuner listens once it has (the
+        // job's landing shows the tuner again), and says what it waits for meanwhile.
+        if (!deviceWaiting) {
+            const std::optional<AudioDeviceInfo> target = AudioDevices::preferred(lastUsed_.uid());
+            deviceWaiting = "Waiting for " + (target ? target->name : std::string("the audio interface")) + "…";
+            message = *deviceWaiting;
+            emit changed();
+        }
+        return;
+    }
+    if (!doc && !engine.isOpen()) {
         refreshDevices();
         std::optional<AudioDeviceInfo> target = AudioDevices::preferred(lastUsed_.uid());
         if (!target && !devices.empty())
@@ -380,11 +391,70 @@ void AppModel::showTuner()
             return;
         }
         const double rate = target->sampleRate > 0 ? target->sampleRate : tunerRate;
+        if (deviceMayWait()) {
+            openTunerElsewhere(*target, rate);
+            return;
+        }
         if (!openOne(*target, rate, tunerBufferFrames))
             return;
         engine.setClick(false, 0, 0);
         publish(&AppModel::listening, true);
     }
+    tapTuner();
+}
+
+void AppModel::openTunerElsewhere(const AudioDeviceInfo& target, double rate)
+{
+    // A server that is busy or stopped takes the tuner's client late, or never: the Tuner says what
+    // it waits for meanwhile, and listens once the interface is open, if it is still shown then.
+    cancelFloorMeasurement();
+    device.reset();
+    deviceError.reset();
+    liveInputs.clear();
+    deviceWaiting = "Waiting for " + target.name + "…";
+    message = *deviceWaiting;
+    tunerOpening_ = true;
+    emit changed();
+    engine.changeDevice(
+        [this, id = target.id, name = target.name, rate, song = songOpens_](AudioEngine::DeviceSide& side) -> AudioEngine::Landing {
+            Opened opened;
+            try {
+                AudioDeviceInfo info = side.open(id, rate, tunerBufferFrames);
+                opened.stored = Latency::loadMeasured(info.uid, rate, info.bufferFrames);
+                opened.device = std::move(info);
+            } catch (const std::exception& error) {
+                opened.error = name + ": " + error.what();
+            }
+            return [this, opened = std::move(opened), song] {
+                tunerOpening_ = false;
+                if (deviceWaiting && message == *deviceWaiting)
+                    message.clear();
+                deviceWaiting.reset();
+                if (doc || song != songOpens_ || section != StudioSection::tuner) {
+                    // Nobody listens any more: the interface lets go again.
+                    if (!doc && opened.device)
+                        closeDevice();
+                    emit changed();
+                    return;
+                }
+                if (!opened.device) {
+                    device.reset();
+                    deviceError = opened.error;
+                    emit changed();
+                    return;
+                }
+                device = engine.device();
+                takeOpened(opened.stored);
+                engine.setClick(false, 0, 0);
+                publish(&AppModel::listening, true);
+                tapTuner();
+            };
+        },
+        true);
+}
+
+void AppModel::tapTuner()
+{
     if (!device || !engine.isOpen())
         return;
     int input = tuner->input();
@@ -404,8 +474,10 @@ void AppModel::hideTuner()
 {
     engine.setTap(std::nullopt);
     tuner->clear();
-    if (listening && !doc) {
-        engine.close();
+    // An open for the tuner still under way is dropped by the close behind it.
+    const bool opening = std::exchange(tunerOpening_, false) && !doc && engine.changingDevice();
+    if ((listening && !doc) || opening) {
+        closeDevice();
         device.reset();
         listening = false;
         emit changed();

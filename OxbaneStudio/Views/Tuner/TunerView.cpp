@@ -443,6 +443,8 @@ void TunerView::follow()
     if (model_.deviceError) {
         notice = QString::fromStdString(*model_.deviceError);
         role = &StudioPalette::record;
+    } else if (model_.deviceWaiting) {
+        notice = QString::fromStdString(*model_.deviceWaiting);
     } else if (!device) {
         notice = QStringLiteral("No audio device with inputs was found.");
     } else if (model_.micDenied) {

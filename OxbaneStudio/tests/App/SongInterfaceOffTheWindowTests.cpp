@@ -30,7 +30,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -81,6 +83,15 @@ bool pickInAudioPane(OxbaneStudioApp& app, const char* picker, const QString& ti
 QString waitingLine(OxbaneStudioApp& app)
 {
     for (auto* line : app.mainWindow()->findChildren<StudioText*>(QStringLiteral("DeviceWaiting")))
+        if (line->isVisible())
+            return line->text();
+    return {};
+}
+
+// What the Tuner's notice says; empty when it shows none.
+QString tunerNotice(OxbaneStudioApp& app)
+{
+    for (auto* line : app.mainWindow()->findChildren<StudioText*>(QStringLiteral("TunerNotice")))
         if (line->isVisible())
             return line->text();
     return {};
@@ -192,6 +203,114 @@ struct SongInterface : ::testing::Test {
         ASSERT_TRUE(StudioTest::until([&] { return QGuiApplication::focusWindow() == app->mainWindow()->windowHandle(); }));
     }
 };
+
+// A guitar on the test's server: a client of its own playing A2 (110 Hz) into every input of the
+// studio's client once that is there.
+class GuitarOnTheServer {
+public:
+    explicit GuitarOnTheServer(const std::string& server)
+    {
+        jack_status_t why;
+        client_ = jack_client_open("guitar", JackOptions(JackNoStartServer | JackServerName), &why, server.c_str());
+        if (!client_)
+            return;
+        out_ = jack_port_register(client_, "out", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
+        rate_ = double(jack_get_sample_rate(client_));
+        jack_set_process_callback(client_, &GuitarOnTheServer::play, this);
+        jack_activate(client_);
+    }
+    ~GuitarOnTheServer()
+    {
+        if (client_)
+            jack_client_close(client_);
+    }
+    GuitarOnTheServer(const GuitarOnTheServer&) = delete;
+    GuitarOnTheServer& operator=(const GuitarOnTheServer&) = delete;
+
+    bool works() const { return client_ && out_; }
+
+    // Patches the guitar into every input that is neither the server's own nor the guitar's.
+    int patchIntoTheStudio()
+    {
+        int patched = 0;
+        const char** inputs = jack_get_ports(client_, nullptr, JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput);
+        for (const char** port = inputs; port && *port; ++port) {
+            const std::string name = *port;
+            if (name.rfind("system:", 0) == 0 || name.rfind("guitar:", 0) == 0)
+                continue;
+            if (jack_connect(client_, jack_port_name(out_), *port) == 0)
+                ++patched;
+        }
+        jack_free(inputs);
+        return patched;
+    }
+
+private:
+    static int play(jack_nframes_t frames, void* self)
+    {
+        auto* guitar = static_cast<GuitarOnTheServer*>(self);
+        auto* out = static_cast<float*>(jack_port_get_buffer(guitar->out_, frames));
+        for (jack_nframes_t k = 0; k < frames; ++k)
+            out[k] = float(0.3 * std::sin(2 * M_PI * 110.0 * double(guitar->frame_ + k) / guitar->rate_));
+        guitar->frame_ += frames;
+        return 0;
+    }
+
+    jack_client_t* client_ = nullptr;
+    jack_port_t* out_ = nullptr;
+    double rate_ = 48000;
+    std::int64_t frame_ = 0;
+};
+
+TEST_F(SongInterface, TheTunerOnAStoppedServerNeverHoldsTheWindowAndHearsItsInputOnceItGoesOn)
+{
+    // The interface the user last chose is the server: the Tuner, with no song open, listens on it.
+    const fs::path lastUsed = RuruvavOzed::AudioDevices::lastUsedURL();
+    fs::create_directories(lastUsed.parent_path());
+    std::ofstream(lastUsed) << R"({"lastUsedUID":")" << jackUID << R"("})";
+    GuitarOnTheServer guitar(serverName);
+    ASSERT_TRUE(guitar.works()) << jackd->account();
+    ASSERT_NO_FATAL_FAILURE(startStudio());
+    AppModel& model = app->model();
+    ASSERT_FALSE(model.doc);
+    const std::string waiting = "Waiting for JACK (" + serverName + ")…";
+    {
+        jackd->pause();
+        const ResumeLater resume(*jackd, std::chrono::seconds(20));
+        Platform::ViewKit::Testing::EventLoopTurns turns;
+        ASSERT_TRUE(turns.works());
+        // Shown, left and shown again while the server does not answer: each click is handled within
+        // the call that delivers it, and its turn is measured around it.
+        for (const char* icon : {"section-tuner", "section-interface", "section-tuner"}) {
+            SCOPED_TRACE(icon);
+            QWidget* button = StudioTest::shownChild(app->mainWindow(), QString::fromLatin1(icon));
+            ASSERT_NE(button, nullptr);
+            const std::optional<double> click = heldBy([&] { user::click(button); });
+            ASSERT_TRUE(click);
+            EXPECT_LT(*click, 200.0) << "the click held the window while the server did not answer";
+            StudioTest::outlast(300);
+        }
+        EXPECT_EQ(model.section, StudioSection::tuner);
+        EXPECT_EQ(tunerNotice(*app), QString::fromStdString(waiting)) << state(model);
+        EXPECT_FALSE(model.engine.isOpen());
+        EXPECT_FALSE(model.listening);
+        EXPECT_LT(turns.longestHeld().held, 200.0) << "a turn held the window while the server did not answer";
+        std::cout << "the Tuner on a stopped server: the longest turn " << turns.longestHeld().held << " ms" << std::endl;
+        jackd->resume();
+        EXPECT_TRUE(StudioTest::until([&] {
+            return model.listening && model.engine.isOpen() && model.device && model.device->uid == jackUID;
+        })) << state(model);
+    }
+    EXPECT_FALSE(model.deviceWaiting);
+    EXPECT_EQ(tunerNotice(*app), QString());
+    ASSERT_GT(guitar.patchIntoTheStudio(), 0);
+    EXPECT_TRUE(StudioTest::until([&] {
+        const auto& reading = model.tuner->reading();
+        return reading && reading->title() == "A2";
+    })) << "the tuner did not hear its input; " << state(model);
+    StudioTest::closeStudio(app);
+    fs::remove(lastUsed);
+}
 
 // What the user does while the server does not answer, from where the studio stands before.
 struct StalledCase {
