@@ -71,6 +71,10 @@ TEST(LiveGraph, PlaysATrackAtTheDeviceRateWhileItsWorkerConvertsIt) {
         // Every frame played, left channel; room for the whole run, so the sink never allocates.
         std::vector<float> played;
         played.reserve(3 * want.size() + 100000);
+        // Its pages are touched now: a first touch inside a cycle faults, and on a busy machine the
+        // fault can sleep, which the count below would take for the cycle waiting.
+        played.resize(played.capacity());
+        played.clear();
         device->setOutputSink([&](const oxb_audio_buffer_list& output, int64_t) {
             const oxb_audio_buffer& b = output.buffers[0];
             const size_t frames = b.bytes / (sizeof(float) * b.channels);
