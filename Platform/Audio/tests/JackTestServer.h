@@ -1,20 +1,30 @@
 #pragma once
 
 // A private JACK server for the tests that need one: jackd with the dummy driver under a server name
-// of the test's own, so a test never meets the user's server. Give it the same name in every run:
-// JACK's registry of servers (eight for the whole machine) keeps the slot of a server that died
-// without signing out, and only a server of the same name takes such a slot back. The tests that
-// start servers never run at once.
+// of the test's own. Every test program runs with a /dev/shm of its own (tools/testing/PrivateShm.h),
+// where JACK keeps its registry, sockets and shared memory, so a test never meets the user's server
+// nor another run's, and servers of two tests at once never share a registry. Where the kernel gave
+// the program no /dev/shm of its own, the machine's is shared, and a server holds a lock on the whole
+// machine while it runs, so that the tests that start servers then run one at a time. Give a server
+// the same name in every run: a shared registry (eight places for the whole machine) keeps the place
+// of a server that died without signing out, and only a server of the same name takes it back.
+//
+// jackd runs in a session of its own, so a signal to the test's process group does not reach it half
+// way, and the kernel ends it with the test that started it, however that test ends.
 //
 // jackd is one of the packages the project installs (tools/debian-packages.txt): a server that
 // cannot start is a fault of the machine the tests run on, and the test fails with what jackd said
 // instead of passing without having run.
+
+#include "tools/testing/PrivateShm.h"
 
 #include <jack/jack.h>
 
 #include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,6 +50,11 @@ public:
                    std::filesystem::path log)
         : name_(std::move(name)), log_(std::move(log))
     {
+        if (!OxbTesting::hasPrivateShm()) {
+            machineLock_ = ::open("/tmp/oxb-test-jackd.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+            if (machineLock_ >= 0)
+                ::flock(machineLock_, LOCK_EX);
+        }
         std::vector<std::string> words{"jackd"};
         words.insert(words.end(), options.begin(), options.end());
         words.insert(words.end(), {"-n", name_, "-d", "dummy"});
@@ -53,8 +68,13 @@ public:
         cpu_set_t mine;
         CPU_ZERO(&mine);
         const bool pinnedToOne = sched_getaffinity(0, sizeof mine, &mine) == 0 && CPU_COUNT(&mine) == 1;
+        const pid_t parent = getpid();
         pid_ = fork();
         if (pid_ == 0) {
+            setsid();
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (getppid() != parent)
+                _exit(127);
             const int devnull = open("/dev/null", O_WRONLY);
             const int out = open(log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(out >= 0 ? out : devnull, 1);
@@ -73,7 +93,12 @@ public:
         }
     }
 
-    ~JackTestServer() { stop(); }
+    ~JackTestServer()
+    {
+        stop();
+        if (machineLock_ >= 0)
+            ::close(machineLock_);
+    }
 
     JackTestServer(const JackTestServer&) = delete;
     JackTestServer& operator=(const JackTestServer&) = delete;
@@ -172,6 +197,7 @@ private:
     std::atomic<bool> reaped_{false};
     int status_ = 0;
     std::optional<std::chrono::seconds> waitedOut_;
+    int machineLock_ = -1;
 };
 
 // Lets a paused server go on after `limit`, unless told first: a program that waits for the server

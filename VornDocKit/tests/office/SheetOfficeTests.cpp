@@ -6,10 +6,12 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
+
+#include "tools/testing/OutsidePeer.h"
 
 using namespace VornDocKit;
 
@@ -22,28 +24,30 @@ struct OfficeCell {
     QString text;
 };
 
-// Converts `csv` to flat OpenDocument with LibreOffice under a profile of its own (one per name, so
-// tests run side by side never share one) and reads the cells
-// of the first table, row by row.
+// Converts `csv` to flat OpenDocument with LibreOffice and reads the cells of the first table, row by
+// row. Each conversion has a folder and a profile of its own, made for it and removed after, so that
+// tests run side by side, and runs of two checkouts at once, never share an office's profile, its
+// lock or its files; the office runs as an outside peer (tools/testing/OutsidePeer.h), ended with the
+// test.
 QList<QList<OfficeCell>> openInOffice(const QString& csv, const QString& name)
 {
-    const QDir tmp(QStringLiteral(OXB_TEST_TMP));
+    QTemporaryDir place(QStringLiteral(OXB_TEST_TMP "/office-XXXXXX"));
+    EXPECT_TRUE(place.isValid()) << place.errorString().toStdString();
+    const QDir tmp(place.path());
     const QString source = tmp.filePath(name + QStringLiteral(".csv"));
     QFile file(source);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(csv.toUtf8());
     file.close();
-    QFile::remove(tmp.filePath(name + QStringLiteral(".fods")));
 
-    QProcess office;
-    office.start(QStringLiteral("soffice"),
-                 {QStringLiteral("-env:UserInstallation=file://") + tmp.filePath(QStringLiteral("office-profile-") + name),
-                  QStringLiteral("--headless"), QStringLiteral("--norestore"),
-                  // comma, double quote, UTF-8, from line 1
-                  QStringLiteral("--infilter=CSV:44,34,76,1"), QStringLiteral("--convert-to"), QStringLiteral("fods"),
-                  QStringLiteral("--outdir"), tmp.path(), source});
-    EXPECT_TRUE(office.waitForFinished(180000)) << "LibreOffice did not finish";
-    EXPECT_EQ(office.exitCode(), 0) << office.readAllStandardError().toStdString();
+    OxbTesting::OutsidePeer office({"soffice",
+                                    "-env:UserInstallation=file://" + tmp.filePath(QStringLiteral("profile")).toStdString(),
+                                    "--headless", "--norestore",
+                                    // comma, double quote, UTF-8, from line 1
+                                    "--infilter=CSV:44,34,76,1", "--convert-to", "fods", "--outdir", tmp.path().toStdString(),
+                                    source.toStdString()});
+    const auto outcome = office.finishWithin(std::chrono::minutes(3));
+    EXPECT_TRUE(outcome.succeeded()) << "LibreOffice: " << outcome.account();
 
     QFile converted(tmp.filePath(name + QStringLiteral(".fods")));
     EXPECT_TRUE(converted.open(QIODevice::ReadOnly)) << converted.fileName().toStdString();

@@ -5,11 +5,12 @@
 #include "vorn-parse/src/diagram/DiagramSource.h"
 #include "vorn-parse/src/mermaid_compat/MermaidCompat.h"
 
+#include "tools/testing/OutsidePeer.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -204,14 +205,13 @@ std::optional<std::map<std::string, Facts>> mermaid_facts(const std::vector<fs::
     const std::string node = VORN_NODE;
     const fs::path reader = VORN_MERMAID_READER_DIR;
     if (node.empty() || !fs::exists(reader / "node_modules/mermaid/package.json")) return std::nullopt;
-    std::string command = "TZ=UTC '" + node + "' '" + (kOutside / "read-mermaid.mjs").string() + "' '" + reader.string() + "'";
-    for (const auto& f : files) command += " '" + f.string() + "'";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return std::nullopt;
-    std::string output;
-    char buf[4096];
-    for (std::size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) output.append(buf, n);
-    EXPECT_EQ(pclose(pipe), 0) << output;
+    std::vector<std::string> words{node, (kOutside / "read-mermaid.mjs").string(), reader.string()};
+    for (const auto& f : files) words.push_back(f.string());
+    // Node reads the corpus in seconds; the limit only keeps a peer that hangs from holding the run.
+    OxbTesting::OutsidePeer peer(std::move(words), {"TZ=UTC"});
+    const auto outcome = peer.finishWithin(std::chrono::seconds(90));
+    EXPECT_TRUE(outcome.succeeded()) << outcome.account();
+    const std::string& output = outcome.output;
     std::map<std::string, Facts> facts;
     Facts* current = nullptr;
     std::istringstream lines(output);
