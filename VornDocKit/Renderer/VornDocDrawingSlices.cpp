@@ -156,6 +156,7 @@ void VornDocDrawingSlices::sync(const VornDocEnvironment& environment)
     // Every block already drawn kept in line (a streamed answer's changed ones drawn again, the others
     // left alone), and the top of a new document drawn at once.
     Q_ASSERT(children_ && blocks_);
+    if (chunks_.isStopped()) return;
     QElapsedTimer clock;
     clock.start();
     {
@@ -171,7 +172,7 @@ void VornDocDrawingSlices::sync(const VornDocEnvironment& environment)
 
 void VornDocDrawingSlices::drawUpTo(std::size_t count)
 {
-    if (count <= rows_.drawn()) return;
+    if (chunks_.isStopped() || count <= rows_.drawn()) return;
     VornDocRowChunks::Edit edit(chunks_);
     rows_.drawUpTo(count);
 }
@@ -192,6 +193,7 @@ void VornDocDrawingSlices::drawLater()
 
 bool VornDocDrawingSlices::done() const
 {
+    if (chunks_.isStopped()) return true;
     return rows_.drawn() >= rows_.count() && !(children_ && children_->isBehind()) && !(lazyView_ && chunks_.anyBehind());
 }
 
@@ -236,7 +238,7 @@ void VornDocDrawingSlices::followLazily(QWidget* view)
 
 void VornDocDrawingSlices::catchUp(const QRegion& region)
 {
-    if (!lazyView_ || !chunks_.anyBehind()) return;
+    if (!lazyView_ || !chunks_.anyBehind() || chunks_.isStopped()) return;
     QElapsedTimer clock;
     clock.start();
     for (int index = 0; index < chunks_.chunkCount(); ++index) {

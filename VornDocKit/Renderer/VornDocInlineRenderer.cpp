@@ -58,6 +58,8 @@ VornDocInlineRenderer::~VornDocInlineRenderer()
 
 void VornDocInlineRenderer::show(const std::vector<NativeBlock>& blocks, std::optional<VornTheme> theme)
 {
+    // Going: the blocks that still come for it are drawn nowhere.
+    if (chunks_->isStopped()) return;
     blocks_ = blocks;
     theme_ = std::move(theme);
     sync();

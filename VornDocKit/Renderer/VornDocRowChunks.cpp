@@ -115,6 +115,13 @@ QPalette heldCopy(const QPalette& from)
     return held;
 }
 
+// The documents of this thread by the widget their rows stand in.
+QHash<const QWidget*, VornDocRowChunks*>& documents()
+{
+    thread_local QHash<const QWidget*, VornDocRowChunks*> byContent;
+    return byContent;
+}
+
 } // namespace
 
 // Hears of the content's new palettes for the chunks that hold their own.
@@ -159,10 +166,12 @@ const QWidget* VornDocRowChunks::homeOf(const QWidget* chunk)
 VornDocRowChunks::VornDocRowChunks(QBoxLayout* column, int firstIndex)
     : column_(column), content_(column->parentWidget()), firstIndex_(firstIndex)
 {
+    documents().insert(content_, this);
 }
 
 VornDocRowChunks::~VornDocRowChunks()
 {
+    if (const auto it = documents().constFind(content_); it != documents().cend() && it.value() == this) documents().erase(it);
     // A chunk may stay a while after its document (deleted in slices): it hears of changes as any widget.
     for (const Chunk& chunk : chunks_)
         if (chunk.deferring) Platform::ViewKit::Environment::deferChanges(chunk.deferring, {});
@@ -215,6 +224,40 @@ bool VornDocRowChunks::catchUp(int index)
     return told;
 }
 
+VornDocRowChunks* VornDocRowChunks::of(const QWidget* content)
+{
+    return documents().value(content, nullptr);
+}
+
+QList<QPointer<QWidget>> VornDocRowChunks::stopEveryUnder(const QWidget* root)
+{
+    // The thread's documents are far fewer than the widgets under a long answer: each is looked at,
+    // rather than every widget walked.
+    QList<QPointer<QWidget>> outermost;
+    for (auto it = documents().cbegin(); it != documents().cend(); ++it) {
+        QWidget* content = it.value()->content_;
+        if (!root->isAncestorOf(content)) continue;
+        it.value()->stop();
+        bool nested = false;
+        for (const QWidget* above = content->parentWidget(); above && above != root && !nested; above = above->parentWidget())
+            nested = isChunk(above);
+        if (!nested) outermost << content;
+    }
+    return outermost;
+}
+
+bool VornDocRowChunks::setAsideOne()
+{
+    Q_ASSERT(stopped_);
+    for (auto chunk = chunks_.rbegin(); chunk != chunks_.rend(); ++chunk)
+        if (chunk->widget->parentWidget() == content_) {
+            chunk->batch.reset();
+            park(chunk->widget);
+            return true;
+        }
+    return false;
+}
+
 void VornDocRowChunks::begin()
 {
     if (depth_++ == 0) columnBatch_ = std::make_unique<VornDocLayoutBatch>(content_);
@@ -223,6 +266,14 @@ void VornDocRowChunks::begin()
 void VornDocRowChunks::end()
 {
     if (--depth_ > 0) return;
+    if (stopped_) {
+        // What a stopped document's widgets still did is laid out by nobody: they are going.
+        for (const std::size_t index : touched_)
+            if (index < chunks_.size()) chunks_[index].batch.reset();
+        touched_.clear();
+        columnBatch_.reset();
+        return;
+    }
     // A suspended chunk's layout does not tell the top column that the chunk's height changed, nor does
     // a chunk resting aside.
     for (const std::size_t index : touched_) {
@@ -270,7 +321,7 @@ VornDocRowChunks::Chunk& VornDocRowChunks::touch(std::size_t position)
     Chunk& chunk = chunks_.at(index);
     // Rows come and go in the palette they will be painted in.
     if (chunk.paletteBehind) holdPalette(chunk);
-    if (!chunk.batch && isParked(chunk.widget) && content_->isVisible()) unpark(chunk.widget);
+    if (!stopped_ && !chunk.batch && isParked(chunk.widget) && content_->isVisible()) unpark(chunk.widget);
     if (!chunk.batch) {
         chunk.batch = std::make_unique<VornDocLayoutBatch>(chunk.widget);
         touched_.push_back(index);

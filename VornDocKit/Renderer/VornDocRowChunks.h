@@ -14,6 +14,7 @@
 #include "VornDocKit/Renderer/BlockChildList.h"
 
 #include <QHash>
+#include <QList>
 #include <QPointer>
 
 #include <functional>
@@ -105,6 +106,22 @@ public:
     // which its owner now tells its views (those its rows' new environment did not reach already).
     bool catchUp(int index);
 
+    // A document whose widget leaves the screen for good, to be deleted later, stops: from now on no
+    // slice, sync or catch-up draws into its rows and no edit lays them out, whatever still arrives for it
+    // (a streamed answer's next blocks, a new appearance). The widgets it leaves stand as they are until
+    // its own teardown takes them, never laid out by anyone once gone: its block views are updated no
+    // more, so none deletes a child under a layout that no longer hears it go.
+    void stop() { stopped_ = true; }
+    bool isStopped() const { return stopped_; }
+    // Stops every document under `root` (nested ones too) and gives the widgets of those whose rows stand
+    // under `root` itself, not inside another document's chunk, for `setAsideOne`.
+    static QList<QPointer<QWidget>> stopEveryUnder(const QWidget* root);
+    // The document whose rows stand in `content`, null once it is gone.
+    static VornDocRowChunks* of(const QWidget* content);
+    // Of a stopped document: hides and parks the last chunk still standing in the content, so that a
+    // leaving widget is small when it goes; false once none is left.
+    bool setAsideOne();
+
     // The widget the chunks stand in.
     QWidget* content() const { return content_; }
     QWidget* chunkAt(int index) const { return chunks_.at(static_cast<std::size_t>(index)).widget; }
@@ -147,6 +164,7 @@ private:
     std::unique_ptr<Follower> follower_;
     std::function<void()> behind_;
     int behindCount_ = 0;
+    bool stopped_ = false;
 };
 
 } // namespace VornDocKit

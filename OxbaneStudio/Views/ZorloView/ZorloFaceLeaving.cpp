@@ -1,11 +1,10 @@
 #include "OxbaneStudio/Views/ZorloView/ZorloFaceLeaving.h"
 
-#include "Platform/ViewKit/Environment.h"
+#include "VornDocKit/Renderer/VornDocRowChunks.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QHash>
 #include <QLayout>
 #include <QPointer>
 #include <QTimer>
@@ -19,43 +18,23 @@ namespace {
 
 constexpr qint64 sliceNs = 20'000'000;
 
-// The document kit's chunks of rows (VornDocRowChunks): each holds some sixty rows and every widget in
-// them, the bulk of a long answer.
-const QString chunkName = QStringLiteral("vorndoc.renderer.chunk");
-
 struct Leaving {
     QPointer<QWidget> face;
     bool gathered = false;
-    // The chunks to set aside (those of the documents the face holds itself), the last first.
-    QList<QPointer<QWidget>> chunks;
-    // Where they are set aside, one for each widget they stood in: it gives them what they inherited
-    // there, so that none of it changes (a change walks every widget below the chunk).
-    QHash<QWidget*, QPointer<QWidget>> holders;
+    // The documents whose rows stand in the face itself (those nested in their rows go with them), by
+    // their widgets: each sets its own rows aside.
+    QList<QPointer<QWidget>> documents;
 };
 
-QWidget* holderFor(Leaving& leaving, QWidget* home)
+// Cuts what `object` and everything below it hear from `sources`. The documents' chunks hold the bulk
+// of a long answer and hear nothing of the chat: the walk does not go into them.
+void hearNoMore(QObject* object, const QList<QObject*>& sources)
 {
-    QPointer<QWidget>& holder = leaving.holders[home];
-    if (!holder) {
-        holder = new QWidget(leaving.face);
-        holder->hide();
-        holder->setPalette(home->palette());
-        holder->setFont(home->font());
-        holder->setLocale(home->locale());
-        holder->setLayoutDirection(home->layoutDirection());
-        Platform::ViewKit::Environment::standFor(holder, home);
-    }
-    return holder;
-}
-
-// Whether `widget` stands in a chunk below `face`: a chunk of a document inside a chunk goes hidden with
-// it, and with it to its document's teardown (set aside alone, it would go with the holder while its
-// document still holds it).
-bool inAChunk(const QWidget* widget, const QWidget* face)
-{
-    for (const QWidget* above = widget->parentWidget(); above && above != face; above = above->parentWidget())
-        if (above->objectName() == chunkName) return true;
-    return false;
+    for (QObject* source : sources)
+        if (source) QObject::disconnect(source, nullptr, object, nullptr);
+    for (QObject* child : object->children())
+        if (!child->isWidgetType() || !VornDocKit::VornDocRowChunks::isChunk(static_cast<QWidget*>(child)))
+            hearNoMore(child, sources);
 }
 
 // One slice of the leaving; true when the face is gone.
@@ -67,25 +46,18 @@ bool leaveSlice(Leaving& leaving)
     if (!face) return true;
     if (!leaving.gathered) {
         leaving.gathered = true;
-        // What is going is never laid out again: every layout in it stops, in one walk that also finds
-        // the chunks.
+        // What is going is never laid out again: every layout in it stops, in one walk. Nothing in it
+        // changes any more (see leaveInSlices), so no child goes unheard by a stopped layout.
         if (QLayout* own = face->layout()) own->setEnabled(false);
-        for (QObject* object : face->findChildren<QObject*>()) {
-            if (auto* layout = qobject_cast<QLayout*>(object))
-                layout->setEnabled(false);
-            else if (object->isWidgetType() && object->objectName() == chunkName && !inAChunk(static_cast<QWidget*>(object), face))
-                leaving.chunks.append(static_cast<QWidget*>(object));
-        }
+        for (QLayout* layout : face->findChildren<QLayout*>()) layout->setEnabled(false);
     }
-    while (!leaving.chunks.isEmpty()) {
+    while (!leaving.documents.isEmpty()) {
         if (clock.nsecsElapsed() >= sliceNs) return false;
-        QWidget* chunk = leaving.chunks.takeLast();
-        if (!chunk || !chunk->parentWidget()) continue;
-        chunk->hide();
-        chunk->setParent(holderFor(leaving, chunk->parentWidget()));
+        VornDocKit::VornDocRowChunks* rows = VornDocKit::VornDocRowChunks::of(leaving.documents.last());
+        if (!rows || !rows->setAsideOne()) leaving.documents.removeLast();
     }
     if (clock.nsecsElapsed() >= sliceNs) return false;
-    // What is left walks quickly: its documents' teardowns take their chunks from the holders.
+    // What is left walks quickly: its documents' teardowns take their chunks from where they rest.
     face->hide();
     delete face;
     return true;
@@ -99,9 +71,16 @@ void leaveRest(const std::shared_ptr<Leaving>& leaving)
 
 } // namespace
 
-void leaveInSlices(QWidget* face)
+void leaveInSlices(QWidget* face, const QList<QObject*>& hearsFrom)
 {
     if (!face) return;
+    // Frozen at once, before anything more arrives for it: a chat still streaming went on drawing into
+    // the face, and its views deleted children under the layouts the leaving had stopped, which a later
+    // pass then read gone.
+    hearNoMore(face, hearsFrom);
+    auto leaving = std::make_shared<Leaving>();
+    leaving->face = face;
+    leaving->documents = VornDocKit::VornDocRowChunks::stopEveryUnder(face);
     // Out of sight and out of reach at once, without a walk of what it holds.
     // The keyboard goes back to the window, not to nothing: a window whose focus is cleared while a
     // popup stands is left without the keyboard once the popup closes.
@@ -112,8 +91,6 @@ void leaveInSlices(QWidget* face)
         QAccessibleEvent gone(face, QAccessible::ObjectHide);
         QAccessible::updateAccessibility(&gone);
     }
-    auto leaving = std::make_shared<Leaving>();
-    leaving->face = face;
     QTimer::singleShot(0, QCoreApplication::instance(), [leaving] { leaveRest(leaving); });
 }
 

@@ -5,16 +5,21 @@
 // every level above the answer's rows; either took a third of a second or more in one turn.
 //
 // The face leaves the screen at once, moved out of its parent's bounds (nothing below it is walked),
-// with the focus taken out of it and a screen reader told it is gone. On the following turns, each some
-// 20 ms of work: its layouts stop, so that nothing of it is laid out again; the chunks of rows of its
-// documents are hidden one at a time and set aside under a hidden holder, out of the tree the face's
-// own widgets walk as they go; then the face, now small, is hidden and deleted, and each document's own
-// teardown deletes its rows in slices (VornDocSlicedDeletion.h). A face whose parent goes meanwhile
-// goes with it.
+// with the focus taken out of it and a screen reader told it is gone. What it shows is frozen at once:
+// it hears nothing more from `hearsFrom` (the chat it showed and the store: a streamed answer goes on
+// after its face has gone), and every document in it stops drawing (VornDocRowChunks::stop), so that
+// nothing of it changes again and no widget of it is laid out after it went. On the following turns,
+// each some 20 ms of work: its layouts stop, so that nothing of it is laid out again; its documents
+// set their chunks of rows aside one at a time, out of the tree the face's own widgets walk as they go;
+// then the face, now small, is hidden and deleted, and each document's own teardown deletes its rows in
+// slices (VornDocSlicedDeletion.h). A face whose parent goes meanwhile goes with it.
+#include <QList>
+
+class QObject;
 class QWidget;
 
 namespace OxbaneStudio {
 
-void leaveInSlices(QWidget* face);
+void leaveInSlices(QWidget* face, const QList<QObject*>& hearsFrom = {});
 
 } // namespace OxbaneStudio

@@ -358,7 +358,8 @@ void ZorloView::rebuild()
     }
     if (face_) {
         stack_->removeWidget(face_);
-        leaveInSlices(face_);
+        // The chat it showed may go on streaming: none of it reaches the face that leaves.
+        leaveInSlices(face_, {&store_, chatView_ ? chatView_->chat().get() : nullptr});
     }
     chatView_ = nullptr;
     head_ = nullptr;

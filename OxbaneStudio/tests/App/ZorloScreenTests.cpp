@@ -912,6 +912,23 @@ TEST_F(StudioScreen, ClosingAChatWithALongAnswerHoldsTheWindowNoTurnLong)
     }
 }
 
+// Delete Chat from the context menu of the first chat of the list the screen shows.
+void deleteTheFirstListedChat(ZorloView& screen)
+{
+    ASSERT_TRUE(StudioTest::waitUntil([&] { return one(screen, "panel.vorny.list.row.Today.0"); }, 10));
+    auto* listed = qobject_cast<VornDocKit::VornRow*>(one(screen, "panel.vorny.list.row.Today.0"));
+    ASSERT_TRUE(listed);
+    QTimer::singleShot(0, [] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_TRUE(menu);
+        for (QAction* action : menu->actions())
+            if (action->text() == QStringLiteral("Delete Chat"))
+                menu->setActiveAction(action);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    emit listed->customContextMenuRequested(QPoint(4, 4));
+}
+
 // Half a megabyte of blocks (every kind's sample over and over) stands drawn in the chat, and the user leaves
 // it: to the chat list (the faces cross-fading) or a new chat from the head's sheet, to another chat, Stop
 // while it still streams, or to the chat list while it still streams and Delete Chat in its row there,
@@ -1003,18 +1020,7 @@ TEST_F(StudioScreen, LeavingALongAnswerHoldsTheWindowNoTurnLong)
         case Way::stop: user::click(one(*screen, "panel.vorny.stop")); break;
         }
         if (way.way == Way::deleteWhileStreaming) {
-            ASSERT_TRUE(StudioTest::waitUntil([&] { return one(*screen, "panel.vorny.list.row.Today.0"); }, 10));
-            auto* listed = qobject_cast<VornDocKit::VornRow*>(one(*screen, "panel.vorny.list.row.Today.0"));
-            ASSERT_TRUE(listed);
-            QTimer::singleShot(0, [] {
-                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-                ASSERT_TRUE(menu);
-                for (QAction* action : menu->actions())
-                    if (action->text() == QStringLiteral("Delete Chat"))
-                        menu->setActiveAction(action);
-                QTest::keyClick(menu, Qt::Key_Return);
-            });
-            emit listed->customContextMenuRequested(QPoint(4, 4));
+            ASSERT_NO_FATAL_FAILURE(deleteTheFirstListedChat(*screen));
             ASSERT_TRUE(StudioTest::waitUntil([&] {
                 return std::none_of(store->chats().begin(), store->chats().end(), [&](const auto& held) { return held->id == chat->id; });
             }, 10)) << "the chat stayed";
@@ -1040,6 +1046,106 @@ TEST_F(StudioScreen, LeavingALongAnswerHoldsTheWindowNoTurnLong)
         EXPECT_LT(longest.running, took / 2) << "one turn " << longest.at << " ms in did most of it";
         EXPECT_EQ(chunks, 0) << "chunks of the answer left stayed";
     }
+}
+
+// A block-rich answer of over a megabyte streams in 8 KB pieces, and while its blocks still arrive the
+// user leaves it every way there is: to the chat list or a new chat from the head's sheet, to another
+// chat, Stop, Delete Chat from the list, the Settings screen taking the screen's place, and the window
+// closed (a quit), each early in the stream and late in it. The studio stays up (under the address
+// sanitizer nothing of a leaving answer is laid out once gone), the stream's turn ends, and the answer
+// left is gone from the window, or stays whole where the user stayed with it.
+TEST_F(StudioScreen, LeavingWhileABlockRichAnswerStreamsNeverLaysOutWhatWent)
+{
+    const QString long_ = everykind::answer(1.1 * 1024 * 1024 / double(everykind::answer(1).toUtf8().size()));
+    ASSERT_GT(long_.toUtf8().size(), 1'100'000);
+    QStringList deltas;
+    for (qsizetype at = 0; at < long_.size(); at += 8 * 1024)
+        deltas << long_.mid(at, 8 * 1024);
+    const QByteArray body = streamed(deltas);
+    server.script = [&](const OxbaneStudio::Test::ScriptedRequest&) {
+        OxbaneStudio::Test::ScriptedAnswer answer{200, body};
+        answer.chunk = body.size() / deltas.size() + 1;
+        answer.pauseMs = 15;
+        return answer;
+    };
+    enum class Way { toTheList, toANewChat, toAnotherChat, stop, deleteChat, settings, quit };
+    const struct {
+        const char* name;
+        Way way;
+    } ways[] = {{"to the chat list", Way::toTheList}, {"to a new chat", Way::toANewChat},
+                {"to another chat", Way::toAnotherChat}, {"Stop", Way::stop},
+                {"Delete Chat", Way::deleteChat}, {"the Settings screen", Way::settings},
+                {"the window closed", Way::quit}};
+    setVornReduceMotion(true);
+    struct Restore {
+        ~Restore() { setVornReduceMotion(false); }
+    } restore;
+    for (const auto& way : ways)
+        for (const double share : {0.2, 0.7}) {
+            SCOPED_TRACE(std::string(way.name) + (share < 0.5 ? ", early" : ", late"));
+            store->showThread();
+            const auto other = store->startChat();
+            other->setTranscript({ask("Hello"), answer("Hello, what shall we play?")});
+            const auto chat = store->startChat();
+            auto screen = std::make_unique<ZorloView>(model, rack, *store, connection);
+            StudioTest::shown(*screen, {760, 620});
+            store->source = source;
+            useTheModelServer();
+            chat->setDraft(QStringLiteral("Show me every block you can draw"));
+            ASSERT_TRUE(store->send(chat));
+            // Left once that share of the answer came, its blocks drawn and new ones on their way.
+            QPointer<VornChatAnswerRow> row;
+            QPointer<QWidget> first;
+            ASSERT_TRUE(StudioTest::waitUntil([&] {
+                if (!row && screen->chatView())
+                    row = screen->chatView()->findChild<VornChatAnswerRow*>();
+                if (!row || !row->reply()->showsBlocks() || chat->transcript().empty())
+                    return false;
+                first = row->reply()->renderer()->blockView(0);
+                return chat->transcript().back().text.size() >= qsizetype(share * double(long_.size()));
+            }, 120)) << "the answer never streamed that far";
+            ASSERT_TRUE(chat->isTurning());
+            const auto fromTheSheet = [&](const char* button) {
+                user::click(screen->headButton());
+                ASSERT_TRUE(StudioTest::waitUntil([&] { return screen->headButton() && screen->headButton()->showsSheet(); }, 10));
+                user::click(one(*screen->headButton()->sheet(), button));
+            };
+            switch (way.way) {
+            case Way::toTheList:
+            case Way::deleteChat: ASSERT_NO_FATAL_FAILURE(fromTheSheet("studio.zorlo.chats")); break;
+            case Way::toANewChat: ASSERT_NO_FATAL_FAILURE(fromTheSheet("studio.zorlo.newChat")); break;
+            case Way::toAnotherChat: store->makeCurrent(other); break;
+            case Way::stop: user::click(one(*screen, "panel.vorny.stop")); break;
+            case Way::settings: screen->hide(); break;
+            case Way::quit: screen.reset(); break;
+            }
+            if (way.way == Way::deleteChat) {
+                ASSERT_NO_FATAL_FAILURE(deleteTheFirstListedChat(*screen));
+            }
+            // The rest of the stream comes (or its turn ends), drawn or not, with the face leaving.
+            ASSERT_TRUE(StudioTest::waitUntil([&] { return !chat->isTurning(); }, 120)) << "the turn never ended";
+            if (way.way == Way::settings)
+                screen->show();
+            StudioTest::settle();
+            if (way.way == Way::stop || way.way == Way::settings) {
+                ASSERT_TRUE(row) << "the answer the user stayed with went";
+                ASSERT_TRUE(StudioTest::waitUntil([&] {
+                    return !row->isStreaming() && !row->reply()->viewModel().isParsing()
+                           && row->reply()->renderer()->drawnCount() == row->reply()->renderer()->blockCount();
+                }, 120));
+                EXPECT_EQ(first.data(), row->reply()->renderer()->blockView(0)) << "the answer was drawn again";
+            } else {
+                ASSERT_TRUE(StudioTest::waitUntil([&] { return row.isNull() && first.isNull(); }, 120)) << "the answer left never went";
+            }
+            if (screen) {
+                int chunks = 0;
+                for (QWidget* widget : screen->findChildren<QWidget*>(QStringLiteral("vorndoc.renderer.chunk")))
+                    chunks += !screen->chatView() || !screen->chatView()->isAncestorOf(widget);
+                EXPECT_EQ(chunks, 0) << "chunks of the answer left stayed";
+            }
+            screen.reset();
+            StudioTest::settle();
+        }
 }
 
 // Whether any widget of an answer was painted in another appearance than `scheme`: its document's scheme
