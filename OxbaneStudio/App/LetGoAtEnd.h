@@ -7,9 +7,21 @@
 
 namespace OxbaneStudio {
 
-// Lets go of every file lock the process holds (the song's, the scratch folder's, any other) and ends
-// its X connection, so the X server takes its windows down at once. The process's last step before
-// `_exit` (see endProcess): nothing may draw, lock or talk to the X server after it.
+// Notes the files the process was started with (a script's `flock job.lock oxbane-studio`, whose lock
+// is the script's to keep until its next step is done). The process's first step, before it opens a
+// file of its own.
+void noteInheritedFiles();
+
+// Takes the studio's windows off the screen at once, behind the toolkit's back: the quit's first step,
+// before anything waits (a take being finished, a write, the audio server), so that the user sees the
+// quit at once whatever the disk does. Nothing is torn down; the windows go for good with the X
+// connection (letGoOfWhatOthersSee).
+void takeWindowsDown();
+
+// Lets go of every file lock the process took itself (the song's, the scratch folder's, any other),
+// never one on a file it was started with, and ends its X connection, so the X server takes its
+// windows down at once. The first step of the process's end (see endProcess): nothing may draw or
+// talk to the X server after it, nor take a lock another process would wait for.
 void letGoOfWhatOthersSee();
 
 } // namespace OxbaneStudio

@@ -1,5 +1,6 @@
 #include "OxbaneStudio/App/OxbaneStudioApp.h"
 
+#include "OxbaneStudio/App/LetGoAtEnd.h"
 #include "OxbaneStudio/App/QuitPastDialogs.h"
 #include "OxbaneStudio/App/StudioMenuBar.h"
 #include "OxbaneStudio/App/StudioWindows.h"
@@ -30,6 +31,9 @@ OxbaneStudioApp::~OxbaneStudioApp()
 
 void OxbaneStudioApp::start()
 {
+    // The quit's first handler, before the controller's, which waits for a take, a long job, the audio
+    // server and the song's last write, each within its bound: the windows leave the screen first.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &takeWindowsDown);
     model_ = new AppModel(AppModel::Launch::fromProcess(), this);
     rack_ = new EffectsRack(RuruvavOzed::EffectsRegistry::storeURL(), this);
     // The registry is whole once the installed effects were looked for (on a thread of their own):

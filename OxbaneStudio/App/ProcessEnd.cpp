@@ -15,6 +15,10 @@ namespace OxbaneStudio {
 
 void endProcess(int status)
 {
+    // The windows left the screen as the quit began (takeWindowsDown); they and the studio's locks
+    // go for good now, before anything below waits, so that the quit is over for others whatever
+    // the keyring or the disk is doing.
+    letGoOfWhatOthersSee();
     // A workspace key saved or forgotten just before the quit reaches the keyring, unless the keyring
     // is stalled: the quit goes on once its share of the second is up. A Forget is marked on the
     // disk first, so the next start removes the key should the keyring not have done it by then.
@@ -28,13 +32,11 @@ void endProcess(int status)
     // A change the keyring did takes its Forget's mark away: that too lands before the end.
     ZorloForgetMarker::settle(left(600ms));
     // The settings' last changes (the window's size) are renamed into place within what is left of
-    // the second; the disk's sync of them is the kernel's after the end.
+    // the second, last, so that a sync of the settings' writer that ends after it has little time to
+    // rename an older file over it; the disk's sync of them is the kernel's after the end.
     Platform::Settings::SettingsStore::shared().flushWithin(left(900ms));
     std::fflush(nullptr);
     handTeardownToKeeper();
-    // A writer's sync still under way holds the process's end until the disk is done with it; the
-    // window and the locks go now, so the quit is over for the user whatever the disk is doing.
-    letGoOfWhatOthersSee();
     ::_exit(status);
 }
 

@@ -12,12 +12,13 @@ namespace OxbaneStudio {
 // left as it stands, its files unswept, and is not waited for here. What is left is teardown nobody
 // sees: the main window's screens, 3D scenes and pictures still being drawn on the pool's threads
 // (the application's end would wait for each), and the temporary files, which the next start sweeps
-// (see ScratchFolder). So the process ends here, with `status`, once what the settings' writer
-// still holds (the last changes, such as the window's size, made as the studio quit) is renamed
-// into place, its sync left to the kernel, the keyring has taken the key changes still on their
-// way (a second at most) and the output is flushed; the address space's teardown goes to a keeper (see TeardownKeeper), so that a
-// thread of the lowest priority cannot hold the end up, and the window and the file locks go just
-// before the end (see LetGoAtEnd), so that a sync the disk is still finishing holds up nobody.
+// (see ScratchFolder). So the process ends here, with `status`: the windows (off the screen since
+// the quit began) and the file locks the studio took go first (see LetGoAtEnd), so that neither the
+// keyring nor a sync the disk is still finishing holds up anybody; then the keyring takes the key
+// changes still on their way, what the settings' writer still holds (the last changes, such as the
+// window's size, made as the studio quit) is renamed into place, its sync left to the kernel (a
+// second for both at most), and the output is flushed; the address space's teardown goes to a
+// keeper (see TeardownKeeper), so that a thread of the lowest priority cannot hold the end up.
 [[noreturn]] void endProcess(int status);
 
 } // namespace OxbaneStudio

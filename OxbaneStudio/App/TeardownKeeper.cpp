@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sched.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -21,6 +23,53 @@ struct KeeperEnds {
     int ready;
 };
 
+// The kernel's `close_range` of [first, last], or, where the call is missing (kernels before 5.9, a
+// container whose seccomp profile predates it), each descriptor of the range the keeper holds in
+// turn, as /proc lists them; without /proc, every number up to the process's limit. A copy of a file
+// left open here would hold it (the audio device, the window's connection) for as long as the keeper
+// lives.
+__attribute__((no_sanitize("address", "thread", "undefined"))) void closeRange(unsigned first, unsigned last)
+{
+    if (first > last || ::syscall(SYS_close_range, first, last, 0U) == 0)
+        return;
+    const int folder = int(::syscall(SYS_openat, AT_FDCWD, "/proc/self/fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder >= 0) {
+        alignas(8) char entries[2048];
+        for (long got; (got = ::syscall(SYS_getdents64, folder, entries, sizeof entries)) > 0;) {
+            for (long at = 0; at < got;) {
+                const auto* entry = reinterpret_cast<const dirent64*>(entries + at);
+                at += entry->d_reclen;
+                unsigned fd = 0;
+                bool number = entry->d_name[0] != '\0';
+                for (const char* digit = entry->d_name; number && *digit; ++digit) {
+                    number = *digit >= '0' && *digit <= '9';
+                    fd = fd * 10 + unsigned(*digit - '0');
+                }
+                if (number && int(fd) != folder && fd >= first && fd <= last)
+                    ::syscall(SYS_close, fd);
+            }
+        }
+        ::syscall(SYS_close, folder);
+        return;
+    }
+    struct rlimit limit {};
+    if (::syscall(SYS_prlimit64, 0, RLIMIT_NOFILE, nullptr, &limit) != 0)
+        limit.rlim_cur = 1024;
+    const unsigned end = std::min<rlim_t>(last, limit.rlim_cur == RLIM_INFINITY ? 1u << 20 : limit.rlim_cur - 1);
+    for (unsigned fd = first; fd <= end; ++fd)
+        ::syscall(SYS_close, fd);
+}
+
+// Every descriptor the keeper holds but its two pipe ends.
+__attribute__((no_sanitize("address", "thread", "undefined"))) void closeAllBut(int one, int other)
+{
+    const unsigned low = unsigned(std::min(one, other)), high = unsigned(std::max(one, other));
+    if (low > 0)
+        closeRange(0, low - 1);
+    closeRange(low + 1, high - 1);
+    closeRange(high + 1, ~0U);
+}
+
 // Runs in a process of its own that shares the studio's memory and nothing else, at the priority of the
 // thread that quits. It calls no library but the raw system calls: it shares the studio's memory and the
 // quitting thread's thread-local storage, and runs beside the threads that are still ending.
@@ -33,12 +82,7 @@ __attribute__((no_sanitize("address", "thread", "undefined"))) int keepMemory(vo
     ::syscall(SYS_prctl, PR_SET_NAME, "oxbane-end", 0, 0, 0);
     // The studio's files (the window's connection, the song's lock, the audio server's sockets) close
     // when the studio ends, not when the keeper does.
-    const int low = std::min(ends.gone, ends.ready), high = std::max(ends.gone, ends.ready);
-    if (low > 0)
-        ::syscall(SYS_close_range, 0U, unsigned(low - 1), 0U);
-    if (high > low + 1)
-        ::syscall(SYS_close_range, unsigned(low + 1), unsigned(high - 1), 0U);
-    ::syscall(SYS_close_range, unsigned(high + 1), ~0U, 0U);
+    closeAllBut(ends.gone, ends.ready);
     const char held = 1;
     ::syscall(SYS_write, ends.ready, &held, 1);
     ::syscall(SYS_close, ends.ready);

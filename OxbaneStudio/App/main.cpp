@@ -1,6 +1,7 @@
 // The studio's process entry: the application object, quitting on SIGTERM and SIGINT as from the
 // menu, then the studio's windows and the event loop, and the process's end once the loop has quit.
 
+#include "OxbaneStudio/App/LetGoAtEnd.h"
 #include "OxbaneStudio/App/OxbaneStudioApp.h"
 #include "OxbaneStudio/App/ProcessEnd.h"
 #include "OxbaneStudio/App/ScratchFolder.h"
@@ -17,6 +18,8 @@
 
 int main(int argc, char** argv)
 {
+    // Before the studio opens a file: a lock it was started with is its starter's to let go.
+    OxbaneStudio::noteInheritedFiles();
     // Before the studio changes its own (the scratch folder's TMPDIR): what the programs it starts get.
     Platform::Process::keepUserEnvironment();
     OxbaneStudio::ScratchFolder::claim();

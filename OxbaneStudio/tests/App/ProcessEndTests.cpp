@@ -17,6 +17,13 @@
 #include <filesystem>
 #include <string>
 #include <sys/file.h>
+#include <sys/prctl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <poll.h>
+#include <cstddef>
+#include <fstream>
+#include <iterator>
 #include <pthread.h>
 #include <sched.h>
 #include <sys/mman.h>
@@ -120,6 +127,71 @@ TEST(ProcessEnd, EndsWithinASecondBesideBusyCoresWhateverPriorityItsThreadsRunAt
                             << " ms from the end asked to the process gone";
 }
 
+// Where the kernel has no `close_range` (before Linux 5.9, or a container whose seccomp profile is
+// older than the call, which answers ENOSYS as here), the keeper still closes its copy of every file
+// the studio held, one by one, and ends with the studio: a file the studio had open (here a pipe's
+// writing end, as a device's or a socket's would be) is let go of once the studio has ended.
+TEST(ProcessEnd, TheKeeperLetsGoOfTheStudiosFilesOnAKernelWithoutCloseRange)
+{
+    // The keeper, a child of the studio's, comes to this process once the studio ends, to be reaped.
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    int held[2], ready[2];
+    ASSERT_EQ(::pipe(held), 0);
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(held[0]);
+        ::close(ready[0]);
+        sock_filter filter[] = {
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_close_range, 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        };
+        sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+        if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+            ::_exit(2);
+        if (::syscall(SYS_close_range, 1000U, 1001U, 0U) == 0 || errno != ENOSYS)
+            ::_exit(3);
+        const char said = 1;
+        if (::write(ready[1], &said, 1) != 1)
+            ::_exit(4);
+        OxbaneStudio::handTeardownToKeeper();
+        ::_exit(0);
+    }
+    ::close(held[1]);
+    ::close(ready[1]);
+    char said = 0;
+    const bool inPlace = ::read(ready[0], &said, 1) == 1;
+    ::close(ready[0]);
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(inPlace && WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the studio's stand-in failed: " << status;
+    // Nothing more is ever written: the read ends once no copy of the writing end is open.
+    pollfd gone{held[0], POLLIN, 0};
+    const bool letGo = ::poll(&gone, 1, 10000) == 1;
+    ::close(held[0]);
+    // The keeper itself ends with the studio, whatever signals it blocks.
+    bool keeperEnded = false;
+    for (int tries = 0; tries < 1000 && !keeperEnded; ++tries) {
+        const pid_t reaped = ::waitpid(-1, &status, WNOHANG);
+        keeperEnded = reaped > 0 || (reaped < 0 && errno == ECHILD);
+        if (!keeperEnded)
+            std::this_thread::sleep_for(10ms);
+    }
+    if (!keeperEnded) {
+        // Only SIGKILL ends a keeper that blocks every signal.
+        std::ifstream children("/proc/self/task/" + std::to_string(::getpid()) + "/children");
+        for (pid_t stray; children >> stray;)
+            ::kill(stray, SIGKILL);
+        while (::waitpid(-1, nullptr, 0) > 0) {
+        }
+    }
+    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+    EXPECT_TRUE(letGo) << "a copy of the studio's file was still open 10 s after the studio ended";
+    EXPECT_TRUE(keeperEnded) << "the keeper outlived the studio by 10 s";
+}
+
 // The locks a process holds, as the studio's song lock, its scratch folder's and a library's own
 // take them, and how another process tries for each.
 struct LockKind {
@@ -143,18 +215,23 @@ const LockKind lockKinds[] = {
     {"an open file's record lock", [](int fd) { return byFcntl(fd, F_OFD_SETLK); }},
 };
 
-// The quit's last step lets go of every lock at once, while the process still stands (as it does when a
-// writer's sync waits on the disk): another studio can take each, though a second descriptor of the same
-// file (as a child's or the teardown keeper's copy) is still open in the process.
-TEST(ProcessEnd, LetsGoOfEveryLockWhileTheProcessStillStands)
+// The quit's last step lets go of every lock the studio took, at once, while the process still stands
+// (as it does when a writer's sync waits on the disk): another studio can take each, though a second
+// descriptor of the same file (as a child's or the teardown keeper's copy) is still open in the process.
+// A lock the studio was started with (a script's `flock job.lock oxbane-studio`) stays its starter's.
+TEST(ProcessEnd, LetsGoOfEveryLockItTookWhileTheProcessStillStands)
 {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("process-end-locks-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const auto fileOf = [&](const LockKind& kind) { return (folder / kind.name).string(); };
+    const std::string job = (folder / "job.lock").string();
+    const int starters = ::open(job.c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_TRUE(starters >= 0 && byFlock(starters));
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
     const pid_t child = ::fork();
     if (child == 0) {
+        OxbaneStudio::noteInheritedFiles();
         ::close(ready[0]);
         char said = 1;
         for (const LockKind& kind : lockKinds) {
@@ -178,6 +255,10 @@ TEST(ProcessEnd, LetsGoOfEveryLockWhileTheProcessStillStands)
         EXPECT_TRUE(inPlace && fd >= 0 && kind.take(fd)) << "the lock is still held";
         ::close(fd);
     }
+    const int another = ::open(job.c_str(), O_RDWR | O_CLOEXEC);
+    EXPECT_TRUE(inPlace && another >= 0 && !byFlock(another)) << "the lock the studio was started with was let go of";
+    ::close(another);
+    ::close(starters);
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
     std::filesystem::remove_all(folder);

@@ -21,6 +21,8 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -52,8 +54,10 @@ struct Child {
 };
 
 // Starts the studio on `song` (none when empty) with private folders and the `extra` environment;
-// `fileSizeLimit` > 0 makes every larger write fail.
-Child launch(const fs::path& song, const fs::path& home, rlim_t fileSizeLimit, const std::vector<std::string>& extra = {})
+// `fileSizeLimit` > 0 makes every larger write fail. With `before`, the studio is the last arguments of
+// that command, which runs in a process group of its own.
+Child launch(const fs::path& song, const fs::path& home, rlim_t fileSizeLimit, const std::vector<std::string>& extra = {},
+             const std::vector<std::string>& before = {})
 {
     std::vector<std::string> environment = {
         "XDG_DATA_HOME=" + (home / "data").string(),       "XDG_CONFIG_HOME=" + (home / "config").string(),
@@ -66,7 +70,8 @@ Child launch(const fs::path& song, const fs::path& home, rlim_t fileSizeLimit, c
     for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "TSAN_OPTIONS"})
         if (const char* value = getenv(name))
             environment.push_back(std::string(name) + "=" + value);
-    std::vector<std::string> arguments = {OXB_STUDIO_EXE};
+    std::vector<std::string> arguments = before;
+    arguments.push_back(OXB_STUDIO_EXE);
     if (!song.empty())
         arguments.push_back(song.string());
     std::vector<char*> argv, envp;
@@ -80,6 +85,8 @@ Child launch(const fs::path& song, const fs::path& home, rlim_t fileSizeLimit, c
     Child child;
     child.pid = fork();
     if (child.pid == 0) {
+        if (!before.empty())
+            setpgid(0, 0);
         if (fileSizeLimit > 0) {
             // Root ignores permissions; a size limit makes the write fail for anyone.
             signal(SIGXFSZ, SIG_IGN);
@@ -284,6 +291,41 @@ TEST(Termination, TheChatArchiveIsSweptAndADamagedOneKeptAsideAtStart)
     EXPECT_EQ(fs::status(kept.front()).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
     // What could be read is back under the archive's name: here, nothing.
     EXPECT_EQ(AtomicFile::read(archive), R"({"chats":[]})");
+}
+
+// A script that holds a lock for its steps, `flock job.lock sh -c 'oxbane-studio …; next step'`, keeps
+// it after the studio quits: another `flock -n job.lock` does not get it while the next step runs.
+TEST(Termination, ALockTheStudioWasStartedWithStaysItsStartersAfterTheQuit)
+{
+    const fs::path home = StudioTest::scratch("term-flock");
+    const fs::path song = makeSong(home);
+    const fs::path job = home / "job.lock", pidFile = home / "studio.pid", ended = home / "studio.pid.ended";
+    // The inner shell says its pid and becomes the studio; the outer one goes on to its next step.
+    const std::string script = R"(sh -c "echo \$\$ > \"\$0\"; exec \"\$@\"" "$0" "$@"; touch "$0.ended"; sleep 60)";
+    Child wrapper = launch(song, home, 0, {}, {"/usr/bin/flock", job.string(), "sh", "-c", script, pidFile.string()});
+    const auto studioPid = [&] {
+        std::ifstream said(pidFile);
+        pid_t pid = -1;
+        said >> pid;
+        return pid;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (studioPid() <= 0 || !catchesTerm(studioPid())) {
+        ASSERT_EQ(waitpid(wrapper.pid, &wrapper.status, WNOHANG), 0) << "the script ended before the studio started";
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the studio never started";
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    kill(studioPid(), SIGTERM);
+    while (!fs::exists(ended) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const bool nextStep = fs::exists(ended);
+    const int another = open(job.c_str(), O_RDWR | O_CLOEXEC);
+    const bool taken = another >= 0 && flock(another, LOCK_EX | LOCK_NB) == 0;
+    close(another);
+    kill(-wrapper.pid, SIGKILL);
+    waitpid(wrapper.pid, &wrapper.status, 0);
+    ASSERT_TRUE(nextStep) << "the studio did not quit";
+    EXPECT_FALSE(taken) << "another flock got the script's lock while its next step ran";
 }
 
 } // namespace
