@@ -38,45 +38,89 @@ void CaptureSession::nameCard(int number, const std::string& name, const std::st
 {
     if (activity.isBusy() || !night)
         return;
-    auto renamed = *night;
+    // Built on the names still on their way, so that the night's record written now keeps them.
+    auto renamed = namedNight_ ? *namedNight_ : *night;
     const auto where = renamed.rename(number, name);
     if (!where)
         return;
-    night = renamed;
-    const auto card = std::find_if(night->record.cards.begin(), night->record.cards.end(),
+    const auto card = std::find_if(renamed.record.cards.begin(), renamed.record.cards.end(),
                                    [number](const SittingRecord::Card& c) { return c.number == number; });
-    const std::string given = card->name;
-    const std::optional<std::string> words = knobWords;
-    // The card's name shows at once; its three files are written off the window's thread, each in
-    // order with the other writes of it, and a write that failed says so where the cards are.
-    const auto failed = [this, alive = std::weak_ptr<bool>(alive_)](const std::string& why) {
-        if (const auto living = alive.lock(); !living || !*living)
-            return;
-        message = "The card could not be saved: " + why;
-        publish();
-    };
-    const auto queue = [this, &failed](const fs::path& file, std::function<void()> write) {
+    auto naming = std::make_shared<Naming>();
+    naming->night = renamed.record.id;
+    naming->number = number;
+    naming->name = name;
+    naming->given = card->name;
+    naming->knobWords = knobWords;
+    naming->where = *where;
+    namedNight_ = renamed;
+    namings_.push_back(naming);
+    // The card's three files are written off the window's thread, each in order with the other writes
+    // of it; the card takes its name once all of them are on the disk, and keeps the old one, saying
+    // why, when one could not be written. Only the newest write of a file tells its failure: it fails
+    // every naming still waiting for that file, whose bytes it held too.
+    const std::weak_ptr<bool> alive = alive_;
+    const auto queue = [this, &naming, &alive](const fs::path& file, std::function<void()> write) {
         named_.insert(file);
-        QueuedFiles::shared().start(file, std::move(write), failed);
+        naming->waiting.insert(file);
+        QueuedFiles::shared().start(file, std::move(write), [this, alive, file](const std::string& why) {
+            if (const auto living = alive.lock(); !living || !*living)
+                return;
+            for (const auto& waiting : namings_)
+                if (waiting->waiting.count(file) && !waiting->failure)
+                    waiting->failure = why;
+        });
+        QueuedFiles::shared().afterWrites(file, [this, alive, naming, file] {
+            if (const auto living = alive.lock(); !living || !*living)
+                return;
+            naming->waiting.erase(file);
+            if (naming->waiting.empty())
+                settleNaming(naming);
+        });
     };
+    const std::string given = naming->given;
+    const std::optional<std::string> words = knobWords;
     queue(where->stateURL(), [where = *where, given, words] { SittingNight::nameCapture(where, given, words); });
     if (!CapturePedal::trimmed(name).empty())
         queue(PedalProfile::url(where->root), [where = *where, given] { SittingNight::nameProfile(where, given); });
-    queue(night->recordURL(), [snapshot = *night] { snapshot.save(); });
-    if (const auto it = sittingCards.find(number); it != sittingCards.end() && it->second.folder.pedalID == where->pedalID) {
-        // A card written again later (a redo) keeps its name and words.
-        SittingNight::nameState(it->second.state, given, words);
+    queue(renamed.recordURL(), [snapshot = renamed] { snapshot.save(); });
+}
+
+void CaptureSession::settleNaming(const std::shared_ptr<Naming>& naming)
+{
+    namings_.erase(std::remove(namings_.begin(), namings_.end(), naming), namings_.end());
+    const auto cardOf = [&naming](SittingNight& of) {
+        const auto found = std::find_if(of.record.cards.begin(), of.record.cards.end(),
+                                        [&naming](const SittingRecord::Card& c) { return c.number == naming->number; });
+        return found == of.record.cards.end() ? nullptr : &*found;
+    };
+    // A night left meanwhile keeps what its files say.
+    SittingRecord::Card* shown = night && night->record.id == naming->night ? cardOf(*night) : nullptr;
+    if (naming->failure) {
+        message = "The card could not be saved: " + *naming->failure;
+        // The names still on their way are built on the card's old name again.
+        if (SittingRecord::Card* pending = namedNight_ ? cardOf(*namedNight_) : nullptr; pending && shown)
+            pending->name = shown->name;
+    } else if (shown) {
+        shown->name = naming->given;
+        if (const auto it = sittingCards.find(naming->number);
+            it != sittingCards.end() && it->second.folder.pedalID == naming->where.pedalID) {
+            // A card written again later (a redo) keeps its name and words.
+            SittingNight::nameState(it->second.state, naming->given, naming->knobWords);
+        }
+        if (const auto host = rack.lock()) {
+            const auto registry = host->registry();
+            const auto pedal = std::find_if(registry.pedals.begin(), registry.pedals.end(), [&naming](const Pedal& p) {
+                return p.capture && p.capture->pedalID() == naming->where.pedalID;
+            });
+            const std::string trimmed = CapturePedal::trimmed(naming->name);
+            if (pedal != registry.pedals.end() && !trimmed.empty())
+                host->renameCard(pedal->id, trimmed);
+        }
+        // A page that could not be written is no failure of the naming: the night's files hold it.
+        night->queueListenPage({});
     }
-    if (const auto host = rack.lock()) {
-        const auto registry = host->registry();
-        const auto pedal = std::find_if(registry.pedals.begin(), registry.pedals.end(), [&where](const Pedal& p) {
-            return p.capture && p.capture->pedalID() == where->pedalID;
-        });
-        const std::string trimmed = CapturePedal::trimmed(name);
-        if (pedal != registry.pedals.end() && !trimmed.empty())
-            host->renameCard(pedal->id, trimmed);
-    }
-    queueListenPage(*night);
+    if (namings_.empty())
+        namedNight_.reset();
     publish();
     readLibrary();
 }

@@ -144,17 +144,33 @@ bool CaptureSession::begin(std::optional<std::string> id)
 QCoro::Task<> CaptureSession::beginJob()
 {
     const std::weak_ptr<bool> alive = alive_;
-    auto finding = background([wanted = CapturePedal::slug(draft().name), library = library] {
-        return CaptureFolder::freeID(wanted, library);
-    });
-    const std::string id = co_await finding;
-    if (const auto living = alive.lock(); !living || !*living)
+    const auto gone = [&alive] {
+        const auto living = alive.lock();
+        return !living || !*living;
+    };
+    std::optional<std::string> id;
+    if (!state) {
+        auto finding = background([wanted = CapturePedal::slug(draft().name), library = library] {
+            return CaptureFolder::freeID(wanted, library);
+        });
+        id = co_await finding;
+        if (gone())
+            co_return;
+        checkpoint();
+        // Left or begun another way meanwhile: the folder found is no one's.
+        if (step != Step::name || state)
+            co_return;
+    }
+    const uint64_t failedBefore = saveFailures_;
+    if (!begin(id))
+        co_return;
+    // The Wire step comes once capture.json is on the disk: a capture that could not be saved keeps
+    // the Name step, saying why.
+    co_await stateWritten();
+    if (gone())
         co_return;
     checkpoint();
-    // Left or begun another way meanwhile: the folder found is no one's.
-    if (step != Step::name || state)
-        co_return;
-    if (begin(id))
+    if (step == Step::name && saveFailures_ == failedBefore)
         step = Step::wire;
     publish();
 }
@@ -183,6 +199,7 @@ bool CaptureSession::save()
         [this, alive = std::weak_ptr<bool>(alive_)](const std::string& why) {
             if (const auto living = alive.lock(); !living || !*living)
                 return;
+            ++saveFailures_;
             message = "The capture could not be saved: " + why;
             publish();
         });

@@ -123,9 +123,9 @@ void CaptureSession::goOn()
     bool ok = true;
     switch (step) {
     case Step::name:
-        if (!state && !RuruvavOzed::CapturePedal::trimmed(name).empty() && RuruvavOzed::QueuedFiles::onItsThread()) {
+        if (!RuruvavOzed::CapturePedal::trimmed(name).empty() && RuruvavOzed::QueuedFiles::onItsThread()) {
             // A new capture's folder is named after the pedal, the first name of it free in the
-            // library: that is looked up on a worker, and the step goes on once it is back.
+            // library: that is looked up on a worker; the step goes on once the capture is saved.
             start([this] { return beginJob(); });
             return;
         }

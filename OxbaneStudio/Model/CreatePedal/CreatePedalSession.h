@@ -269,7 +269,8 @@ public:
 
 private:
     void publish();
-    // The name step's going on for a capture not made yet: its free folder found off the window's thread.
+    // The name step's going on: a new capture's free folder found off the window's thread, and the
+    // capture's state saved before the step goes on.
     QCoro::Task<> beginJob();
     QCoro::Task<> calibrateJob();
     QCoro::Task<> recordTakeJob();
@@ -343,10 +344,25 @@ private:
         std::vector<float> samples;
     };
     std::optional<KeeperAudio> keeperAudio_;
-    // The capture.json last given to the writer.
+    // The capture.json last given to the writer, and how many of its writes failed.
     std::filesystem::path saved_;
+    uint64_t saveFailures_ = 0;
     // The files that naming the night's cards gave to the writer.
     std::set<std::filesystem::path> named_;
+    // A card's naming whose files are on their way: the card takes its name once they all landed.
+    struct Naming {
+        std::string night; // the record's id
+        int number = 0;
+        std::string name, given; // as typed, and the card's name it makes
+        std::optional<std::string> knobWords;
+        RuruvavOzed::CaptureFolder where;
+        std::set<std::filesystem::path> waiting;
+        std::optional<std::string> failure;
+    };
+    std::vector<std::shared_ptr<Naming>> namings_;
+    // The night with the names on their way, while there are any.
+    std::optional<RuruvavOzed::SittingNight> namedNight_;
+    void settleNaming(const std::shared_ptr<Naming>& naming);
     // What the library's last read found.
     std::vector<RuruvavOzed::CaptureState> lenders_;
     std::string lendersFor_;

@@ -247,7 +247,8 @@ TEST_F(CreatePedalFrame, ReturnGoesOnFromTheNameStep)
     settle();
     EXPECT_TRUE(child<StudioButton>("next")->isEnabled());
     QTest::keyClick(view.get(), Qt::Key_Return);
-    settle();
+    // The step goes on once the capture is saved.
+    finishJob();
     EXPECT_EQ(session().step, Step::wire) << session().message;
 }
 

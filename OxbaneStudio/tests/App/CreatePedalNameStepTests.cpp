@@ -14,6 +14,9 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <filesystem>
+#include <fstream>
+
 using namespace OxbaneStudio;
 using namespace RuruvavOzed;
 using Step = CaptureSession::Step;
@@ -141,4 +144,29 @@ TEST_F(NameStep, PicksUpAnUnfinishedCapture)
     settle();
     EXPECT_EQ(session().step, Step::wire);
     EXPECT_EQ(session().name, "Rat");
+}
+
+// Next on a library the capture cannot be saved into (here a path through a file, which fails for
+// anyone) keeps the Name step and says why; the same form's Next once the library can be written goes
+// on to the Wire step with capture.json on the disk.
+TEST_F(NameStep, NextStaysOnTheStepUntilTheCaptureIsSaved)
+{
+    open();
+    const std::filesystem::path scratchFolder = StudioTest::scratch("create-pedal-unwritable");
+    std::ofstream(scratchFolder / "a-file") << "not a folder";
+    session().library = scratchFolder / "a-file" / "library";
+    type("nameField", "Green Muff");
+    press("next");
+    finishJob();
+    EXPECT_EQ(session().step, Step::name) << "the step went on before its capture was saved";
+    EXPECT_EQ(session().message.rfind("The capture could not be saved: ", 0), 0u) << session().message;
+    EXPECT_NE(session().message.find("Not a directory"), std::string::npos) << session().message;
+
+    session().library = scratchFolder / "library";
+    std::filesystem::create_directories(session().library);
+    press("next");
+    finishJob();
+    EXPECT_EQ(session().step, Step::wire) << session().message;
+    ASSERT_TRUE(session().folder().has_value());
+    EXPECT_TRUE(std::filesystem::is_regular_file(session().folder()->stateURL()));
 }

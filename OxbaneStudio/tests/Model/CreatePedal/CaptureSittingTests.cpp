@@ -200,13 +200,15 @@ TEST_F(SittingTest, CardsAreNamedHeardAndOpenedOnlyWhenThereIsSomethingToShow)
 
     {
         const WindowSyncs syncs;
+        const std::string working = session->night->record.cards[0].name;
         session->nameCard(1, " Big Muff ", "all at noon");
-        // The name shows at once; its files are written off the window's thread.
-        EXPECT_EQ(session->night->record.cards[0].name, "Big Muff");
+        // Its files are written off the window's thread; the card keeps its name until they are in.
+        EXPECT_EQ(session->night->record.cards[0].name, working);
         EXPECT_EQ(WindowSyncs::made, 0) << "a file of the card was written on the window's thread";
     }
     // The quit's end of the writes keeps the name in every file that holds it.
     RuruvavOzed::QueuedFiles::shared().finishWithin(std::chrono::seconds(10));
+    EXPECT_EQ(session->night->record.cards[0].name, "Big Muff");
     EXPECT_EQ(RuruvavOzed::CaptureState::load(folder)->sitting->knobWords, "all at noon");
     EXPECT_EQ(RuruvavOzed::CaptureState::load(folder)->pedal.name, "Big Muff");
     EXPECT_EQ(RuruvavOzed::SittingRecord::load(night.folder)->cards[0].name, "Big Muff");
@@ -219,22 +221,24 @@ TEST_F(SittingTest, CardsAreNamedHeardAndOpenedOnlyWhenThereIsSomethingToShow)
     RuruvavOzed::QueuedFiles::shared().finish();
     EXPECT_EQ(opened, std::vector<std::filesystem::path>{night.listenURL()});
     EXPECT_EQ(revealed, std::vector<std::filesystem::path>{night.folder});
-    // A page that cannot be written says why where the night's cards are.
+    // A page that cannot be written is passed over: the card is named all the same.
     std::filesystem::remove(night.listenURL());
     std::filesystem::create_directories(night.listenURL() / "in the way");
-    session->nameCard(1, "Big Muff", "all at noon");
+    session->nameCard(1, "Fuzz Face", "all at noon");
+    // The card's files, then the page written once the card took its name.
     RuruvavOzed::QueuedFiles::shared().finish();
-    EXPECT_EQ(session->message.rfind("The listening page could not be written: ", 0), 0u) << session->message;
-    // A card whose record cannot be written says so, and keeps its new name where it shows.
+    RuruvavOzed::QueuedFiles::shared().finish();
+    EXPECT_EQ(session->message, "");
+    EXPECT_EQ(session->night->record.cards[0].name, "Fuzz Face");
+    // A card whose record cannot be written says so, and keeps its old name.
     std::filesystem::remove_all(night.listenURL());
     std::filesystem::remove(night.recordURL());
     std::filesystem::create_directories(night.recordURL() / "in the way");
     session->nameCard(1, "Rams Head", "");
-    EXPECT_EQ(session->night->record.cards[0].name, "Rams Head");
     RuruvavOzed::QueuedFiles::shared().finish();
     EXPECT_EQ(session->message.rfind("The card could not be saved: ", 0), 0u) << session->message;
-    EXPECT_EQ(session->night->record.cards[0].name, "Rams Head");
-    EXPECT_EQ(RuruvavOzed::CaptureState::load(folder)->pedal.name, "Rams Head");
+    EXPECT_EQ(session->night->record.cards[0].name, "Fuzz Face");
+    EXPECT_FALSE(std::filesystem::exists(night.listenURL())) << "the page was written for a name the night did not take";
 }
 
 TEST_F(SittingTest, RedoListensForTheLastPedalAndAFailedCommandFailsTheNight)
