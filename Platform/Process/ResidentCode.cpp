@@ -29,7 +29,7 @@ struct Mapping {
 
 // A mapping worth bringing in: read-only, of a file that still stands on a disk. Writable mappings
 // were touched when the loader relocated them; devices, deleted files and memory files are not code
-// (the song's audio lives in unnamed files mapped read-only: those are the page keeper's to bring in).
+// (the song's audio lives in unnamed files mapped read-only: the engine's ring reader reads those).
 bool worthBringing(std::string_view perms, std::string_view path)
 {
     if (perms.size() < 4 || perms[0] != 'r' || perms[1] != '-')

@@ -25,12 +25,6 @@ namespace RuruvavOzed {
 
 namespace {
 
-// How long a play, a take or a track change waits on the owner's thread for the page keeper to
-// bring in the chunks under the playhead: a warm page cache answers well within it, and the window
-// never waits on the disk for longer. A start the disk has not served by then still starts where
-// asked, sample-exact: the kernel's transport waits there until the keeper has (see te_engine.h).
-constexpr int settleBoundMs = 4;
-
 // Callers pass indexes and positions the kernel holds in 32 bits; anything wider is a caller's bug.
 int32_t narrow(int64_t value)
 {
@@ -83,7 +77,7 @@ AudioEngine::AudioEngine()
         std::abort();
     if (te_rings_locked(e_) < TE_RECORD_RINGS)
         lockRefusals_.refused();
-    keeper_ = std::make_unique<PageKeeper>(e_, &lockRefusals_);
+    reader_ = std::make_unique<RingReader>(e_);
 }
 
 AudioEngine::~AudioEngine()
@@ -110,7 +104,7 @@ AudioEngine::~AudioEngine()
     }
     if (stopped_)
         stopped_->finish();
-    keeper_.reset();
+    reader_.reset();
     te_destroy(e_);
     // buffers_ and retired_ go now: no cycle can read them any more.
 }
@@ -123,6 +117,7 @@ int64_t AudioEngine::position() const { return te_position(e_); }
 int64_t AudioEngine::ioOffset() const { return te_io_offset(e_); }
 uint64_t AudioEngine::xruns() const { return te_xruns(e_); }
 uint64_t AudioEngine::dropouts() const { return te_dropouts(e_); }
+std::optional<std::string> AudioEngine::readFailure() { return reader_->failure(); }
 float AudioEngine::drumBusReduction() const { return changingDevice() ? 0.0f : te_drums_reduction(e_); }
 float AudioEngine::masterReduction() const { return changingDevice() ? 0.0f : te_master_reduction(e_); }
 
@@ -241,7 +236,7 @@ void AudioEngine::landDevice(uint64_t number, const DeviceSide& side, const Land
     if (!retired_.empty()) {
         te_wait_cycles(e_, 2);
         retired_.clear();
-        watchFiles();
+        watchRings();
     }
     if (landing)
         landing();
@@ -257,9 +252,8 @@ void AudioEngine::play(int64_t from)
 {
     if (!isOpen())
         throw EngineError::notOpen();
-    // The start goes into memory before the first cycle reads it, as far as the window allows.
-    keeper_->hold({from});
-    keeper_->settle(settleBoundMs);
+    // The reader fills the start's landing; the transport waits there for it (te_engine.h).
+    reader_->hold({from});
     te_play(e_, from, 0, 0);
     te_wait_cycles(e_, 2);
 }
@@ -268,7 +262,7 @@ void AudioEngine::seek(int64_t to)
 {
     if (!isOpen())
         return;
-    keeper_->hold({to});
+    reader_->hold({to});
     te_seek(e_, to);
 }
 
@@ -383,8 +377,7 @@ void AudioEngine::recordInto(int64_t playFrom, int64_t punchAt, Takes&& takes)
     disk_ = std::make_unique<DiskWriter>(ringsOf(e_), std::move(takes.files));
     takes.inputs.clear();
     disk_->start();
-    keeper_->hold({std::min(punchAt, playFrom), punchAt});
-    keeper_->settle(settleBoundMs);
+    reader_->hold({std::min(punchAt, playFrom), punchAt});
     te_play(e_, std::min(punchAt, playFrom), 1, punchAt);
     te_wait_cycles(e_, 2);
 }
@@ -489,7 +482,22 @@ void AudioEngine::setTrackAudio(int track, const std::vector<float>& samples)
 
 void AudioEngine::setTrackAudio(int track, TrackAudio samples) { setHeld(track, Held{std::move(samples), nullptr}); }
 
-void AudioEngine::setTrackFile(int track, TrackFile file) { setHeld(track, Held{nullptr, std::move(file)}); }
+void AudioEngine::setTrackFile(int track, TrackFile file) { setHeld(track, Held{nullptr, ringFor(std::move(file))}); }
+
+std::shared_ptr<const TrackRing> AudioEngine::ringFor(TrackFile file)
+{
+    if (!file || file->empty())
+        return nullptr;
+    try {
+        auto ring = std::make_shared<const TrackRing>(std::move(file), RingReader::ringBlocks(te_sample_rate(e_)));
+        if (!ring->locked())
+            lockRefusals_.refused();
+        return ring;
+    } catch (const std::bad_alloc&) {
+        // No memory for the ring: the track plays nothing rather than the studio ending.
+        return nullptr;
+    }
+}
 
 void AudioEngine::setHeld(int track, Held held)
 {
@@ -497,26 +505,24 @@ void AudioEngine::setHeld(int track, Held held)
         return;
     if (isPlaying())
         stop();
-    if (held.file) {
-        // What the playhead is on goes into memory before the kernel may read it.
-        watchFiles(held.file);
-        keeper_->settle(settleBoundMs);
-    }
-    if (held.file)
-        te_set_track_pages(e_, track, dataOrNull(held.file), sizeOf(held.file), held.file->residency());
+    // The reader starts on the new ring before the kernel may read it.
+    if (held.ring)
+        watchRings(held.ring);
+    if (held.ring)
+        te_set_track_ring(e_, track, held.ring->ring());
     else
         te_set_track_buffer(e_, track, dataOrNull(held.heap), sizeOf(held.heap));
     Held old = std::exchange(buffers_[size_t(track)], std::move(held));
     if (changingDevice()) {
         // A device the job opens may cycle once before it takes up the new audio: the old goes
         // when the job lands.
-        if (sizeOf(old.heap) > 0 || sizeOf(old.file) > 0)
+        if (sizeOf(old.heap) > 0 || old.ring)
             retired_.emplace_back(track, std::move(old));
-        watchFiles();
+        watchRings();
         return;
     }
-    watchFiles();
-    if (sizeOf(old.heap) > 0 || sizeOf(old.file) > 0) {
+    watchRings();
+    if (sizeOf(old.heap) > 0 || old.ring) {
         te_wait_cycles(e_, 2);
         old = {};
     } else if (retired_.empty()) {
@@ -525,7 +531,7 @@ void AudioEngine::setHeld(int track, Held held)
         te_wait_cycles(e_, 2);
     }
     retired_.clear();
-    watchFiles();
+    watchRings();
 }
 
 bool AudioEngine::swapTrackAudio(int track, const std::vector<float>& samples, int64_t fadeFrames)
@@ -540,7 +546,13 @@ bool AudioEngine::swapTrackAudio(int track, TrackAudio samples, int64_t fadeFram
 
 bool AudioEngine::swapTrackFile(int track, TrackFile file, int64_t fadeFrames)
 {
-    return swapHeld(track, Held{nullptr, std::move(file)}, fadeFrames);
+    // A swap the kernel would refuse makes no ring: the retries on a busy track cost nothing.
+    if (track >= 0 && track < tracks && isOpen() && isPlaying()) {
+        releaseRetired();
+        if (te_track_swap_busy(e_, track))
+            return false;
+    }
+    return swapHeld(track, Held{nullptr, ringFor(std::move(file))}, fadeFrames);
 }
 
 bool AudioEngine::swapHeld(int track, Held held, int64_t fadeFrames)
@@ -555,39 +567,37 @@ bool AudioEngine::swapHeld(int track, Held held, int64_t fadeFrames)
     if (te_track_swap_busy(e_, track))
         return false;
     const int32_t fade = int32_t(std::clamp<int64_t>(fadeFrames, 0, std::numeric_limits<int32_t>::max()));
-    if (held.file) {
-        // The new audio around the playhead goes into memory before the crossfade reads it.
-        watchFiles(held.file);
-        keeper_->settle(settleBoundMs);
-    }
-    const int32_t swapped =
-        held.file ? te_swap_track_pages(e_, track, dataOrNull(held.file), sizeOf(held.file), held.file->residency(), fade)
-                  : te_swap_track_buffer(e_, track, dataOrNull(held.heap), sizeOf(held.heap), fade);
+    // The reader fills the new ring around the playhead; the kernel takes the swap up once it
+    // holds the fade's stretch, the old audio playing on meanwhile (te_engine.h).
+    if (held.ring)
+        watchRings(held.ring);
+    const int32_t swapped = held.ring ? te_swap_track_ring(e_, track, held.ring->ring(), fade)
+                                      : te_swap_track_buffer(e_, track, dataOrNull(held.heap), sizeOf(held.heap), fade);
     if (!swapped) {
-        // Nothing will play the refused file: the keeper stops reading it and lets it go now.
-        if (held.file)
-            watchFiles();
+        // Nothing will play the refused ring: the reader lets it go now.
+        if (held.ring)
+            watchRings();
         return false;
     }
     Held old = std::exchange(buffers_[size_t(track)], std::move(held));
-    if (sizeOf(old.heap) > 0 || sizeOf(old.file) > 0)
+    if (sizeOf(old.heap) > 0 || old.ring)
         retired_.emplace_back(track, std::move(old));
-    watchFiles();
+    watchRings();
     return true;
 }
 
-void AudioEngine::watchFiles(const TrackFile& coming)
+void AudioEngine::watchRings(const std::shared_ptr<const TrackRing>& coming)
 {
-    std::vector<TrackFile> files;
+    std::vector<std::shared_ptr<const TrackRing>> rings;
     if (coming)
-        files.push_back(coming);
+        rings.push_back(coming);
     for (const Held& held : buffers_)
-        if (held.file)
-            files.push_back(held.file);
+        if (held.ring)
+            rings.push_back(held.ring);
     for (const auto& [track, held] : retired_)
-        if (held.file)
-            files.push_back(held.file);
-    keeper_->watch(std::move(files));
+        if (held.ring)
+            rings.push_back(held.ring);
+    reader_->watch(std::move(rings));
 }
 
 void AudioEngine::releaseRetired()
@@ -595,7 +605,7 @@ void AudioEngine::releaseRetired()
     // The kernel reads the old half of a slot only while it crossfades and clears busy after the
     // fade's last frame, so a buffer whose track is no longer busy can go.
     if (std::erase_if(retired_, [this](const auto& entry) { return te_track_swap_busy(e_, entry.first) == 0; }) > 0)
-        watchFiles();
+        watchRings();
 }
 
 } // namespace RuruvavOzed

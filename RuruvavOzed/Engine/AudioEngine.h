@@ -12,9 +12,9 @@
 #include "RuruvavOzed/Engine/AudioDeviceInfo.h"
 #include "RuruvavOzed/Engine/DiskWriter.h"
 #include "RuruvavOzed/Engine/LockRefusals.h"
-#include "RuruvavOzed/Engine/PageKeeper.h"
 #include "RuruvavOzed/Engine/RecordTarget.h"
 #include "RuruvavOzed/Engine/RecordedFile.h"
+#include "RuruvavOzed/Engine/RingReader.h"
 #include "RuruvavOzed/Song/ClickSound.h"
 #include "RuruvavOzed/Song/Master.h"
 #include "RuruvavOzed/Song/ReturnBus.h"
@@ -30,6 +30,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -47,12 +48,12 @@ public:
 
     // A track's audio as the kernel plays it: shared, never changed, so that the studio holds one
     // copy of a long take for the engine and everyone who reads what the track plays. A long
-    // song's tracks are mapped scratch files with a residency map rather than heap buffers: see
-    // TakeCache.h and te_engine.h.
+    // song's tracks are scratch files rather than heap buffers, played through rings the track
+    // reader fills: see TakeCache.h and te_engine.h.
     using TrackAudio = std::shared_ptr<const std::vector<float>>;
 
-    // A track's audio in a mapped scratch file: what a long song plays, read by the kernel only
-    // where the page keeper has made it resident.
+    // A track's audio in a scratch file: what a long song plays. The kernel never reads the file:
+    // each track gets a ring of its own that the ring reader fills from it.
     using TrackFile = std::shared_ptr<const SampleFile>;
 
     static constexpr int tracks = 16;
@@ -71,8 +72,10 @@ public:
     int64_t position() const;
     int64_t ioOffset() const;
     uint64_t xruns() const;
-    // Cycles in which a track met audio not yet in memory and played silence instead.
+    // Cycles in which a track met audio its ring did not hold yet and played silence from there.
     uint64_t dropouts() const;
+    // The first read of a track's file the disk refused, said once; none otherwise.
+    std::optional<std::string> readFailure();
     float drumBusReduction() const;
     float masterReduction() const;
     MeterLoudness meterLoudness() const;
@@ -208,8 +211,10 @@ public:
     // crossfade still runs or the kernel refuses.
     bool swapTrackAudio(int track, TrackAudio samples, int64_t fadeFrames);
     bool swapTrackAudio(int track, const std::vector<float>& samples, int64_t fadeFrames);
-    // The same for audio in a scratch file; the page keeper keeps it in memory around the playhead
-    // and the spots the transport may jump to.
+    // The same for audio in a scratch file, played through a ring of its own that the ring reader
+    // fills around the playhead and the spots the transport may jump to. A swap onto a file is
+    // taken up by the kernel once its ring holds the fade's stretch; until then the old audio
+    // plays on and the track counts as busy (a further swap is refused).
     void setTrackFile(int track, TrackFile file);
     bool swapTrackFile(int track, TrackFile file, int64_t fadeFrames);
 
@@ -220,13 +225,15 @@ private:
     // What a track slot plays: one of the two, or nothing.
     struct Held {
         TrackAudio heap;
-        TrackFile file;
+        std::shared_ptr<const TrackRing> ring;
     };
     void setHeld(int track, Held held);
     bool swapHeld(int track, Held held, int64_t fadeFrames);
     void releaseRetired();
-    // Hands the page keeper every file a slot may read, and `coming` before a slot does.
-    void watchFiles(const TrackFile& coming = nullptr);
+    // Hands the reader every ring a slot may read, and `coming` before a slot does.
+    void watchRings(const std::shared_ptr<const TrackRing>& coming = nullptr);
+    // A ring for the file at the device's rate; null for no samples, or no memory for a ring.
+    std::shared_ptr<const TrackRing> ringFor(TrackFile file);
 
     // Takes in job `number`'s outcome, when it is the newest.
     void landDevice(uint64_t number, const DeviceSide& side, const Landing& landing);
@@ -237,10 +244,10 @@ private:
     std::unique_ptr<QObject> jobAnswers_; // the device thread's answers are posted to it
     uint64_t given_ = 0, landed_ = 0;     // device jobs
     std::optional<AudioDeviceInfo> deviceBefore_; // for a job that neither opens nor closes
-    LockRefusals lockRefusals_; // the rings' and the keeper's, told once
+    LockRefusals lockRefusals_; // the record rings' and the track rings', told once
     std::array<Held, tracks> buffers_;
     std::vector<std::pair<int, Held>> retired_;
-    std::unique_ptr<PageKeeper> keeper_;
+    std::unique_ptr<RingReader> reader_;
     std::unique_ptr<DiskWriter> disk_;
     // The last recording handed over: its drain may still read the rings.
     std::shared_ptr<Stopped> stopped_;

@@ -1,8 +1,8 @@
 #pragma once
-// The engine locks in memory what the audio thread must never fault on: the record rings, and the
-// chunks of every track under and after the playhead. A normal user may lock only RLIMIT_MEMLOCK
-// (8 MB by default), so a lock can be refused; what was refused then carries on unlocked (the
-// kernel may page it out under memory pressure), and the log says so once an engine, at the first
+// The engine locks in memory what the audio thread must never fault on: the record rings and every
+// track's ring. A normal user may lock only RLIMIT_MEMLOCK (8 MB by default), so a lock can be
+// refused; what was refused then carries on unlocked (anonymous memory, made whole when it was
+// allocated, which only swap can take back), and the log says so once an engine, at the first
 // refusal, however many follow.
 
 #include <atomic>

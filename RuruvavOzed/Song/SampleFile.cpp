@@ -2,8 +2,6 @@
 
 #include "RuruvavOzed/Song/UnnamedFile.h"
 
-#include "TrackerEngine/engine/te_engine.h"
-
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -113,19 +111,12 @@ SampleFile::SampleFile(int fd, std::int64_t length) : fd_(fd), length_(length)
         fail(error, "Cannot map the audio's scratch file");
     }
     samples_ = static_cast<const float*>(mapped);
-    residency_ = te_residency_create(length_);
-    if (!residency_) {
-        ::munmap(mapped, std::size_t(length_) * sizeof(float));
-        ::close(fd_);
-        fail(ENOMEM, "Cannot map the audio's scratch file");
-    }
 }
 
 SampleFile::~SampleFile()
 {
     if (samples_)
         ::munmap(const_cast<float*>(samples_), std::size_t(length_) * sizeof(float));
-    te_residency_destroy(residency_);
     if (fd_ >= 0)
         ::close(fd_);
 }
@@ -170,15 +161,37 @@ void SampleFile::setScratchFolder(const std::filesystem::path& folder)
 
 void SampleFile::read(std::int64_t at, std::size_t n, float* out) const
 {
+    // A disk that fails under a finished file: the rest reads as silence.
+    static_cast<void>(readOrError(at, n, out));
+}
+
+int SampleFile::readOrError(std::int64_t at, std::size_t n, float* out) const
+{
     std::fill(out, out + n, 0.0f);
     const std::int64_t from = std::max<std::int64_t>(at, 0);
     const std::int64_t to = std::min<std::int64_t>(at + std::int64_t(n), length_);
     if (from >= to)
-        return;
+        return 0;
     // Through the file rather than the mapping: a pass over the whole track leaves its pages to
     // the page cache instead of mapping every one of them into the process.
-    // A disk that fails under a finished file: the rest reads as silence.
-    UnnamedFile::readAll(fd_, out + (from - at), std::size_t(to - from) * sizeof(float), off_t(from) * off_t(sizeof(float)));
+    const std::size_t bytes = std::size_t(to - from) * sizeof(float);
+    auto* into = reinterpret_cast<unsigned char*>(out + (from - at));
+    const std::size_t got = UnnamedFile::readAll(fd_, into, bytes, off_t(from) * off_t(sizeof(float)));
+    if (got == bytes)
+        return 0;
+    // A file shorter than its length is a file that lost its end: as much an error as EIO.
+    const int error = errno != 0 ? errno : EIO;
+    std::fill(into + got, into + bytes, 0);
+    return error;
+}
+
+void SampleFile::prefetch(std::int64_t at, std::size_t n) const
+{
+    const std::int64_t from = std::max<std::int64_t>(at, 0);
+    const std::int64_t to = std::min<std::int64_t>(at + std::int64_t(n), length_);
+    if (fd_ >= 0 && from < to)
+        ::posix_fadvise(fd_, off_t(from) * off_t(sizeof(float)), off_t(to - from) * off_t(sizeof(float)),
+                        POSIX_FADV_WILLNEED);
 }
 
 std::int64_t SampleFile::allocatedBytes() const

@@ -3,9 +3,9 @@
 // process's memory (see TakeCache.h for why). A Writer lays samples at any position of a file of
 // fixed length; what it never writes stays a hole of the sparse file and reads as silence without
 // costing disk or memory. The finished file is mapped read-only and shared: its pages are the page
-// cache's, which the kernel gives back when memory is short, so a reader off the audio thread may
-// wait on the disk, and the engine reads only the chunks the residency map says are in memory
-// (the page keeper marks them; see te_engine.h). A finished file never changes; any thread reads it.
+// cache's, which the kernel gives back when memory is short, so any reader of it may wait on the
+// disk: the engine never reads one, only the rings its reader thread fills from it with ordinary
+// reads (see te_engine.h). A finished file never changes; any thread reads it.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,8 +13,6 @@
 #include <memory>
 #include <span>
 #include <vector>
-
-typedef struct te_residency te_residency;
 
 namespace RuruvavOzed {
 
@@ -33,7 +31,7 @@ public:
         /// What it wrote goes to the disk behind it, a stretch at a time, and out of the page cache
         /// once there: a render of hours of audio never fills memory (or a memory limit) with pages
         /// waiting for the disk, which the kernel would make room for by taking back the pages
-        /// the page keeper keeps for the engine.
+        /// the ring reader is about to read for the engine.
         void write(std::int64_t at, const float* samples, std::size_t n);
         /// Maps the file; the writer is spent. Throws std::system_error when it cannot be mapped.
         /// A file longer than a stretch is on the disk and out of the cache when it returns.
@@ -75,8 +73,11 @@ public:
     /// Samples [at, at + n) into `out`, silence outside the file; read from the file, not the
     /// mapping, so a pass over a whole track does not map it into the process.
     void read(std::int64_t at, std::size_t n, float* out) const;
-    /// The map the page keeper fills and the engine reads; never null for a file with samples.
-    te_residency* residency() const { return residency_; }
+    /// As read, but says why the disk refused: 0, or the error number (what was not read is then
+    /// silence in `out`).
+    int readOrError(std::int64_t at, std::size_t n, float* out) const;
+    /// Asks the disk for samples [at, at + n) ahead of a read, without waiting for them.
+    void prefetch(std::int64_t at, std::size_t n) const;
     /// Bytes of the file that hold data on the disk (holes count nothing).
     std::int64_t allocatedBytes() const;
 
@@ -86,7 +87,6 @@ private:
     int fd_;
     std::int64_t length_;
     const float* samples_ = nullptr;
-    te_residency* residency_ = nullptr;
 };
 
 } // namespace RuruvavOzed

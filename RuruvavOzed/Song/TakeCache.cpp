@@ -55,6 +55,14 @@ const TakeCache::Read& TakeCache::entry(const Take& take, const SongDocument& do
         return found->second.read;
     }
     Read loaded = read(take, document);
+    if (!loaded.failure.empty()) {
+        if (!said_[take.file])
+            failures_.push_back(std::move(loaded.failure));
+        said_[take.file] = true;
+        unread_ = {SampleFile::none()};
+        return unread_;
+    }
+    said_.erase(take.file);
     const std::size_t cost = std::size_t(loaded.samples->size()) * sizeof(float) + take.file.size() + kEntryOverhead;
     evictFor(cost);
     recent_.push_front(take.file);
@@ -99,10 +107,10 @@ TakeCache::Read TakeCache::read(const Take& take, const SongDocument& document)
             at += n;
         }
         return {writer.finish(), reader.notNumbers()};
-    } catch (const std::exception&) {
-        // Missing, a link, not a WAV file, an unsupported format, or no room for the scratch file:
-        // the take plays as silence.
-        return {SampleFile::none()};
+    } catch (const std::exception& error) {
+        // A link, not a WAV file, an unsupported format, a disk that fails, or no room for the
+        // scratch file: the take plays as silence, and says why.
+        return {SampleFile::none(), 0, "The take " + take.file + " could not be read (" + error.what() + "); it plays as silence."};
     }
 }
 

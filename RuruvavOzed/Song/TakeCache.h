@@ -1,7 +1,7 @@
 #pragma once
 // The decoded audio of take files, so that repeated renders of a song read each file once. Keyed by
-// the take's file name in the song's audio folder; the first channel only. A file that cannot be
-// read is remembered as empty audio. One cache is used by one thread at a time.
+// the take's file name in the song's audio folder; the first channel only. One cache is used by one
+// thread at a time.
 //
 // A take is decoded a block at a time into a scratch file (SampleFile) and handed out as its
 // mapping, so that a long take is never whole in the process's own memory. The cache keeps within
@@ -12,14 +12,16 @@
 // Where a song's audio lives. The process's memory holds no song-length buffer: a song of two
 // hours on sixteen tracks is gigabytes of samples, more than a laptop gives one program. The take
 // caches, the track renders the engine plays and the boards' prints are files of the studio's own
-// in the per-run scratch folder (unnamed files on the disk of the studio's cache folder, so they
-// are gone with the run, however it ends), written a block at a time and read back through
-// read-only MAP_SHARED mappings (SampleFile): their pages are the page cache's, which the kernel
-// fills ahead of the readers and gives back when memory is short, and a stretch never written (a
-// track's silence, a take whose file is missing) is a hole in a sparse file, costing neither disk
-// nor memory. Whoever reads a whole track (prints, mixes, loudness, the overview peaks, export)
-// walks it in blocks of bounded size. The engine plays the mappings and reads only chunks its page
-// keeper has made resident (see te_engine.h), so the audio thread never waits on the disk.
+// in the scratch folder (unnamed files on the disk of the studio's cache folder: every run makes
+// its own, none of them has a name another run could meet, and they are gone with the run, however
+// it ends), written a block at a time and read back through read-only MAP_SHARED mappings or
+// ordinary reads (SampleFile): their pages are the page cache's, which the kernel fills ahead of
+// the readers and gives back when memory is short, and a stretch never written (a track's silence)
+// is a hole in a sparse file, costing neither disk nor memory. Whoever reads a whole track (prints,
+// mixes, loudness, the overview peaks, export) walks it in blocks of bounded size. The engine never
+// reads these files: its ring reader copies the stretch around the playhead and the spots the
+// transport may jump to into rings of the engine's own memory (see te_engine.h), which are all the
+// audio thread reads.
 
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +29,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace RuruvavOzed {
@@ -46,13 +49,17 @@ public:
     explicit TakeCache(std::size_t budgetBytes = defaultBudgetBytes);
 
     // The take file's samples, read from the document's audio folder when not cached. Never null;
-    // empty when the file cannot be read, or when no scratch file can be made for it.
+    // empty when the file cannot be read, or when no scratch file can be made for it: then nothing
+    // is cached (the next use reads the file again, which may have come back) and the failure
+    // joins those `failures` gives, once a file.
     Samples samples(const Take& take, const SongDocument& document);
     // How many samples of the file were not numbers (NaN or infinite); they play as silence. A file
     // not cached is counted a block at a time and only its count is kept.
     std::int64_t notNumbers(const Take& take, const SongDocument& document);
     // Drops a file's entry so that its next use reads the file again.
     void forget(const std::string& file);
+    // The sentences of takes that could not be read since the last call, each file's first failure.
+    std::vector<std::string> failures() { return std::exchange(failures_, {}); }
 
     bool contains(const std::string& file) const { return store_.count(file) != 0; }
     std::size_t bytes() const { return bytes_; }
@@ -62,6 +69,7 @@ private:
     struct Read {
         Samples samples;
         std::int64_t notNumbers = 0;
+        std::string failure; // why the file could not be read; empty when it was
     };
     struct Entry {
         Read read;
@@ -76,6 +84,9 @@ private:
     std::unordered_map<std::string, Entry> store_;
     std::unordered_map<std::string, std::int64_t> counted_; // not-number counts of files not cached
     std::list<std::string> recent_; // most recently used first
+    std::vector<std::string> failures_;
+    std::unordered_map<std::string, bool> said_; // files whose failure was said
+    Read unread_;                                // what a take that could not be read plays
     std::size_t bytes_ = 0;
     std::size_t budget_;
 };

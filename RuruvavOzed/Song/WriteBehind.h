@@ -4,7 +4,7 @@
 // waits for the disk: on a busy disk the kernel's write-back throttling can hold a call that
 // starts write-back for seconds, longer than a record ring lasts. A take of hours then leaves no
 // pile of pages waiting for the disk, which a memory limit's reclaim would stop to wait on (the
-// page keeper's reads among them) or make room for by taking back what the engine plays next.
+// ring reader's reads among them) or make room for by taking back the pages those reads need.
 // What is still on its way to the disk when the next stretch goes is dropped at a later one.
 
 #include <condition_variable>

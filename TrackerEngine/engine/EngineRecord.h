@@ -26,7 +26,7 @@ struct te_ride_curve {
 struct te_track_half {
     std::atomic<const float*> samples{nullptr};
     std::atomic<int64_t> length{0};
-    std::atomic<const te_residency*> pages{nullptr}; // null: every sample resident
+    std::atomic<const te_play_ring*> ring{nullptr}; // non-null: the samples are read through it alone
 };
 
 struct te_track_slot {
@@ -125,7 +125,7 @@ struct te_engine {
     std::atomic<int64_t> publishedPosition{0};
     int64_t position = 0;
     // I/O thread only: frames the transport has waited where it landed (a play's start, a seek)
-    // for the audio it reads first to be in memory; -1 once it rolls.
+    // for the audio it reads first to be in its rings; -1 once it rolls.
     int64_t landingFrames = -1;
     std::atomic<uint64_t> cycles{0};
     std::atomic<uint64_t> dropouts{0};

@@ -115,34 +115,91 @@ struct Mix {
     int64_t drumLatency = 0; // Ld
     bool roomActivity = false;
     bool plateActivity = false;
-    bool dropout = false;    // a track met a chunk not known resident
+    bool dropout = false;    // a track met a stretch its ring did not hold
 };
 
-// Whether the cycle may read [start, start + frames) of the half without touching a chunk not
-// known resident.
-bool halfResident(const te_track_half& half, int64_t start, int64_t frames)
+// How many samples of a ring the cycle copies at a time, on its own stack.
+constexpr int64_t kRingRead = 512;
+
+// One half of a slot as the cycle reads it, samples in order: straight from memory the caller
+// holds whole, or copied from the ring a stretch at a time. From the first sample the ring does
+// not hold up to `end` the half is silent, and `missed` says so.
+struct Source {
+    const float* samples = nullptr;
+    const te_play_ring* ring = nullptr;
+    int64_t length = 0;
+    int64_t end = 0;
+    int64_t missingFrom = std::numeric_limits<int64_t>::max();
+    int64_t bufferFrom = 0, bufferCount = 0;
+    float buffer[kRingRead];
+
+    explicit Source(const te_track_half& half)
+    {
+        // Length first: a length read before its pointer never outruns it (the writer zeroes it
+        // around the pointer stores).
+        length = half.length.load(std::memory_order_acquire);
+        samples = half.samples.load(std::memory_order_acquire);
+        ring = half.ring.load(std::memory_order_acquire);
+        if (!samples && !ring)
+            length = 0;
+    }
+    bool present() const { return samples || ring; }
+    bool missed() const { return missingFrom < end; }
+
+    float at(int64_t k)
+    {
+        if (k < 0 || k >= length)
+            return 0.0f;
+        if (samples)
+            return samples[k];
+        if (k >= missingFrom)
+            return 0.0f;
+        if (k < bufferFrom || k >= bufferFrom + bufferCount) {
+            // Never past the cycle's end: what a later cycle reads may still be on its way.
+            int64_t n = end - k < kRingRead ? end - k : kRingRead;
+            if (n < 1)
+                n = 1;
+            bufferFrom = k;
+            bufferCount = te_play_ring_read(ring, k, n, buffer);
+            if (bufferCount < n)
+                missingFrom = k + bufferCount;
+            if (bufferCount == 0)
+                return 0.0f;
+        }
+        return buffer[k - bufferFrom];
+    }
+};
+
+// Whether the cycle can read [start, start + frames) of the half with nothing missing.
+bool halfHeld(const te_track_half& half, int64_t start, int64_t frames)
 {
     const int64_t length = half.length.load(std::memory_order_acquire);
-    const float* samples = half.samples.load(std::memory_order_acquire);
-    const te_residency* pages = half.pages.load(std::memory_order_acquire);
-    if (!samples || !pages || start >= length || start + frames <= 0)
+    const te_play_ring* ring = half.ring.load(std::memory_order_acquire);
+    if (!ring || start >= length || start + frames <= 0)
         return true;
-    return te_residency_covers(pages, start > 0 ? start : 0, start + frames < length ? start + frames : length) != 0;
+    return te_play_ring_covers(ring, start > 0 ? start : 0, start + frames < length ? start + frames : length) != 0;
+}
+
+// Where a slot's samples for the cycle at `base` start: tracks on the drum bus are read ahead by
+// its look-ahead.
+int64_t startOf(const te_track_slot& slot, const Mix& mix, int64_t base)
+{
+    const bool routed = mix.drumActive && slot.drumBus.load(std::memory_order_acquire) == 1;
+    return base + (routed ? mix.drumLatency : 0);
 }
 
 // Whether every sounding track can play this cycle from `base` with nothing missing.
-bool tracksResident(const te_engine* e, const Mix& mix, int64_t base)
+bool tracksHeld(const te_engine* e, const Mix& mix, int64_t base)
 {
     for (const te_track_slot& slot : e->tracks) {
         if (slot.gain.load(std::memory_order_acquire) == 0.0f)
             continue;
-        const bool routed = mix.drumActive && slot.drumBus.load(std::memory_order_acquire) == 1;
-        const int64_t start = base + (routed ? mix.drumLatency : 0);
-        if (!halfResident(slot.halves[uint32_t(slot.activeGeneration) & 1u], start, mix.frames))
+        const int64_t start = startOf(slot, mix, base);
+        if (!halfHeld(slot.halves[uint32_t(slot.activeGeneration) & 1u], start, mix.frames))
             return false;
         if (slot.fadeRemaining > 0
-            && !halfResident(slot.halves[uint32_t(slot.activeGeneration + 1) & 1u], start,
-                             slot.fadeRemaining < int64_t(mix.frames) ? slot.fadeRemaining : int64_t(mix.frames)))
+            && !halfHeld(slot.halves[uint32_t(slot.activeGeneration + 1) & 1u], start,
+                         slot.fadeRemaining < int64_t(mix.frames) ? slot.fadeRemaining : int64_t(mix.frames)))
             return false;
     }
     return true;
@@ -163,42 +220,23 @@ void mixTrack(te_track_slot& slot, Mix& mix, int64_t base)
         t.ridden = t.ridden || t.curves[p];
     }
     const bool routed = mix.drumActive && slot.drumBus.load(std::memory_order_acquire) == 1;
-    const int64_t start = base + (routed ? mix.drumLatency : 0);
+    const int64_t start = startOf(slot, mix, base);
 
-    const te_track_half& active = slot.halves[uint32_t(slot.activeGeneration) & 1u];
-    const te_track_half& other = slot.halves[uint32_t(slot.activeGeneration + 1) & 1u];
-    // Length first: a length read before its pointer never outruns it (the writer zeroes it around
-    // the pointer store).
-    const int64_t n0 = active.length.load(std::memory_order_acquire);
-    const float* p0 = active.samples.load(std::memory_order_acquire);
-    const te_residency* pages0 = active.pages.load(std::memory_order_acquire);
-    const int64_t n1 = other.length.load(std::memory_order_acquire);
-    const float* p1 = other.samples.load(std::memory_order_acquire);
-    const te_residency* pages1 = other.pages.load(std::memory_order_acquire);
-    const int64_t length = p0 ? n0 : 0;
-    const int64_t otherLength = p1 ? n1 : 0;
+    Source active(slot.halves[uint32_t(slot.activeGeneration) & 1u]);
+    Source other(slot.halves[uint32_t(slot.activeGeneration + 1) & 1u]);
+    const int64_t length = active.length;
 
     const int32_t fading = slot.fadeRemaining;
     int64_t count;
     if (fading > 0) {
         count = mix.frames;
     } else {
-        if (!p0 || length <= start)
+        if (!active.present() || length <= start)
             return;
         count = length - start < int64_t(mix.frames) ? length - start : int64_t(mix.frames);
     }
-    // A sample of a chunk the page keeper has not made resident could wait on the disk: the half
-    // plays silence for this cycle instead.
-    if (p0 && pages0 && !te_residency_covers(pages0, start, start + count)) {
-        p0 = nullptr;
-        mix.dropout = true;
-    }
-    if (fading > 0 && p1 && pages1 && !te_residency_covers(pages1, start, start + (fading < count ? fading : count))) {
-        p1 = nullptr;
-        mix.dropout = true;
-    }
-    if (!p0 && fading <= 0)
-        return;
+    active.end = start + count;
+    other.end = start + (fading < count ? fading : count);
 
     const float fadeTotal = float(slot.fadeTotal);
     const float fadeDone = float(slot.fadeTotal - slot.fadeRemaining);
@@ -224,9 +262,9 @@ void mixTrack(te_track_slot& slot, Mix& mix, int64_t base)
         mix.plateActivity = mix.plateActivity || e0.plate != 0.0f || e1.plate != 0.0f;
         for (; i < blockEnd; ++i) {
             const int64_t k = start + i;
-            float s = (p0 && k >= 0 && k < length) ? p0[k] : 0.0f;
+            float s = active.at(k);
             if (i < fading) {
-                const float o = (p1 && k >= 0 && k < otherLength) ? p1[k] : 0.0f;
+                const float o = other.at(k);
                 const float f = (fadeDone + 1.0f + float(i)) / fadeTotal;
                 s = s * f + (1.0f - f) * o;
             }
@@ -258,6 +296,8 @@ void mixTrack(te_track_slot& slot, Mix& mix, int64_t base)
             }
         }
     }
+    if (active.missed() || (fading > 0 && other.missed()))
+        mix.dropout = true;
     raise(slot.peak, peak);
 }
 
@@ -358,13 +398,33 @@ void te_cycle(te_engine* e, const oxb_audio_buffer_list* input, oxb_audio_buffer
     }
     const bool recording = playing && e->recording.load(std::memory_order_acquire) != 0;
 
-    // 5. Take up new track audio.
+    // 9-10. Music pair and bus processors (their look-ahead also says where the tracks play from).
+    const int32_t musicPair = e->musicPair.load(std::memory_order_acquire);
+    Mix mix;
+    mix.frames = F;
+    mix.busFrames = F < TE_BUS_FRAMES ? F : TE_BUS_FRAMES;
+    if (musicPair >= 0 && output) {
+        mix.left = findChannel(output, musicPair, F);
+        mix.right = findChannel(output, int64_t(musicPair) + 1, F);
+    }
+    const bool masterActive = e->masterOn.load(std::memory_order_acquire) != 0 && e->master;
+    const int64_t masterLatency = masterActive ? mk_latency(e->master) : 0;
+    mix.drumActive = e->drumsOn.load(std::memory_order_acquire) != 0 && e->drums;
+    mix.drumLatency = mix.drumActive ? mk_latency(e->drums) : 0;
+    const uint32_t m = mix.busFrames;
+
+    // 5. Take up new track audio. While playing, a swap (a fade) onto a ring waits until the ring
+    // holds the fade's stretch and this cycle's: the old side plays on meanwhile (see te_engine.h).
     for (te_track_slot& slot : e->tracks) {
         const int32_t g = slot.generation.load(std::memory_order_acquire);
         if (g != slot.activeGeneration) {
             const int32_t fade = (g - slot.activeGeneration == 1 && playing)
                                      ? slot.fadeFrames.load(std::memory_order_acquire)
                                      : 0;
+            if (fade > 0
+                && !halfHeld(slot.halves[uint32_t(g) & 1u], startOf(slot, mix, e->position + masterLatency),
+                             int64_t(fade) + int64_t(F)))
+                continue;
             slot.fadeTotal = slot.fadeRemaining = fade > 0 ? fade : 0;
             slot.activeGeneration = g;
             slot.busy.store(slot.fadeRemaining, std::memory_order_release);
@@ -417,25 +477,10 @@ void te_cycle(te_engine* e, const oxb_audio_buffer_list* input, oxb_audio_buffer
         return;
     }
 
-    // 9-10. Music pair and bus processors.
-    const int32_t musicPair = e->musicPair.load(std::memory_order_acquire);
-    Mix mix;
-    mix.frames = F;
-    mix.busFrames = F < TE_BUS_FRAMES ? F : TE_BUS_FRAMES;
-    if (musicPair >= 0 && output) {
-        mix.left = findChannel(output, musicPair, F);
-        mix.right = findChannel(output, int64_t(musicPair) + 1, F);
-    }
-    const bool masterActive = e->masterOn.load(std::memory_order_acquire) != 0 && e->master;
-    const int64_t masterLatency = masterActive ? mk_latency(e->master) : 0;
-    mix.drumActive = e->drumsOn.load(std::memory_order_acquire) != 0 && e->drums;
-    mix.drumLatency = mix.drumActive ? mk_latency(e->drums) : 0;
-    const uint32_t m = mix.busFrames;
-
     // 10a. Where the transport landed, it waits for the audio it reads first (see te_engine.h).
     if (e->landingFrames >= 0) {
         const auto most = int64_t(e->sampleRate.load(std::memory_order_acquire) * TE_LANDING_WAIT_SECONDS);
-        if (e->landingFrames < most && !tracksResident(e, mix, e->position + masterLatency)) {
+        if (e->landingFrames < most && !tracksHeld(e, mix, e->position + masterLatency)) {
             e->landingFrames += F;
             e->publishedPosition.store(e->position, std::memory_order_release);
             e->cycles.fetch_add(1, std::memory_order_acq_rel);

@@ -63,15 +63,16 @@ void setKnob(te_engine* e, uint32_t ret, uint32_t knob, float value)
 }
 
 // Publishes new audio into the half the I/O thread is not playing.
-void writeFreeHalf(te_track_slot& slot, const float* samples, int64_t length, const te_residency* pages,
-                   int32_t fade)
+void writeFreeHalf(te_track_slot& slot, const float* samples, int64_t length, const te_play_ring* ring, int32_t fade)
 {
     const int32_t g = slot.generation.load(std::memory_order_acquire);
     te_track_half& half = slot.halves[uint32_t(g + 1) & 1u];
     half.length.store(0, std::memory_order_release);
-    half.samples.store(samples, std::memory_order_release);
-    half.pages.store(pages, std::memory_order_release);
-    half.length.store(samples ? (length > 0 ? length : 0) : 0, std::memory_order_release);
+    half.samples.store(ring ? nullptr : samples, std::memory_order_release);
+    half.ring.store(ring, std::memory_order_release);
+    if (ring)
+        length = te_play_ring_length(ring);
+    half.length.store(samples || ring ? (length > 0 ? length : 0) : 0, std::memory_order_release);
     slot.fadeFrames.store(fade, std::memory_order_release);
     slot.generation.store(g + 1, std::memory_order_release);
 }
@@ -215,6 +216,8 @@ int32_t te_open(te_engine* e, uint32_t device, uint32_t bufferFrames, double sam
         return -1;
     if (te_is_open(e))
         te_close(e);
+    // Dropouts count from the open, as the device's xruns do: no cycle runs between the two.
+    e->dropouts.store(0, std::memory_order_release);
     return te_session_open(e->session, device, bufferFrames, sampleRate);
 }
 
@@ -441,26 +444,29 @@ uint32_t te_tap_read(te_engine* e, float* destination, uint32_t maxCount)
 
 void te_set_track_buffer(te_engine* e, int32_t track, const float* samples, int64_t length)
 {
-    te_set_track_pages(e, track, samples, length, nullptr);
+    if (e && inRange(track, TE_TRACKS))
+        writeFreeHalf(e->tracks[track], samples, length, nullptr, 0);
 }
 
 int32_t te_swap_track_buffer(te_engine* e, int32_t track, const float* samples, int64_t length, int32_t fadeFrames)
 {
-    return te_swap_track_pages(e, track, samples, length, nullptr, fadeFrames);
+    if (!e || !inRange(track, TE_TRACKS) || te_track_swap_busy(e, track))
+        return 0;
+    writeFreeHalf(e->tracks[track], samples, length, nullptr, fadeFrames);
+    return 1;
 }
 
-void te_set_track_pages(te_engine* e, int32_t track, const float* samples, int64_t length, const te_residency* map)
+void te_set_track_ring(te_engine* e, int32_t track, const te_play_ring* ring)
 {
     if (e && inRange(track, TE_TRACKS))
-        writeFreeHalf(e->tracks[track], samples, length, map, 0);
+        writeFreeHalf(e->tracks[track], nullptr, 0, ring, 0);
 }
 
-int32_t te_swap_track_pages(te_engine* e, int32_t track, const float* samples, int64_t length,
-                            const te_residency* map, int32_t fadeFrames)
+int32_t te_swap_track_ring(te_engine* e, int32_t track, const te_play_ring* ring, int32_t fadeFrames)
 {
     if (!e || !inRange(track, TE_TRACKS) || te_track_swap_busy(e, track))
         return 0;
-    writeFreeHalf(e->tracks[track], samples, length, map, fadeFrames);
+    writeFreeHalf(e->tracks[track], nullptr, 0, ring, fadeFrames);
     return 1;
 }
 

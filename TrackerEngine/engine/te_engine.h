@@ -2,7 +2,8 @@
    (the engine owner) calls the setters and getters; the device's I/O thread runs te_cycle. Every
    value that crosses between them is one aligned word stored and loaded atomically; buffers the
    cycle may still read are handed over by a generation handshake (track audio) or retired for
-   two cycles before they are freed (ride curves). The cycle never allocates, locks or blocks. */
+   two cycles before they are freed (ride curves). The cycle never allocates, locks or blocks, and
+   reads only memory the engine's owner allocated for it: never a file mapping (see te_play_ring). */
 #ifndef TRACKERENGINE_ENGINE_TE_ENGINE_H
 #define TRACKERENGINE_ENGINE_TE_ENGINE_H
 
@@ -81,48 +82,71 @@ void te_set_master(te_engine* e, int32_t parameter, float value);
 void te_set_tap(te_engine* e, int32_t input);
 uint32_t te_tap_read(te_engine* e, float* destination, uint32_t maxCount);
 
-/* Track audio (mono, owned by the caller, kept alive until te_track_swap_busy reads 0).
+/* Track audio, mono. A track plays either samples the caller holds whole in its own memory (a
+   short take, the tests; kept alive until te_track_swap_busy reads 0), or a ring (te_play_ring).
 
-   Songs of any length in bounded memory. A track's samples are not the process's own memory: the
-   studio lays each track's render (and the take caches and board prints it is made from) in a
-   file of its own in the per-run scratch folder and hands the engine a read-only MAP_SHARED
-   mapping of it, so that its pages belong to the page cache and the kernel can take them back
-   whenever memory is short; the interface stays a track's samples and length, swapped under a
-   crossfade. Reading such a mapping may fault to the disk, which the cycle must never wait for,
-   so a buffer may come with a residency map (te_residency): one bit per chunk of
-   TE_RESIDENCY_CHUNK samples, set by the studio's page keeper (its own thread) only once that
-   chunk's pages are in memory, and cleared before the keeper lets a chunk go. The keeper keeps
-   resident, ahead of the cycle, the stretch around the playhead and around the places the
-   transport may jump to (a loop's start, the punch points, a pending seek's target). The cycle
-   reads the bits with acquire loads and never touches a page not known resident: a track whose
-   samples for a cycle fall in such a chunk plays silence for that cycle (both halves of a
-   crossfade are checked) and counts one dropout (te_dropouts). A buffer without a map is memory
-   the caller holds whole (heap buffers): every sample of it is resident.
-   Where the transport lands (a play's start, a seek while playing) the audio may not be in memory
-   yet, as nothing held it there: the transport then waits where it landed, cycle by cycle (silence,
-   no click, nothing recorded, the position unchanged), until every track's first cycle is
-   resident, at most TE_LANDING_WAIT_SECONDS, so that a start on a busy disk comes a little late
-   rather than with its first notes missing; past that it rolls, and what is missing drops out. */
+   Songs of any length in bounded memory. A long song's tracks live in scratch files on the disk
+   (the studio's track renders, take caches and board prints), whose pages belong to the page cache
+   and which the kernel takes back whenever memory is short: reading them may wait on the disk,
+   which the cycle must never do. So the cycle never touches a file or a file mapping. Each playing
+   track, and each side of a crossfade, has a ring of its own: anonymous memory the ring's creator
+   allocates and locks (mlock) where the memory-lock limit allows, sized by time at the device's
+   rate and bounded for sixteen tracks, in blocks of TE_PLAY_RING_BLOCK samples. A block holds one
+   stretch of the track, samples [b * TE_PLAY_RING_BLOCK, (b + 1) * TE_PLAY_RING_BLOCK), and one word says
+   which b (or none). Who fills what:
+   - the studio's reader thread, and only it, decides what a ring's blocks hold and fills them from
+     the track's file with ordinary reads: the stretch around the playhead and seconds ahead of it,
+     and a landing at every spot the transport may jump to (a play's start, a seek's target, the
+     punch-in, a loop's start). It takes a block back by marking it empty before its samples
+     change (te_play_ring_take), and hands it over once they are written (te_play_ring_hold, a release store);
+   - the cycle reads a ring with acquire loads of those words and copies what they promise, checks
+     each word again after its copy (a block taken back meanwhile counts as missing), and never
+     waits: from the first sample the ring does not hold to the end of the cycle the track plays
+     silence, and the cycle counts one dropout (te_dropouts) — sample-exactly from where the ring
+     runs out.
+   A seek is served by the landing its target was given (the owner holds the spot before it seeks)
+   or, failing that, by the wait below. A swap is served without waiting on anyone: the new audio
+   goes into the slot's free half as usual, but while the transport plays the cycle takes it up only
+   once its ring holds the fade's stretch from where the track plays now (the old side plays on
+   meanwhile, and te_track_swap_busy stays 1), so that a crossfade never falls into silence.
+   Where the transport lands (a play's start, a seek while playing) the audio may not be in a ring
+   yet: the transport then waits where it landed, cycle by cycle (silence, no click, nothing
+   recorded, the position unchanged), until every track's first cycle is there, at most
+   TE_LANDING_WAIT_SECONDS, so that a start on a busy disk comes a little late rather than with its
+   first notes missing; past that it rolls, and what is missing drops out. */
 #define TE_LANDING_WAIT_SECONDS 2
-#define TE_RESIDENCY_CHUNK 32768
-typedef struct te_residency te_residency;
-/* A map of `length` samples, every chunk not resident; null when memory runs out (control side). */
-te_residency* te_residency_create(int64_t length);
-/* Free only once no slot refers to it any more (as for the samples it describes). */
-void te_residency_destroy(te_residency* map);
-/* Marks the chunks that [from, to) touches resident (1) or not (0); any thread. */
-void te_residency_mark(te_residency* map, int64_t from, int64_t to, int32_t resident);
-/* 1 when every chunk [from, to) touches is resident; lock-free, safe on the I/O thread. */
-int32_t te_residency_covers(const te_residency* map, int64_t from, int64_t to);
-/* Cycles in which a track met a chunk not known resident and played silence instead. */
+#define TE_PLAY_RING_BLOCK 4096
+typedef struct te_play_ring te_play_ring;
+/* A ring of `blocks` empty blocks for a track of `length` samples, its memory locked where the
+   limit allows (control side); null when memory runs out. */
+te_play_ring* te_play_ring_create(int64_t length, int32_t blocks);
+/* Free only once no slot refers to it any more (as for the samples a slot plays). */
+void te_play_ring_destroy(te_play_ring* ring);
+int64_t te_play_ring_length(const te_play_ring* ring);
+int32_t te_play_ring_blocks(const te_play_ring* ring);
+/* 1 when the ring's memory is locked, 0 when the memory-lock limit refused it. */
+int32_t te_play_ring_locked(const te_play_ring* ring);
+/* Reader side, one thread per ring: which track block `slot` holds (-1: none); taking a slot marks
+   it empty and gives its TE_PLAY_RING_BLOCK samples to write; holding it hands them over as `block`. */
+int64_t te_play_ring_slot_holds(const te_play_ring* ring, int32_t slot);
+float* te_play_ring_take(te_play_ring* ring, int32_t slot);
+void te_play_ring_hold(te_play_ring* ring, int32_t slot, int64_t block);
+/* 1 when the ring holds every sample of [from, to) (samples outside the track count as held:
+   they are silence); lock-free, safe on the I/O thread. */
+int32_t te_play_ring_covers(const te_play_ring* ring, int64_t from, int64_t to);
+/* Copies samples [from, from + count) into `out` (silence outside the track) and returns how many
+   came before the first one the ring does not hold; lock-free, safe on the I/O thread. */
+int64_t te_play_ring_read(const te_play_ring* ring, int64_t from, int64_t count, float* out);
+/* Cycles since the device opened in which a track met a stretch its ring did not hold and played
+   silence from there on. */
 uint64_t te_dropouts(const te_engine* e);
-/* As te_set_track_buffer / te_swap_track_buffer, the buffer read only where `map` says resident. */
-void te_set_track_pages(te_engine* e, int32_t track, const float* samples, int64_t length, const te_residency* map);
-int32_t te_swap_track_pages(te_engine* e, int32_t track, const float* samples, int64_t length,
-                            const te_residency* map, int32_t fadeFrames);
+/* As te_set_track_buffer / te_swap_track_buffer, the track read through `ring` (null plays nothing). */
+void te_set_track_ring(te_engine* e, int32_t track, const te_play_ring* ring);
+int32_t te_swap_track_ring(te_engine* e, int32_t track, const te_play_ring* ring, int32_t fadeFrames);
 
 void te_set_track_buffer(te_engine* e, int32_t track, const float* samples, int64_t length);
 int32_t te_swap_track_buffer(te_engine* e, int32_t track, const float* samples, int64_t length, int32_t fadeFrames);
+/* 1 while the slot's last swap is not taken up yet or its crossfade still runs. */
 int32_t te_track_swap_busy(const te_engine* e, int32_t track);
 /* Copies the points; a null list or a count below 1 removes the curve. */
 void te_set_track_rides(te_engine* e, int32_t track, int32_t parameter, const te_ride_point* points, int32_t count);

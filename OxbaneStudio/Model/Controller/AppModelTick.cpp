@@ -158,7 +158,11 @@ void AppModel::onTick()
     if (tick % latencyPeriod == 0 && engine.isOpen() && engine.device()) {
         const int round = int(Latency::reported(*engine.device(), engine.ioOffset()));
         publish(&AppModel::reported, round);
-        publish(&AppModel::xruns, int(engine.xruns()));
+        // The drop-outs since the device opened: its own, and the cycles in which a track's audio
+        // was not read from the disk in time.
+        publish(&AppModel::xruns, int(engine.xruns() + engine.dropouts()));
+        if (const auto failed = engine.readFailure())
+            setMessage(*failed);
     }
 }
 

@@ -2,7 +2,7 @@
 #include "RuruvavOzed/Engine/AudioEngine.h"
 #include "RuruvavOzed/Engine/EngineError.h"
 #include "RuruvavOzed/Engine/Latency.h"
-#include "RuruvavOzed/Engine/PageKeeper.h"
+#include "RuruvavOzed/Engine/RingReader.h"
 #include "RuruvavOzed/Song/WAVError.h"
 #include "RuruvavOzed/Song/WAVFile.h"
 
@@ -68,7 +68,7 @@ public:
         thread_ = std::thread([this] { run(); });
     }
     ~Driver() { halt(); }
-    // Holds the cycles back until resume: a test waits for the page keeper, not the clock.
+    // Holds the cycles back until resume: a test waits for the ring reader, not the clock.
     void pause() { paused_ = true; }
     void resume() { paused_ = false; }
     void halt()
@@ -106,6 +106,8 @@ private:
     std::thread thread_;
 };
 
+VirtualDeviceConfig eightInputs();
+
 class EngineOwner : public ::testing::Test {
 protected:
     void start(VirtualDeviceConfig config, double speed, bool source = true)
@@ -128,6 +130,23 @@ protected:
         if (device)
             device->unplug();
     }
+    // Opens an interface of eight inputs whose first output channel is kept in `heard`, played at
+    // four times real time, the click off.
+    void startHearing()
+    {
+        VirtualDeviceConfig config = eightInputs();
+        config.bufferFrames = 256;
+        device = VirtualDevice::plug(config);
+        heard.reserve(1 << 22);
+        device->setOutputSink([this](const oxb_audio_buffer_list& output, int64_t) {
+            std::lock_guard guard(heardLock);
+            for (uint32_t k = 0; k < 256; ++k)
+                heard.push_back(output.buffers[0].data[size_t(k) * output.buffers[0].channels]);
+        });
+        driver = std::make_unique<Driver>(*device, 4, engine.kernel());
+        engine.open(device->id(), 48000, 256);
+        engine.setClick(false, 0, 0);
+    }
     // Waits until the transport has played `frames` frames.
     void playFor(int64_t frames)
     {
@@ -139,6 +158,8 @@ protected:
     AudioEngine engine;
     std::shared_ptr<VirtualDevice> device;
     std::unique_ptr<Driver> driver;
+    std::mutex heardLock;
+    std::vector<float> heard;
 };
 
 VirtualDeviceConfig eightInputs()
@@ -536,46 +557,39 @@ std::shared_ptr<const SampleFile> mappedTrack(int64_t length, float constant = 0
     return SampleFile::of(scratch("mapped"), samples);
 }
 
+// Until `holds` says yes or `seconds` pass; whether it did.
+template <typename Holds>
+bool within(double seconds, Holds holds)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!holds()) {
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
 } // namespace
 
-TEST_F(EngineOwner, MappedTracksPlaySampleExactFromWhereTheyStartAndCrossfadeLikeHeapOnes)
+TEST_F(EngineOwner, FileTracksPlaySampleExactFromWhereTheyStartAndCrossfadeLikeHeapOnes)
 {
-    VirtualDeviceConfig config = eightInputs();
-    config.bufferFrames = 256;
-    device = VirtualDevice::plug(config);
-    std::mutex heardLock;
-    std::vector<float> heard;
-    heard.reserve(1 << 20);
-    device->setOutputSink([&](const oxb_audio_buffer_list& output, int64_t) {
-        std::lock_guard guard(heardLock);
-        for (uint32_t k = 0; k < 256; ++k)
-            heard.push_back(output.buffers[0].data[size_t(k) * output.buffers[0].channels]);
-    });
-    driver = std::make_unique<Driver>(*device, 4, engine.kernel());
-    engine.open(device->id(), 48000, 256);
-    engine.setClick(false, 0, 0);
+    startHearing();
 
-    // Far into a track of twenty chunks: the page keeper has to bring the start in first. The
-    // owner waits for it only a few milliseconds, so the test waits here until it has: for the
-    // start through a seek before the play, for the swaps by holding the cycles back (so that the
-    // first crossfade is still running at the second however slow the machine).
-    const int64_t length = 20 * TE_RESIDENCY_CHUNK, from = 9 * TE_RESIDENCY_CHUNK + 123;
+    // Far into a long track: the reader has to fill the start first, and the transport waits for
+    // it where it lands. The cycles are held back at the swaps, so that the first swap is still
+    // under way at the second however slow the machine.
+    constexpr int64_t block = TE_PLAY_RING_BLOCK;
+    const int64_t length = 400 * block, from = 180 * block + 123;
     const auto ramp = mappedTrack(length), half = mappedTrack(length, 0.5f), quarter = mappedTrack(length, 0.25f);
-    const auto resident = [](const SampleFile& file, int64_t at, int64_t n) {
-        while (!te_residency_covers(file.residency(), at, at + n))
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    };
     engine.setTrackFile(0, ramp);
-    engine.seek(from);
-    resident(*ramp, from, TE_RESIDENCY_CHUNK);
     engine.play(from);
-    playFor(3 * TE_RESIDENCY_CHUNK);
+    playFor(3 * block);
     driver->pause();
     EXPECT_TRUE(engine.swapTrackFile(0, half, 4800));
-    EXPECT_FALSE(engine.swapTrackFile(0, quarter, 4800)) << "the first crossfade still runs";
-    resident(*half, engine.position(), 4800 + 1024);
+    EXPECT_FALSE(engine.swapTrackFile(0, quarter, 4800)) << "the first swap is still under way";
     driver->resume();
-    playFor(4800 + 512);
+    ASSERT_TRUE(within(20, [&] { return te_track_swap_busy(engine.kernel(), 0) == 0; }));
     engine.trackPeak(0);
     playFor(512);
     EXPECT_FLOAT_EQ(engine.trackPeak(0), 0.5f);
@@ -587,7 +601,7 @@ TEST_F(EngineOwner, MappedTracksPlaySampleExactFromWhereTheyStartAndCrossfadeLik
     ASSERT_NE(first, heard.end());
     const int64_t at = int64_t(std::llround(double(*first) * 1048576.0)) - 1;
     EXPECT_EQ(at, from % 65536) << "the first sample heard is the one played from";
-    for (int64_t i = 0; i < 2 * TE_RESIDENCY_CHUNK; ++i)
+    for (int64_t i = 0; i < 2 * block; ++i)
         ASSERT_EQ(first[i], rampAt(from + i)) << "frame " << i;
     EXPECT_EQ(engine.dropouts(), 0u);
 }
@@ -618,82 +632,120 @@ std::string lockRefusal(std::size_t bytes)
 #endif
 }
 
-// Until `holds` says yes or `seconds` pass; whether it did.
-template <typename Holds>
-bool within(double seconds, Holds holds)
-{
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!holds()) {
-        if (std::chrono::steady_clock::now() > until)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
-
 } // namespace
 
-// The kernel may take back any page it is not told to keep, between two of the keeper's looks: the
-// two chunks the cycle reads next are locked, and unlocked when their track goes.
-TEST_F(EngineOwner, TheChunksUnderAndAfterThePlayheadAreLockedWhileTheirTrackPlays)
+// What the cycle reads of a file track is memory the engine owns and keeps: every track's ring is
+// locked while the track has it, and unlocked when the track lets it go.
+TEST_F(EngineOwner, EveryTracksRingIsLockedWhileTheTrackHasIt)
 {
-    constexpr long chunkKilobytes = TE_RESIDENCY_CHUNK * sizeof(float) / 1024;
-    const std::string refusal = lockRefusal(4 * chunkKilobytes * 1024);
+    const long ringKilobytes = long(RingReader::ringBlocks(48000)) * TE_PLAY_RING_BLOCK * long(sizeof(float)) / 1024;
+    const std::string refusal = lockRefusal(size_t(2 * ringKilobytes + 64) * 1024);
     if (!refusal.empty())
         GTEST_SKIP() << refusal;
     const long before = lockedKilobytes();
-    const int64_t length = 20 * TE_RESIDENCY_CHUNK, from = 9 * TE_RESIDENCY_CHUNK + 123;
-    const auto first = mappedTrack(length), second = mappedTrack(length, 0.5f);
+    const auto first = mappedTrack(20 * TE_PLAY_RING_BLOCK), second = mappedTrack(20 * TE_PLAY_RING_BLOCK, 0.5f);
     engine.setTrackFile(0, first);
     engine.setTrackFile(1, second);
-    engine.seek(from);
-    const auto lockedNow = [&](long kilobytes) {
-        return within(20, [&] { return lockedKilobytes() - before == kilobytes; });
-    };
-    EXPECT_TRUE(lockedNow(4 * chunkKilobytes)) << lockedKilobytes() - before << " kB locked";
-    EXPECT_TRUE(te_residency_covers(first->residency(), from, from + 2 * TE_RESIDENCY_CHUNK - 123));
+    const long both = lockedKilobytes() - before;
+    EXPECT_GE(both, 2 * ringKilobytes);
+    EXPECT_LE(both, 2 * ringKilobytes + 64) << "more than the rings is locked";
     engine.setTrackFile(0, nullptr);
-    EXPECT_TRUE(lockedNow(2 * chunkKilobytes)) << lockedKilobytes() - before << " kB locked";
+    EXPECT_TRUE(within(20, [&] { return lockedKilobytes() - before == both / 2; })) << lockedKilobytes() - before;
     engine.setTrackFile(1, nullptr);
-    EXPECT_TRUE(lockedNow(0)) << lockedKilobytes() - before << " kB locked";
+    EXPECT_TRUE(within(20, [&] { return lockedKilobytes() - before == 0; })) << lockedKilobytes() - before;
 }
 
-// Twelve seconds of reading ahead at whatever pace the playhead moves: on a device eight times
-// faster than real time, far more than the sixteen chunks a real-time 48 kHz device needs.
-TEST_F(EngineOwner, ThePageKeeperReadsAheadInTimeWhateverThePlayheadsPace)
+// A new print swapped onto a playing track fades in from what it holds: the output never falls
+// below the fade's floor, however far the reader was behind when the swap was asked for. Every
+// swap of the table lands on a fresh file whose ring holds nothing yet, a moment after the last.
+TEST_F(EngineOwner, ASwapOntoAFileNeverFadesIntoSilence)
 {
-    start(eightInputs(), 8);
-    engine.setClick(false, 0, 0);
-    const auto track = mappedTrack(120 * TE_RESIDENCY_CHUNK);
-    engine.setTrackFile(0, track);
+    startHearing();
+    const int64_t length = 200 * TE_PLAY_RING_BLOCK;
+    engine.setTrackFile(0, mappedTrack(length, 0.5f));
     engine.play(0);
-    playFor(2 * TE_RESIDENCY_CHUNK);
-    driver->pause();
-    const int64_t at = engine.position();
-    EXPECT_TRUE(within(20, [&] { return te_residency_covers(track->residency(), at, at + 48 * TE_RESIDENCY_CHUNK) != 0; }))
-        << "no 48 chunks kept ahead of a playhead at 8 times real time";
-    driver->resume();
+    ASSERT_TRUE(within(20, [&] { return engine.position() > 4096; }));
+    for (const float level : {0.25f, 1.0f, 0.5f}) {
+        ASSERT_TRUE(engine.swapTrackFile(0, mappedTrack(length, level), 1920));
+        ASSERT_TRUE(within(20, [&] { return te_track_swap_busy(engine.kernel(), 0) == 0; }));
+    }
+    const int64_t end = engine.position() + 1024;
+    ASSERT_TRUE(within(20, [&] { return engine.position() > end; }));
     engine.stop();
+    driver->halt();
+    std::lock_guard guard(heardLock);
+    const auto first = std::find_if(heard.begin(), heard.end(), [](float s) { return s != 0.0f; });
+    ASSERT_NE(first, heard.end());
+    const auto last = std::find_if(heard.rbegin(), heard.rend(), [](float s) { return s != 0.0f; }).base();
+    EXPECT_GE(*std::min_element(first, last), 0.25f - 1e-6f) << "the output fell below the fade's floor";
+    EXPECT_EQ(engine.dropouts(), 0u);
 }
 
-// A stopped transport's playhead keeps its stretch for a play resumed there. Once a hold names
-// another start (a play or a recording far from where the transport stopped), that stretch goes
-// before the start's comes in: the two are never in memory together.
-TEST_F(EngineOwner, AStoppedPlayheadsStretchGoesOnceAHoldNamesWhereTheTransportStartsNext)
+// The reader fills every ring at every spot the transport may jump to, not only at the playhead:
+// a seek to a spot held beforehand starts at once, with nothing missing.
+TEST(RingReaderSpots, ASpotHeldBeforeASeekIsInTheRingWhenTheTransportGetsThere)
 {
-    const auto track = mappedTrack(120 * TE_RESIDENCY_CHUNK);
-    const int64_t stoppedAt = 10 * TE_RESIDENCY_CHUNK + 5, next = 80 * TE_RESIDENCY_CHUNK + 5;
-    // A settle waits for the chunk under each spot; the rest of the window follows.
-    const auto kept = [&](int64_t at) { return te_residency_covers(track->residency(), at, at + 1) != 0; };
-    te_seek(engine.kernel(), stoppedAt);
-    PageKeeper keeper(engine.kernel());
-    keeper.watch({track});
-    ASSERT_TRUE(keeper.settle(20000));
-    EXPECT_TRUE(kept(stoppedAt)) << "no stretch kept where the transport stands";
-    keeper.hold({next});
-    ASSERT_TRUE(keeper.settle(20000));
-    EXPECT_TRUE(kept(next));
-    EXPECT_FALSE(kept(stoppedAt)) << "the stopped playhead's stretch stays beside the next start's";
+    te_engine* e = te_create();
+    te_prepare(e, 48000);
+    const int64_t length = 400 * TE_PLAY_RING_BLOCK, spot = 300 * TE_PLAY_RING_BLOCK + 77;
+    const auto track = std::make_shared<const TrackRing>(mappedTrack(length), RingReader::ringBlocks(48000));
+    {
+        RingReader reader(e);
+        te_set_track_ring(e, 0, track->ring());
+        reader.watch({track});
+        reader.hold({spot});
+        const int64_t landing = int64_t(RingReader::landingSeconds * 48000);
+        const int64_t ahead = int64_t(RingReader::secondsAhead * 48000);
+        EXPECT_TRUE(within(20, [&] { return te_play_ring_covers(track->ring(), spot, spot + landing) != 0; }));
+        EXPECT_TRUE(within(20, [&] { return te_play_ring_covers(track->ring(), 0, ahead) != 0; }));
+        te_play(e, spot, 0, 0);
+        std::vector<float> out(512);
+        te_test_cycle(e, nullptr, 0, out.data(), 2, 256);
+        EXPECT_EQ(te_position(e), spot + 256) << "the transport waited at a spot held beforehand";
+        for (int i = 0; i < 256; ++i)
+            ASSERT_EQ(out[size_t(2 * i)], rampAt(spot + i)) << i;
+        EXPECT_EQ(te_dropouts(e), 0u);
+        reader.watch({});
+    }
+    te_destroy(e);
+}
+
+// A file the disk stops reading (here: it lost its samples under the reader) is said once, and
+// what could not be read plays as a dropout, never as silence taken for the track's audio.
+TEST(RingReaderSpots, AReadTheDiskRefusesIsSaidOnceAndDropsOut)
+{
+    te_engine* e = te_create();
+    te_prepare(e, 48000);
+    const std::filesystem::path folder = scratch("refused");
+    const auto file = SampleFile::of(folder, std::vector<float>(size_t(100 * TE_PLAY_RING_BLOCK), 0.5f));
+    // The scratch file has no name; its descriptor still says where it lives.
+    int fd = -1;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        const std::filesystem::path target = std::filesystem::read_symlink(entry.path(), error);
+        if (!error && target.string().rfind(folder.string(), 0) == 0)
+            fd = std::atoi(entry.path().filename().c_str());
+    }
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, 0), 0);
+    const auto track = std::make_shared<const TrackRing>(file, RingReader::ringBlocks(48000));
+    {
+        RingReader reader(e);
+        te_set_track_ring(e, 0, track->ring());
+        reader.watch({track});
+        std::optional<std::string> said;
+        ASSERT_TRUE(within(20, [&] { return (said = reader.failure()).has_value(); }));
+        EXPECT_NE(said->find("could not be read"), std::string::npos) << *said;
+        te_play(e, 0, 0, 0);
+        std::vector<float> out(512);
+        for (int c = 0; c < int(48000 * TE_LANDING_WAIT_SECONDS / 256) + 2; ++c)
+            te_test_cycle(e, nullptr, 0, out.data(), 2, 256);
+        EXPECT_GT(te_dropouts(e), 0u);
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        EXPECT_FALSE(reader.failure().has_value()) << "said again";
+        reader.watch({});
+    }
+    te_destroy(e);
 }
 
 namespace {
@@ -764,7 +816,7 @@ private:
 } // namespace
 
 // A normal user may lock 8 MB, which the record rings alone fill: with no lock allowed at all, the
-// rings record and the keeper keeps what plays next as before, unlocked, and the log says so once.
+// rings record and the track's ring plays as before, unlocked, and the log says so once.
 TEST(EngineOwnerUnlocked, RecordsAndPlaysWithoutLockedMemoryAndSaysSoOnce)
 {
     if (!lockRefusal(4096).empty())
@@ -783,21 +835,18 @@ TEST(EngineOwnerUnlocked, RecordsAndPlaysWithoutLockedMemoryAndSaysSoOnce)
     engine.open(device->id(), 48000, 256);
     engine.setClick(false, 0, 0);
 
-    const auto track = mappedTrack(40 * TE_RESIDENCY_CHUNK);
+    const auto track = mappedTrack(40 * 8 * TE_PLAY_RING_BLOCK);
     engine.setTrackFile(0, track);
     RecordTarget target;
     target.input = 3;
     target.url = scratch("unlocked") / "take.wav";
-    const int64_t from = 5 * TE_RESIDENCY_CHUNK;
+    const int64_t from = 5 * 8 * TE_PLAY_RING_BLOCK;
     engine.record(from, from, {target});
     const auto playedTo = [&](int64_t at) {
         return within(60, [&] { return engine.position() >= at; });
     };
-    ASSERT_TRUE(playedTo(from + 4 * TE_RESIDENCY_CHUNK));
+    ASSERT_TRUE(playedTo(from + 4 * 8 * TE_PLAY_RING_BLOCK));
     EXPECT_GT(engine.trackPeak(0), 0.0f) << "the track is not heard";
-    const int64_t at = engine.position();
-    EXPECT_TRUE(within(20, [&] { return te_residency_covers(track->residency(), at, at + 8 * TE_RESIDENCY_CHUNK) != 0; }))
-        << "nothing kept ahead of the playhead";
     const auto files = engine.stop();
     engine.close();
     driver.halt();
@@ -806,7 +855,7 @@ TEST(EngineOwnerUnlocked, RecordsAndPlaysWithoutLockedMemoryAndSaysSoOnce)
     EXPECT_EQ(lockedKilobytes(), before);
     ASSERT_EQ(files.size(), 1u);
     const auto samples = WAVFile::read(files[0].url).channels.at(0);
-    ASSERT_GE(samples.size(), size_t(4 * TE_RESIDENCY_CHUNK));
+    ASSERT_GE(samples.size(), size_t(4 * 8 * TE_PLAY_RING_BLOCK));
     const int64_t first = frameOf(3, samples[0]);
     size_t wrong = 0;
     for (size_t k = 0; k < samples.size(); ++k)

@@ -126,7 +126,8 @@ TEST_F(TakeCacheTest, CachedAudioStaysUntilForgotten)
     cache.forget("a.wav");
     EXPECT_FALSE(cache.contains("a.wav"));
     EXPECT_EQ(Render::track(1, document, 100, cache)[5], 0.0f);
-    EXPECT_TRUE(cache.contains("a.wav")); // remembered as empty
+    EXPECT_FALSE(cache.contains("a.wav")) << "a file gone is remembered as silence";
+    EXPECT_EQ(cache.failures().size(), 1u);
 }
 
 TEST_F(TakeCacheTest, UnreadableFilesAndForeignPathsAreSilent)
@@ -139,6 +140,25 @@ TEST_F(TakeCacheTest, UnreadableFilesAndForeignPathsAreSilent)
     TakeCache cache;
     EXPECT_TRUE(cache.samples(outside, document)->empty());
     EXPECT_EQ(render(40, cache), std::vector<float>(40, 0.0f));
+}
+
+// A take that cannot be read says why, once, and is not kept as silence: once the file reads
+// again, the next render plays it.
+TEST_F(TakeCacheTest, ATakeThatCannotBeReadIsSaidOnceAndNotCachedAsSilence)
+{
+    std::ofstream(document.audioURL() / "later.wav") << "RIFF nonsense";
+    addTake("later.wav", 0, 10);
+    TakeCache cache;
+    EXPECT_EQ(render(10, cache), std::vector<float>(10, 0.0f));
+    const std::vector<std::string> said = cache.failures();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("The take later.wav could not be read ("), std::string::npos) << said[0];
+    EXPECT_FALSE(cache.contains("later.wav"));
+    render(10, cache);
+    EXPECT_TRUE(cache.failures().empty()) << "said twice";
+    writeTake("later.wav", 10);
+    EXPECT_NE(render(10, cache), std::vector<float>(10, 0.0f)) << "the take stayed silent once readable";
+    EXPECT_TRUE(cache.contains("later.wav"));
 }
 
 // Takes reached through links play as silence, and a take that is a named pipe does not hold the

@@ -414,114 +414,155 @@ TEST(EngineCycle, CyclesLongerThanTheBusesSendTheRestStraightToTheMusic)
 
 namespace {
 
-// Three chunks of a ramp whose middle chunk cannot be read at all: a cycle that touched it would
-// end the test with a fault, as a page still on the disk would stall the device.
-struct GuardedAudio {
-    static constexpr int64_t length = 3 * TE_RESIDENCY_CHUNK;
-    float* samples = nullptr;
-    te_residency* map = te_residency_create(length);
-    GuardedAudio()
+// A ring for three blocks of a ramp, holding what `held` names (block numbers), as the reader
+// would have filled it.
+struct RingAudio {
+    static constexpr int64_t block = TE_PLAY_RING_BLOCK;
+    static constexpr int64_t length = 3 * block;
+    te_play_ring* ring = te_play_ring_create(length, 4);
+    static float at(int64_t i) { return 0.25f + float(i % 1000) / 4000.0f; }
+    explicit RingAudio(std::initializer_list<int64_t> held)
     {
-        void* p = mmap(nullptr, size_t(length) * sizeof(float), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
-                       -1, 0);
-        samples = p == MAP_FAILED ? nullptr : static_cast<float*>(p);
-        for (int64_t i = 0; samples && i < length; ++i)
-            samples[i] = 0.25f + float(i % 1000) / 4000.0f;
-        if (samples)
-            mprotect(samples + TE_RESIDENCY_CHUNK, TE_RESIDENCY_CHUNK * sizeof(float), PROT_NONE);
-        te_residency_mark(map, 0, TE_RESIDENCY_CHUNK, 1);
-        te_residency_mark(map, 2 * TE_RESIDENCY_CHUNK, length, 1);
+        for (const int64_t b : held)
+            fill(b);
     }
-    ~GuardedAudio()
+    ~RingAudio() { te_play_ring_destroy(ring); }
+    void fill(int64_t b)
     {
-        te_residency_destroy(map);
-        if (samples)
-            munmap(samples, size_t(length) * sizeof(float));
+        const auto slot = int32_t(b % te_play_ring_blocks(ring));
+        float* samples = te_play_ring_take(ring, slot);
+        for (int64_t i = 0; i < block; ++i)
+            samples[i] = at(b * block + i);
+        te_play_ring_hold(ring, slot, b);
     }
+    void drop(int64_t b) { te_play_ring_take(ring, int32_t(b % te_play_ring_blocks(ring))); }
 };
 
 } // namespace
 
-// A playing transport that reaches a chunk not known resident plays that cycle silent and counts
-// a dropout; one that lands there (a play's start) waits where it landed instead.
-TEST(EngineCycle, ChunksNotKnownResidentPlaySilenceAndCountADropout)
+TEST(EnginePlayRing, CopiesWhatItHoldsAndSaysWhereItRunsOut)
 {
-    constexpr int64_t chunk = TE_RESIDENCY_CHUNK;
-    struct { const char* name; int64_t from; bool waits, silent; } cases[] = {
-        {"inside a resident chunk", 100, false, false},
-        {"a second cycle reaching into the unknown chunk", chunk - 96, false, true},
-        {"a first cycle reaching into the unknown chunk", chunk - 32, true, true},
-        {"inside the unknown chunk", chunk + 500, true, true},
-        {"the resident chunk after it", 2 * chunk, false, false},
-        {"the last samples, past the end", GuardedAudio::length - 96, false, false},
+    RingAudio audio({0, 2});
+    ASSERT_NE(audio.ring, nullptr);
+    constexpr int64_t B = RingAudio::block;
+    struct { const char* name; int64_t from, count, held; bool covers; } cases[] = {
+        {"inside a held block", 10, 100, 100, true},
+        {"across into the missing block", B - 30, 100, 30, false},
+        {"inside the missing block", B + 5, 10, 0, false},
+        {"before the track's start", -50, 100, 100, true},
+        {"past the track's end", RingAudio::length - 20, 100, 100, true},
     };
     for (const auto& c : cases) {
-        GuardedAudio audio;
-        ASSERT_NE(audio.samples, nullptr);
+        std::vector<float> out(size_t(c.count), -1.0f);
+        EXPECT_EQ(te_play_ring_read(audio.ring, c.from, c.count, out.data()), c.held) << c.name;
+        EXPECT_EQ(te_play_ring_covers(audio.ring, c.from, c.from + c.count), c.covers ? 1 : 0) << c.name;
+        for (int64_t i = 0; i < c.count; ++i) {
+            const int64_t k = c.from + i;
+            const float want = i < c.held && k >= 0 && k < RingAudio::length ? RingAudio::at(k) : 0.0f;
+            ASSERT_EQ(out[size_t(i)], want) << c.name << " sample " << i;
+        }
+    }
+    audio.drop(0);
+    float one = -1.0f;
+    EXPECT_EQ(te_play_ring_read(audio.ring, 0, 1, &one), 0) << "a block taken back is still read";
+    EXPECT_EQ(one, 0.0f);
+}
+
+// A playing transport that reaches a stretch its ring does not hold plays silence from the first
+// missing sample and counts a dropout; one that lands there (a play's start) waits instead.
+TEST(EngineCycle, WhatARingDoesNotHoldPlaysSilenceFromWhereItRunsOutAndCountsADropout)
+{
+    constexpr int64_t B = RingAudio::block;
+    struct { const char* name; int64_t from; bool waits, drops; } cases[] = {
+        {"inside a held block", 100, false, false},
+        {"a second cycle reaching into the missing block", B - 96, false, true},
+        {"a first cycle reaching into the missing block", B - 32, true, false},
+        {"inside the missing block", B + 500, true, false},
+        {"the held block after it", 2 * B, false, false},
+        {"the last samples, past the end", RingAudio::length - 96, false, false},
+    };
+    for (const auto& c : cases) {
+        RingAudio audio({0, 2});
         Engine e;
-        te_set_track_pages(e, 0, audio.samples, GuardedAudio::length, audio.map);
+        te_set_track_ring(e, 0, audio.ring);
         te_play(e, c.from, 0, 0);
         const auto out = e.run(64, 2);
-        const int64_t played = c.waits ? 0 : 128;
-        EXPECT_EQ(te_position(e), c.from + played) << c.name;
-        EXPECT_EQ(te_dropouts(e), c.silent && !c.waits ? 1u : 0u) << c.name;
+        EXPECT_EQ(te_position(e), c.from + (c.waits ? 0 : 128)) << c.name;
+        EXPECT_EQ(te_dropouts(e), c.drops ? 1u : 0u) << c.name;
         for (int64_t i = 0; i < 128; ++i) {
             const int64_t k = c.from + i;
-            const bool heard = !c.waits && !(c.silent && i >= 64) && k < GuardedAudio::length;
-            ASSERT_EQ(out[size_t(i)], heard ? audio.samples[k] : 0.0f) << c.name << " frame " << i;
+            const bool heard = !c.waits && (k < B || k >= 2 * B) && k < RingAudio::length;
+            ASSERT_EQ(out[size_t(i)], heard ? RingAudio::at(k) : 0.0f) << c.name << " frame " << i;
         }
     }
 }
 
-// A start on audio not yet in memory comes late by what the keeper needed, with nothing missing;
+// A start on audio not yet in its ring comes late by what the reader needed, with nothing missing;
 // a start that would wait longer than the engine allows rolls on, and what is missing drops out.
-TEST(EngineCycle, AStartWaitsForItsFirstChunkAndPlaysItWhole)
+TEST(EngineCycle, AStartWaitsForItsFirstBlockAndPlaysItWhole)
 {
-    GuardedAudio audio;
-    ASSERT_NE(audio.samples, nullptr);
+    constexpr int64_t B = RingAudio::block;
+    RingAudio audio({0, 2});
     Engine e;
-    te_set_track_pages(e, 0, audio.samples, GuardedAudio::length, audio.map);
-    te_play(e, TE_RESIDENCY_CHUNK, 0, 0);
+    te_set_track_ring(e, 0, audio.ring);
+    te_play(e, B, 0, 0);
     EXPECT_EQ(e.run(64, 2), constant(128, 0.0f));
-    EXPECT_EQ(te_position(e), TE_RESIDENCY_CHUNK);
-    mprotect(audio.samples + TE_RESIDENCY_CHUNK, TE_RESIDENCY_CHUNK * sizeof(float), PROT_READ);
-    te_residency_mark(audio.map, TE_RESIDENCY_CHUNK, TE_RESIDENCY_CHUNK + 1, 1);
+    EXPECT_EQ(te_position(e), B);
+    audio.fill(1);
     const auto out = e.run(64, 1);
     EXPECT_EQ(te_dropouts(e), 0u);
     for (int64_t i = 0; i < 64; ++i)
-        ASSERT_EQ(out[size_t(i)], audio.samples[TE_RESIDENCY_CHUNK + i]) << i;
+        ASSERT_EQ(out[size_t(i)], RingAudio::at(B + i)) << i;
 
+    RingAudio missing({0, 2});
     Engine late;
-    te_set_track_pages(late, 0, audio.samples, GuardedAudio::length, audio.map);
-    te_residency_mark(audio.map, TE_RESIDENCY_CHUNK, TE_RESIDENCY_CHUNK + 1, 0);
-    te_play(late, TE_RESIDENCY_CHUNK, 0, 0);
+    te_set_track_ring(late, 0, missing.ring);
+    te_play(late, B, 0, 0);
     constexpr int waited = int(kRate * TE_LANDING_WAIT_SECONDS) / 64;
     late.run(64, waited);
-    EXPECT_EQ(te_position(late), TE_RESIDENCY_CHUNK) << "it rolled before the wait's end";
+    EXPECT_EQ(te_position(late), B) << "it rolled before the wait's end";
     EXPECT_EQ(te_dropouts(late), 0u);
     late.run(64, 2);
-    EXPECT_EQ(te_position(late), TE_RESIDENCY_CHUNK + 128);
+    EXPECT_EQ(te_position(late), B + 128);
     EXPECT_EQ(te_dropouts(late), 2u);
 }
 
-TEST(EngineCycle, ACrossfadeOutOfAnUnknownChunkFadesInTheNewAudioAlone)
+// A swap onto a ring that does not hold the fade yet leaves the old audio playing, whole, until it
+// does; then the fade runs as any other, never through silence.
+TEST(EngineCycle, ASwapOntoARingWaitsForTheFadesStretchWhileTheOldAudioPlaysOn)
 {
-    GuardedAudio audio;
-    ASSERT_NE(audio.samples, nullptr);
+    const auto old = constant(size_t(RingAudio::length), 1.0f);
+    RingAudio incoming({});
     Engine e;
-    te_set_track_pages(e, 0, audio.samples, GuardedAudio::length, audio.map);
-    te_play(e, TE_RESIDENCY_CHUNK - 128, 0, 0);
+    te_set_track_buffer(e, 0, old.data(), RingAudio::length);
+    te_play(e, 0, 0, 0);
     e.run(64, 1);
-    auto fresh = constant(size_t(GuardedAudio::length), 1.0f);
-    ASSERT_EQ(te_swap_track_pages(e, 0, fresh.data(), GuardedAudio::length, nullptr, 256), 1);
-    const auto out = e.run(64, 4);
-    // The old half's first cycle still lies in its resident chunk; from the next one on it is silent.
-    for (int i = 0; i < 64; ++i) {
+    ASSERT_EQ(te_swap_track_ring(e, 0, incoming.ring, 256), 1);
+    EXPECT_EQ(e.run(64, 8), constant(512, 1.0f)) << "the old audio stopped before the new was there";
+    EXPECT_EQ(te_track_swap_busy(e, 0), 1);
+    EXPECT_EQ(te_swap_track_buffer(e, 0, old.data(), RingAudio::length, 256), 0) << "a second swap overtook the first";
+    incoming.fill(0);
+    const auto out = e.run(64, 6);
+    for (int i = 0; i < 256; ++i) {
         const float f = float(i + 1) / 256.0f;
-        ASSERT_NEAR(out[size_t(i)], f + (1.0f - f) * audio.samples[TE_RESIDENCY_CHUNK - 64 + i], 1e-6) << i;
+        ASSERT_NEAR(out[size_t(i)], f * RingAudio::at(576 + i) + (1.0f - f), 1e-6) << i;
     }
-    for (int i = 64; i < 256; ++i)
-        ASSERT_NEAR(out[size_t(i)], float(i + 1) / 256.0f, 1e-6) << i;
-    EXPECT_EQ(te_dropouts(e), 3u);
+    for (int i = 256; i < 384; ++i)
+        ASSERT_EQ(out[size_t(i)], RingAudio::at(576 + i)) << i;
+    EXPECT_EQ(te_dropouts(e), 0u);
     EXPECT_EQ(te_track_swap_busy(e, 0), 0);
+}
+
+// Stopped, a new ring is taken up at once: the start waits for it where the transport lands.
+TEST(EngineCycle, AStoppedTrackTakesUpItsRingAtOnce)
+{
+    RingAudio audio({0});
+    Engine e;
+    te_set_track_ring(e, 0, audio.ring);
+    e.run(64, 1);
+    EXPECT_EQ(te_track_swap_busy(e, 0), 0);
+    te_play(e, 0, 0, 0);
+    const auto out = e.run(64, 1);
+    for (int i = 0; i < 64; ++i)
+        ASSERT_EQ(out[size_t(i)], RingAudio::at(i)) << i;
 }
