@@ -54,7 +54,7 @@ bool enterPrivateShm()
         }
     }
     // Mounts made here stay here, and the machine's own never reach in.
-    const bool mounted = ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
+    const bool mounted = ::mount("none", "/", "none", MS_REC | MS_PRIVATE, nullptr) == 0
                          && ::mount("oxb-test-shm", "/dev/shm", "tmpfs", MS_NOSUID | MS_NODEV, "mode=1777") == 0;
     const int why = errno;
     if (uid != 0)
