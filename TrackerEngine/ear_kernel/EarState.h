@@ -31,6 +31,10 @@ struct ek_state {
     int32_t hopLength = 1;
     int32_t hopFill = 0;
     double hopEnergyLeft = 0, hopEnergyRight = 0;
+    // Whether the hop being filled has had a sample other than zero. A hop of zeros measures
+    // nothing, whatever the K-weighting filters still ring with from before: their tail decays
+    // towards zero without reaching it for seconds, which would read as −200 to −3000 LUFS.
+    bool hopHeard = false;
     double hopRing[kRing] = {};
     int32_t ringPos = 0;
     int64_t hops = 0;

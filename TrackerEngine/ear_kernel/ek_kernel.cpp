@@ -106,9 +106,10 @@ void withHistory(float* x, float* history, uint32_t position, const float* in, i
 void completeHop(ek_state* m)
 {
     double energy = m->hopEnergyLeft + (m->stereoSeen ? m->hopEnergyRight : 0.0);
-    double value = energy / double(m->hopLength);
+    double value = m->hopHeard ? energy / double(m->hopLength) : 0.0;
     m->hopEnergyLeft = m->hopEnergyRight = 0;
     m->hopFill = 0;
+    m->hopHeard = false;
     m->hopRing[m->ringPos] = value;
     m->ringPos = (m->ringPos + 1) % ek_state::kRing;
     m->hops += 1;
@@ -150,21 +151,25 @@ void weighChunk(ek_state* m, const float* l, const float* r, int n)
     for (int i = 0; i < n;) {
         const int span = std::min(n - i, int(m->hopLength - m->hopFill));
         double el = m->hopEnergyLeft, er = m->hopEnergyRight;
+        bool heard = m->hopHeard;
         if (r) {
             for (int k = i; k < i + span; ++k) {
                 const double yl = filter(f2, filter(f0, double(l[k])));
                 const double yr = filter(f3, filter(f1, double(r[k])));
                 el += yl * yl;
                 er += yr * yr;
+                heard |= (l[k] != 0.0f) | (r[k] != 0.0f);
             }
         } else {
             for (int k = i; k < i + span; ++k) {
                 const double y = filter(f2, filter(f0, double(l[k])));
                 el += y * y;
+                heard |= l[k] != 0.0f;
             }
         }
         m->hopEnergyLeft = el;
         m->hopEnergyRight = er;
+        m->hopHeard = heard;
         m->hopFill += span;
         if (m->hopFill >= m->hopLength)
             completeHop(m);
@@ -275,6 +280,7 @@ void ek_reset(ek_state* m)
     m->stereoSeen = 0;
     m->hopFill = 0;
     m->hopEnergyLeft = m->hopEnergyRight = 0;
+    m->hopHeard = false;
     std::memset(m->hopRing, 0, sizeof m->hopRing);
     m->ringPos = 0;
     m->hops = 0;

@@ -30,6 +30,8 @@ void ek_destroy(ek_state* m);
 void ek_feed(ek_state* m, const float* left, const float* right, int32_t count);
 
 int64_t ek_hops(const ek_state* m);
+// −∞ too once every hop of the window held only zeros: silence measures nothing, whatever the
+// filters still ring with from the sound before it.
 double ek_momentary(const ek_state* m);     // LUFS, -inf before 4 hops
 double ek_short_term(const ek_state* m);    // LUFS, -inf before 30 hops
 double ek_max_momentary(const ek_state* m); // LUFS

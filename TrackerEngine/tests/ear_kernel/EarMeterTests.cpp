@@ -100,6 +100,43 @@ TEST(EarMeter, SilenceReadsAsNothing)
     EXPECT_EQ(ek_crest(m), 0);
 }
 
+// Sound then zeros: each window reads the sound while it holds a hop of it, and nothing (−∞) from
+// the hop its last sound left it, however long the filters take to ring down. The integrated
+// loudness takes in no block of silence alone.
+TEST(EarMeter, SilenceAfterSoundReadsAsNothingOnceTheWindowHoldsNoSound)
+{
+    for (const bool stereo : {false, true}) {
+        Meter m(0, 48000);
+        const auto sine = sineWave(997, 0.5, 48000, 48000 * 4);
+        ek_feed(m, sine.data(), stereo ? sine.data() : nullptr, int32_t(sine.size()));
+        const double sound = ek_momentary(m);
+        ASSERT_TRUE(std::isfinite(sound));
+        ASSERT_TRUE(std::isfinite(ek_short_term(m)));
+        double integrated = 0;
+        const std::vector<float> zero(4800);
+        for (int hop = 1; hop <= 40; ++hop) {
+            ek_feed(m, zero.data(), stereo ? zero.data() : nullptr, int32_t(zero.size()));
+            const double momentary = ek_momentary(m), shortTerm = ek_short_term(m);
+            if (hop < 4)
+                EXPECT_GT(momentary, sound - 7) << hop << " hops of silence, stereo " << stereo;
+            else
+                EXPECT_TRUE(minusInfinity(momentary)) << momentary << " after " << hop << " hops of silence, stereo " << stereo;
+            if (hop < 30)
+                EXPECT_GT(shortTerm, sound - 16) << hop << " hops of silence, stereo " << stereo;
+            else
+                EXPECT_TRUE(minusInfinity(shortTerm)) << shortTerm << " after " << hop << " hops of silence, stereo " << stereo;
+            if (hop == 4)
+                integrated = ek_integrated(m);
+            if (hop >= 4)
+                EXPECT_EQ(ek_integrated(m), integrated) << hop << " hops of silence, stereo " << stereo;
+        }
+        EXPECT_TRUE(std::isfinite(integrated));
+        // Sound again: the windows read it as before.
+        ek_feed(m, sine.data(), stereo ? sine.data() : nullptr, 48000);
+        EXPECT_NEAR(ek_momentary(m), sound, 0.05);
+    }
+}
+
 TEST(EarMeter, SineLoudnessAndStereoMeasures)
 {
     const size_t n = 48000 * 5;

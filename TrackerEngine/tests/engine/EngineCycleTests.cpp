@@ -47,6 +47,15 @@ std::vector<float> constant(size_t n, float v)
     return std::vector<float>(n, v);
 }
 
+// `seconds` of a 997 Hz sine at amplitude 0.5.
+std::vector<float> sine997(int seconds)
+{
+    std::vector<float> sine(size_t(48000 * seconds));
+    for (size_t i = 0; i < sine.size(); ++i)
+        sine[i] = 0.5f * float(std::sin(2 * M_PI * 997 * double(i) / kRate));
+    return sine;
+}
+
 } // namespace
 
 TEST(EngineState, NewEngineHasTheSongDefaults)
@@ -371,12 +380,35 @@ TEST(EngineCycle, MusicPairSpansBuffersAndNegativePairSilencesMusic)
     EXPECT_EQ(te_position(e), 128);
 }
 
+// A track of 4 s of sine through the master, then the silence past its end: the readings go to −∞
+// once their windows hold only what the master gives for silence, and stay as they were while the
+// transport is stopped.
+TEST(EngineCycle, LoudnessOfTheSilenceAfterATrackReadsAsNothing)
+{
+    Engine e;
+    const std::vector<float> sine = sine997(4);
+    te_set_track_buffer(e, 0, sine.data(), int64_t(sine.size()));
+    te_set_master_on(e, 1);
+    te_play(e, 0, 0, 0);
+    e.run(480, 400); // the 4 s of sine
+    EXPECT_TRUE(std::isfinite(te_meter_momentary(e)));
+    e.run(480, 60); // 600 ms past the end, the master's look-ahead and tail in it
+    EXPECT_TRUE(std::isinf(te_meter_momentary(e)) && te_meter_momentary(e) < 0) << te_meter_momentary(e);
+    EXPECT_TRUE(std::isfinite(te_meter_short_term(e)));
+    e.run(480, 260); // 3.2 s past it
+    EXPECT_TRUE(std::isinf(te_meter_short_term(e)) && te_meter_short_term(e) < 0) << te_meter_short_term(e);
+    const float integrated = te_meter_integrated(e);
+    EXPECT_TRUE(std::isfinite(integrated));
+    te_stop(e);
+    e.run(480, 10);
+    EXPECT_TRUE(std::isinf(te_meter_momentary(e)));
+    EXPECT_EQ(te_meter_integrated(e), integrated) << "the readout keeps its last value while stopped";
+}
+
 TEST(EngineCycle, LoudnessFollowsTheMeterHopsAndRestartsOnSeek)
 {
     Engine e;
-    std::vector<float> sine(48000 * 2);
-    for (size_t i = 0; i < sine.size(); ++i)
-        sine[i] = 0.5f * float(std::sin(2 * M_PI * 997 * double(i) / kRate));
+    const std::vector<float> sine = sine997(2);
     te_set_track_buffer(e, 0, sine.data(), int64_t(sine.size()));
     te_play(e, 0, 0, 0);
     e.run(480, 30); // 300 ms: three hops
