@@ -5,6 +5,7 @@
 #include <jack/jack.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 
@@ -201,6 +202,9 @@ Status JackDevice::startHardware()
 {
     if (lost_.load())
         return kBadDevice;
+    // Not running since: nothing was skipped.
+    lastDue_ = 0;
+    owedCycles_ = 0;
     if (jack_activate(client_) != 0)
         return kHardwareError;
     active_ = true;
@@ -236,11 +240,18 @@ int JackDevice::process(uint32_t frames, void* self)
     jack_time_t began = 0, next = 0;
     float period = 0;
     uint64_t beganNanos = 0;
-    if (jack_get_cycle_times(d->client_, &cycleFrames, &began, &next, &period) == 0)
+    if (jack_get_cycle_times(d->client_, &cycleFrames, &began, &next, &period) == 0) {
         beganNanos = uint64_t(int64_t(nanos) - (int64_t(jack_get_time()) - int64_t(began)) * 1000);
-    else
+        d->skippedFrames_ += d->framesSkipped(cycleFrames, frames, began, period);
+        d->lastDue_ = next;
+    } else {
         cycleFrames = jack_last_frame_time(d->client_);
-    oxb_audio_time t{double(cycleFrames), nanos, OXB_AUDIO_TIME_SAMPLE_VALID | OXB_AUDIO_TIME_HOST_VALID};
+        d->lastDue_ = 0;
+    }
+    d->lastFrames_ = cycleFrames;
+    d->lastLength_ = frames;
+    oxb_audio_time t{double(cycleFrames) + d->skippedFrames_, nanos,
+                     OXB_AUDIO_TIME_SAMPLE_VALID | OXB_AUDIO_TIME_HOST_VALID};
     d->runCycle(d->inList_.count ? &d->inList_ : nullptr, &t, d->outList_.count ? &d->outList_ : nullptr, &t,
                 beganNanos);
     // The server moves its frame clock when it begins a cycle: moved already, the next cycle began
@@ -250,6 +261,26 @@ int JackDevice::process(uint32_t frames, void* self)
     if (jack_last_frame_time(d->client_) != cycleFrames)
         d->lostLateCycle();
     return 0;
+}
+
+double JackDevice::framesSkipped(uint32_t cycleFrames, uint32_t frames, uint64_t began, float period)
+{
+    if (lastDue_ == 0 || !(period > 0) || frames == 0)
+        return 0;
+    // A server whose driver wakes late (a dummy driver or one without real-time scheduling on a
+    // busy machine, a driver held up) starts its next cycle late and carries on from there: its
+    // frame clock does not jump, yet the time in between was never recorded or played, and a take
+    // would come out shorter than it was played with nothing to say so. The server's microsecond
+    // clock shows it: this cycle began whole periods after the last one's successor was due, beyond
+    // what the frame clock moved for cycles this client missed (the engine counts those).
+    // A server that keeps time begins each cycle exactly when the last one said it would: what it
+    // lost adds up, fractions of a period too, and goes to the clients a whole cycle at a time.
+    const double late = double(int64_t(began - lastDue_)) / double(period);
+    const double missed = double(jack_nframes_t(cycleFrames - lastFrames_ - lastLength_)) / double(frames);
+    owedCycles_ += std::max(late - missed, 0.0);
+    const double cycles = std::floor(owedCycles_);
+    owedCycles_ -= cycles;
+    return cycles * double(frames);
 }
 
 void JackDevice::shutdown(void* self)

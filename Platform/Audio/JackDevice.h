@@ -44,6 +44,9 @@ protected:
 private:
     JackDevice(jack_client_t* client, std::string server);
     static int process(uint32_t frames, void* self);
+    // The frames of the cycles the server let pass between the last cycle and this one without
+    // running them (I/O thread).
+    double framesSkipped(uint32_t cycleFrames, uint32_t frames, uint64_t began, float period);
     static void shutdown(void* self);
 
     jack_client_t* client_;
@@ -57,6 +60,14 @@ private:
     uint32_t serverFrames_ = 0;
     void putBackServerFrames();
     oxb_audio_buffer_list inList_{}, outList_{};
+    // The I/O thread's account of the server's clock (see process): the last cycle's frame time,
+    // length and the moment its successor was due; and the frames of the cycles the server let
+    // pass without running, added to the sample time the clients see.
+    uint32_t lastFrames_ = 0; // jack_nframes_t
+    uint32_t lastLength_ = 0;
+    uint64_t lastDue_ = 0;    // jack_time_t, µs
+    double skippedFrames_ = 0;
+    double owedCycles_ = 0; // periods lost, not yet a whole cycle
 };
 
 } // namespace Platform::Audio

@@ -98,7 +98,7 @@ AudioEngine::~AudioEngine()
     // The disk thread reads the kernel's rings: it ends before the kernel goes.
     if (disk_) {
         te_stop(e_);
-        te_wait_cycles(e_, 2);
+        te_wait_cycles_ended(e_, te_cycles_begun(e_));
         disk_->finish();
         disk_.reset();
     }
@@ -275,6 +275,8 @@ std::vector<RecordedFile> AudioEngine::stop()
 std::shared_ptr<AudioEngine::Stopped> AudioEngine::handOver()
 {
     te_stop(e_);
+    // The cycles that may still record: the take ends where the last of them leaves it.
+    const uint64_t begun = te_cycles_begun(e_);
     // A device job stopped any take before it began, and the device may not be cycling meanwhile.
     if (changingDevice())
         return {};
@@ -284,12 +286,12 @@ std::shared_ptr<AudioEngine::Stopped> AudioEngine::handOver()
     // Reopening the device restarts its xrun count; then no extra drop-outs can be told.
     const uint64_t now = te_xruns(e_);
     const uint64_t xruns = now >= xrunsAtStart_ ? now - xrunsAtStart_ : 0;
-    stopped_ = std::make_shared<Stopped>(e_, std::move(disk_), xruns);
+    stopped_ = std::make_shared<Stopped>(e_, std::move(disk_), xruns, begun);
     return stopped_;
 }
 
-AudioEngine::Stopped::Stopped(te_engine* kernel, std::unique_ptr<DiskWriter> disk, uint64_t xruns)
-    : e_(kernel), disk_(std::move(disk)), xruns_(xruns)
+AudioEngine::Stopped::Stopped(te_engine* kernel, std::unique_ptr<DiskWriter> disk, uint64_t xruns, uint64_t begun)
+    : e_(kernel), disk_(std::move(disk)), xruns_(xruns), begun_(begun)
 {
 }
 
@@ -302,11 +304,16 @@ std::vector<RecordedFile> AudioEngine::Stopped::finish()
     }
     started_ = true;
     guard.unlock();
-    // The transport stopped two cycles ago: the I/O thread writes no ring any more, and what it
-    // wrote before reaches the files in the disk thread's last drain.
+    // The take is what the cycles recorded, however late the last of them ends on a busy machine:
+    // once none that began before the stop runs, the rings hold their last sample, and the disk
+    // thread's last drain takes it into the files. Samples a write lost count as dropouts.
+    te_wait_cycles_ended(e_, begun_);
     std::vector<RecordedFile> files;
-    for (const DiskWriter::Finished& f : disk_->finish())
-        files.push_back({f.url, f.frames, f.overflows + xruns_});
+    for (const DiskWriter::Finished& f : disk_->finish()) {
+        // A file whose write-back failed may miss any of its samples on the disk: flagged too.
+        const uint64_t dropouts = f.overflows + xruns_ + f.lost;
+        files.push_back({f.url, f.frames, dropouts > 0 || f.error.empty() ? dropouts : 1, f.error});
+    }
     disk_.reset();
     for (int32_t ring = 0; ring < int32_t(maxTargets); ++ring)
         te_set_rec_slot(e_, ring, -1);
@@ -333,7 +340,7 @@ AudioEngine::Takes AudioEngine::createTakes(double sampleRate, const std::vector
         auto writer = std::make_unique<WAVWriter>(t.url, int(sampleRate), 1, t.timeReference, t.tempo, "", date, t.exclusive);
         writer->writeBehind(WAVWriter::recordingStretch);
         takes.inputs.push_back(t.input);
-        takes.files.push_back({int32_t(i), std::move(writer), t.skipFrames});
+        takes.files.push_back({int32_t(i), std::move(writer), t.skipFrames, 0, {}});
     }
     return takes;
 }

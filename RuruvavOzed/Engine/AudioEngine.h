@@ -127,12 +127,13 @@ public:
     std::vector<RecordedFile> stop();
 
     // A recording whose transport has stopped and whose take files are still to be finished: the
-    // disk thread's last drain of the rings, the files' sizes and the end of their write-behind,
-    // which on a busy disk take as long as the disk does. The engine re-arms no ring and ends no
+    // end of the cycles that may still record, the disk thread's last drain of the rings, the files'
+    // sizes and the end of their write-behind, which on a busy disk take as long as the disk does. The engine re-arms no ring and ends no
     // kernel before it is finished.
     class Stopped {
     public:
-        Stopped(te_engine* kernel, std::unique_ptr<DiskWriter> disk, uint64_t xruns);
+        // `begun`: te_cycles_begun read after the transport's stop.
+        Stopped(te_engine* kernel, std::unique_ptr<DiskWriter> disk, uint64_t xruns, uint64_t begun);
         Stopped(const Stopped&) = delete;
         Stopped& operator=(const Stopped&) = delete;
         // Finishes the files and disarms the rings on the calling thread, any thread; a call while
@@ -145,6 +146,7 @@ public:
         te_engine* const e_;
         std::unique_ptr<DiskWriter> disk_;
         const uint64_t xruns_;
+        const uint64_t begun_;
         std::mutex lock_;
         std::condition_variable done_;
         bool started_ = false, finished_ = false;

@@ -57,8 +57,11 @@ void DiskWriter::run()
     for (Slot& slot : slots_) {
         try {
             slot.writer->finish();
-        } catch (...) {
-            // A file that cannot be completed keeps what was written; the frame count says how much.
+        } catch (const std::exception& failure) {
+            // A file that cannot be completed keeps what was written, the frame count says how much,
+            // and the take says why.
+            if (slot.error.empty())
+                slot.error = failure.what();
         }
     }
     done_.release();
@@ -81,8 +84,11 @@ void DiskWriter::drain()
                 continue;
             try {
                 slot.writer->append(std::span<const float>(scratch_.data() + from, n - from));
-            } catch (...) {
-                // Those samples are lost; the recording goes on.
+            } catch (const std::exception& failure) {
+                // Those samples are lost and counted; the recording goes on.
+                slot.lost += n - from;
+                if (slot.error.empty())
+                    slot.error = failure.what();
             }
         }
     }
@@ -106,7 +112,8 @@ std::vector<DiskWriter::Finished> DiskWriter::finish()
     }
     std::vector<Finished> results;
     for (const Slot& slot : slots_)
-        results.push_back({slot.writer->url(), slot.writer->frames(), rings_.overflows(rings_.source, slot.index)});
+        results.push_back({slot.writer->url(), slot.writer->frames(), rings_.overflows(rings_.source, slot.index),
+                           slot.lost, slot.error});
     return results;
 }
 

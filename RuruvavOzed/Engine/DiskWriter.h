@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <semaphore>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -32,12 +33,17 @@ public:
         int32_t index = 0;
         std::unique_ptr<WAVWriter> writer;
         int64_t skip = 0;
+        // The disk thread's: samples whose write failed, and why the first failure did.
+        uint64_t lost = 0;
+        std::string error;
     };
 
     struct Finished {
         std::filesystem::path url;
         int64_t frames = 0;
         uint64_t overflows = 0;
+        uint64_t lost = 0;   // samples the file's writes lost
+        std::string error;   // the first of its writes' errors, the finish's included; empty when none
     };
 
     static constexpr size_t scratchSamples = 16384;

@@ -3,13 +3,18 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 
 namespace RuruvavOzed {
 
 struct RecordedFile {
     std::filesystem::path url;
     int64_t frames = 0;   // frames written
-    uint64_t dropouts = 0; // samples the ring had to drop plus the xruns counted while recording
+    // Samples the ring had to drop or a write lost, plus the xruns counted while recording.
+    uint64_t dropouts = 0;
+    // Why the file's writes failed, the first time they did (a full disk, an I/O error of the
+    // write-back); empty when every write went through.
+    std::string error;
 
     bool operator==(const RecordedFile&) const = default;
 };

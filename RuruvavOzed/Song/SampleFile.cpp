@@ -67,14 +67,22 @@ void SampleFile::Writer::write(std::int64_t at, const float* samples, std::size_
         writeBehind();
 }
 
+void SampleFile::Writer::landGoing()
+{
+    // The wait's result carries the disk's write-back errors: a stretch the disk did not take
+    // would read back as whatever the disk holds, so the file is refused rather than handed out.
+    if (::sync_file_range(fd_, off_t(goingLow_), off_t(goingHigh_ - goingLow_),
+                          SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER) != 0)
+        fail(errno, "Cannot write the audio's scratch file");
+    ::posix_fadvise(fd_, off_t(goingLow_), off_t(goingHigh_ - goingLow_), POSIX_FADV_DONTNEED);
+}
+
 void SampleFile::Writer::writeBehind()
 {
-    if (goingLow_ >= 0) {
-        ::sync_file_range(fd_, off_t(goingLow_), off_t(goingHigh_ - goingLow_),
-                          SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
-        ::posix_fadvise(fd_, off_t(goingLow_), off_t(goingHigh_ - goingLow_), POSIX_FADV_DONTNEED);
-    }
-    ::sync_file_range(fd_, off_t(low_), off_t(high_ - low_), SYNC_FILE_RANGE_WRITE);
+    if (goingLow_ >= 0)
+        landGoing();
+    if (::sync_file_range(fd_, off_t(low_), off_t(high_ - low_), SYNC_FILE_RANGE_WRITE) != 0)
+        fail(errno, "Cannot write the audio's scratch file");
     goingLow_ = low_;
     goingHigh_ = high_;
     low_ = high_ = -1;
@@ -89,11 +97,8 @@ std::shared_ptr<const SampleFile> SampleFile::Writer::finish()
     const bool stretched = goingLow_ >= 0;
     if (fd_ >= 0 && written_ > 0)
         writeBehind();
-    if (fd_ >= 0 && stretched) {
-        ::sync_file_range(fd_, off_t(goingLow_), off_t(goingHigh_ - goingLow_),
-                          SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
-        ::posix_fadvise(fd_, off_t(goingLow_), off_t(goingHigh_ - goingLow_), POSIX_FADV_DONTNEED);
-    }
+    if (fd_ >= 0 && stretched)
+        landGoing();
     const int fd = std::exchange(fd_, -1);
     if (fd < 0)
         fail(EBADF, "The audio's scratch file is already finished");

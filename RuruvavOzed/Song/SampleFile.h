@@ -33,7 +33,8 @@ public:
         /// waiting for the disk, which the kernel would make room for by taking back the pages
         /// the ring reader is about to read for the engine.
         void write(std::int64_t at, const float* samples, std::size_t n);
-        /// Maps the file; the writer is spent. Throws std::system_error when it cannot be mapped.
+        /// Maps the file; the writer is spent. Throws std::system_error when it cannot be mapped, or
+        /// when the disk refused to take what was written (a write-back error, told by write too).
         /// A file longer than a stretch is on the disk and out of the cache when it returns.
         std::shared_ptr<const SampleFile> finish();
 
@@ -44,6 +45,8 @@ public:
         // Waits for the last stretch to be on the disk and drops it from the page cache, then
         // starts the disk on the one just written.
         void writeBehind();
+        // Waits for the stretch on its way to land, throwing the disk's error, and drops it.
+        void landGoing();
 
         int fd_ = -1;
         std::int64_t length_;

@@ -321,6 +321,8 @@ void WAVWriter::appendFrames(int64_t frames, const Pack& packBlock) {
 int64_t WAVWriter::finish() {
     if (finished_) return frames_;
     finished_ = true;
+    // A write-back that failed is told once the file is complete: what reached it is kept.
+    const int behindError = behind_ ? behind_->finish() : 0;
     behind_.reset();
     const uint64_t dataBytes = uint64_t(frames_) * uint64_t(channels_) * 3;
     const uint64_t pad = dataBytes & 1;
@@ -341,6 +343,10 @@ int64_t WAVWriter::finish() {
     const int handle = handle_;
     handle_ = -1;
     if (::close(handle) != 0) throw fileError(url_, "close");
+    if (behindError != 0) {
+        errno = behindError;
+        throw fileError(url_, "write");
+    }
     return frames_;
 }
 

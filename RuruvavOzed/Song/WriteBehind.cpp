@@ -1,6 +1,7 @@
 #include "RuruvavOzed/Song/WriteBehind.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <fcntl.h>
 #include <pthread.h>
 
@@ -17,14 +18,19 @@ WriteBehind::WriteBehind(int fd, std::int64_t stretchBytes, std::int64_t keepBel
     });
 }
 
-WriteBehind::~WriteBehind()
+WriteBehind::~WriteBehind() { finish(); }
+
+int WriteBehind::finish()
 {
     {
         std::lock_guard guard(lock_);
         ending_ = true;
     }
     wake_.notify_all();
-    thread_.join();
+    if (thread_.joinable())
+        thread_.join();
+    std::lock_guard guard(lock_);
+    return error_;
 }
 
 void WriteBehind::wrote(std::int64_t bytes)
@@ -41,7 +47,7 @@ void WriteBehind::wrote(std::int64_t bytes)
 
 void WriteBehind::run()
 {
-    std::int64_t sent = keepBelow_;
+    std::int64_t sent = keepBelow_, sentBefore = keepBelow_;
     std::unique_lock guard(lock_);
     while (true) {
         wake_.wait(guard, [&] { return ending_ || upTo_ > sent; });
@@ -49,13 +55,23 @@ void WriteBehind::run()
             return;
         const std::int64_t upTo = upTo_;
         guard.unlock();
-        // What was sent before and has landed leaves the cache; pages still on their way stay,
-        // for the next round. Then the disk starts on the new stretch.
+        // The stretch sent last round lands (this thread waits for it, the appending one never
+        // does) and says whether the disk took it, then leaves the cache with what went before.
+        // Then the disk starts on the new stretch.
+        int failed = 0;
+        if (sentBefore < sent && ::sync_file_range(fd_, off_t(sentBefore), off_t(sent - sentBefore),
+                                                   SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
+                                                       SYNC_FILE_RANGE_WAIT_AFTER) != 0)
+            failed = errno;
         if (keepBelow_ < sent)
             ::posix_fadvise(fd_, off_t(keepBelow_), off_t(sent - keepBelow_), POSIX_FADV_DONTNEED);
-        ::sync_file_range(fd_, off_t(sent), off_t(upTo - sent), SYNC_FILE_RANGE_WRITE);
+        if (::sync_file_range(fd_, off_t(sent), off_t(upTo - sent), SYNC_FILE_RANGE_WRITE) != 0 && failed == 0)
+            failed = errno;
+        sentBefore = sent;
         sent = upTo;
         guard.lock();
+        if (failed != 0 && error_ == 0)
+            error_ = failed;
     }
 }
 

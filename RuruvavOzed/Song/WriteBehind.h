@@ -5,7 +5,8 @@
 // starts write-back for seconds, longer than a record ring lasts. A take of hours then leaves no
 // pile of pages waiting for the disk, which a memory limit's reclaim would stop to wait on (the
 // ring reader's reads among them) or make room for by taking back the pages those reads need.
-// What is still on its way to the disk when the next stretch goes is dropped at a later one.
+// The thread waits for each stretch to land before it drops it, one stretch behind the appender, and
+// keeps the first write-back error the disk gives (finish tells it).
 
 #include <condition_variable>
 #include <cstdint>
@@ -27,6 +28,9 @@ public:
     // The file now holds `bytes`; wakes the thread each time a stretch more is there. Never waits
     // on the disk.
     void wrote(std::int64_t bytes);
+    // Stops the thread as the destructor does; the errno of the first write-back that failed
+    // (an I/O error the disk gave for pages already written), 0 when none did.
+    int finish();
 
 private:
     void run();
@@ -39,6 +43,7 @@ private:
     std::condition_variable wake_;
     std::int64_t upTo_ = 0; // bytes to send
     bool ending_ = false;
+    int error_ = 0; // under lock_
     std::thread thread_;
 };
 

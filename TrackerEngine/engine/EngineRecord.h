@@ -128,6 +128,10 @@ struct te_engine {
     // for the audio it reads first to be in its rings; -1 once it rolls.
     int64_t landingFrames = -1;
     std::atomic<uint64_t> cycles{0};
+    // Cycles begun: one more than `cycles` while a cycle runs. Counted before the cycle reads
+    // `playing`, both in the one order of every thread's sequentially consistent operations, so a
+    // stop that reads it after clearing `playing` knows every cycle that may still record.
+    std::atomic<uint64_t> cyclesBegun{0};
     std::atomic<uint64_t> dropouts{0};
 
     // Retired ride curves (control thread only)

@@ -378,8 +378,9 @@ void te_cycle(te_engine* e, const oxb_audio_buffer_list* input, oxb_audio_buffer
             if (output->buffers[b].data)
                 std::memset(output->buffers[b].data, 0, output->buffers[b].bytes);
 
-    // 2-4. Transport.
-    const bool playing = e->playing.load(std::memory_order_acquire) != 0;
+    // 2-4. Transport. The cycle counts itself begun before it reads `playing` (see EngineRecord.h).
+    e->cyclesBegun.fetch_add(1, std::memory_order_seq_cst);
+    const bool playing = e->playing.load(std::memory_order_seq_cst) != 0;
     const int64_t seek = e->pendingSeek.exchange(-1, std::memory_order_acq_rel);
     if (seek >= 0) {
         e->position = seek;

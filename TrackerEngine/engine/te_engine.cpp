@@ -547,7 +547,19 @@ void te_play(te_engine* e, int64_t from, int32_t recording, int64_t punchIn)
 void te_stop(te_engine* e)
 {
     if (e)
-        e->playing.store(0, std::memory_order_release);
+        e->playing.store(0, std::memory_order_seq_cst);
+}
+
+uint64_t te_cycles_begun(const te_engine* e)
+{
+    return e ? e->cyclesBegun.load(std::memory_order_seq_cst) : 0;
+}
+
+void te_wait_cycles_ended(te_engine* e, uint64_t begun)
+{
+    // No bound: a cycle under way ends within its period, and nothing else is waited for.
+    while (e && te_is_open(e) && e->cycles.load(std::memory_order_acquire) < begun)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void te_seek(te_engine* e, int64_t position)

@@ -153,6 +153,12 @@ void te_set_track_rides(te_engine* e, int32_t track, int32_t parameter, const te
 
 /* Waits (1 ms polls, at most 500) for the I/O thread to finish `cycles` more cycles. */
 void te_wait_cycles(te_engine* e, int32_t cycles);
+/* The end of a recording, from its stop on (any thread but the I/O thread): te_cycles_begun read
+   after te_stop counts every cycle that may still write the record rings; te_wait_cycles_ended waits
+   (1 ms polls, for as long as it takes) until that many cycles have ended, so the rings hold their
+   last sample, and returns at once when the device is closed. */
+uint64_t te_cycles_begun(const te_engine* e);
+void te_wait_cycles_ended(te_engine* e, uint64_t begun);
 
 /* Transport. */
 void te_play(te_engine* e, int64_t from, int32_t recording, int64_t punchIn);

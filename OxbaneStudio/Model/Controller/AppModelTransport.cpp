@@ -127,6 +127,10 @@ void AppModel::joinTakes(TakesFinishing& finishing, const std::vector<RecordedFi
     std::vector<std::int64_t> recorded;
     std::int64_t dropouts = 0;
     bool added = false;
+    std::string unwritten; // why a take's file lost what it was given, the first one
+    for (const RecordedFile& file : files)
+        if (unwritten.empty() && !file.error.empty())
+            unwritten = file.error;
     for (size_t i = 0; i < std::min(files.size(), finishing.pending.size()); ++i) {
         const RecordedFile& file = files[i];
         const PendingTake& take = finishing.pending[i];
@@ -150,7 +154,10 @@ void AppModel::joinTakes(TakesFinishing& finishing, const std::vector<RecordedFi
     std::optional<std::string> said;
     if (dropouts >= 1)
         said = "⚠︎ That take had " + std::to_string(dropouts) + " dropout" + (dropouts == 1 ? "" : "s") +
-               " — it is flagged; record it again or delete it.";
+               " — it is flagged; record it again or delete it." +
+               (unwritten.empty() ? "" : " The disk refused part of it: " + unwritten + ".");
+    else if (!unwritten.empty())
+        said = "⚠︎ The take could not be written: " + unwritten + ".";
     else if (!finishing.skipped.empty())
         said = finishing.skipped;
     else if (added)

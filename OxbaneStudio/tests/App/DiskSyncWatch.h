@@ -15,7 +15,8 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-// While armed, every sync to the disk of a file in `folder` takes 300 ms more, as on a busy disk,
+// While armed, every sync to the disk of a file in `folder` takes `syncSlowness` more (300 ms unless
+// a test sets it), as on a busy disk,
 // and those asked for on the GUI thread (the process's main thread) are counted. While
 // `createsArmed`, every file or folder created under `folder` takes `createSlowness` more, and the
 // creates begun (those on the GUI thread apart) and those that made their file are counted. While
@@ -27,7 +28,7 @@ struct DiskSyncWatch {
     static inline std::atomic<bool> createsArmed{false};
     static inline std::atomic<int> createsOnGUIThread{0}, creates{0}, created{0};
     static inline char folder[4096] = {};
-    static constexpr auto slowness = std::chrono::milliseconds(300);
+    static inline std::atomic<int> syncSlownessMs{300};
     static constexpr auto createSlowness = std::chrono::milliseconds(600);
     static inline std::atomic<bool> closesArmed{false};
     static inline std::atomic<int> closesOnGUIThread{0}, slowCloses{0};
@@ -49,7 +50,7 @@ struct DiskSyncWatch {
             ++all;
             if (onTheGUIThread())
                 ++onGUIThread;
-            std::this_thread::sleep_for(slowness);
+            std::this_thread::sleep_for(std::chrono::milliseconds(syncSlownessMs.load()));
         }
         return real(fd);
     }

@@ -3,6 +3,7 @@
 // it quits. Against a private `jackd -d dummy -p 128`, read with jack_bufsize as any user would, and
 // heard by a client of the test's own as the server takes each new size.
 
+#include "DiskSyncWatch.h"
 #include "StudioTestSupport.h"
 #include "VirtualRig.h"
 
@@ -10,6 +11,8 @@
 #include "OxbaneStudio/Views/Settings/AudioSettings.h"
 #include "Platform/Audio/AudioSystem.h"
 #include "Platform/Audio/tests/JackTestServer.h"
+#include "RuruvavOzed/Song/WAVFile.h"
+#include "WriteBackSeam.h"
 
 #include <QAction>
 #include <QMenu>
@@ -25,6 +28,7 @@
 #include <condition_variable>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -33,8 +37,11 @@
 #include <mutex>
 #include <numeric>
 #include <sstream>
+#include <thread>
 #include <sched.h>
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -423,6 +430,152 @@ TEST_F(JackBuffer, ANeighboursLateCyclesAreNotTheStudiosDropouts)
     const Platform::Audio::CycleTimes times = device->cycleTimes().since(start);
     EXPECT_GT(times.cycles, 0u);
     EXPECT_EQ(std::accumulate(times.wake.begin(), times.wake.end(), uint64_t(0)), times.cycles);
+    model.terminate();
+}
+
+// A client of the test's own that plays a count, one step a sample, into the studio's first input:
+// a take holds every sample it was given exactly when its values count up without a gap.
+struct CountingFeeder {
+    static constexpr int64_t wrap = int64_t(1) << 22;
+    jack_client_t* client = nullptr;
+    jack_port_t* out = nullptr;
+    std::atomic<int64_t> played{0};
+
+    static int process(jack_nframes_t frames, void* self)
+    {
+        auto* feeder = static_cast<CountingFeeder*>(self);
+        auto* samples = static_cast<float*>(jack_port_get_buffer(feeder->out, frames));
+        int64_t n = feeder->played.load(std::memory_order_relaxed);
+        for (jack_nframes_t k = 0; k < frames; ++k, ++n)
+            samples[k] = float(n % wrap) / 8388608.0f;
+        feeder->played.store(n, std::memory_order_release);
+        return 0;
+    }
+    static int64_t countOf(float sample) { return int64_t(std::llround(double(sample) * 8388608.0)); }
+
+    // Into every port of the studio's client called `studioPort`.
+    bool start(const std::string& studioPort)
+    {
+        client = jack_client_open("counting-feeder", JackNoStartServer, nullptr);
+        if (!client)
+            return false;
+        out = jack_port_register(client, "out", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
+        jack_set_process_callback(client, &CountingFeeder::process, this);
+        if (!out || jack_activate(client) != 0)
+            return false;
+        const char** ports = jack_get_ports(client, ("Oxbane Studio.*:" + studioPort).c_str(), nullptr, JackPortIsInput);
+        bool connected = false;
+        for (const char** p = ports; p && *p; ++p)
+            connected = jack_connect(client, jack_port_name(out), *p) == 0 || connected;
+        jack_free(ports);
+        return connected;
+    }
+    ~CountingFeeder()
+    {
+        if (client) {
+            jack_deactivate(client);
+            jack_client_close(client);
+        }
+    }
+};
+
+// A busy loop on every core for as long as it lives, each at the lowest priority (nice 19), as a
+// build beside the studio runs: every core is taken whenever nothing else wants it.
+struct BusyCores {
+    std::atomic<bool> quit{false};
+    std::vector<std::thread> loops;
+    BusyCores()
+    {
+        for (unsigned core = 0; core < std::max(1u, std::thread::hardware_concurrency()); ++core)
+            loops.emplace_back([this] {
+                setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 19);
+                volatile uint64_t spin = 0;
+                while (!quit.load(std::memory_order_relaxed))
+                    spin = spin + 1;
+            });
+    }
+    ~BusyCores()
+    {
+        quit = true;
+        for (std::thread& loop : loops)
+            loop.join();
+    }
+};
+
+// A take recorded on a disk whose every write-back and sync of the song's files takes 2 s, with
+// every core busy and the server held for a moment (its driver wakes late, as a busy machine does
+// to a server without real-time scheduling): the take holds what the studio's cycles recorded, up
+// to the stop; the cycles the studio missed and the time the server let pass unrecorded are
+// counted as dropouts and said.
+TEST_F(JackBuffer, ATakeOnASlowDiskAndABusyMachineKeepsWhatItWasGivenAndSaysWhatTheServerSkipped)
+{
+    const fs::path folder = songOnTheServer("jack-take", "Take");
+    StudioTest::Studio studio;
+    AppModel& model = *studio.model;
+    model.window.alert = [](const AppModel::Alert&) { return true; };
+    model.openSong(folder);
+    ASSERT_TRUE(opened(model)) << deviceState(model);
+    const int64_t track = model.doc->song.tracks.front().id;
+    model.setInput(track, 0);
+    model.arm(track, false);
+    CountingFeeder feeder;
+    ASSERT_TRUE(feeder.start("in_1")) << "the test's client could not reach the studio's first input";
+    const auto device = Platform::Audio::AudioSystem::shared().device(model.device->id);
+    ASSERT_TRUE(device);
+    model.waitForWrites();
+
+    const std::string watched = folder.string();
+    std::strncpy(DiskSyncWatch::folder, watched.c_str(), sizeof DiskSyncWatch::folder - 1);
+    DiskSyncWatch::syncSlownessMs = 2000;
+    DiskSyncWatch::armed = true;
+    const WriteBackSeam slowWriteBack(folder, std::chrono::milliseconds(2000));
+    int64_t playedAtStop = 0;
+    {
+        const BusyCores busy;
+        model.record();
+        ASSERT_TRUE(model.isRecording) << model.message;
+        StudioTest::outlast(1500);
+        // The studio's own count, over the hold and the few cycles after it: on a machine this busy
+        // the studio's cycles may be late too, which it counts, but the hold itself is the server's.
+        const uint64_t countedBefore = model.engine.xruns();
+        jackd.pause();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const uint64_t cyclesBefore = device->cycleTimes().cycles;
+        jackd.resume();
+        while (device->cycleTimes().cycles < cyclesBefore + 3)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_GE(model.engine.xruns() - countedBefore, 1u) << "the 300 ms the server let pass went uncounted";
+        StudioTest::outlast(2500);
+        playedAtStop = feeder.played.load();
+        model.stop();
+        ASSERT_TRUE(StudioTest::until([&] { return !model.takesFinishing(); }));
+    }
+    // What the cycles recorded: from the punch-in at the song's start to where the stop left the
+    // transport, less the round trip taken off the take's front.
+    const int64_t recorded = model.engine.position() - model.doc->song.compensationSamples;
+    DiskSyncWatch::armed = false;
+    DiskSyncWatch::syncSlownessMs = 300;
+
+    ASSERT_EQ(model.doc->song.takes.size(), 1u) << model.message;
+    const RuruvavOzed::Take take = model.doc->song.takes[0];
+    const std::vector<float> samples = RuruvavOzed::WAVFile::read(model.doc->audioURL() / take.file).channels.at(0);
+    ASSERT_FALSE(samples.empty());
+    EXPECT_EQ(int64_t(samples.size()), take.lengthSamples);
+    // Where the count skips, the studio missed the server's cycles (its own were late).
+    int64_t gaps = 0;
+    for (size_t k = 1; k < samples.size(); ++k)
+        gaps += CountingFeeder::countOf(samples[k]) != (CountingFeeder::countOf(samples[k - 1]) + 1) % CountingFeeder::wrap;
+    const int64_t last = CountingFeeder::countOf(samples.back());
+    const double kept = double(samples.size()) / double(recorded);
+    std::cout << "take: " << samples.size() << " samples of the " << recorded << " recorded (" << kept * 100
+              << " %), " << gaps << " cycles missed, " << take.dropouts << " dropouts; the feeder played "
+              << playedAtStop % CountingFeeder::wrap - last << " more before the stop; \"" << model.message << "\"\n";
+    EXPECT_GE(kept, 0.999);
+    EXPECT_GE(take.dropouts, gaps) << "cycles the studio missed went uncounted";
+    // The stop's own cycle and the one the server was running may come after the stop was read.
+    EXPECT_GE(last, playedAtStop % CountingFeeder::wrap - 4 * 128) << "the take ended before the stop";
+    EXPECT_GE(take.dropouts, 1);
+    EXPECT_EQ(model.message.rfind("⚠︎ That take had ", 0), 0u) << model.message;
     model.terminate();
 }
 

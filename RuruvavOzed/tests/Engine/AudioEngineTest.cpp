@@ -11,10 +11,13 @@
 #include "TrackerEngine/engine/te_engine.h"
 #include "TrackerEngine/record/te_record_bank.h"
 
+#include "WriteBackSeam.h"
+
 #include <QDir>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <fstream>
 #include <linux/capability.h>
 #include <sys/mman.h>
@@ -29,6 +32,7 @@
 
 using namespace RuruvavOzed;
 using namespace Platform::Audio;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -366,6 +370,36 @@ TEST_F(EngineOwner, PunchInSkipAndXrunsReachTheTakes)
     // Nothing recording: stop reports nothing.
     engine.play(0);
     EXPECT_TRUE(engine.stop().empty());
+}
+
+// A take whose file the disk refused to write back keeps every sample that reached it, is flagged
+// with a dropout and says why; the next take, on a disk that takes it, is whole and says nothing.
+TEST_F(EngineOwner, ATakeTheDiskRefusedToWriteBackIsFlaggedAndSaysWhy)
+{
+    start(eightInputs(), 30);
+    const auto dir = scratch("refused");
+    RecordTarget t;
+    t.input = 2;
+    for (const bool refuse : {true, false}) {
+        t.url = dir / (refuse ? "refused.wav" : "taken.wav");
+        std::optional<WriteBackSeam> seam;
+        if (refuse)
+            seam.emplace(dir, 0ms, EIO);
+        engine.record(0, 0, {t});
+        playFor(12 * 48000); // more than the stretches the disk is sent at a time
+        const auto files = engine.stop();
+        ASSERT_EQ(files.size(), 1u);
+        EXPECT_GE(files[0].frames, 12 * 48000);
+        EXPECT_EQ(WAVFile::info(t.url).frames, files[0].frames);
+        if (refuse) {
+            EXPECT_GE(seam->calls(), 1);
+            EXPECT_NE(files[0].error.find("Input/output error"), std::string::npos) << files[0].error;
+            EXPECT_GE(files[0].dropouts, 1u);
+        } else {
+            EXPECT_EQ(files[0].error, "");
+            EXPECT_EQ(files[0].dropouts, 0u);
+        }
+    }
 }
 
 TEST_F(EngineOwner, RecordingsThatCannotOrNeedNotWrite)

@@ -72,7 +72,7 @@ std::vector<DiskWriter::Slot> slots(const std::filesystem::path& dir, int count,
     for (int i = 0; i < count; ++i)
         s.push_back({i, std::make_unique<WAVWriter>(dir / ("take-" + std::to_string(i) + ".wav"), 48000, 1, 0,
                                                     std::nullopt, ""),
-                     skip});
+                     skip, 0, {}});
     return s;
 }
 
@@ -151,7 +151,7 @@ TEST(DiskWriter, SkipAndPunchInPlaceTheFirstSample)
     IOProcID id = 0;
     device.createIOProcID(&RecordingClient::proc, &client, id);
     std::vector<DiskWriter::Slot> s = slots(dir, 1, 512);
-    s.push_back({1, std::make_unique<WAVWriter>(dir / "long-skip.wav", 48000, 1, 0, std::nullopt, ""), 1'000'000});
+    s.push_back({1, std::make_unique<WAVWriter>(dir / "long-skip.wav", 48000, 1, 0, std::nullopt, ""), 1'000'000, 0, {}});
     DiskWriter disk(DiskWriter::RingAccess::of(bank.get()), std::move(s));
     disk.start();
     device.start(id);
