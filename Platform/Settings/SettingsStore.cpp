@@ -1,5 +1,7 @@
 #include "Platform/Settings/SettingsStore.h"
 
+#include "Platform/Settings/SettingsText.h"
+
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QDateTime>
@@ -256,29 +258,36 @@ bool applied(QSettings& file, const SettingsStore::Changes& changes) {
     return file.status() == QSettings::NoError;
 }
 
-// The settings file with `changes` made, renamed into place without waiting for the disk: Qt's own
-// writer makes the file's text in a folder in memory, from a copy of the file, where its sync costs
-// nothing, and the text goes beside the settings file. Without such a folder, Qt writes the file in
-// place and its sync is waited for.
-bool writeWithoutSync(const QString& fileName, QSettings::Format format, const SettingsStore::Changes& changes) {
+// The settings file, renamed into place without waiting for the disk: `whole`, the text of every
+// value made in memory (see settingsText), when there is one; else Qt's own writer makes the file's
+// text with `changes` made, from a copy of the file in a folder in memory, where its sync costs
+// nothing on a real disk, and the text goes beside the settings file. Without such a folder, Qt
+// writes the file in place and its sync is waited for.
+bool writeWithoutSync(const QString& fileName, QSettings::Format format, const SettingsStore::Changes& changes,
+                      const std::optional<QByteArray>& whole) {
     const Found found = look(fileName);
     if (found.kind == Found::other) return false;
-    const char* memory = inMemory("/dev/shm") ? "/dev/shm" : nullptr;
-    if (!memory) {
-        QSettings file(fileName, format);
-        return applied(file, changes);
+    QByteArray bytes;
+    if (whole) {
+        bytes = *whole;
+    } else {
+        const char* memory = inMemory("/dev/shm") ? "/dev/shm" : nullptr;
+        if (!memory) {
+            QSettings file(fileName, format);
+            return applied(file, changes);
+        }
+        QTemporaryDir staging(QString::fromLatin1(memory) + QStringLiteral("/oxb-settings-XXXXXX"));
+        if (!staging.isValid()) return false;
+        const QString staged = staging.filePath(QStringLiteral("settings"));
+        if (found.kind == Found::regular && !QFile::copy(found.path, staged)) return false;
+        {
+            QSettings file(staged, format);
+            if (!applied(file, changes)) return false;
+        }
+        QFile made(staged);
+        if (!made.open(QIODevice::ReadOnly)) return false;
+        bytes = made.readAll();
     }
-    QTemporaryDir staging(QString::fromLatin1(memory) + QStringLiteral("/oxb-settings-XXXXXX"));
-    if (!staging.isValid()) return false;
-    const QString staged = staging.filePath(QStringLiteral("settings"));
-    if (found.kind == Found::regular && !QFile::copy(found.path, staged)) return false;
-    {
-        QSettings file(staged, format);
-        if (!applied(file, changes)) return false;
-    }
-    QFile made(staged);
-    if (!made.open(QIODevice::ReadOnly)) return false;
-    const QByteArray bytes = made.readAll();
     if (found.kind == Found::missing && !QDir().mkpath(QFileInfo(fileName).absolutePath())) return false;
     const mode_t mode = found.kind == Found::regular ? (found.info.st_mode & 07777) : 0644;
     return replaceWithoutSync(found.path, bytes, mode);
@@ -453,12 +462,15 @@ bool SettingsStore::flush() {
 bool SettingsStore::flushWithin(std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     Changes all;
+    std::optional<QByteArray> whole;
     {
         std::lock_guard lock(mutex_);
         if (!writer_.joinable()) return false;
         if (queued_.empty() && inFlight_.empty()) return true;
         all = inFlight_;
         all.add(queued_);
+        // Memory holds every value the file will: its text is made here, without Qt's writer and its sync.
+        if (format_ == QSettings::NativeFormat || format_ == QSettings::IniFormat) whole = settingsText(values_);
     }
     // The writer may be waiting for the disk's sync of an older batch: this write holds that batch
     // too, and goes into place without a sync. The writer's rename can still come after it only
@@ -469,9 +481,9 @@ bool SettingsStore::flushWithin(std::chrono::milliseconds limit) {
         bool done = false, ok = false;
     };
     auto outcome = std::make_shared<Outcome>();
-    std::thread([outcome, fileName = fileName_, format = format_, all = std::move(all)] {
+    std::thread([outcome, fileName = fileName_, format = format_, all = std::move(all), whole = std::move(whole)] {
         pthread_setname_np(pthread_self(), "oxb-settings-q");  // the quit's write of the settings
-        const bool ok = writeWithoutSync(fileName, format, all);
+        const bool ok = writeWithoutSync(fileName, format, all, whole);
         std::lock_guard lock(outcome->mutex);
         outcome->done = true;
         outcome->ok = ok;

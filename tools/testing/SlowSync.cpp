@@ -2,7 +2,9 @@
 // that takes its time, as one does under a copy or several writers. Every fsync(2) and fdatasync(2)
 // of the process waits OXB_SLOW_SYNC_MS milliseconds (2000 unless set) before the real call, unless
 // its file is in memory (tmpfs), which no disk holds up; one made on the process's main thread, the
-// window's, is also written as a line to the file OXB_SLOW_SYNC_LOG names, if any.
+// window's, is also written as a line to the file OXB_SLOW_SYNC_LOG names, if any. With
+// OXB_SLOW_SYNC_ALL set, the syncs of files in memory wait too, and so does every sync_file_range(2):
+// a test that holds the quit to its second whatever sync it makes.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <linux/magic.h>
@@ -37,7 +39,8 @@ void stall(int fd, const char* call)
 {
     noteMainThread(call);
     struct statfs fs {};
-    if (::fstatfs(fd, &fs) == 0 && fs.f_type == TMPFS_MAGIC)
+    const char* all = std::getenv("OXB_SLOW_SYNC_ALL");
+    if (!(all && *all) && ::fstatfs(fd, &fs) == 0 && fs.f_type == TMPFS_MAGIC)
         return;
     const char* set = std::getenv("OXB_SLOW_SYNC_MS");
     const long ms = set && *set ? std::strtol(set, nullptr, 10) : 2000;
@@ -66,4 +69,12 @@ extern "C" int fdatasync(int fd)
     static const auto call = real<int (*)(int)>("fdatasync");
     stall(fd, "fdatasync");
     return call(fd);
+}
+
+extern "C" int sync_file_range(int fd, off64_t offset, off64_t bytes, unsigned int flags)
+{
+    static const auto call = real<int (*)(int, off64_t, off64_t, unsigned int)>("sync_file_range");
+    if (const char* all = std::getenv("OXB_SLOW_SYNC_ALL"); all && *all)
+        stall(fd, "sync_file_range");
+    return call(fd, offset, bytes, flags);
 }

@@ -1,7 +1,8 @@
-// Quitting on a disk whose every sync takes 2 s (a USB stick, a network home), right after two edits
-// whose saves are still on their way: Ctrl+Q, the window manager's close and SIGTERM each take the
-// window off the screen at once and end the quit within a second of the studio's own time; the song
-// holds both edits, and the window's thread waited for no sync. OXB_QUIT_RUNS runs each way that many
+// Quitting on a disk whose every sync takes 2 s (a USB stick, a network home; here also the syncs of
+// files in memory and every sync_file_range), right after two edits whose saves are still on their
+// way and a resize of the window: Ctrl+Q, the window manager's close and SIGTERM each take the window
+// off the screen at once and end the quit within a second of the studio's own time; the song holds
+// both edits, the settings the window's new size, and the window's thread waited for no sync. OXB_QUIT_RUNS runs each way that many
 // times (one unless set), for the figures.
 
 #include "DesktopTest.h"
@@ -67,7 +68,9 @@ TEST_F(QuitOnASlowDisk, EveryWayTakesTheWindowDownAtOnceAndEndsWithinASecondKeep
             environment.push_back("LD_PRELOAD=" OXB_TEST_SLOW_SYNC);
             environment.push_back("OXB_SLOW_SYNC_MS=2000");
             environment.push_back("OXB_SLOW_SYNC_LOG=" + syncs.string());
-            StudioProcess studio(fs::path(OXB_TEST_TMP) / "quit-slow-disk", {song.string()}, environment);
+            environment.push_back("OXB_SLOW_SYNC_ALL=1");
+            StudioProcess studio(fs::path(OXB_TEST_TMP) / "quit-slow-disk", {song.string()}, environment,
+                                 "[General]\nmainWindowSize=@Size(1100 620)\n");
             const auto main = watch.waitForMappedWindow("Oxbane Studio", windowLimit, studio.pidfd());
             ASSERT_TRUE(main.has_value()) << "no window titled \"Oxbane Studio\" was mapped; the studio said:\n"
                                           << studio.standardError();
@@ -76,7 +79,11 @@ TEST_F(QuitOnASlowDisk, EveryWayTakesTheWindowDownAtOnceAndEndsWithinASecondKeep
             ASSERT_TRUE(pressKey("ctrl+t"));
             std::this_thread::sleep_for(300ms);
             ASSERT_TRUE(pressKey("ctrl+t"));
-            std::this_thread::sleep_for(300ms);
+            // The size chosen by hand, kept in memory as the window settles and written by the quit.
+            ASSERT_EQ(std::system((std::string(OXB_XDOTOOL) + " windowsize " + std::to_string(*main) + " 1000 600").c_str()), 0);
+            ASSERT_TRUE(watch.waitForFrame(*main, windowLimit, [](const ScreenBox& frame) { return frame.width < 1100; }))
+                << "the window was never resized";
+            std::this_thread::sleep_for(500ms);
 
             fs::remove(syncs); // the start's own syncs come before the quit
             QuitTime time(studio.pid());
@@ -101,5 +108,7 @@ TEST_F(QuitOnASlowDisk, EveryWayTakesTheWindowDownAtOnceAndEndsWithinASecondKeep
             EXPECT_EQ(std::string(std::istreambuf_iterator<char>(synced), {}), "") << "the quit waited for the disk on the window's thread";
             EXPECT_EQ(Song::decode(AtomicFile::read(song / "song.json")).tracks.size(), tracks + 2)
                 << "the song lost an edit made before the quit";
+            EXPECT_NE(studio.settings().find("mainWindowSize=@Size(1000 600)"), std::string::npos)
+                << "the window's size was not kept:\n" << studio.settings();
         }
 }

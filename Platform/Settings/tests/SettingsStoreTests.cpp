@@ -1,6 +1,7 @@
 // The settings store as the studio uses it: values read back at once, the file written off the
 // caller's thread in few writes, and a file that cannot be read or written losing nothing.
 #include "Platform/Settings/SettingsStore.h"
+#include "Platform/Settings/SettingsText.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,9 @@
 #include <condition_variable>
 #include <functional>
 #include <future>
+#include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include <fcntl.h>
@@ -464,4 +467,67 @@ TEST(SettingsStoreDeathTest, AFailedWriteNamesItsCause) {
             },
             ::testing::ExitedWithCode(0), "");
     }
+}
+
+namespace {
+
+// Every value of `file`, as QSettings reads it back.
+std::map<QString, QVariant> readBack(const QString& file) {
+    QSettings settings(file, QSettings::IniFormat);
+    std::map<QString, QVariant> values;
+    for (const QString& key : settings.allKeys()) values.emplace(key, settings.value(key));
+    return values;
+}
+
+}  // namespace
+
+// The quit's text of the settings, made without Qt's writer (whose every write ends in a sync), reads
+// back as what Qt's writer would have left, for the kinds of values the studio keeps: texts with the
+// characters Qt's reader takes apart, numbers, truths, lists, a window's size, keys in groups.
+TEST(SettingsText, ReadsBackAsQtsOwnWriterWouldHaveLeftIt) {
+    app();
+    QTemporaryDir dir(OXB_TEST_TMP "/settings-text-XXXXXX");
+    const std::map<QString, QVariant> values = {
+        {QStringLiteral("appearance"), QStringLiteral("dark")},
+        {QStringLiteral("text/spaced"), QStringLiteral(" around ")},
+        {QStringLiteral("text/separators"), QStringLiteral("a;b,c=d")},
+        {QStringLiteral("text/quoted"), QStringLiteral("say \"hi\" \\ there")},
+        {QStringLiteral("text/lines"), QStringLiteral("one\ntwo\tthree\r")},
+        {QStringLiteral("text/at"), QStringLiteral("@Size(1 2)")},
+        {QStringLiteral("text/unicode"), QStringLiteral("Grün · 21:15 — \U0001F3B8")},
+        {QStringLiteral("text/control"), QString::fromUtf8("bell\x07" "7f")},
+        {QStringLiteral("text/empty"), QString()},
+        {QStringLiteral("zorlo.localModelServer"), QStringLiteral("http://127.0.0.1:8080/v1")},
+        {QStringLiteral("General/odd"), QStringLiteral("a group named General")},
+        {QStringLiteral("group with space/key%"), 1},
+        {QStringLiteral("tunerInput"), 3},
+        {QStringLiteral("effectsInputChannel"), qint64(-2)},
+        {QStringLiteral("effectsMonitorLevel"), 0.1 + 0.2},
+        {QStringLiteral("metronome"), true},
+        {QStringLiteral("recentSongs"), QStringList{QStringLiteral("/music/Dusk, Take 2.talvek"), QStringLiteral("/music/Night.talvek")}},
+        {QStringLiteral("oneSong"), QStringList{QStringLiteral("/music/Only.talvek")}},
+        {QStringLiteral("noSongs"), QStringList{}},
+        {QStringLiteral("mainWindowSize"), QSize(1180, 760)},
+    };
+    const QString byQt = dir.filePath(QStringLiteral("qt.conf")), byText = dir.filePath(QStringLiteral("text.conf"));
+    {
+        QSettings settings(byQt, QSettings::IniFormat);
+        for (const auto& [key, value] : values) settings.setValue(key, value);
+    }
+    const std::optional<QByteArray> text = Platform::Settings::settingsText(values);
+    ASSERT_TRUE(text.has_value());
+    writeFile(byText, *text);
+    // Read from a copy: Qt keeps the file it wrote in memory, with its values' kinds, which a run
+    // reading the file anew does not have.
+    const QString qtCopy = dir.filePath(QStringLiteral("qt-copy.conf"));
+    ASSERT_TRUE(QFile::copy(byQt, qtCopy));
+    const auto expected = readBack(qtCopy), found = readBack(byText);
+    EXPECT_EQ(found.size(), expected.size());
+    for (const auto& [key, value] : expected) {
+        SCOPED_TRACE(key.toStdString());
+        ASSERT_EQ(found.count(key), 1u);
+        EXPECT_EQ(found.at(key), value) << found.at(key).toString().toStdString() << " for " << value.toString().toStdString();
+    }
+    // A kind Qt writes through its own stream is left to Qt's writer.
+    EXPECT_FALSE(Platform::Settings::settingsText({{QStringLiteral("picture"), QByteArray("\x01\x02", 2)}}).has_value());
 }
