@@ -23,28 +23,32 @@ constexpr auto kRetryAfter = std::chrono::milliseconds(500);
 
 // The reader's reads before other programs' writes: the real-time I/O class where this process may
 // use it, else the first level of best effort (what any process may ask for its own threads).
-void readFirst()
-{
+void readFirst() {
     constexpr int whoThread = 1; // IOPRIO_WHO_PROCESS, 0 being the calling thread
     constexpr int classShift = 13, realTime = 1, bestEffort = 2;
     if (::syscall(SYS_ioprio_set, whoThread, 0, (realTime << classShift) | 4) != 0)
         ::syscall(SYS_ioprio_set, whoThread, 0, (bestEffort << classShift) | 0);
 }
 
-std::int64_t blocksIn(double seconds, double rate) { return std::int64_t(std::ceil(seconds * rate / double(kBlock))); }
+std::int64_t blocksIn(double seconds, double rate) {
+    return std::int64_t(std::ceil(seconds * rate / double(kBlock)));
+}
 
 } // namespace
 
 TrackRing::TrackRing(std::shared_ptr<const SampleFile> file, std::int32_t blocks)
-    : file_(std::move(file)), ring_(te_play_ring_create(file_ ? file_->size() : 0, blocks))
-{
+    : file_(std::move(file)), ring_(te_play_ring_create(file_ ? file_->size() : 0, blocks)) {
     if (!ring_)
         throw std::bad_alloc();
 }
 
-TrackRing::~TrackRing() { te_play_ring_destroy(ring_); }
+TrackRing::~TrackRing() {
+    te_play_ring_destroy(ring_);
+}
 
-bool TrackRing::locked() const { return te_play_ring_locked(ring_) != 0; }
+bool TrackRing::locked() const {
+    return te_play_ring_locked(ring_) != 0;
+}
 
 // One ring as the reader sees it on one look: the blocks it keeps, nearest first, and what each
 // slot holds (the reader is the only one to change that, so its own view is exact).
@@ -55,15 +59,15 @@ struct RingReader::Kept {
     std::chrono::steady_clock::time_point retryAt{};
 };
 
-std::int32_t RingReader::ringBlocks(double sampleRate)
-{
+std::int32_t RingReader::ringBlocks(double sampleRate) {
     const double rate = sampleRate > 0 ? sampleRate : 48000;
-    const std::int64_t blocks = 2 + blocksIn(secondsAhead, rate) + mostSpots * (blocksIn(landingSeconds, rate) + 1);
-    return std::int32_t(std::min<std::int64_t>(blocks, mostRingBytes / (kBlock * std::int64_t(sizeof(float)))));
+    const std::int64_t blocks =
+        2 + blocksIn(secondsAhead, rate) + mostSpots * (blocksIn(landingSeconds, rate) + 1);
+    return std::int32_t(
+        std::min<std::int64_t>(blocks, mostRingBytes / (kBlock * std::int64_t(sizeof(float)))));
 }
 
-RingReader::RingReader(const te_engine* engine) : engine_(engine)
-{
+RingReader::RingReader(const te_engine* engine) : engine_(engine) {
     thread_ = std::thread([this] {
         // "oxb-rings": the ring reader.
         pthread_setname_np(pthread_self(), "oxb-rings");
@@ -72,8 +76,7 @@ RingReader::RingReader(const te_engine* engine) : engine_(engine)
     });
 }
 
-RingReader::~RingReader()
-{
+RingReader::~RingReader() {
     {
         std::lock_guard guard(lock_);
         ending_ = true;
@@ -82,8 +85,7 @@ RingReader::~RingReader()
     thread_.join();
 }
 
-void RingReader::watch(std::vector<std::shared_ptr<const TrackRing>> rings)
-{
+void RingReader::watch(std::vector<std::shared_ptr<const TrackRing>> rings) {
     {
         std::lock_guard guard(lock_);
         std::erase_if(rings, [](const auto& r) { return !r || !r->file() || r->file()->empty(); });
@@ -93,8 +95,7 @@ void RingReader::watch(std::vector<std::shared_ptr<const TrackRing>> rings)
     wake_.notify_all();
 }
 
-void RingReader::hold(std::vector<std::int64_t> spots)
-{
+void RingReader::hold(std::vector<std::int64_t> spots) {
     {
         std::lock_guard guard(lock_);
         if (spots.size() > std::size_t(mostSpots))
@@ -105,8 +106,7 @@ void RingReader::hold(std::vector<std::int64_t> spots)
     wake_.notify_all();
 }
 
-std::optional<std::string> RingReader::failure()
-{
+std::optional<std::string> RingReader::failure() {
     std::lock_guard guard(lock_);
     return std::exchange(failure_, std::nullopt);
 }
@@ -116,9 +116,9 @@ namespace {
 // The blocks of a track of `length` samples to keep, nearest first: under and after the playhead
 // and every spot, the one before the playhead, then the rest of the stretch ahead and of every
 // landing, in turns; at most `room`.
-std::vector<std::int64_t> wantedBlocks(std::int64_t length, std::int64_t position, const std::vector<std::int64_t>& spots,
-                                       std::int64_t ahead, std::int64_t landing, std::size_t room)
-{
+std::vector<std::int64_t> wantedBlocks(std::int64_t length, std::int64_t position,
+                                       const std::vector<std::int64_t>& spots, std::int64_t ahead,
+                                       std::int64_t landing, std::size_t room) {
     std::vector<std::int64_t> order, seen;
     const std::int64_t last = (length - 1) / kBlock;
     const auto add = [&](std::int64_t b) {
@@ -153,8 +153,7 @@ std::vector<std::int64_t> wantedBlocks(std::int64_t length, std::int64_t positio
 
 } // namespace
 
-void RingReader::run()
-{
+void RingReader::run() {
     std::map<const TrackRing*, std::chrono::steady_clock::time_point> retries;
     std::unique_lock guard(lock_);
     while (!ending_) {
@@ -235,8 +234,8 @@ void RingReader::run()
                     std::lock_guard said(lock_);
                     if (!told_) {
                         told_ = true;
-                        failure_ = std::string("A track's audio could not be read from the disk (")
-                                   + std::strerror(error) + "); it plays silence there.";
+                        failure_ = std::string("A track's audio could not be read from the disk (") +
+                                   std::strerror(error) + "); it plays silence there.";
                     }
                     continue;
                 }

@@ -1,16 +1,18 @@
 #pragma once
 // Fills the rings the engine plays long tracks from (te_engine.h), on a thread of its own, so that
-// the audio thread reads only memory the engine owns and never waits on the disk.
+// the audio thread reads only memory the engine owns, never a file whose pages the kernel can take
+// back: the reader waits on the disk instead.
 //
 // Who fills what: every ring it is given is its alone to fill. For each it keeps, nearest first,
 // the block under the playhead and the one before it, `secondsAhead` after it, and a landing of
 // `landingSeconds` at each spot the transport may jump to (hold: a play's start, a seek's target,
 // the punch-in, a loop's start). Every ring's next block goes before any ring's one after it, so
 // that on a slow disk all tracks keep the same stretch ahead; blocks no longer kept are taken back
-// when their slot is needed. It reads with ordinary reads (pread) of the track's file, having asked
-// the disk for the whole stretch still missing at once (the page cache is only warmed for these
-// reads, never read by the cycle), at the real-time I/O priority where allowed, else the highest
-// best-effort one. It looks again every few milliseconds, and at once when told something new.
+// at every look, their slots free for the next. It reads with ordinary reads (pread) of the track's
+// file, having asked the disk for the whole stretch still missing at once (the page cache is only
+// warmed for these reads, never read by the cycle), at the real-time I/O priority where allowed,
+// else the highest best-effort one. It looks again every few milliseconds, and at once when told
+// something new.
 //
 // How a seek and a swap are served: the owner holds a seek's target before it seeks, and the
 // cycle waits where it landed until the rings hold it (at most TE_LANDING_WAIT_SECONDS); a swap's
@@ -18,7 +20,8 @@
 // fade's stretch. Nobody waits for the reader: watch and hold return at once.
 //
 // A read the disk refuses leaves its block empty (the cycle plays silence there and counts a
-// dropout), is tried again a little later, and is told: `failure` gives the first one's sentence.
+// dropout), is tried again a little later, and is told: `failure` gives the first one's sentence,
+// once (a failing disk fails every block; one sentence says it).
 //
 // watch and hold are called from the engine owner's thread; a ring stays alive while watched.
 
@@ -92,7 +95,7 @@ private:
     std::uint64_t asked_ = 0; // raised by every watch and hold
     bool ending_ = false;
     std::optional<std::string> failure_;
-    bool told_ = false; // a failure was said; the next is said once reads work again
+    bool told_ = false; // a failure was given to be said
     std::thread thread_;
 };
 

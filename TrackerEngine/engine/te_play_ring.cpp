@@ -21,12 +21,13 @@ namespace {
 
 constexpr int64_t kBlock = TE_PLAY_RING_BLOCK;
 
-std::size_t roundUp(std::size_t n, std::size_t to) { return (n + to - 1) / to * to; }
+std::size_t roundUp(std::size_t n, std::size_t to) {
+    return (n + to - 1) / to * to;
+}
 
 // The slot holding track block `block`, -1 when none does. The reader puts a block where its
 // number falls when it can, so the first look mostly finds it.
-int32_t slotOf(const te_play_ring* ring, int64_t block)
-{
+int32_t slotOf(const te_play_ring* ring, int64_t block) {
     const auto hint = int32_t(block % ring->blocks);
     if (ring->holds[hint].load(std::memory_order_acquire) == block)
         return hint;
@@ -40,8 +41,8 @@ int32_t slotOf(const te_play_ring* ring, int64_t block)
 // offset `at` of the walk that a slot holds; returns how many came before the first missing one.
 // Samples outside the track are silence, held by every ring.
 template <class Each, class Outside>
-int64_t walk(const te_play_ring* ring, int64_t from, int64_t count, const Each& each, const Outside& outside)
-{
+int64_t walk(const te_play_ring* ring, int64_t from, int64_t count, const Each& each,
+             const Outside& outside) {
     int64_t done = 0;
     while (done < count) {
         const int64_t k = from + done;
@@ -70,15 +71,15 @@ int64_t walk(const te_play_ring* ring, int64_t from, int64_t count, const Each& 
 
 extern "C" {
 
-te_play_ring* te_play_ring_create(int64_t length, int32_t blocks)
-{
+te_play_ring* te_play_ring_create(int64_t length, int32_t blocks) {
     if (blocks < 1)
         blocks = 1;
     const std::size_t head = roundUp(sizeof(te_play_ring), 64);
     const std::size_t words = roundUp(sizeof(std::atomic<int64_t>) * std::size_t(blocks), 64);
     const std::size_t bytes = head + words + sizeof(float) * std::size_t(blocks) * std::size_t(kBlock);
     // Anonymous memory, every page made now: the cycle's reads never fault.
-    void* at = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    void* at =
+        ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
     if (at == MAP_FAILED)
         return nullptr;
     auto* base = static_cast<unsigned char*>(at);
@@ -96,8 +97,7 @@ te_play_ring* te_play_ring_create(int64_t length, int32_t blocks)
     return ring;
 }
 
-void te_play_ring_destroy(te_play_ring* ring)
-{
+void te_play_ring_destroy(te_play_ring* ring) {
     if (!ring)
         return;
     const std::size_t bytes = ring->bytes;
@@ -105,19 +105,23 @@ void te_play_ring_destroy(te_play_ring* ring)
     ::munmap(ring, bytes);
 }
 
-int64_t te_play_ring_length(const te_play_ring* ring) { return ring ? ring->length : 0; }
-int32_t te_play_ring_blocks(const te_play_ring* ring) { return ring ? ring->blocks : 0; }
-int32_t te_play_ring_locked(const te_play_ring* ring) { return ring ? ring->locked : 0; }
+int64_t te_play_ring_length(const te_play_ring* ring) {
+    return ring ? ring->length : 0;
+}
+int32_t te_play_ring_blocks(const te_play_ring* ring) {
+    return ring ? ring->blocks : 0;
+}
+int32_t te_play_ring_locked(const te_play_ring* ring) {
+    return ring ? ring->locked : 0;
+}
 
-int64_t te_play_ring_slot_holds(const te_play_ring* ring, int32_t slot)
-{
+int64_t te_play_ring_slot_holds(const te_play_ring* ring, int32_t slot) {
     if (!ring || slot < 0 || slot >= ring->blocks)
         return -1;
     return ring->holds[slot].load(std::memory_order_acquire);
 }
 
-float* te_play_ring_take(te_play_ring* ring, int32_t slot)
-{
+float* te_play_ring_take(te_play_ring* ring, int32_t slot) {
     if (!ring || slot < 0 || slot >= ring->blocks)
         return nullptr;
     // Empty before a single sample changes: a cycle copying the old block sees the word move.
@@ -126,15 +130,13 @@ float* te_play_ring_take(te_play_ring* ring, int32_t slot)
     return ring->samples + std::size_t(slot) * std::size_t(kBlock);
 }
 
-void te_play_ring_hold(te_play_ring* ring, int32_t slot, int64_t block)
-{
+void te_play_ring_hold(te_play_ring* ring, int32_t slot, int64_t block) {
     if (!ring || slot < 0 || slot >= ring->blocks)
         return;
     ring->holds[slot].store(block, std::memory_order_release);
 }
 
-int32_t te_play_ring_covers(const te_play_ring* ring, int64_t from, int64_t to)
-{
+int32_t te_play_ring_covers(const te_play_ring* ring, int64_t from, int64_t to) {
     if (!ring || to <= from)
         return 1;
     const int64_t count = to - from;
@@ -144,8 +146,7 @@ int32_t te_play_ring_covers(const te_play_ring* ring, int64_t from, int64_t to)
     return held == count ? 1 : 0;
 }
 
-int64_t te_play_ring_read(const te_play_ring* ring, int64_t from, int64_t count, float* out)
-{
+int64_t te_play_ring_read(const te_play_ring* ring, int64_t from, int64_t count, float* out) {
     if (count <= 0)
         return 0;
     if (!ring) {
@@ -155,7 +156,8 @@ int64_t te_play_ring_read(const te_play_ring* ring, int64_t from, int64_t count,
     const int64_t held = walk(
         ring, from, count,
         [&](int32_t slot, int64_t block, int64_t offset, int64_t at, int64_t n) {
-            std::memcpy(out + at, ring->samples + std::size_t(slot) * std::size_t(kBlock) + std::size_t(offset),
+            std::memcpy(out + at,
+                        ring->samples + std::size_t(slot) * std::size_t(kBlock) + std::size_t(offset),
                         sizeof(float) * std::size_t(n));
             // The reader marks a block empty before it writes: a word that still names the block
             // after the copy means the copy is the block's.
