@@ -1051,9 +1051,10 @@ TEST_F(StudioScreen, LeavingALongAnswerHoldsTheWindowNoTurnLong)
 // A block-rich answer of over a megabyte streams in 8 KB pieces, and while its blocks still arrive the
 // user leaves it every way there is: to the chat list or a new chat from the head's sheet, to another
 // chat, Stop, Delete Chat from the list, the Settings screen taking the screen's place, and the window
-// closed (a quit), each early in the stream and late in it. The studio stays up (under the address
-// sanitizer nothing of a leaving answer is laid out once gone), the stream's turn ends, and the answer
-// left is gone from the window, or stays whole where the user stayed with it.
+// closed (a quit), each early in the stream and late in it, the faces cross-fading where they do. The
+// studio stays up (under the address sanitizer nothing of a leaving answer is laid out once gone), the
+// stream's turn ends, and the answer left is gone from the window, or stays whole where the user stayed
+// with it.
 TEST_F(StudioScreen, LeavingWhileABlockRichAnswerStreamsNeverLaysOutWhatWent)
 {
     const QString long_ = everykind::answer(1.1 * 1024 * 1024 / double(everykind::answer(1).toUtf8().size()));
@@ -1076,13 +1077,14 @@ TEST_F(StudioScreen, LeavingWhileABlockRichAnswerStreamsNeverLaysOutWhatWent)
                 {"to another chat", Way::toAnotherChat}, {"Stop", Way::stop},
                 {"Delete Chat", Way::deleteChat}, {"the Settings screen", Way::settings},
                 {"the window closed", Way::quit}};
-    setVornReduceMotion(true);
     struct Restore {
         ~Restore() { setVornReduceMotion(false); }
     } restore;
     for (const auto& way : ways)
         for (const double share : {0.2, 0.7}) {
             SCOPED_TRACE(std::string(way.name) + (share < 0.5 ? ", early" : ", late"));
+            // The faces cross-fade when the user turns them from the sheet, unless motion is reduced.
+            setVornReduceMotion(way.way != Way::toTheList && way.way != Way::toANewChat);
             store->showThread();
             const auto other = store->startChat();
             other->setTranscript({ask("Hello"), answer("Hello, what shall we play?")});
