@@ -9,6 +9,7 @@
 #include "OxbaneStudio/Model/EffectsHost/EffectsRack.h"
 #include "OxbaneStudio/Model/Zorlo/VornChatStore.h"
 #include "OxbaneStudio/Views/Shell/LaunchFrame.h"
+#include "OxbaneStudio/Views/Theme/DesktopMotion.h"
 #include "Platform/Units/LV2Plugins.h"
 
 #include <QAction>
@@ -43,6 +44,8 @@ void OxbaneStudioApp::start()
     // left goes, and a damaged one is kept aside, at start, not when the assistant is first shown
     // (the assistant tells the user when it is).
     VornChatStore::shared();
+    // Reduce motion follows the desktop's animations setting from the start.
+    DesktopMotion::follow();
     // Plug-ins keep the files they make (and the paths they remember) beside the open song.
     connect(model_, &AppModel::changed, this, [this] {
         if (model_->doc) Platform::Units::LV2Plugins::setFilesFolder(model_->doc->url / "Plug-in files");

@@ -1,5 +1,7 @@
 #include "Platform/ViewKit/ColorScheme.h"
 
+#include "Platform/ViewKit/DesktopPortal.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
@@ -9,18 +11,13 @@
 namespace Platform::ViewKit {
 
 namespace {
-const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
-const QString settingsInterface = QStringLiteral("org.freedesktop.portal.Settings");
+using DesktopPortal::path;
+using DesktopPortal::service;
+using DesktopPortal::settings;
 const QString appearanceGroup = QStringLiteral("org.freedesktop.appearance");
 const QString schemeKey = QStringLiteral("color-scheme");
 
-// The portal wraps the value in one or two variants depending on its version (Read vs ReadOne).
-uint unwrap(QVariant v) {
-    while (v.canConvert<QDBusVariant>() && v.userType() == qMetaTypeId<QDBusVariant>())
-        v = v.value<QDBusVariant>().variant();
-    return v.toUInt();
-}
+uint unwrap(const QVariant& v) { return DesktopPortal::unwrapped(v).toUInt(); }
 }  // namespace
 
 // Receives the portal's change signal and reads its arguments from the message itself.
@@ -49,7 +46,7 @@ ColorScheme::ColorScheme() {
     auto bus = QDBusConnection::sessionBus();
     if (bus.isConnected()) {
         auto* listener = new PortalListener(this);
-        bus.connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"), listener,
+        bus.connect(service, path, settings, QStringLiteral("SettingChanged"), listener,
                     SLOT(settingChanged(QDBusMessage)));
     }
     refreshFromPortal();
@@ -64,7 +61,7 @@ std::optional<Scheme> ColorScheme::fromPortalValue(uint value) {
 void ColorScheme::refreshFromPortal() {
     auto bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) return setDesktop(std::nullopt);
-    auto call = QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface, QStringLiteral("Read"));
+    auto call = QDBusMessage::createMethodCall(service, path, settings, QStringLiteral("Read"));
     call << appearanceGroup << schemeKey;
     const QDBusMessage reply = bus.call(call, QDBus::Block, 1000);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())

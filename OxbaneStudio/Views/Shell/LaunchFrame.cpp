@@ -37,7 +37,9 @@ std::optional<std::pair<double, double>> twoNumbers(const QString& text, QChar s
 // last click landed on, their last key went to, or they moved the keyboard to (Tab, a shortcut). A
 // text field the studio or the window system handed the keyboard at launch gives it up; one the user
 // chose in the first moments keeps it, so that what they type next is not taken for the studio's
-// one-key commands (Space plays, R records).
+// one-key commands (Space plays, R records). So does the field the screen hands the keyboard after the
+// user clicked or typed into a field: a screen that builds its field anew (the assistant's composer as
+// its chat comes up) gives the new one the keyboard the user meant for the old.
 class LaunchRelease : public QObject {
 public:
     explicit LaunchRelease(QWidget* window) : QObject(window), window_(window)
@@ -46,7 +48,9 @@ public:
         qApp->installEventFilter(this);
         QTimer::singleShot(400, this, [this] {
             QWidget* focus = QApplication::focusWidget();
-            if (window_ && !(focus && chosen_ && (chosen_ == focus || focus->isAncestorOf(chosen_))))
+            const bool kept = focus && ((chosen_ && (chosen_ == focus || focus->isAncestorOf(chosen_))) ||
+                                        (choseText_ && TextFocus::takesText(focus)));
+            if (window_ && !kept)
                 TextFocus::release(window_);
             deleteLater();
         });
@@ -60,9 +64,9 @@ public:
         // pointer and up its parents while they ignore it, a key to the focus widget and up).
         if (watched == static_cast<QObject*>(window_->windowHandle())) {
             if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
-                chosen_ = window_->childAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+                choose(window_->childAt(static_cast<QMouseEvent*>(event)->position().toPoint()));
             else if (event->type() == QEvent::KeyPress)
-                chosen_ = QApplication::focusWidget();
+                choose(QApplication::focusWidget());
             return false;
         }
         if (event->type() == QEvent::FocusIn && watched->isWidgetType() &&
@@ -70,14 +74,22 @@ public:
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
             if (reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
                 reason == Qt::ShortcutFocusReason)
-                chosen_ = static_cast<QWidget*>(watched);
+                choose(static_cast<QWidget*>(watched));
         }
         return false;
     }
 
 private:
+    void choose(QWidget* widget)
+    {
+        chosen_ = widget;
+        choseText_ = widget && TextFocus::takesText(widget);
+    }
+
     QPointer<QWidget> window_;
     QPointer<QWidget> chosen_;
+    // The user's last click, key or move of the keyboard went to a text field.
+    bool choseText_ = false;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // The launch options of the main window: 0.4 s after it is first shown no text field keeps the
-// keyboard focus it was handed (one the user clicked, typed into or tabbed to by then keeps it), and
+// keyboard focus it was handed (one the user clicked, typed into or tabbed to by then keeps it, as does
+// the field a screen hands it after the user clicked or typed into one), and
 // OXBANE_STUDIO_FRAME ("900x600" or "900x600@40,120") sizes it and moves it.
 // The position counts from the screen's bottom-left corner, as the studio's frames always have;
 // X11 counts from the top-left, so the window's top is the screen height minus y minus the height.

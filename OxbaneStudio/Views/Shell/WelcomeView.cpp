@@ -157,6 +157,9 @@ QString WelcomeView::recentFolder(const std::string& path) {
 
 void WelcomeView::follow() {
     message_->setText(QString::fromStdString(model_.message));
+    // A message wider than the column is cut where it is drawn: its tooltip and a screen reader read it whole.
+    message_->setToolTip(message_->text());
+    message_->setAccessibleDescription(message_->text());
     // Hidden rather than empty, so no blank line and no spacing stand for it.
     message_->setVisible(!model_.message.empty());
     if (model_.recents != shownRecents_) rebuildRecents();

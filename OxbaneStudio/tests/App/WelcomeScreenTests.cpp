@@ -96,6 +96,12 @@ TEST_F(WelcomeTest, WithoutRecentsOrMessageNothingStandsForThem)
     model.setMessage("Demo.talvek is not a song folder (no readable song.json).");
     EXPECT_TRUE(view->findChild<QWidget*>("WelcomeMessage")->isVisible());
     EXPECT_EQ(view->findChild<StudioText*>("WelcomeMessage")->text(), QString::fromStdString(model.message));
+    // Cut short where it is drawn, the message is read whole in its tooltip and by a screen reader.
+    auto* message = view->findChild<StudioText*>("WelcomeMessage");
+    EXPECT_EQ(message->toolTip(), QString::fromStdString(model.message));
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(message);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->text(QAccessible::Description), QString::fromStdString(model.message));
 }
 
 TEST_F(WelcomeTest, ReturnIsNewSong)

@@ -236,6 +236,19 @@ TEST(LaunchFrame, TheReleaseTakesOnlyTheKeyboardTheUserDidNotChoose)
              user::click(&name);
              user::key(Qt::Key_Tab);
          }, "notes"},
+        // The assistant's screen builds its composer anew as its chat comes up, and gives the new one
+        // the keyboard: the user's click and typing went to a field, and a field keeps the keyboard.
+        {"a click and typing into a field the screen then makes again", [](QWidget&, QPlainTextEdit& notes, QLabel&) {
+             user::click(&notes);
+             user::type("ab");
+             QWidget* column = notes.parentWidget();
+             delete &notes;
+             auto* again = new QPlainTextEdit(column);
+             again->setObjectName("composer");
+             column->layout()->addWidget(again);
+             again->show();
+             again->setFocus(Qt::OtherFocusReason);
+         }, "composer"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,8 +1,11 @@
-// The desktop's colour scheme through the freedesktop portal, on a private session bus: the test runs
+// The desktop's colour scheme and animations setting through the freedesktop portal, on a private
+// session bus: the test runs
 // itself again under dbus-run-session with OXB_PRIVATE_BUS set, so that the portal it plays is the only
 // one the studio can reach, and plays it on a connection and a thread of its own so that the studio's
 // blocking read can be answered.
 #include "OxbaneStudio/Views/Theme/AppearanceSetting.h"
+#include "OxbaneStudio/Views/Theme/DesktopMotion.h"
+#include "OxbaneStudio/Views/ZorloView/VornChatChrome.h"
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
 #include "Platform/ViewKit/ColorScheme.h"
 #include "Platform/ViewKit/tests/OwnProgram.h"
@@ -28,6 +31,9 @@ class FakePortal : public QObject {
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
 public:
     std::atomic<uint> scheme = 1;  // prefers dark
+    std::atomic<bool> animations = false;
+    // Whether the portal knows the animations setting at all (an older portal or another desktop's).
+    std::atomic<bool> hasAnimations = true;
     QDBusConnection connection = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fakePortal"));
 
     void flip(uint next) {
@@ -40,12 +46,48 @@ public:
         connection.send(signal);
     }
 
+    void flipAnimations(bool on) {
+        animations = on;
+        QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/portal/desktop"),
+                                                         QStringLiteral("org.freedesktop.portal.Settings"),
+                                                         QStringLiteral("SettingChanged"));
+        signal << QStringLiteral("org.gnome.desktop.interface") << QStringLiteral("enable-animations")
+               << QVariant::fromValue(QDBusVariant(bool(animations)));
+        connection.send(signal);
+    }
+
 public slots:
     // The portal answers Read with a variant holding a variant.
-    QDBusVariant Read(const QString& group, const QString& key) {
+    QDBusVariant Read(const QString& group, const QString& key, const QDBusMessage& message) {
         if (group == QLatin1String("org.freedesktop.appearance") && key == QLatin1String("color-scheme"))
             return QDBusVariant(QVariant::fromValue(QDBusVariant(uint(scheme))));
+        if (group == QLatin1String("org.gnome.desktop.interface") && key == QLatin1String("enable-animations")) {
+            if (hasAnimations) return QDBusVariant(QVariant::fromValue(QDBusVariant(bool(animations))));
+            message.setDelayedReply(true);
+            connection.send(message.createErrorReply(QStringLiteral("org.freedesktop.portal.Error.NotFound"),
+                                                     QStringLiteral("Requested setting not found")));
+            return {};
+        }
         return QDBusVariant(QVariant::fromValue(QDBusVariant(0u)));
+    }
+};
+
+// The fake portal on a thread of its own, registered as the desktop's, for as long as it lives.
+struct PlayedPortal {
+    QThread thread;
+    FakePortal portal;
+    PlayedPortal() {
+        portal.moveToThread(&thread);
+        thread.start();
+    }
+    ~PlayedPortal() {
+        thread.quit();
+        thread.wait();
+    }
+    bool registered() {
+        return portal.connection.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &portal,
+                                                QDBusConnection::ExportAllSlots) &&
+               portal.connection.registerService(QStringLiteral("org.freedesktop.portal.Desktop"));
     }
 };
 
@@ -64,17 +106,9 @@ TEST(PortalColorScheme, AShownWindowFollowsThePortalUnlessTheSettingForcesASchem
     if (qEnvironmentVariableIsEmpty("OXB_PRIVATE_BUS")) return runOnAPrivateBus();
     studioTestApp();
     ASSERT_TRUE(QDBusConnection::sessionBus().isConnected());
-    QThread portalThread;
-    FakePortal portal;
-    portal.moveToThread(&portalThread);
-    portalThread.start();
-    struct Stop {
-        QThread& thread;
-        ~Stop() { thread.quit(); thread.wait(); }
-    } stop{portalThread};
-    ASSERT_TRUE(portal.connection.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &portal,
-                                                 QDBusConnection::ExportAllSlots));
-    ASSERT_TRUE(portal.connection.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
+    PlayedPortal played;
+    ASSERT_TRUE(played.registered());
+    FakePortal& portal = played.portal;
 
     Appearance::store(AppearanceSetting::system);
     ColorScheme::shared().refreshFromPortal();
@@ -103,6 +137,39 @@ TEST(PortalColorScheme, AShownWindowFollowsThePortalUnlessTheSettingForcesASchem
     Appearance::store(AppearanceSetting::system);
     EXPECT_TRUE(studioPalette(child) == StudioPalette::dark());
     EXPECT_EQ(ground(), QColor(0, 0, 0));
+}
+
+// Reduce motion follows the desktop's animations switch as the portal reports it, at the start and as
+// it changes; a portal without the setting leaves motion on.
+TEST(PortalMotion, ReduceMotionIsTheDesktopsAnimationsTurnedOff) {
+    if (qEnvironmentVariableIsEmpty("OXB_PRIVATE_BUS")) return runOnAPrivateBus();
+    studioTestApp();
+    ASSERT_TRUE(QDBusConnection::sessionBus().isConnected());
+    struct Restore {
+        ~Restore() { setVornReduceMotion(false); }
+    } restore;
+    PlayedPortal played;
+    ASSERT_TRUE(played.registered());
+    FakePortal& portal = played.portal;
+
+    // Animations off on the desktop at the start: reduce motion, once the portal's answer is in.
+    setVornReduceMotion(false);
+    DesktopMotion::follow();
+    ASSERT_TRUE(QTest::qWaitFor([] { return vornReduceMotion(); }, 10000));
+    portal.flipAnimations(true);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !vornReduceMotion(); }, 10000));
+    portal.flipAnimations(false);
+    ASSERT_TRUE(QTest::qWaitFor([] { return vornReduceMotion(); }, 10000));
+
+    // A portal that has no such setting answers with an error: motion stays as it was.
+    portal.hasAnimations = false;
+    setVornReduceMotion(false);
+    DesktopMotion::refresh();
+    QTest::qWait(300);
+    EXPECT_FALSE(vornReduceMotion());
+    // Values that are no switch are not read as one.
+    EXPECT_EQ(DesktopMotion::reduceFromPortalValue(QVariant::fromValue(QDBusVariant(QVariant::fromValue(QDBusVariant(false))))), true);
+    EXPECT_EQ(DesktopMotion::reduceFromPortalValue(QVariant(1u)), std::nullopt);
 }
 
 }  // namespace
