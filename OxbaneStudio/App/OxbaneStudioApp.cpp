@@ -8,6 +8,7 @@
 #include "OxbaneStudio/Model/Controller/StudioCommands.h"
 #include "OxbaneStudio/Model/EffectsHost/EffectsRack.h"
 #include "OxbaneStudio/Model/Zorlo/VornChatStore.h"
+#include "OxbaneStudio/Views/Shell/ControlKeys.h"
 #include "OxbaneStudio/Views/Shell/LaunchFrame.h"
 #include "OxbaneStudio/Views/Theme/DesktopMotion.h"
 #include "Platform/Units/LV2Plugins.h"
@@ -76,6 +77,8 @@ void OxbaneStudioApp::connectWindow()
     };
     model.window.alert = [this](const AppModel::Alert& question) { return StudioWindows::alert(main_, question); };
     model.window.textEditing = [] { return StudioWindows::typing(); };
+    model.window.controlTakes = [](const KeyPress& key) { return ControlKeys::focusTakes(key.key); };
+    ControlKeys::install();
     model.window.releaseFocus = [] { StudioWindows::releaseTextFocus(); };
 }
 

@@ -7,6 +7,7 @@
 #include "OxbaneStudio/App/WindowFit.h"
 
 #include "OxbaneStudio/Views/Settings/SettingsView.h"
+#include "OxbaneStudio/Views/Shell/ReadingOrder.h"
 #include "OxbaneStudio/Views/Shell/AboutView.h"
 #include "OxbaneStudio/Views/Shell/ContentView.h"
 #include "OxbaneStudio/Views/Shell/TextFocus.h"
@@ -110,7 +111,7 @@ QWidget* makeAbout(OxbaneStudioApp& app)
 
 QWidget* makeSettings(OxbaneStudioApp& app)
 {
-    auto* window = new QWidget;
+    auto* window = new ReadingOrder::Window;
     window->setWindowTitle("Settings");
     window->setObjectName("settings");
     auto* layout = new QVBoxLayout(window);
@@ -133,7 +134,7 @@ QWidget* makeSettings(OxbaneStudioApp& app)
 
 QWidget* makeCreatePedal(OxbaneStudioApp& app)
 {
-    auto* window = new QWidget;
+    auto* window = new ReadingOrder::Window;
     window->setWindowTitle("Create pedal");
     window->setObjectName("create-pedal");
     auto* layout = new QVBoxLayout(window);

@@ -20,12 +20,17 @@ namespace {
 
 constexpr const char* radiusProperty = "focusMarkRadius";
 constexpr const char* ownRingProperty = "drawsOwnFocusRing";
+constexpr const char* wearsProperty = "wearsFocusMark";
 constexpr double ringWidth = 1.5;
 constexpr double defaultRadius = 6;
 // The ring's room around its button: its width and half a point more for its smoothed outer edge.
 constexpr int room = 2;
 
 bool wearsMark(const QObject* object) {
+    if (object->property(wearsProperty).toBool()) {
+        const auto* control = static_cast<const QWidget*>(object);
+        return control->parentWidget() && !control->isWindow();
+    }
     const auto* button = qobject_cast<const QAbstractButton*>(object);
     if (!button || !button->parentWidget() || button->isWindow()) return false;
     // Qt's styled buttons show their focus in the style's own way.
@@ -98,6 +103,14 @@ private:
 class Watcher final : public QObject {
 public:
     QWidget* marked() const { return marked_; }
+    void giveKeyboard(QWidget* widget) {
+        given_ = widget;
+        widget->setFocus(Qt::TabFocusReason);
+    }
+    QWidget* reached() const {
+        QWidget* focus = QApplication::focusWidget();
+        return reached_ && reached_.data() == focus ? focus : nullptr;
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -128,6 +141,18 @@ protected:
 
 private:
     void focusIn(QObject* watched, Qt::FocusReason reason) {
+        if (!watched->isWidgetType()) return;
+        if (watched == given_.data()) {
+            reason = Qt::TabFocusReason;
+            given_ = nullptr;
+        }
+        if (givesBack(reason)) {
+            if (watched == resumeReach_.data()) reached_ = static_cast<QWidget*>(watched);
+            resumeReach_ = nullptr;
+        } else {
+            resumeReach_ = nullptr;
+            reached_ = fromKeyboard(reason) ? static_cast<QWidget*>(watched) : nullptr;
+        }
         // A menu or another window taking the focus on its way keeps the ring owed to the button.
         if (givesBack(reason)) {
             if (watched != resume_.data()) return;
@@ -140,6 +165,10 @@ private:
     }
 
     void focusOut(QObject* watched, Qt::FocusReason reason) {
+        if (watched == reached_.data()) {
+            if (givesBack(reason)) resumeReach_ = reached_;
+            reached_ = nullptr;
+        }
         if (watched != marked_.data()) return;
         if (givesBack(reason)) resume_ = marked_;
         unmark();
@@ -160,6 +189,11 @@ private:
     QPointer<Ring> ring_;
     // The button that wore the ring when its window or a menu took the keyboard away.
     QPointer<QObject> resume_;
+    // The widget the keyboard reached, and the one it reached when a window or a menu took it away.
+    QPointer<QWidget> reached_;
+    QPointer<QObject> resumeReach_;
+    // The widget handed the focus for the keyboard, until its focus comes.
+    QPointer<QWidget> given_;
 };
 
 Watcher*& watcher() {
@@ -182,6 +216,17 @@ void setCornerRadius(QWidget* button, double radius) { button->setProperty(radiu
 
 void drawsOwnFocusRing(QWidget* button) { button->setProperty(ownRingProperty, true); }
 
+void wears(QWidget* control) { control->setProperty(wearsProperty, true); }
+
 QWidget* markedWidget() { return watcher() ? watcher()->marked() : nullptr; }
+
+QWidget* keyboardFocused() { return watcher() ? watcher()->reached() : nullptr; }
+
+void giveKeyboard(QWidget* widget) {
+    if (watcher())
+        watcher()->giveKeyboard(widget);
+    else
+        widget->setFocus(Qt::TabFocusReason);
+}
 
 }  // namespace Platform::ViewKit::FocusMark

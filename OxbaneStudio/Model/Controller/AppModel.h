@@ -115,6 +115,7 @@ public:
         std::function<bool(const Alert&)> alert;   // unset: every question is answered "Cancel"
         std::function<QString()> keyWindowTitle;   // default: the focused window's title
         std::function<bool()> textEditing;         // a text field holds the keyboard; unset: none does
+        std::function<bool(const KeyPress&)> controlTakes; // the control Tab reached acts on the key; unset: none does
         std::function<bool(bool redo)> textUndo;   // default: the focused text field's own undo
         std::function<void()> releaseFocus;        // no text field keeps the keyboard focus
     };

@@ -211,6 +211,8 @@ bool AppModel::handleKey(const KeyPress& key)
         return false;
     if (key.control || key.option || key.command)
         return false;
+    if (window.controlTakes && window.controlTakes(key))
+        return false;
 
     using Key = KeyPress::Key;
     switch (key.key) {

@@ -1,11 +1,14 @@
 #include "OxbaneStudio/Views/Controls/Knob.h"
 
 #include "OxbaneStudio/Views/Controls/ControlMath.h"
+#include "OxbaneStudio/Views/Shell/ControlKeys.h"
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
+#include "Platform/ViewKit/FocusMark.h"
 #include "Platform/ViewKit/Shapes.h"
 #include "RuruvavOzed/Export/Exporter.h"
 
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -16,7 +19,25 @@ namespace OxbaneStudio {
 using namespace ControlMath;
 using Platform::ViewKit::Shape;
 
-Knob::Knob(QWidget* parent) : QWidget(parent) { AccessibleControl::install(); }
+// Tab reaches a knob (a click leaves the keyboard where it was, as a drag needs no keys); there it wears
+// the ring and the arrows turn it.
+Knob::Knob(QWidget* parent) : QWidget(parent) {
+    AccessibleControl::install();
+    setFocusPolicy(Qt::TabFocus);
+    Platform::ViewKit::FocusMark::wears(this);
+    ControlKeys::takesArrows(this);
+}
+
+// One press of an arrow turns the knob as a drag of a tenth of its 80 points does.
+void Knob::keyPressEvent(QKeyEvent* event) {
+    constexpr double pressPoints = 8;
+    const int key = event->key();
+    const bool more = key == Qt::Key_Right || key == Qt::Key_Up;
+    const bool less = key == Qt::Key_Left || key == Qt::Key_Down;
+    if (!more && !less) return QWidget::keyPressEvent(event);
+    const double next = turned(shown(), more ? pressPoints : -pressPoints);
+    if (next != value_) write(next);
+}
 
 void Knob::setValue(double value) {
     if (value == value_) return;
@@ -92,7 +113,10 @@ bool Knob::event(QEvent* event) {
 }
 
 // Pan and send: 80 points per unit, below the low end the low end, else at most 1, in hundredths.
-PanKnob::PanKnob(QWidget* parent) : Knob(parent) { setFixedSize(16, 16); }
+PanKnob::PanKnob(QWidget* parent) : Knob(parent) {
+    setFixedSize(16, 16);
+    Platform::ViewKit::FocusMark::setCornerRadius(this, 8);
+}
 
 double PanKnob::shown() const { return clampInto(value_, -1, 1); }
 
@@ -111,7 +135,10 @@ QString PanKnob::toolTipText() const {
     return accessibleValueText() + QStringLiteral(". Drag to pan, double-click to centre.");
 }
 
-SendKnob::SendKnob(const QString& name, QWidget* parent) : Knob(parent), name_(name) { setFixedSize(16, 16); }
+SendKnob::SendKnob(const QString& name, QWidget* parent) : Knob(parent), name_(name) {
+    setFixedSize(16, 16);
+    Platform::ViewKit::FocusMark::setCornerRadius(this, 8);
+}
 
 double SendKnob::shown() const { return clampInto(value_, 0, 1); }
 

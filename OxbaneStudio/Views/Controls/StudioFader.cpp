@@ -1,11 +1,14 @@
 #include "OxbaneStudio/Views/Controls/StudioFader.h"
 
 #include "OxbaneStudio/Views/Controls/ControlMath.h"
+#include "OxbaneStudio/Views/Shell/ControlKeys.h"
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
+#include "Platform/ViewKit/FocusMark.h"
 #include "Platform/ViewKit/Shapes.h"
 #include "RuruvavOzed/Song/Master.h"
 
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -26,6 +29,10 @@ StudioFader::StudioFader(QWidget* parent) : QWidget(parent) {
     setFixedWidth(24);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     setMouseTracking(false);
+    // Tab reaches the fader; a drag leaves the keyboard where it was.
+    setFocusPolicy(Qt::TabFocus);
+    Platform::ViewKit::FocusMark::wears(this);
+    ControlKeys::takesArrows(this);
 }
 
 void StudioFader::setValue(double value) {
@@ -162,6 +169,17 @@ void StudioFader::mouseDoubleClickEvent(QMouseEvent* event) {
     write(rest_);
     // The second press of a double-click is a press too: the release that follows ends nothing.
     pressY_ = event->position().y();
+}
+
+// Up and Right raise the level by a thirtieth of the range, Down and Left lower it.
+void StudioFader::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    const bool more = key == Qt::Key_Up || key == Qt::Key_Right;
+    const bool less = key == Qt::Key_Down || key == Qt::Key_Left;
+    if ((!more && !less) || !validRange(lower_, upper_)) return QWidget::keyPressEvent(event);
+    const double step = (upper_ - lower_) / 30;
+    const double next = roundToHundredths(clampInto(clamped() + (more ? step : -step), lower_, upper_));
+    if (next != value_) write(next);
 }
 
 bool StudioFader::event(QEvent* event) {

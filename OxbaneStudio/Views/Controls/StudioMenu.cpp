@@ -1,15 +1,18 @@
 #include "OxbaneStudio/Views/Controls/StudioMenu.h"
 
 #include "OxbaneStudio/Views/Controls/ControlMath.h"
+#include "OxbaneStudio/Views/Shell/ControlKeys.h"
 #include "OxbaneStudio/Views/Theme/Fonts.h"
 #include "OxbaneStudio/Views/Theme/Symbols.h"
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
 #include "Platform/ViewKit/Environment.h"
+#include "Platform/ViewKit/FocusMark.h"
 #include "Platform/ViewKit/Shapes.h"
 
 #include <QActionGroup>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -146,6 +149,21 @@ StudioSlider::StudioSlider(QWidget* parent) : QWidget(parent) {
     AccessibleControl::install();
     setFixedHeight(16);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Tab reaches the slider, where the arrows move it; a press with the pointer leaves the keyboard.
+    setFocusPolicy(Qt::TabFocus);
+    Platform::ViewKit::FocusMark::wears(this);
+    ControlKeys::takesArrows(this);
+}
+
+// Right and Up move the thumb a twentieth of the range, Left and Down back.
+void StudioSlider::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    const bool more = key == Qt::Key_Right || key == Qt::Key_Up;
+    const bool less = key == Qt::Key_Left || key == Qt::Key_Down;
+    if ((!more && !less) || !ControlMath::validRange(lower_, upper_)) return QWidget::keyPressEvent(event);
+    const double step = (upper_ - lower_) / 20;
+    const double next = ControlMath::clampInto(ControlMath::clampInto(value_, lower_, upper_) + (more ? step : -step), lower_, upper_);
+    if (next != value_) write(next);
 }
 
 void StudioSlider::setValue(double value) {

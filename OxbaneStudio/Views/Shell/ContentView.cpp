@@ -8,6 +8,7 @@
 #include "OxbaneStudio/Views/Interface/InterfaceView.h"
 #include "OxbaneStudio/Views/Mix/MixView.h"
 #include "OxbaneStudio/Views/Shell/BusyCover.h"
+#include "OxbaneStudio/Views/Shell/ReadingOrder.h"
 #include "OxbaneStudio/Views/Shell/DeviceLine.h"
 #include "OxbaneStudio/Views/PedalScreens/PedalDetailsView.h"
 #include "OxbaneStudio/Views/FX/EffectsView.h"
@@ -259,6 +260,11 @@ void ContentView::followBoards()
         return;
     sentBoards_ = boards;
     model_.boardsChanged(boards);
+}
+
+bool ContentView::focusNextPrevChild(bool next)
+{
+    return ReadingOrder::move(this, next) || QWidget::focusNextPrevChild(next);
 }
 
 void ContentView::showEvent(QShowEvent* event)

@@ -46,6 +46,8 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Tab and Shift+Tab anywhere in the window walk its controls in reading order.
+    bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;

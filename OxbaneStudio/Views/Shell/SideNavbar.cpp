@@ -91,7 +91,7 @@ QColor NavSquareStyle::ground(const StudioPalette& palette, bool enabled, bool p
 NavSquare::NavSquare(const QString& icon, QWidget* parent) : HoverButton(parent), icon_(icon)
 {
     setFixedSize(int(squareSide), int(squareSide));
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
     static const bool installed = [] {
         QAccessible::installFactory(navSquareFactory);
         return true;

@@ -48,6 +48,7 @@ SongBar::SongBar(AppModel& model, QWidget* parent) : QWidget(parent), model_(mod
     name_ = new QLineEdit;
     name_->setObjectName(QStringLiteral("SongName"));
     name_->setPlaceholderText(QStringLiteral("Song name"));
+    name_->setAccessibleName(QStringLiteral("Song name"));
     studioField(name_, 18, QFont::DemiBold);
     name_->setMinimumWidth(160);
     name_->setMaximumWidth(300);

@@ -33,6 +33,7 @@ StatusBar::StatusBar(AppModel& model, QWidget* parent) : QWidget(parent), model_
     notes_ = new QLineEdit;
     notes_->setObjectName(QStringLiteral("StatusNotes"));
     notes_->setPlaceholderText(QStringLiteral("for SONG.txt"));
+    notes_->setAccessibleName(QStringLiteral("Notes"));
     studioField(notes_, 12);
     notes_->setMinimumWidth(140);
     notes_->setMaximumWidth(300);

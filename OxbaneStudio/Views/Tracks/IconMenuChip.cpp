@@ -21,7 +21,7 @@ constexpr double insetX = 6, insetY = 4;
 
 IconMenuChip::IconMenuChip(QWidget* parent) : QAbstractButton(parent)
 {
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(this, &QAbstractButton::pressed, this, &IconMenuChip::open);
 }

@@ -104,7 +104,7 @@ ToggleChip* chip(const QString& name, const QColor& color)
 {
     auto* button = new ToggleChip(QString(), color);
     button->setObjectName(name);
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setFocusPolicy(Qt::TabFocus);
     return button;
 }
 
@@ -143,6 +143,7 @@ TrackControls::TrackControls(AppModel& model, EffectsRack& rack, std::int64_t id
     name_->setObjectName(QStringLiteral("TrackName"));
     studioField(name_, 12);
     name_->setPlaceholderText(QStringLiteral("Track ") + QString::number(id_));
+    name_->setAccessibleName(QStringLiteral("Track name"));
     source_ = new SourceMenu(model_, now, [this] { name_->setFocus(Qt::OtherFocusReason); });
     first->addWidget(source_);
     first->addWidget(name_, 1);
@@ -174,7 +175,7 @@ TrackControls::TrackControls(AppModel& model, EffectsRack& rack, std::int64_t id
     second->addWidget(eq_);
     auto* arm = new ArmChip(QString(), palette.record);
     arm->setObjectName(QStringLiteral("Arm"));
-    arm->setFocusPolicy(Qt::NoFocus);
+    arm->setFocusPolicy(Qt::TabFocus);
     arm_ = arm;
     arm_->setToolTip(QStringLiteral("Arm for recording. Shift-click to arm more tracks for the same pass."));
     arm_->setAccessibleName(QStringLiteral("Arm"));

@@ -214,7 +214,8 @@ ChipButton::ChipButton(const QString& text, Look look, QWidget* parent) : QAbstr
 {
     setText(text);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
+    // Tab reaches a chip; a click leaves the keyboard where it was (in the composer, say).
+    setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 

@@ -3,6 +3,7 @@
 #include "OxbaneStudio/Model/Zorlo/ZorloConnection.h"
 #include "OxbaneStudio/Model/Zorlo/ZorloStudioSurface.h"
 #include "OxbaneStudio/Model/Zorlo/ZorloStudioToolPort.h"
+#include "OxbaneStudio/Views/Shell/ReadingOrder.h"
 #include "OxbaneStudio/Views/Theme/Fonts.h"
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
 #include "OxbaneStudio/Views/ZorloView/VornChatChrome.h"
@@ -13,6 +14,7 @@
 
 #include "Platform/ViewKit/AnimationClock.h"
 #include "Platform/ViewKit/Environment.h"
+#include "Platform/ViewKit/FocusMark.h"
 #include "Platform/ViewKit/Layout.h"
 #include "VornDocKit/VornDocEnvironment.h"
 #include "VornDocKit/VornDocTypography.h"
@@ -20,6 +22,7 @@
 #include <QBackingStore>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
@@ -155,6 +158,21 @@ bool VornyHeadSheet::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+bool VornyHeadSheet::focusNextPrevChild(bool next)
+{
+    return ReadingOrder::move(this, next) || QWidget::focusNextPrevChild(next);
+}
+
+// Down and Up walk the rows as Tab and Shift+Tab do, the way a menu's arrows do.
+void VornyHeadSheet::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Down || event->key() == Qt::Key_Up) && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        ReadingOrder::move(this, event->key() == Qt::Key_Down);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void VornyHeadSheet::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -249,7 +267,14 @@ void VornyHeadButton::openSheet()
     followStudioScheme(popover);
     sheet_ = popover;
     connect(popover, &QObject::destroyed, this, [this] { sheet_ = nullptr; });
+    // The keyboard goes to the menu's first row, so that a screen reader says where it is and the
+    // arrows walk on from there; opened from the keyboard, the row wears the ring.
+    const bool fromKeyboard = Platform::ViewKit::FocusMark::keyboardFocused() == this;
     popover->present();
+    if (fromKeyboard)
+        Platform::ViewKit::FocusMark::giveKeyboard(sheet->chatsButton());
+    else
+        sheet->chatsButton()->setFocus(Qt::OtherFocusReason);
 }
 
 void VornyHeadButton::closeSheet()

@@ -183,6 +183,14 @@ bool accessibleFocused(pid_t pid, const std::string& name, const std::optional<s
     return boxFound(std::move(arguments), limit).has_value();
 }
 
+bool accessibleFocusedAndSelected(pid_t pid, const std::string& name, bool selected, std::chrono::seconds limit)
+{
+    return boxFound({std::to_string(pid), name, std::to_string(limit.count()), "--focused",
+                     selected ? "--selected" : "--unselected"},
+                    limit)
+        .has_value();
+}
+
 namespace {
 
 constexpr auto inputLimit = std::chrono::seconds(60);

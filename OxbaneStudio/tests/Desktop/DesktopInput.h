@@ -53,6 +53,9 @@ bool accessibleGone(pid_t pid, const std::string& name, std::chrono::seconds lim
 // given, reads that text.
 bool accessibleFocused(pid_t pid, const std::string& name, const std::optional<std::string>& text,
                        std::chrono::seconds limit);
+// Waits until the showing control with that accessible name holds the keyboard and reads as selected
+// (or as not selected).
+bool accessibleFocusedAndSelected(pid_t pid, const std::string& name, bool selected, std::chrono::seconds limit);
 
 // Real X input through xdotool. Each returns once xdotool has sent it.
 bool clickAt(int x, int y);

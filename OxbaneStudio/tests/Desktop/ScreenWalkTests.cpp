@@ -267,6 +267,20 @@ protected:
         ASSERT_TRUE(pressKey("space"));
         ASSERT_NO_FATAL_FAILURE(expectGone(studio, "Stop"));
 
+        // The keyboard alone arms the first track: Tab walks to its Arm, Space arms it and plays
+        // nothing, Space again disarms it.
+        bool reached = false;
+        for (int stop = 0; stop < 60 && !reached; ++stop) {
+            ASSERT_TRUE(pressKey("Tab"));
+            reached = accessibleFocused(studio.pid(), "Arm", std::nullopt, 2s);
+        }
+        ASSERT_TRUE(reached) << "Tab never reached the first track's Arm";
+        ASSERT_TRUE(pressKey("space"));
+        EXPECT_TRUE(accessibleFocusedAndSelected(studio.pid(), "Arm", true, 10s)) << "Space did not arm the track";
+        ASSERT_NO_FATAL_FAILURE(expectGone(studio, "Stop"));
+        ASSERT_TRUE(pressKey("space"));
+        EXPECT_TRUE(accessibleFocusedAndSelected(studio.pid(), "Arm", false, 10s)) << "Space did not disarm it";
+
         // A chat: asked for once, then found again in Chats and opened from there.
         ASSERT_NO_FATAL_FAILURE(showScreen(studio, screens[5]));
         if (firstChat) {

@@ -8,13 +8,15 @@ element of that role (as AT-SPI words it: "text", "push button") inside the elem
 With --gone it waits instead for no such element to be showing, and prints nothing.
 With --focused it waits for the element to hold the keyboard as well, and with --text <text> for its text
 to read so: what a person sees before typing into a field, and before pressing a key on what was typed.
+With --selected it waits for the element to read as selected (a chip switched on), with --unselected
+for it to read as not selected.
 
 With --after-click <xdotool> <x> <y> it clicks there first (through xdotool) and also takes the element
 from the announcements of what shows: a popup window (a menu, a popover) is not one of the application's
 windows in the registry's tree, so a screen reader learns of its controls only as they show.
 
 Usage: find_accessible.py <pid> <accessible name> <seconds to wait>
-       [--gone | --after-click <xdotool> <x> <y> | --focused [--text <text>]]
+       [--gone | --after-click <xdotool> <x> <y> | --focused [--text <text>] [--selected | --unselected]]
 Exit status 2 when the element did not show (or go) in time.
 """
 import json
@@ -84,10 +86,13 @@ def find(app, wanted):
     return element
 
 
-def holds(element, focused, text):
-    """Whether the element holds the keyboard (when asked) and reads `text` (when given)."""
+def holds(element, focused, text, selected=None):
+    """Whether the element holds the keyboard (when asked), reads `text` (when given) and is selected or
+    not (when asked)."""
     try:
         if focused and not element.getState().contains(pyatspi.STATE_FOCUSED):
+            return False
+        if selected is not None and element.getState().contains(pyatspi.STATE_SELECTED) != selected:
             return False
         if text is not None:
             content = element.queryText()
@@ -139,6 +144,7 @@ def main():
     gone = "--gone" in options
     focused = "--focused" in options
     text = options[options.index("--text") + 1] if "--text" in options else None
+    selected = True if "--selected" in options else False if "--unselected" in options else None
     desktop = pyatspi.Registry.getDesktop(0)
     context = GLib.MainContext.default()
     deadline = time.monotonic() + seconds
@@ -154,7 +160,7 @@ def main():
             element = announced(sources, pid, name)
         if gone and app is not None and element is None:
             return 0
-        if element is not None and not gone and holds(element, focused, text):
+        if element is not None and not gone and holds(element, focused, text, selected):
             box = element.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
             if box.width > 0 and box.height > 0:
                 json.dump({"x": box.x, "y": box.y, "width": box.width, "height": box.height}, sys.stdout)
@@ -164,6 +170,8 @@ def main():
         wait_for_news(context)
     if gone:
         what = "still showing"
+    elif selected is not None:
+        what = "never read as " + ("selected" if selected else "not selected")
     elif focused or text is not None:
         what = "never held the keyboard" + (f" reading {text!r}" if text is not None else "")
     else:

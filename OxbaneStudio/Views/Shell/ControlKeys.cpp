@@ -1,0 +1,78 @@
+#include "OxbaneStudio/Views/Shell/ControlKeys.h"
+
+#include "Platform/ViewKit/FocusMark.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QPushButton>
+
+namespace OxbaneStudio::ControlKeys {
+
+namespace {
+
+constexpr const char* arrowsProperty = "takesArrowKeys";
+
+bool presses(KeyPress::Key key)
+{
+    return key == KeyPress::Key::space || key == KeyPress::Key::returnKey || key == KeyPress::Key::keypadEnter;
+}
+
+bool arrow(KeyPress::Key key) { return key == KeyPress::Key::left || key == KeyPress::Key::right; }
+
+bool isReturn(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
+class ReturnPresses : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (!isReturn(key->key()) || key->modifiers() & ~Qt::KeypadModifier || key->isAutoRepeat())
+            return false;
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        // Push buttons press on Return themselves; only the button Tab reached is pressed.
+        if (!button || qobject_cast<QPushButton*>(button) || !button->isEnabled() ||
+            Platform::ViewKit::FocusMark::keyboardFocused() != button)
+            return false;
+        button->click();
+        return true;
+    }
+};
+
+} // namespace
+
+void takesArrows(QWidget* control) { control->setProperty(arrowsProperty, true); }
+
+bool takes(const QWidget* focus, KeyPress::Key key)
+{
+    if (!focus || Platform::ViewKit::FocusMark::keyboardFocused() != focus)
+        return false;
+    if (presses(key))
+        return qobject_cast<const QAbstractButton*>(focus) != nullptr;
+    if (arrow(key))
+        return focus->property(arrowsProperty).toBool();
+    return false;
+}
+
+bool focusTakes(KeyPress::Key key)
+{
+    // A popup (a menu, a popover) holds the keyboard: its keys are all its own.
+    if (QApplication::activePopupWidget())
+        return true;
+    return takes(QApplication::focusWidget(), key);
+}
+
+void install()
+{
+    static QPointer<ReturnPresses> one;
+    if (one || !qApp)
+        return;
+    one = new ReturnPresses;
+    one->setParent(qApp);
+    qApp->installEventFilter(one);
+}
+
+} // namespace OxbaneStudio::ControlKeys

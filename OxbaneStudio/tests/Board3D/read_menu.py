@@ -1,0 +1,91 @@
+#!/usr/bin/python3
+"""Reads a popup menu of an application the way a screen reader meets it: a popup is not one of the
+application's windows in the registry's tree, so the reader learns of it from the keyboard focus landing
+on one of its rows. Listens for the focus, prints "listening" once it does, and when an element of the
+application (by process id) takes the keyboard, walks up from it to the element named <menu name> and
+prints one JSON object: {"focused": {name, role}, "rows": [{name, role, states, depth}]}, the menu's showing
+elements in tree order.
+
+Usage: read_menu.py <pid> <menu name> <seconds to wait>
+Exit status 2 when nothing of the application took the keyboard in time.
+"""
+import json
+import sys
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import GLib  # noqa: E402
+import pyatspi  # noqa: E402
+
+STATES = {"focused": pyatspi.STATE_FOCUSED, "selected": pyatspi.STATE_SELECTED, "checked": pyatspi.STATE_CHECKED}
+
+
+def describe(node):
+    states = node.getState()
+    return {"name": node.name or "", "role": node.getRoleName(),
+            "states": [word for word, state in STATES.items() if states.contains(state)]}
+
+
+def walk(node, depth, out):
+    for index in range(node.childCount):
+        try:
+            child = node.getChildAtIndex(index)
+            if child is None or not child.getState().contains(pyatspi.STATE_SHOWING):
+                continue
+            row = describe(child)
+            row["depth"] = depth
+            out.append(row)
+            walk(child, depth + 1, out)
+        except GLib.GError:
+            continue
+
+
+def menu_around(element, name):
+    node = element
+    while node is not None:
+        if node.name == name:
+            return node
+        node = node.parent
+    return None
+
+
+def main():
+    pid = int(sys.argv[1])
+    menu_name = sys.argv[2]
+    deadline = time.monotonic() + float(sys.argv[3])
+    focused = []
+
+    def heard(event):
+        try:
+            if event.detail1 == 1 and event.source.get_process_id() == pid:
+                focused.append(event.source)
+        except GLib.GError:
+            pass
+
+    pyatspi.Registry.registerEventListener(heard, "object:state-changed:focused")
+    print("listening", flush=True)
+    context = GLib.MainContext.default()
+    while time.monotonic() <= deadline:
+        for source in reversed(focused):
+            try:
+                menu = menu_around(source, menu_name)
+                if menu is None:
+                    continue
+                rows = []
+                walk(menu, 0, rows)
+                json.dump({"focused": describe(source), "rows": rows}, sys.stdout, ensure_ascii=False)
+                return 0
+            except GLib.GError:
+                continue
+        wake = GLib.timeout_add(100, lambda: False)
+        context.iteration(True)
+        if context.find_source_by_id(wake) is not None:
+            GLib.source_remove(wake)
+    print(f"nothing in {menu_name!r} of process {pid} took the keyboard", file=sys.stderr)
+    return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main())
