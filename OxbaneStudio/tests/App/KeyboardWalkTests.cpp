@@ -256,4 +256,25 @@ TEST_F(KeyboardWalk, TheSettingsWindowOpensAndWalksByKeyboard)
     user::key(Qt::Key_Escape);
 }
 
+// The Create-pedal window's first step walks its controls too, each with a name, none outside it.
+TEST_F(KeyboardWalk, TheCreatePedalWindowWalksByKeyboard)
+{
+    app->openCreatePedal();
+    QWidget* create = StudioTest::shownWindow("create-pedal");
+    ASSERT_TRUE(create);
+    StudioTest::settle();
+    TextFocus::home(create)->setFocus(Qt::OtherFocusReason);
+    const std::vector<Stop> forward = walk();
+    print("Create pedal", forward);
+    ASSERT_FALSE(forward.empty());
+    for (const Stop& stop : forward) {
+        EXPECT_FALSE(stop.name.startsWith("(unnamed")) << stop.name.toStdString();
+        EXPECT_EQ(stop.widget->window(), create);
+    }
+    std::vector<Stop> backward = walk(Qt::ShiftModifier);
+    std::reverse(backward.begin(), backward.end());
+    EXPECT_EQ(names(backward), names(forward));
+    user::key(Qt::Key_Escape);
+}
+
 } // namespace

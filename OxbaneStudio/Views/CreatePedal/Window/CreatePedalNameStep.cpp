@@ -65,6 +65,9 @@ CreatePedalNameStep::CreatePedalNameStep(CaptureSession& session, QWidget* paren
     pickUp_->setObjectName("pickUpPanel");
     name_->setObjectName("nameField");
     who_->setObjectName("whoField");
+    // Read by a screen reader as the rows they stand in are labelled.
+    name_->setAccessibleName("Name");
+    who_->setAccessibleName("Your name");
     knobs_->setObjectName("knobsPanel");
     numberWarning_->setObjectName("numberWarning");
     grid_->setObjectName("gridPanel");
@@ -106,6 +109,7 @@ CreatePedalNameStep::CreatePedalNameStep(CaptureSession& session, QWidget* paren
             [this, i](const std::string& text) { session_.knobNames[size_t(i)] = text; },
             i == 0 ? QString("the word on the pedal: Fuzz") : "Knob " + number, 190);
         knobNames_[size_t(i)]->setObjectName("knobName-" + number);
+        knobNames_[size_t(i)]->setAccessibleName("Knob " + number);
         auto* chip = new ToggleChip("In the grid", studioPalette(this).accent);
         chip->setObjectName("gridChip-" + number);
         chip->setToolTip("The grid steps this knob through its positions");
