@@ -43,10 +43,11 @@ private:
 
 thread_local const AtomicFile::Landing* landing = nullptr;
 std::atomic<int (*)(int)> syncCall{&::fsync};
+std::atomic<int (*)(const char*, const char*)> renameCall{&::rename};
 
 int syncToDisk(int fd) { return syncCall.load()(fd); }
 
-bool syncs() { return !landing || landing->sync; }
+AtomicFile::Flush flush() { return landing ? landing->flush : AtomicFile::Flush::bytesAndFolder; }
 
 // When this process started, near enough: its own files are all younger.
 const fs::file_time_type processStart = fs::file_time_type::clock::now();
@@ -82,6 +83,8 @@ void AtomicFile::setLanding(const Landing* how) { landing = how; }
 
 void AtomicFile::setSyncForTests(int (*sync)(int fd)) { syncCall.store(sync ? sync : &::fsync); }
 
+void AtomicFile::setRenameForTests(int (*rename)(const char*, const char*)) { renameCall.store(rename ? rename : &::rename); }
+
 void AtomicFile::write(const fs::path& path, std::string_view bytes, Readers readers)
 {
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
@@ -115,7 +118,9 @@ void AtomicFile::write(const fs::path& path, std::string_view bytes, Readers rea
         data += written;
         left -= static_cast<std::size_t>(written);
     }
-    if (syncs() && syncToDisk(fd.get()) != 0)
+    // The bytes are on the disk before the rename puts them in place: a file system that flushes
+    // nothing at a rename would otherwise leave an empty file there after a power cut.
+    if (flush() != Flush::nothing && syncToDisk(fd.get()) != 0)
         abandon("Cannot flush to disk", errno);
     if (fd.close() != 0) {
         const int error = errno;
@@ -123,7 +128,10 @@ void AtomicFile::write(const fs::path& path, std::string_view bytes, Readers rea
         fail("Cannot close", path, error);
     }
     int renameError = 0;
-    const auto rename = [&] { renameError = ::rename(temporary.c_str(), path.c_str()) != 0 ? errno : 0; };
+    const auto rename = [&] {
+        renameError = renameCall.load()(temporary.c_str(), path.c_str()) != 0 ? errno : 0;
+        return renameError == 0;
+    };
     if (landing && landing->gate) {
         if (!landing->gate(rename)) {
             ::unlink(temporary.c_str());
@@ -136,7 +144,7 @@ void AtomicFile::write(const fs::path& path, std::string_view bytes, Readers rea
         ::unlink(temporary.c_str());
         fail("Cannot replace", path, renameError);
     }
-    if (!syncs())
+    if (flush() != Flush::bytesAndFolder)
         return;
     // Make the rename itself durable; a failure here leaves a correct file, so it is not reported.
     FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

@@ -1,7 +1,16 @@
 #pragma once
 // Whole-file reads and atomic whole-file writes. A write goes to a temporary file in the same
-// folder, is flushed to the disk and then renamed over the target, so a reader (or a restart after a
-// crash or a full disk) sees either the old file or the new one, never a mixture.
+// folder, its bytes are flushed to the disk, and only then is it renamed over the target; last the
+// folder is flushed, so that the rename itself is on the disk once `write` returns. What holds:
+// - a reader sees the old file or the new one whole, never a mixture;
+// - a restart after a crash, a power cut or a full disk finds the old file or the new one whole:
+//   no rename ever puts in place bytes that are not on the disk yet, whatever the file system does
+//   at a rename (XFS, or ext4 without auto_da_alloc, flush nothing then);
+// - once `write` returned, the new file is the one that stays, unless the thread's Landing left the
+//   folder's flush to the kernel (the quit): then a power cut in the next seconds may bring back the
+//   old file, still whole.
+// The one exception is a Landing that flushes nothing, for files that are made again when lost (a
+// cache of pictures): after a power cut such a file may be empty.
 
 #include <filesystem>
 #include <functional>
@@ -23,20 +32,26 @@ public:
     // case the old file is untouched and the temporary file removed.
     static void write(const std::filesystem::path& path, std::string_view bytes, Readers readers = Readers::everyone);
 
+    // What a write flushes to the disk: its bytes before the rename and the folder after it (every
+    // write that matters); its bytes only, the folder's flush left to the kernel (the quit, which
+    // cannot wait for a second sync); or nothing (a file made again when lost).
+    enum class Flush { bytesAndFolder, bytes, nothing };
     // How the writes of one thread land, for a queue of writes that owns the thread (QueuedWrites):
-    // whether the file and its folder are flushed to the disk (at the quit they are not, and the
-    // kernel finishes what is left after the process ends), and a gate every rename passes through,
-    // which holds back a write that a newer one of the same file has overtaken (the temporary file
-    // then goes, and the write ends as if it had landed: the file holds newer bytes).
+    // what they flush, and a gate every rename passes through, which holds back a write that a newer
+    // one of the same file has overtaken (the temporary file then goes, and the write ends as if it
+    // had landed: the file holds newer bytes). `rename` answers whether the rename was made.
     struct Landing {
-        bool sync = true;
-        std::function<bool(const std::function<void()>& rename)> gate;
+        Flush flush = Flush::bytesAndFolder;
+        std::function<bool(const std::function<bool()>& rename)> gate;
     };
     // Sets how the calling thread's writes land from now on; nullptr: as by default.
     static void setLanding(const Landing* landing);
     // A stand-in for fsync(2) on every file and folder the writes flush, for tests that make the
     // disk slow; nullptr puts fsync back.
     static void setSyncForTests(int (*sync)(int fd));
+    // A stand-in for rename(2) of a write's temporary file over its target, for tests that hold a
+    // write's landing; nullptr puts rename back.
+    static void setRenameForTests(int (*rename)(const char* from, const char* to));
 
     // The whole content of `path`; throws std::filesystem::filesystem_error when it cannot be read.
     // Only regular files are read: a directory fails with EISDIR, a pipe, socket or device with

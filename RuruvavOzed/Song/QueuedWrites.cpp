@@ -23,21 +23,26 @@ struct QueuedWrites::Shared {
     int quitWriters = 0;  // the quit's own writes still on their way
     uint64_t done = 0;    // the newest write that ended, and how
     bool doneOk = true;
-    // Renames pass one at a time, and never put back a write older than the one in place.
+    // Renames pass one at a time, and never put back a write older than the one in place. A rename
+    // may wait for the disk's journal while it holds `renames`: the quit never waits on it, and reads
+    // `renamed` under `mutex` (it is written under both).
     std::mutex renames;
     uint64_t renamed = 0;
 
     // Runs `write` as write `number` of this file on the calling thread.
-    bool run(const std::function<bool()>& write, uint64_t number, bool sync)
+    bool run(const std::function<bool()>& write, uint64_t number, AtomicFile::Flush flush)
     {
         AtomicFile::Landing landing;
-        landing.sync = sync;
-        landing.gate = [this, number](const std::function<void()>& rename) {
+        landing.flush = flush;
+        landing.gate = [this, number](const std::function<bool()>& rename) {
             std::lock_guard lock(renames);
             if (number < renamed)
                 return false;
-            rename();
-            renamed = number;
+            if (rename()) {
+                std::lock_guard told(mutex);
+                renamed = number;
+                moved.notify_all();
+            }
             return true;
         };
         AtomicFile::setLanding(&landing);
@@ -94,7 +99,7 @@ void QueuedWrites::start(std::function<bool()> write)
             const std::function<bool()> write = std::exchange(shared->next, nullptr);
             const uint64_t number = shared->nextNumber;
             lock.unlock();
-            const bool ok = shared->run(write, number, true);
+            const bool ok = shared->run(write, number, AtomicFile::Flush::bytesAndFolder);
             shared->ended(number, ok);
             // The owner waits for this thread before `answers` goes; what is posted to it goes with it.
             QMetaObject::invokeMethod(answers, [this, number, ok] { tell(number, ok); }, Qt::QueuedConnection);
@@ -126,31 +131,29 @@ bool QueuedWrites::finishWithin(std::chrono::milliseconds limit)
     const auto deadline = std::chrono::steady_clock::now() + limit;
     const uint64_t newest = given_;
     std::unique_lock lock(shared_->mutex);
-    bool inPlace = shared_->done >= newest;
-    if (!inPlace) {
-        std::lock_guard renamed(shared_->renames);
-        inPlace = shared_->renamed >= newest;
-    }
-    if (!inPlace) {
-        // The newest write, begun or not, is written again without a sync by a thread of its own
-        // (the rename may wait for the disk's journal too): one begun may be waiting for the disk,
-        // and one not begun waits behind it.
-        std::function<bool()> write = shared_->next ? std::exchange(shared_->next, nullptr) : newest_;
+    if (shared_->next && shared_->nextNumber == newest) {
+        // The newest write waits behind an older one, whose sync may hold the writer for seconds: it
+        // is taken from the writer and written by a thread of its own. Its bytes are still flushed
+        // before its rename (the folder's flush is left to the kernel), so what the quit puts in
+        // place survives a power cut; a flush that takes longer than the bound renames nothing, and
+        // the old file stays.
+        std::function<bool()> write = std::exchange(shared_->next, nullptr);
         ++shared_->quitWriters;
         std::thread([shared = shared_, write = std::move(write), newest] {
             pthread_setname_np(pthread_self(), "oxb-disk-quit"); // the quit's write of what is unsaved
-            const bool ok = shared->run(write, newest, false);
+            const bool ok = shared->run(write, newest, AtomicFile::Flush::bytes);
             std::lock_guard lock(shared->mutex);
             --shared->quitWriters;
             shared->endedLocked(newest, ok);
         }).detach();
     }
-    // Once renamed into place, what is left of a write (the folder's sync) is waited for only within
-    // the limit.
-    const bool ended = shared_->moved.wait_until(lock, deadline, [&] { return shared_->done >= newest; });
-    if (!ended && !inPlace)
+    // Otherwise the writer has the newest write on its way: it is not written a second time beside
+    // it. Either way, once renamed into place, what is left of it (the folder's flush) is not waited for.
+    const bool inPlace = shared_->moved.wait_until(
+        lock, deadline, [&] { return shared_->done >= newest || shared_->renamed >= newest; });
+    if (!inPlace)
         return false;
-    const bool ok = !ended || shared_->doneOk;
+    const bool ok = shared_->done >= newest ? shared_->doneOk : true;
     lock.unlock();
     tell(newest, ok);
     return true;

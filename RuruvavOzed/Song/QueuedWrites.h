@@ -27,15 +27,17 @@ public:
 
     // Queues the write (true when it landed) behind the one on its way, in place of any not begun.
     void start(std::function<bool()> write);
-    // Waits until every write given has landed and the writer has let go (also of a write the
-    // quit's end wrote again), and tells the newest one's outcome now, if it was not told yet (the
+    // Waits until every write given has landed and the writer has let go (also the quit's end's own
+    // writer), and tells the newest one's outcome now, if it was not told yet (the
     // answer on its way is then dropped).
     void finish();
-    // The quit's end of the writes: the newest write given is written and renamed into place within
-    // `limit`, without waiting for the disk to sync it (the kernel finishes that after the process
-    // ends), by a thread of its own when the writer is still held by an older write's sync; that
-    // older write then never renames its bytes over the newer ones. Tells the newest outcome now
-    // when it came in time, and returns whether it did (or nothing was left to write). The writer
+    // The quit's end of the writes: the newest write given is renamed into place within `limit`, its
+    // bytes flushed to the disk first, the folder's flush left to the kernel after the process ends.
+    // A newest write not begun while the writer is held by an older one is written by a thread of its
+    // own, and that older write then never renames its bytes over the newer ones; one the writer has
+    // on its way is waited for, never written a second time beside it. Waits for no lock a rename
+    // holds. Tells the newest outcome now when it came in time, and returns whether it did (or
+    // nothing was left to write); past the limit the file the disk holds stays in place. The writer
     // may still be waiting for the disk when it returns: the process ends over it.
     bool finishWithin(std::chrono::milliseconds limit);
     // Whether a write was given whose outcome has not been told yet.

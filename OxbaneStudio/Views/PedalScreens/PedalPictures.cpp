@@ -29,7 +29,7 @@ constexpr int pictureSide = 4096;
 // power cut left broken, is made again next run. So the disk's sync is left to the kernel: a sync
 // cannot be cut short, and the process's end waits for one under way as long as a busy disk takes.
 void storePicture(const QImage& image, const QString& file) {
-    static const RuruvavOzed::AtomicFile::Landing unsynced{false, {}};
+    static const RuruvavOzed::AtomicFile::Landing unsynced{RuruvavOzed::AtomicFile::Flush::nothing, {}};
     QByteArray png;
     QBuffer buffer(&png);
     if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "png")) return;

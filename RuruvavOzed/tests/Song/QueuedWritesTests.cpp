@@ -14,7 +14,9 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 
+#include <algorithm>
 #include <atomic>
+#include <climits>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -158,39 +160,102 @@ TEST(QueuedWrites, FinishWaitsForEveryWriteAndTellsTheOutcomeOnce)
 
 namespace {
 
-Door* stalledDisk = nullptr;
-int stalledSync(int fd)
+std::string threadName()
 {
-    stalledDisk->pass();
-    return ::fsync(fd);
+    char name[16] = {};
+    pthread_getname_np(pthread_self(), name, sizeof name);
+    return name;
+}
+
+// A disk as the quit finds it: the writer's syncs (or renames) wait at a door; the quit's own
+// writer's pass. Every sync is noted with the file it flushed, and every rename with whether its
+// file's bytes were flushed before it.
+struct QuitDisk {
+    static inline Door* door = nullptr;
+    static inline bool holdRenames = false;
+    static inline std::mutex mutex;
+    static inline std::vector<std::string> synced;      // the files' paths
+    static inline std::vector<bool> renamedAfterItsSync; // one per rename
+
+    static std::string pathOf(int fd)
+    {
+        char link[PATH_MAX] = {};
+        const std::string proc = "/proc/self/fd/" + std::to_string(fd);
+        const ssize_t length = ::readlink(proc.c_str(), link, sizeof link - 1);
+        return length > 0 ? std::string(link, size_t(length)) : std::string();
+    }
+    static int sync(int fd)
+    {
+        if (!holdRenames && threadName() == "oxb-disk")
+            door->pass();
+        {
+            std::lock_guard lock(mutex);
+            synced.push_back(pathOf(fd));
+        }
+        return ::fsync(fd);
+    }
+    static int rename(const char* from, const char* to)
+    {
+        if (holdRenames && threadName() == "oxb-disk")
+            door->pass();
+        {
+            std::lock_guard lock(mutex);
+            renamedAfterItsSync.push_back(std::find(synced.begin(), synced.end(), fs::absolute(from).string()) != synced.end());
+        }
+        return ::rename(from, to);
+    }
+    static void use(Door* held, bool renames)
+    {
+        door = held;
+        holdRenames = renames;
+        synced.clear();
+        renamedAfterItsSync.clear();
+        AtomicFile::setSyncForTests(held ? &sync : nullptr);
+        AtomicFile::setRenameForTests(held ? &rename : nullptr);
+    }
+};
+
+std::vector<fs::path> filesIn(const fs::path& folder)
+{
+    std::vector<fs::path> left;
+    for (const auto& entry : fs::directory_iterator(folder))
+        left.push_back(entry.path().filename());
+    return left;
 }
 
 } // namespace
 
-// The quit with a disk whose sync does not come back: the newest bytes are renamed into place within
-// the quit's bound, whether their write was on its way or waited behind an older one, and the older
-// write, once its sync returns, does not put its bytes back over them.
-TEST(QueuedWrites, TheQuitRenamesTheNewestBytesIntoPlaceWithoutWaitingForTheSync)
+// The quit with a disk whose sync (or rename, waiting for the journal) does not come back: the
+// newest bytes that waited behind a held write are renamed into place within the quit's bound, their
+// bytes flushed first, and the older write, once the disk comes back, does not put its bytes back
+// over them. A newest write the writer itself holds is not written a second time beside it: past the
+// bound the old file stays, and the quit's end waits for no lock the held write keeps.
+TEST(QueuedWrites, TheQuitRenamesTheNewestFlushedBytesWithinItsBoundOrLeavesTheOldFile)
 {
     application();
     struct Row {
         const char* name;
-        std::vector<std::string> given; // the first one's sync stalls
+        bool holdRename; // else the sync
+        std::vector<std::string> given; // the first one is held
+        bool inPlace;                   // the newest is in place once the quit's end returns
     };
-    for (const Row& row : {Row{"the newest write is the one stalled", {"first"}},
-                           Row{"the newest waits behind a stalled one", {"first", "second", "third"}}}) {
+    for (const Row& row : {Row{"the newest waits behind a held sync", false, {"first", "second", "third"}, true},
+                           Row{"the newest is the one whose sync is held", false, {"first"}, false},
+                           Row{"the newest waits behind a held rename", true, {"first", "second"}, false},
+                           Row{"the newest is the one whose rename is held", true, {"first"}, false}}) {
         SCOPED_TRACE(row.name);
         const fs::path folder = TestFiles::emptyFolder("QueuedWrites-quit");
         const fs::path file = folder / "song.json";
         AtomicFile::write(file, "before");
         Door door;
-        stalledDisk = &door;
-        AtomicFile::setSyncForTests(&stalledSync);
+        QuitDisk::use(&door, row.holdRename);
         std::optional<bool> told;
+        std::atomic<int> runs{0};
         {
             QueuedWrites writes([&](bool ok) { told = ok; });
             const auto give = [&](const std::string& bytes) {
-                writes.start([file, bytes] {
+                writes.start([file, bytes, &runs] {
+                    ++runs;
                     AtomicFile::write(file, bytes);
                     return true;
                 });
@@ -199,51 +264,66 @@ TEST(QueuedWrites, TheQuitRenamesTheNewestBytesIntoPlaceWithoutWaitingForTheSync
             door.waitForSomeone();
             for (size_t later = 1; later < row.given.size(); ++later)
                 give(row.given[later]);
+            // The disk comes back long after the bound (or once the quit's end returned), so that a quit's
+            // end that waits for it shows.
+            std::mutex mutex;
+            std::condition_variable returned;
+            bool ended = false;
+            std::thread disk([&] {
+                std::unique_lock lock(mutex);
+                returned.wait_for(lock, 5s, [&] { return ended; });
+                door.openUp();
+            });
             const auto began = std::chrono::steady_clock::now();
-            EXPECT_TRUE(writes.finishWithin(1s)) << "the newest bytes were not in place within the quit's second";
-            EXPECT_LT(std::chrono::steady_clock::now() - began, 1s);
-            EXPECT_EQ(AtomicFile::read(file), row.given.back());
-            EXPECT_EQ(told, std::optional<bool>(true));
-            door.openUp(); // the disk comes back; the queue waits for its writer as it goes
+            const bool inPlace = writes.finishWithin(300ms);
+            const auto took = std::chrono::steady_clock::now() - began;
+            const std::string held = AtomicFile::read(file);
+            {
+                std::lock_guard lock(mutex);
+                ended = true;
+            }
+            returned.notify_all();
+            EXPECT_EQ(inPlace, row.inPlace);
+            EXPECT_LT(took, 4s) << "the quit's end waited for the disk";
+            EXPECT_EQ(held, row.inPlace ? row.given.back() : "before");
+            EXPECT_EQ(told, row.inPlace ? std::optional<bool>(true) : std::nullopt);
+            disk.join();
+            writes.finish();
         }
-        AtomicFile::setSyncForTests(nullptr);
-        stalledDisk = nullptr;
+        QuitDisk::use(nullptr, false);
         EXPECT_EQ(AtomicFile::read(file), row.given.back()) << "an older write was renamed over the newest";
-        std::vector<fs::path> left;
-        for (const auto& entry : fs::directory_iterator(folder))
-            left.push_back(entry.path().filename());
-        EXPECT_EQ(left, std::vector<fs::path>{"song.json"}) << "a temporary file was left";
+        EXPECT_EQ(runs, row.given.size() == 1 ? 1 : 2) << "a write ran twice, or a burst cost more than one";
+        for (const bool flushed : QuitDisk::renamedAfterItsSync)
+            EXPECT_TRUE(flushed) << "a rename put in place bytes not flushed to the disk";
+        EXPECT_EQ(filesIn(folder), std::vector<fs::path>{"song.json"}) << "a temporary file was left";
     }
 }
 
-// A write the quit's end wrote again, beside the writer that had begun it, may still be on its way
-// after the quit's end returned: a later finish() waits for it too, so that what its caller removes
-// or reads next is not renamed over by it.
-TEST(QueuedWrites, AFinishAfterTheQuitsEndWaitsForTheWriteTheQuitWroteAgain)
+// The quit's own write of a newest write that waited, held by the disk beyond the quit's end: a
+// later finish() waits for it too, so that what its caller removes or reads next is not renamed over
+// by it.
+TEST(QueuedWrites, AFinishAfterTheQuitsEndWaitsForTheQuitsOwnWrite)
 {
     application();
     const fs::path file = TestFiles::emptyFolder("QueuedWrites-quit-again") / "listen.html";
     Door writer, quitWriter;
     std::atomic<bool> quitWriteEnded{false};
     QueuedWrites writes([](bool) {});
-    writes.start([&] {
-        char name[16] = {};
-        pthread_getname_np(pthread_self(), name, sizeof name);
-        const bool quits = std::string(name) == "oxb-disk-quit";
-        (quits ? quitWriter : writer).pass();
-        AtomicFile::write(file, "page");
-        if (quits)
-            quitWriteEnded = true;
-        return true;
-    });
+    const auto give = [&](const std::string& bytes) {
+        writes.start([&, bytes] {
+            const bool quits = threadName() == "oxb-disk-quit";
+            (quits ? quitWriter : writer).pass();
+            AtomicFile::write(file, bytes);
+            if (quits)
+                quitWriteEnded = true;
+            return true;
+        });
+    };
+    give("older");
     writer.waitForSomeone();
-    // The writer lands first, while the quit's own write of the same bytes is still held.
-    std::thread disk([&] {
-        quitWriter.waitForSomeone();
-        writer.openUp();
-    });
-    EXPECT_TRUE(writes.finishWithin(10s));
-    disk.join();
+    give("page");
+    EXPECT_FALSE(writes.finishWithin(100ms));
+    writer.openUp();
     std::atomic<bool> finished{false};
     bool quitWriteEndedFirst = false;
     std::thread finishing([&] {
@@ -251,12 +331,15 @@ TEST(QueuedWrites, AFinishAfterTheQuitsEndWaitsForTheWriteTheQuitWroteAgain)
         quitWriteEndedFirst = quitWriteEnded;
         finished = true;
     });
+    quitWriter.waitForSomeone();
     std::this_thread::sleep_for(50ms);
     EXPECT_FALSE(finished) << "finish() returned while the quit's write was still on its way";
     quitWriter.openUp();
     finishing.join();
     EXPECT_TRUE(quitWriteEndedFirst);
+    EXPECT_EQ(AtomicFile::read(file), "page");
 }
+
 
 namespace {
 
@@ -292,9 +375,10 @@ PedalProfile queuedVoice()
 } // namespace
 
 // The smaller files the window's thread writes go through their queues: the call returns while the
-// disk holds the write's sync, the window's thread syncs nothing, and the quit renames the file into
-// place within its bound.
-TEST(QueuedFiles, TheWindowsSmallerFilesAreWrittenOffItsThreadAndRenamedAtTheQuit)
+// disk holds the write's sync, the window's thread syncs nothing, and the quit ends within its bound
+// without renaming bytes that are not on the disk; once the disk lets the sync through, the file is
+// in place.
+TEST(QueuedFiles, TheWindowsSmallerFilesAreWrittenOffItsThreadAndTheQuitRenamesNoUnflushedBytes)
 {
     application();
     struct Row {
@@ -332,13 +416,14 @@ TEST(QueuedFiles, TheWindowsSmallerFilesAreWrittenOffItsThreadAndRenamedAtTheQui
         if (HeldSyncs::onTheWindowsThread == 0)
             door.waitForSomeone(); // the write waits for the disk, and the window goes on
         const auto began = std::chrono::steady_clock::now();
-        QueuedFiles::shared().finishWithin(1s);
-        EXPECT_LT(std::chrono::steady_clock::now() - began, 1s);
-        ASSERT_TRUE(fs::exists(file)) << "not renamed into place at the quit";
-        EXPECT_NE(AtomicFile::read(file).find(holds), std::string::npos) << AtomicFile::read(file);
+        QueuedFiles::shared().finishWithin(300ms);
+        EXPECT_LT(std::chrono::steady_clock::now() - began, 3s) << "the quit's end waited for the disk";
+        EXPECT_FALSE(fs::exists(file)) << "renamed into place before its bytes were on the disk";
         EXPECT_EQ(HeldSyncs::onTheWindowsThread, 0);
         door.openUp();
         QueuedFiles::shared().finish();
+        ASSERT_TRUE(fs::exists(file));
+        EXPECT_NE(AtomicFile::read(file).find(holds), std::string::npos) << AtomicFile::read(file);
         // The write the quit left held goes on once the disk lets it: the wait must outlast it, or
         // its next sync meets a door that went.
         EXPECT_EQ(HeldSyncs::underWay, 0) << "a write was still on its way after the wait for the writes";
