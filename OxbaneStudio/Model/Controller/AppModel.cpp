@@ -218,12 +218,19 @@ void AppModel::terminate()
     // a bound, as it waits for the writes below. One not finished by then keeps what reached its
     // files, and the song's files are not swept.
     const auto takesDeadline = std::chrono::steady_clock::now() + quitTakeLimit;
-    // They are finished one after another, in the order stopped.
-    while (!finishing_.empty()) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(takesDeadline - std::chrono::steady_clock::now());
-        if (!finishing_.front().stopped->finishedWithin(std::max(left, std::chrono::milliseconds(0))))
+    // They are finished one after another, in the order stopped, whichever song they were recorded into.
+    for (;;) {
+        std::optional<std::uint64_t> first;
+        for (const SongOwner* owner : owners())
+            if (!owner->finishing.empty() && (!first || owner->finishing.front().id < *first))
+                first = owner->finishing.front().id;
+        if (!first)
             break;
-        takesFinished(finishing_.front().id);
+        const auto [owner, at] = finishingOf(*first);
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(takesDeadline - std::chrono::steady_clock::now());
+        if (!owner->finishing[at].stopped->finishedWithin(std::max(left, std::chrono::milliseconds(0))))
+            break;
+        takesFinished(*first);
     }
     // A long job running now ends the way its Stop button ends it: nothing half-made is left and the
     // song is saved as it was, within moments instead of when the job would have finished. One that
@@ -232,7 +239,10 @@ void AppModel::terminate()
     // The renders of boards are heard, never kept: the process's end does not wait for them either.
     for (const auto& [track, cancel] : renderCancels)
         cancel->cancel();
-    saveNow(ended && finishing_.empty());
+    // Nor are they swept while the song's last write is still on its way: the sweep needs song.json to
+    // hold the song, and the quit cannot wait for that write's disk (its own sweep would write the song
+    // a second time beside it).
+    saveNow(ended && !takesFinishing() && !(owner_ && owner_->writing()));
     // A server that stopped answering would hold the close for ever: the quit goes on without it.
     closeDevice();
     engine.settleDevice(quitDeviceLimit);
@@ -244,19 +254,19 @@ void AppModel::terminate()
         return std::max(std::chrono::milliseconds(0),
                         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()));
     };
-    for (const auto& closed : closedSongWrites_)
-        closed->queue.finishWithin(left());
-    if (songWrites_)
-        songWrites_->queue.finishWithin(left());
+    // Each song's owner ends there: its lock goes once its last write is in place or its share of
+    // the bound has passed (the process ends over a write still on its way, and the file the disk
+    // holds stays).
+    for (const auto& closed : closing_)
+        closed->endWithin(left());
+    if (owner_)
+        owner_->endWithin(left());
     if (inputWrites_)
         inputWrites_->finishWithin(left());
     if (latencyWrites_)
         latencyWrites_->finishWithin(left());
     lastUsed_.finishWithin(left());
     RuruvavOzed::QueuedFiles::shared().finishWithin(left());
-    // The process ends without tearing its objects down: the song's lock file goes here, its last save
-    // renamed into place.
-    songLock_.release();
 }
 
 StudioSection AppModel::shownSection() const

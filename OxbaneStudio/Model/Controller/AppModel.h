@@ -12,6 +12,7 @@
 #include "OxbaneStudio/Model/Controller/KeyPress.h"
 #include "OxbaneStudio/Model/Controller/LiveState.h"
 #include "OxbaneStudio/Model/Controller/SongLock.h"
+#include "OxbaneStudio/Model/Controller/SongOwner.h"
 #include "OxbaneStudio/Model/Controller/StudioClock.h"
 #include "OxbaneStudio/Model/Controller/StudioSection.h"
 #include "OxbaneStudio/Model/Controller/TunerModel.h"
@@ -193,11 +194,7 @@ public:
     std::optional<FloorMeasurement> floorMeasurement;
     std::vector<std::string> recents; // published
     bool listening = false;           // published
-    struct PendingTake {
-        std::int64_t track = 0;
-        std::string file;
-        std::int64_t start = 0;
-    };
+    using PendingTake = SongOwner::PendingTake;
     std::vector<PendingTake> pending;
     std::vector<double> taps;
     int tick = 0;
@@ -257,9 +254,11 @@ public:
     // A new song's folders and document, its song.json left to the save that loading it makes.
     // Refuses a folder that already holds a song.json. Throws RuruvavOzed::SongFileError.
     RuruvavOzed::SongDocument createSong(const std::filesystem::path& folder, const std::string& name);
-    // `lock` is this studio's lock on the song when the caller took it; otherwise the load takes one.
-    // `written` is song.json as the caller read it, for a song opened from its file.
-    void load(RuruvavOzed::SongDocument document, bool isNew, SongLock lock = {}, std::optional<std::string> written = {});
+    // `lock` is the lock on the song the caller took, or tried to take (it may hold nothing); without
+    // one the song's first write takes it. `written` is song.json as the caller read it, for a song
+    // opened from its file.
+    void load(RuruvavOzed::SongDocument document, bool isNew, std::optional<SongLock> lock = std::nullopt,
+              std::optional<std::string> written = {});
     void closeSong();
 
     struct SongBinding {
@@ -298,7 +297,7 @@ public:
     void stop();
     void record();
     // Whether a stopped recording's take files are still being finished, their takes not yet in the song.
-    bool takesFinishing() const { return !finishing_.empty(); }
+    bool takesFinishing() const;
     void seek(std::int64_t to, bool snap);
     void scrub(std::int64_t to);
     void nudge(int bars);
@@ -464,26 +463,14 @@ private:
     void measureWith(std::int32_t output, std::shared_ptr<RuruvavOzed::Latency::Prepared> prepared);
     // Closes and removes take files no recording armed, on the take files' thread.
     void discardTakes(std::shared_ptr<RuruvavOzed::AudioEngine::Takes> takes);
-    // A stopped recording whose take files are being finished on the take files' thread, and what
-    // its takes join the song with once they are.
-    struct TakesFinishing {
-        std::uint64_t id = 0;
-        std::shared_ptr<RuruvavOzed::AudioEngine::Stopped> stopped;
-        std::filesystem::path song; // the folder of the song recorded into
-        std::vector<PendingTake> pending;
-        std::string skipped;  // the tracks left out, as said
-        std::string lead;     // what the take's message follows (the recording stopped at the limit)
-        std::string shown;    // the message the stop left: one said after it stays
-        // The song as it was closed, when it was closed before its takes were in.
-        std::optional<RuruvavOzed::SongDocument> closed;
-    };
-    std::vector<TakesFinishing> finishing_;
+    using TakesFinishing = SongOwner::TakesFinishing;
     std::uint64_t finishes_ = 0;
     // stop, with `lead` said before what the stop says of the take.
     void stopWith(const std::string& lead);
     // The takes of a finish once its files are finished (on the window's thread).
     void takesFinished(std::uint64_t finish);
-    void joinTakes(TakesFinishing& finishing, const std::vector<RuruvavOzed::RecordedFile>& files);
+    // `owner`: the song recorded into, open or closed since.
+    void joinTakes(SongOwner& owner, TakesFinishing& finishing, const std::vector<RuruvavOzed::RecordedFile>& files);
     // What reads the song's takes (undo, export, print, match) right after a Stop runs again once
     // the takes being finished are in, if the song is still open: true when it waits for that.
     bool whenTakesIn(std::function<void()> action);
@@ -496,15 +483,22 @@ private:
     void writeRecents();
     // Says that `folder` holds no song and takes it off the recent list.
     void notASongFolder(const std::filesystem::path& folder);
-    // A song folder as read from the disk: the document, what its file refused, song.json's bytes,
-    // or why it is no song to open.
+    // A song folder as read from the disk with its lock taken: the document, what its file refused,
+    // song.json's bytes, or why it is no song to open; or that this studio holds the song itself.
     struct SongRead {
         std::optional<RuruvavOzed::SongDocument> document;
         std::vector<std::string> notices;
         std::string bytes;
         std::optional<std::string> takeError; // a song folder whose take cannot be laid out
+        SongLock lock;
+        SongLock::Outcome locked = SongLock::Outcome::unavailable;
+        bool heldHere = false; // by one of `held`: nothing read, no lock taken
+        std::optional<SongLock::Identity> identity;
     };
-    static SongRead readSong(const std::filesystem::path& folder);
+    // Takes the song's lock (unless it is one of `held`) and reads it; on any thread.
+    static SongRead readSong(const std::filesystem::path& folder, const std::vector<SongLock::Identity>& held);
+    // beginOpenSong's read on a worker, again once the song's owner here has ended.
+    void readElsewhere(const std::filesystem::path& folder, std::uint64_t asked);
     void opened(const std::filesystem::path& folder, SongRead read);
     uint64_t songsAsked_ = 0; // every open or new song asked for
     int songsReading_ = 0;
@@ -570,37 +564,20 @@ private:
     std::optional<std::int64_t> takeLimit_; // the launch's, for tests
     std::shared_ptr<StudioClock> clock_;
     std::shared_ptr<StudioClock::Pending> saveWork_;
-    // What the last save wrote, and the file it left: a save of the same song over that same file
-    // writes nothing.
-    struct Written {
-        std::filesystem::path file;
-        std::string bytes;
-        std::filesystem::file_time_type time;
-        std::uintmax_t size = 0;
-    };
-    std::optional<Written> written_;
-    // One queue of writes per song opened: a song closed keeps its queue until its last write lands.
-    struct SongWrites {
-        // What a write of song.json holds and how it went, filled on the writing thread before the
-        // queue tells its outcome.
-        struct Save {
-            std::filesystem::path file;
-            std::string bytes;
-            std::string error;
-            std::optional<std::filesystem::path> movedAside;
-            // What the write left, once it landed: read by the owner before the queue tells it.
-            std::mutex mutex;
-            bool landed = false;
-            std::filesystem::file_time_type time;
-            std::uintmax_t size = 0;
-        };
-        explicit SongWrites(std::function<void(SongWrites&, bool)> told)
-            : queue([this, told = std::move(told)](bool ok) { told(*this, ok); }) {}
-        std::shared_ptr<Save> newest; // of the newest write given
-        RuruvavOzed::QueuedWrites queue;
-    };
-    std::unique_ptr<SongWrites> songWrites_;
-    std::vector<std::unique_ptr<SongWrites>> closedSongWrites_;
+    // The open song's owner (its lock, writes and takes being finished), and those of songs closed
+    // whose last writes or takes are still on their way.
+    std::unique_ptr<SongOwner> owner_;
+    std::vector<std::unique_ptr<SongOwner>> closing_;
+    // Every owner: the open song's first, then the closing ones in the order closed.
+    std::vector<SongOwner*> owners() const;
+    // The owner of the song at `identity`, open or closing; null when none holds it.
+    SongOwner* ownerOf(const SongLock::Identity& identity) const;
+    // The owner whose takes finish as `finish`, and where they are in its list.
+    std::pair<SongOwner*, std::size_t> finishingOf(std::uint64_t finish) const;
+    std::unique_ptr<SongOwner> ownSong(const std::filesystem::path& folder, std::optional<SongLock> lock);
+    // The open song's owner; one is made for a song put in `doc` without a load (tests do).
+    SongOwner& songOwner();
+    void songWritten(const SongOwner::Outcome& outcome);
     std::unique_ptr<RuruvavOzed::QueuedWrites> inputWrites_;
     // inputs.json as `memory` holds it now, written behind the writes of it on their way.
     void writeInputs();
@@ -608,20 +585,7 @@ private:
     // them all, so that the queue may drop a write a newer one replaces.
     std::map<std::string, std::int64_t> measuredLatencies_;
     std::unique_ptr<RuruvavOzed::QueuedWrites> latencyWrites_;
-    void songWritten(SongWrites& writes, bool ok);
-    // The write of `document`'s song.json that `save` describes (none when `held`: the file holds it
-    // already); with `sweep`, the song's WAV files no take names found and trashed once it landed.
-    static std::function<bool()> songWrite(RuruvavOzed::SongDocument document, std::shared_ptr<SongWrites::Save> save,
-                                           bool held, bool sweep);
-    // Saves a song closed before its takes were in, behind the close's own write of it.
-    void saveClosed(const RuruvavOzed::SongDocument& document);
-    bool alreadyWritten(const std::string& bytes) const;
-    // Whether `file` is still the one written with that time and size.
-    static bool stillStands(const std::filesystem::path& file, std::filesystem::file_time_type time, std::uintmax_t size);
-    // Remembers that `file` holds `bytes` as it stands now; empty bytes forget what was written.
-    void noteWritten(const std::filesystem::path& file, std::string bytes);
     std::shared_ptr<StudioClock::Pending> focusWork_;
-    SongLock songLock_; // held while the open song is open
     std::map<int, std::optional<RuruvavOzed::Rides>> pushedRides_;
     std::set<int> pushedRidesKnown_;
 };

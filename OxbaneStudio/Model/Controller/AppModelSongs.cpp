@@ -63,7 +63,15 @@ void AppModel::openSong()
 void AppModel::openSong(const fs::path& folder)
 {
     ++songsAsked_;
-    opened(folder, readSong(folder));
+    // A song this studio holds, open or still closing, is read once its owner has ended: song.json
+    // then holds what the close wrote.
+    if (const auto identity = SongLock::identity(folder))
+        if (SongOwner* owner = ownerOf(*identity)) {
+            if (owner == owner_.get())
+                closeSong();
+            owner->finish();
+        }
+    opened(folder, readSong(folder, {}));
 }
 
 void AppModel::beginOpenSong(const fs::path& folder)
@@ -71,21 +79,56 @@ void AppModel::beginOpenSong(const fs::path& folder)
     const uint64_t asked = ++songsAsked_;
     ++songsReading_;
     emit changed();
-    // song.json, the takes' files it names and the exports' leftovers may sit on a slow disk.
+    readElsewhere(folder, asked);
+}
+
+void AppModel::readElsewhere(const fs::path& folder, std::uint64_t asked)
+{
+    std::vector<SongLock::Identity> held;
+    for (const SongOwner* owner : owners())
+        if (const auto identity = owner->identity())
+            held.push_back(*identity);
+    // song.json, the takes' files it names, the exports' leftovers and the lock's file may sit on a
+    // slow disk.
     inBackground<SongRead>(
-        this, [folder] { return readSong(folder); },
+        this, [folder, held] { return readSong(folder, held); },
         [this, folder, asked](SongRead read) {
-            --songsReading_;
-            if (asked == songsAsked_)
-                opened(folder, std::move(read));
-            else
+            if (asked != songsAsked_) {
+                --songsReading_;
                 emit changed();
+                return;
+            }
+            if (read.heldHere) {
+                // The song is this studio's: it is read again once its owner has ended, its close's
+                // write in song.json, the studio showing "Opening…" meanwhile.
+                SongOwner* owner = read.identity ? ownerOf(*read.identity) : nullptr;
+                if (owner && owner == owner_.get())
+                    closeSong();
+                if (owner && !owner->ended()) {
+                    owner->whenEnded([this, folder, asked] { readElsewhere(folder, asked); });
+                    return;
+                }
+                readElsewhere(folder, asked);
+                return;
+            }
+            --songsReading_;
+            opened(folder, std::move(read));
         });
 }
 
-AppModel::SongRead AppModel::readSong(const fs::path& folder)
+AppModel::SongRead AppModel::readSong(const fs::path& folder, const std::vector<SongLock::Identity>& held)
 {
     SongRead read;
+    read.identity = SongLock::identity(folder);
+    if (read.identity && std::find(held.begin(), held.end(), *read.identity) != held.end()) {
+        read.heldHere = true;
+        return read;
+    }
+    // A song opens in one studio at a time: two studios on one song would each save song.json in
+    // turn, and the later save would put back what the other had changed.
+    read.locked = read.lock.take(folder);
+    if (read.locked == SongLock::Outcome::heldElsewhere)
+        return read;
     try {
         read.document = SongDocument::open(folder, &read.notices, &read.bytes);
     } catch (const SongFileError& error) {
@@ -93,24 +136,18 @@ AppModel::SongRead AppModel::readSong(const fs::path& folder)
             read.takeError = error.what();
     } catch (const std::exception&) {
     }
+    if (!read.document)
+        read.lock.release();
     return read;
 }
 
 void AppModel::opened(const fs::path& folder, SongRead read)
 {
-    // A song opens in one studio at a time: two studios on one song would each save song.json in
-    // turn, and the later save would put back what the other had changed.
-    SongLock lock;
-    const bool reopening = songLock_.holds(folder);
-    if (reopening) {
-        lock = std::move(songLock_);
-    } else if (lock.take(folder) == SongLock::Outcome::heldElsewhere) {
+    if (read.locked == SongLock::Outcome::heldElsewhere) {
         setMessage(folder.filename().string() + " is already open in another Oxbane Studio (a song opens in one studio at a time).");
         return;
     }
     if (!read.document) {
-        if (reopening)
-            songLock_ = std::move(lock);
         if (read.takeError) {
             // A song folder after all: it stays in the recent list, to be opened once its take is mended.
             setMessage(*read.takeError);
@@ -120,7 +157,7 @@ void AppModel::opened(const fs::path& folder, SongRead read)
         return;
     }
     try {
-        load(std::move(*read.document), false, std::move(lock), std::move(read.bytes));
+        load(std::move(*read.document), false, std::move(read.lock), std::move(read.bytes));
     } catch (const std::exception& error) {
         // What could not be laid out for the engine leaves no song half open.
         closeSong();
@@ -165,17 +202,14 @@ SongDocument AppModel::createSong(const fs::path& folder, const std::string& nam
     return document;
 }
 
-void AppModel::load(SongDocument document, bool isNew, SongLock lock, std::optional<std::string> written)
+void AppModel::load(SongDocument document, bool isNew, std::optional<SongLock> lock, std::optional<std::string> written)
 {
     closeSong();
     listening = false;
     doc = std::move(document);
     ++songOpens_;
-    // A song just made, or loaded by a caller that took no lock, is held from here on; should
-    // another studio have taken it in the moment since it was made, this one still loads it.
-    songLock_ = std::move(lock);
-    if (!songLock_.held())
-        songLock_.take(doc->url);
+    // A song just made, or loaded by a caller that tried no lock, is locked by its first write.
+    owner_ = ownSong(doc->url, std::move(lock));
     cache = TakeCache();
     heard.clear();
     heardFiles.clear();
@@ -214,9 +248,7 @@ void AppModel::load(SongDocument document, bool isNew, SongLock lock, std::optio
     // for the disk on the window's thread. What the file holds is noted as written, so the save below
     // writes only a song that encodes otherwise (one from an older file, or changed as it came in).
     if (!isNew && written)
-        noteWritten(doc->jsonURL(), std::move(*written));
-    else if (!isNew)
-        written_.reset();
+        owner_->noteWritten(doc->jsonURL(), std::move(*written));
     saveNow();
 
     QPointer<AppModel> self(this);
@@ -240,17 +272,14 @@ void AppModel::closeSong()
     afterTakes_.clear();
     // A take still being finished is in no take list yet: the song as closed is kept for it to join,
     // and its files are no orphans.
-    bool finishing = false;
-    for (TakesFinishing& f : finishing_)
-        if (f.song == doc->url) {
-            f.closed = *doc;
-            finishing = true;
-        }
+    const bool finishing = !songOwner().finishing.empty();
+    for (TakesFinishing& f : owner_->finishing)
+        f.closed = *doc;
     // Files are swept only once the song's save has landed: until then song.json on disk may still
     // name takes that the song in memory has let go.
     saveNow(!finishing);
-    if (songWrites_)
-        closedSongWrites_.push_back(std::move(songWrites_));
+    SongOwner* closing = owner_.get();
+    closing_.push_back(std::move(owner_));
     history.clear();
     for (int slot = 0; slot < AudioEngine::tracks; ++slot) {
         engine.setTrackAudio(slot, nullptr);
@@ -262,7 +291,6 @@ void AppModel::closeSong()
     closeDevice();
     device.reset();
     doc.reset();
-    songLock_.release();
     selectedChunk.reset();
     if (section == StudioSection::tuner)
         showTuner();
@@ -277,6 +305,66 @@ void AppModel::closeSong()
     pendingSwap.clear();
     staleBoardTracks.clear();
     emit changed();
+    // Its lock goes once its last write and takes are in: at once when none is on its way.
+    closing->close();
+}
+
+std::unique_ptr<SongOwner> AppModel::ownSong(const fs::path& folder, std::optional<SongLock> lock)
+{
+    return std::make_unique<SongOwner>(
+        folder, std::move(lock), [this](const SongOwner::Outcome& outcome) { songWritten(outcome); },
+        [this] {
+            // Not from inside the owner's own end.
+            QTimer::singleShot(0, this, [this] {
+                std::erase_if(closing_, [](const auto& owner) { return owner->ended(); });
+            });
+        });
+}
+
+SongOwner& AppModel::songOwner()
+{
+    if (!owner_ || owner_->folder() != doc->url) {
+        if (owner_) {
+            closing_.push_back(std::move(owner_));
+            closing_.back()->close();
+        }
+        owner_ = ownSong(doc->url, std::nullopt);
+    }
+    return *owner_;
+}
+
+std::vector<SongOwner*> AppModel::owners() const
+{
+    std::vector<SongOwner*> all;
+    if (owner_)
+        all.push_back(owner_.get());
+    for (const auto& owner : closing_)
+        if (!owner->ended())
+            all.push_back(owner.get());
+    return all;
+}
+
+SongOwner* AppModel::ownerOf(const SongLock::Identity& identity) const
+{
+    for (SongOwner* owner : owners())
+        if (owner->identity() == identity)
+            return owner;
+    return nullptr;
+}
+
+std::pair<SongOwner*, std::size_t> AppModel::finishingOf(std::uint64_t finish) const
+{
+    for (SongOwner* owner : owners())
+        for (std::size_t at = 0; at < owner->finishing.size(); ++at)
+            if (owner->finishing[at].id == finish)
+                return {owner, at};
+    return {nullptr, 0};
+}
+
+bool AppModel::takesFinishing() const
+{
+    const std::vector<SongOwner*> all = owners();
+    return std::any_of(all.begin(), all.end(), [](const SongOwner* owner) { return !owner->finishing.empty(); });
 }
 
 Song AppModel::SongBinding::get() const
@@ -317,119 +405,15 @@ void AppModel::saveNow(bool sweep)
         writeInputs();
     if (!doc)
         return;
-    if (!songWrites_)
-        songWrites_ = std::make_unique<SongWrites>([this](SongWrites& writes, bool ok) { songWritten(writes, ok); });
-    // A song that song.json already holds as this studio wrote it is not written again: on a busy
-    // disk a write and its rename take seconds, and a quit waits for them. (One that does not encode
-    // is left to the save, which says why.)
-    std::string bytes;
-    try {
-        bytes = doc->song.encode();
-    } catch (const std::exception&) {
-        bytes.clear();
-    }
-    bool held = false;
-    const bool onItsWay = songWrites_->queue.pending();
-    if (bytes.empty()) {
-    } else if (!onItsWay) {
-        held = alreadyWritten(bytes);
-    } else if (const auto& newest = songWrites_->newest; newest && newest->file == doc->jsonURL() && newest->bytes == bytes) {
-        // The write on its way holds the song: it is, or will be, the file, unless another program
-        // replaced the file since it landed.
-        std::lock_guard lock(newest->mutex);
-        held = !newest->landed || stillStands(newest->file, newest->time, newest->size);
-    }
-    // The sweep lists the audio folder, which may sit on a slow disk: the write's job does it. Only a
-    // song being closed is swept, so the take cache, which goes with it, need forget nothing.
-    if (held && !sweep)
-        return;
-    auto save = std::make_shared<SongWrites::Save>();
-    save->file = doc->jsonURL();
-    save->bytes = bytes;
-    songWrites_->newest = save;
-    // A write given stands in for one of the queue not begun yet: a sweep leaves out the song's save
-    // only when song.json holds the song as the sweep begins.
-    songWrites_->queue.start(songWrite(*doc, save, held, sweep));
+    songOwner().save(*doc, sweep);
 }
 
-std::function<bool()> AppModel::songWrite(SongDocument document, std::shared_ptr<SongWrites::Save> save, bool held,
-                                          bool sweep)
+void AppModel::songWritten(const SongOwner::Outcome& outcome)
 {
-    return [document = std::move(document), save = std::move(save), held, sweep] {
-        try {
-            bool saves = !held;
-            if (held) {
-                try {
-                    saves = AtomicFile::read(save->file) != save->bytes;
-                } catch (const std::exception&) {
-                    saves = true;
-                }
-            }
-            if (saves)
-                save->movedAside = document.save();
-        } catch (const std::exception& error) {
-            save->error = error.what();
-            return false;
-        }
-        std::error_code error;
-        {
-            std::lock_guard lock(save->mutex);
-            save->time = fs::last_write_time(save->file, error);
-            save->size = error ? 0 : fs::file_size(save->file, error);
-            save->landed = !error;
-        }
-        if (sweep) {
-            const fs::path audio = document.audioURL();
-            for (const std::string& name : OrphanAudio::find(audio, document.song))
-                OrphanAudio::trash(audio / name);
-        }
-        return true;
-    };
-}
-
-void AppModel::saveClosed(const SongDocument& document)
-{
-    // The close's write of the same file may still be on its way: this one goes behind it, on its
-    // queue, or on a queue of its own once that one has told its last.
-    SongWrites* writes = nullptr;
-    for (const auto& closed : closedSongWrites_)
-        if (closed->newest && closed->newest->file == document.jsonURL())
-            writes = closed.get();
-    if (!writes) {
-        closedSongWrites_.push_back(std::make_unique<SongWrites>([this](SongWrites& w, bool ok) { songWritten(w, ok); }));
-        writes = closedSongWrites_.back().get();
-    }
-    auto save = std::make_shared<SongWrites::Save>();
-    save->file = document.jsonURL();
-    try {
-        save->bytes = document.song.encode();
-    } catch (const std::exception&) {
-        save->bytes.clear();
-    }
-    writes->newest = save;
-    writes->queue.start(songWrite(document, save, false, false));
-}
-
-void AppModel::songWritten(SongWrites& writes, bool ok)
-{
-    SongWrites::Save& save = *writes.newest;
-    std::lock_guard lock(save.mutex);
-    if (!ok) {
-        written_.reset();
-        setMessage("Could not save song.json: " + save.error);
-        return;
-    }
-    if (save.movedAside)
-        setMessage("⚠︎ song.json could not be read back and was kept as " + save.movedAside->filename().string() + ".");
-    if (!save.landed || save.bytes.empty())
-        written_.reset();
-    else
-        written_ = Written{save.file, save.bytes, save.time, save.size};
-    // A closed song's queue goes once it has told its last write (not from inside its telling).
-    if (&writes != songWrites_.get())
-        QTimer::singleShot(0, this, [this] {
-            std::erase_if(closedSongWrites_, [](const auto& closed) { return !closed->queue.pending(); });
-        });
+    if (!outcome.ok)
+        setMessage("Could not save song.json: " + outcome.error);
+    else if (outcome.movedAside)
+        setMessage("⚠︎ song.json could not be read back and was kept as " + outcome.movedAside->filename().string() + ".");
 }
 
 void AppModel::waitForWrites()
@@ -438,38 +422,12 @@ void AppModel::waitForWrites()
         inputWrites_->finish();
     if (latencyWrites_)
         latencyWrites_->finish();
-    for (const auto& closed : closedSongWrites_)
-        closed->queue.finish();
-    if (songWrites_)
-        songWrites_->queue.finish();
+    // A closed song's owner may end in its finish, and then leaves the list.
+    for (const auto& owner : closing_)
+        owner->finish();
+    if (owner_)
+        owner_->finish();
     lastUsed_.finish();
-}
-
-void AppModel::noteWritten(const fs::path& file, std::string bytes)
-{
-    std::error_code error;
-    const auto time = fs::last_write_time(file, error);
-    const auto size = error ? 0 : fs::file_size(file, error);
-    if (error || bytes.empty())
-        written_.reset();
-    else
-        written_ = Written{file, std::move(bytes), time, size};
-}
-
-bool AppModel::alreadyWritten(const std::string& bytes) const
-{
-    if (!written_ || written_->file != doc->jsonURL() || written_->bytes != bytes)
-        return false;
-    return stillStands(written_->file, written_->time, written_->size);
-}
-
-bool AppModel::stillStands(const fs::path& file, fs::file_time_type time, std::uintmax_t size)
-{
-    // The file is still the one written, not one another program (or the user) put in its place.
-    std::error_code error;
-    const auto now = fs::last_write_time(file, error);
-    const auto bytes = fs::file_size(file, error);
-    return !error && now == time && bytes == size;
 }
 
 void AppModel::resyncTracks()

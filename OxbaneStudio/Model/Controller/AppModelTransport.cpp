@@ -50,7 +50,6 @@ void AppModel::stopWith(const std::string& lead)
         TakesFinishing finishing;
         finishing.id = ++finishes_;
         finishing.stopped = stopped;
-        finishing.song = doc->url;
         finishing.pending = std::exchange(pending, {});
         finishing.skipped = unrecordedWarning();
         finishing.lead = lead;
@@ -60,13 +59,13 @@ void AppModel::stopWith(const std::string& lead)
         finishing.shown = message;
         if (!stopped) {
             // Given up before its files were there: nothing was recorded, nothing waits.
-            joinTakes(finishing, {});
+            joinTakes(songOwner(), finishing, {});
         } else {
             // The files' last drain, sizes and write-behind wait on the disk: on the take files'
             // thread, which a new start's files queue behind, so that no ring is armed anew while
             // this drain reads it. A file that got nothing goes there too.
             const std::uint64_t id = finishing.id;
-            finishing_.push_back(std::move(finishing));
+            songOwner().finishing.push_back(std::move(finishing));
             inBackground<bool>(
                 this,
                 [stopped] {
@@ -90,31 +89,32 @@ void AppModel::stopWith(const std::string& lead)
 
 void AppModel::takesFinished(std::uint64_t finish)
 {
-    const auto found = std::find_if(finishing_.begin(), finishing_.end(),
-                                    [finish](const TakesFinishing& f) { return f.id == finish; });
-    if (found == finishing_.end())
+    const auto [owner, at] = finishingOf(finish);
+    if (!owner)
         return; // the quit took them in already
-    TakesFinishing finishing = std::move(*found);
-    finishing_.erase(found);
+    TakesFinishing finishing = std::move(owner->finishing[at]);
+    owner->finishing.erase(owner->finishing.begin() + std::ptrdiff_t(at));
     // Finished on the take files' thread before this was told: this returns at once.
-    joinTakes(finishing, finishing.stopped->finish());
+    joinTakes(*owner, finishing, finishing.stopped->finish());
+    // A closed song's owner ends once the write of its takes is in, or at once when there was none.
+    owner->endIfDone();
     emit changed();
-    if (finishing_.empty())
+    if (!takesFinishing())
         for (const std::function<void()>& action : std::exchange(afterTakes_, {}))
             action();
 }
 
 bool AppModel::whenTakesIn(std::function<void()> action)
 {
-    if (finishing_.empty() || !doc)
+    if (!takesFinishing() || !doc)
         return false;
     afterTakes_.push_back(std::move(action));
     return true;
 }
 
-void AppModel::joinTakes(TakesFinishing& finishing, const std::vector<RecordedFile>& files)
+void AppModel::joinTakes(SongOwner& owner, TakesFinishing& finishing, const std::vector<RecordedFile>& files)
 {
-    const bool open = doc && doc->url == finishing.song;
+    const bool open = doc && &owner == owner_.get();
     if (!open && !finishing.closed)
         return;
     SongDocument& document = open ? *doc : *finishing.closed;
@@ -144,9 +144,10 @@ void AppModel::joinTakes(TakesFinishing& finishing, const std::vector<RecordedFi
         added = true;
     }
     if (!open) {
-        // Closed before its takes were in: they go into its song.json behind the close's save.
+        // Closed before its takes were in: they go into its song.json behind the close's save, and
+        // its lock stays until they are there.
         if (added)
-            saveClosed(document);
+            owner.save(document, false, true);
         return;
     }
     rebuild(recorded);

@@ -26,12 +26,22 @@ public:
     // taken: this studio holds the song now; heldElsewhere: another studio has the song open;
     // unavailable: no lock could be had (no such folder, no lock folder, no flock): nothing is held.
     using Outcome = RuruvavOzed::LockFile::Outcome;
+    // A song folder as the lock knows it, whatever path names it.
+    struct Identity {
+        dev_t device;
+        ino_t inode;
+        bool operator==(const Identity&) const = default;
+    };
 
     Outcome take(const std::filesystem::path& folder);
     void release();
     bool held() const { return lock_.held(); }
     // Whether this lock is the one held on the song folder at `folder`.
     bool holds(const std::filesystem::path& folder) const;
+    // The folder the held lock is on; none when nothing is held.
+    std::optional<Identity> identity() const { return held() ? song_ : std::nullopt; }
+    // The folder at `folder` (waits on the disk); none when it is no folder.
+    static std::optional<Identity> identity(const std::filesystem::path& folder);
 
     // The folder the locks of songs are kept in, made when it is not there; empty when there is none.
     static std::filesystem::path lockFolder();
@@ -39,12 +49,6 @@ public:
     static std::filesystem::path lockFile(const std::filesystem::path& folder);
 
 private:
-    struct Identity {
-        dev_t device;
-        ino_t inode;
-        bool operator==(const Identity&) const = default;
-    };
-    static std::optional<Identity> identity(const std::filesystem::path& folder);
 
     RuruvavOzed::LockFile lock_;
     std::optional<Identity> song_;

@@ -212,6 +212,8 @@ TEST(OneStudioPerSong, AStudioOpensTheSongItHoldsAgainAndLetsItGoWhenItClosesIt)
 
     const fs::path lock = SongLock::lockFile(song);
     first.model->closeSong();
+    // The lock goes once the close's write has landed.
+    first.model->waitForWrites();
     EXPECT_FALSE(fs::exists(lock)) << "the close left the song's lock file";
     second.model->openSong(song);
     EXPECT_TRUE(second.model->doc) << second.model->message;
@@ -236,6 +238,7 @@ TEST(OneStudioPerSong, ASongThatCannotBeLockedOpensAndOneHeldElsewhereDoesNot)
     AppModel& model = *studio.model;
     for (const Row& row : rows) {
         model.closeSong();
+        model.waitForWrites();
         model.setMessage({});
         OxbTesting::flockAnswer = row.answer;
         const LockFile::Flock previous = LockFile::useFlock(&OxbTesting::answeringFlock);

@@ -9,7 +9,9 @@
 
 #include "Platform/ViewKit/tests/EventLoopTurns.h"
 
+#include "OxbaneStudio/Model/Controller/SongLock.h"
 #include "RuruvavOzed/Engine/Latency.h"
+#include "RuruvavOzed/Song/LockFile.h"
 #include "RuruvavOzed/Song/SongDocument.h"
 #include "RuruvavOzed/Song/TempoGrid.h"
 #include "RuruvavOzed/Song/WAVFile.h"
@@ -463,17 +465,27 @@ TEST(Recording, UndoRightAfterStopOnASlowDiskTakesTheRecordingBack)
 
 // What a person may do while a stopped take's file is still being finished on a slow disk keeps the
 // take in its song's song.json, whole: quitting waits for the finish, within its bound; closing the
-// song or opening another one lets the take join the song as it was closed.
+// song or opening another one lets the take join the song as it was closed. The closed song stays
+// locked until its take is in its song.json: no other studio takes it meanwhile, and reopening it
+// right away waits for that write and reads the take.
 TEST(Recording, QuittingClosingOrOpeningAnotherSongWhileTheTakeIsFinishedKeepsTheTake)
 {
     struct Row {
         const char* what;
-        std::function<void(AppModel&)> then;
+        std::function<void(AppModel&, const fs::path& song)> then;
     };
     const Row rows[] = {
-        {"quit", [](AppModel& m) { m.terminate(); }},
-        {"close", [](AppModel& m) { m.closeSong(); }},
-        {"open-another", [](AppModel& m) {
+        {"quit", [](AppModel& m, const fs::path&) { m.terminate(); }},
+        {"close", [](AppModel& m, const fs::path&) { m.closeSong(); }},
+        {"close-reopen",
+         [](AppModel& m, const fs::path& song) {
+             m.closeSong();
+             LockFile other;
+             EXPECT_EQ(other.take(SongLock::lockFile(song)), LockFile::Outcome::heldElsewhere)
+                 << "the song's lock went before its take was in";
+             m.beginOpenSong(song);
+         }},
+        {"open-another", [](AppModel& m, const fs::path&) {
              m.load(m.createSong(StudioTest::scratch("finish-other") / "Other.talvek", "Other"), true);
          }},
     };
@@ -491,8 +503,10 @@ TEST(Recording, QuittingClosingOrOpeningAnotherSongWhileTheTakeIsFinishedKeepsTh
         m.stop();
         ASSERT_TRUE(m.takesFinishing());
         const int64_t roundTrip = m.compensation();
-        row.then(m);
-        ASSERT_TRUE(StudioTest::until([&] { return !m.takesFinishing(); }));
+        row.then(m, r.folder);
+        ASSERT_TRUE(StudioTest::until([&] { return !m.takesFinishing() && !m.isOpeningSong(); }));
+        if (m.doc && m.doc->url == r.folder)
+            EXPECT_EQ(m.doc->song.takes.size(), 1u) << "the song was read again before its take was saved";
         m.waitForWrites();
         const SongDocument saved = SongDocument::open(r.folder);
         ASSERT_EQ(saved.song.takes.size(), 1u);

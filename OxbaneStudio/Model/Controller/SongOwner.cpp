@@ -1,0 +1,216 @@
+#include "OxbaneStudio/Model/Controller/SongOwner.h"
+
+#include "OxbaneStudio/Model/Controller/OrphanAudio.h"
+#include "RuruvavOzed/Song/AtomicFile.h"
+
+namespace OxbaneStudio {
+
+using namespace RuruvavOzed;
+namespace fs = std::filesystem;
+
+void SongOwner::Hold::take()
+{
+    std::lock_guard guard(mutex);
+    if (asked)
+        return;
+    asked = true;
+    // A song just made is held from here on; should another studio have taken it in the moment since
+    // it was made, this one still keeps it open.
+    if (!lock.held())
+        lock.take(folder);
+}
+
+void SongOwner::Hold::release()
+{
+    // At the quit a write of the quit's own may still be taking the lock: the process's end lets the
+    // kernel drop it, and the window's thread does not wait for that write's disk.
+    std::unique_lock guard(mutex, std::try_to_lock);
+    if (guard)
+        lock.release();
+}
+
+SongOwner::SongOwner(fs::path folder, std::optional<SongLock> lock, std::function<void(const Outcome&)> told,
+                     std::function<void()> ended)
+    : folder_(std::move(folder)), hold_(std::make_shared<Hold>()), onTold_(std::move(told)), onEnded_(std::move(ended)),
+      queue_([this](bool ok) { this->told(ok); })
+{
+    hold_->asked = lock.has_value();
+    if (lock)
+        hold_->lock = std::move(*lock);
+    hold_->folder = folder_;
+}
+
+SongOwner::~SongOwner() = default;
+
+std::optional<SongLock::Identity> SongOwner::identity() const
+{
+    std::unique_lock guard(hold_->mutex, std::try_to_lock);
+    return guard ? hold_->lock.identity() : std::nullopt;
+}
+
+void SongOwner::save(const SongDocument& document, bool sweep, bool always)
+{
+    std::string bytes;
+    try {
+        bytes = document.song.encode();
+    } catch (const std::exception&) {
+        bytes.clear();
+    }
+    // A song that song.json already holds as this studio wrote it is not written again: on a busy
+    // disk a write and its rename take seconds, and a quit waits for them.
+    bool held = false;
+    const fs::path file = document.jsonURL();
+    if (bytes.empty() || always) {
+    } else if (!queue_.pending()) {
+        held = alreadyWritten(file, bytes);
+    } else if (newest_ && newest_->file == file && newest_->bytes == bytes) {
+        // The write on its way holds the song: it is, or will be, the file, unless another program
+        // replaced the file since it landed.
+        std::lock_guard lock(newest_->mutex);
+        held = !newest_->landed || stillStands(newest_->file, newest_->time, newest_->size);
+    }
+    // The sweep lists the audio folder, which may sit on a slow disk: the write's job does it. A song
+    // whose lock is still to be taken gets a write that takes it.
+    if (held && !sweep && hold_->asked)
+        return;
+    auto save = std::make_shared<Save>();
+    save->file = file;
+    save->bytes = std::move(bytes);
+    newest_ = save;
+    // A write given stands in for one of the queue not begun yet: a sweep leaves out the song's save
+    // only when song.json holds the song as the sweep begins.
+    queue_.start(write(document, save, hold_, held, sweep));
+}
+
+std::function<bool()> SongOwner::write(SongDocument document, std::shared_ptr<Save> save, std::shared_ptr<Hold> hold,
+                                       bool held, bool sweep)
+{
+    return [document = std::move(document), save = std::move(save), hold = std::move(hold), held, sweep] {
+        hold->take();
+        try {
+            bool saves = !held;
+            if (held) {
+                try {
+                    saves = AtomicFile::read(save->file) != save->bytes;
+                } catch (const std::exception&) {
+                    saves = true;
+                }
+            }
+            std::optional<fs::path> movedAside;
+            if (saves)
+                movedAside = document.save();
+            std::lock_guard lock(save->mutex);
+            save->movedAside = std::move(movedAside);
+        } catch (const std::exception& error) {
+            std::lock_guard lock(save->mutex);
+            save->error = error.what();
+            return false;
+        }
+        std::error_code error;
+        {
+            std::lock_guard lock(save->mutex);
+            save->time = fs::last_write_time(save->file, error);
+            save->size = error ? 0 : fs::file_size(save->file, error);
+            save->landed = !error;
+        }
+        if (sweep) {
+            const fs::path audio = document.audioURL();
+            for (const std::string& name : OrphanAudio::find(audio, document.song))
+                OrphanAudio::trash(audio / name);
+        }
+        return true;
+    };
+}
+
+void SongOwner::told(bool ok)
+{
+    Outcome outcome;
+    {
+        std::lock_guard lock(newest_->mutex);
+        outcome.ok = ok;
+        outcome.error = newest_->error;
+        outcome.movedAside = newest_->movedAside;
+        if (!ok || !newest_->landed || newest_->bytes.empty())
+            written_.reset();
+        else
+            written_ = Written{newest_->file, newest_->bytes, newest_->time, newest_->size};
+    }
+    // Said before the lock can go: what a close's write came to is told while the song is still held.
+    if (onTold_)
+        onTold_(outcome);
+    endIfDone();
+}
+
+void SongOwner::noteWritten(const fs::path& file, std::string bytes)
+{
+    std::error_code error;
+    const auto time = fs::last_write_time(file, error);
+    const auto size = error ? 0 : fs::file_size(file, error);
+    if (error || bytes.empty())
+        written_.reset();
+    else
+        written_ = Written{file, std::move(bytes), time, size};
+}
+
+bool SongOwner::alreadyWritten(const fs::path& file, const std::string& bytes) const
+{
+    if (!written_ || written_->file != file || written_->bytes != bytes)
+        return false;
+    return stillStands(written_->file, written_->time, written_->size);
+}
+
+bool SongOwner::stillStands(const fs::path& file, fs::file_time_type time, std::uintmax_t size)
+{
+    // The file is still the one written, not one another program (or the user) put in its place.
+    std::error_code error;
+    const auto now = fs::last_write_time(file, error);
+    const auto bytes = fs::file_size(file, error);
+    return !error && now == time && bytes == size;
+}
+
+void SongOwner::close()
+{
+    closed_ = true;
+    endIfDone();
+}
+
+void SongOwner::endIfDone()
+{
+    if (closed_ && !ended_ && !queue_.pending() && finishing.empty())
+        end();
+}
+
+void SongOwner::whenEnded(std::function<void()> then)
+{
+    if (ended_)
+        then();
+    else
+        whenEnded_.push_back(std::move(then));
+}
+
+void SongOwner::finish()
+{
+    queue_.finish();
+    endIfDone();
+}
+
+bool SongOwner::endWithin(std::chrono::milliseconds limit)
+{
+    const bool inPlace = queue_.finishWithin(limit);
+    closed_ = true;
+    if (!ended_)
+        end();
+    return inPlace;
+}
+
+void SongOwner::end()
+{
+    ended_ = true;
+    hold_->release();
+    for (const std::function<void()>& then : std::exchange(whenEnded_, {}))
+        then();
+    if (onEnded_)
+        onEnded_();
+}
+
+} // namespace OxbaneStudio

@@ -1,0 +1,157 @@
+#pragma once
+// The owner of one song this studio opened, from its open to the end of its last write. It holds
+// what must outlive the song's place in the window: the song's lock (SongLock), the queue of its
+// song.json writes (QueuedWrites) with what the last one left on the disk, the takes of its
+// recordings still being finished, and the orphan sweep, which runs behind the close's write.
+// AppModel keeps what the window shows; a closed song's owner lives on until its end.
+//
+// Its end runs once, in `end`, in this order: the song is closed (the window writes nothing more
+// into it); the close's write, and the write of every take finished after the close, has landed or
+// failed and what it came to has been said; then the lock goes. So no studio, this one reopening
+// the song or another, reads song.json before the close's write is in it, and no take finished
+// after the close lands in a folder nobody holds. The quit ends the owner within its bound instead:
+// the lock goes once the writes landed or the bound passed, as the process ends.
+//
+// Main thread only. When the open brought no lock (a song just made), the song's first write
+// takes it on the writer's thread, as making the lock file waits for the disk.
+
+#include "OxbaneStudio/Model/Controller/SongLock.h"
+#include "RuruvavOzed/Engine/AudioEngine.h"
+#include "RuruvavOzed/Song/QueuedWrites.h"
+#include "RuruvavOzed/Song/SongDocument.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace OxbaneStudio {
+
+class SongOwner {
+public:
+    // A take being recorded: the track, its file's name and where it starts.
+    struct PendingTake {
+        std::int64_t track = 0;
+        std::string file;
+        std::int64_t start = 0;
+    };
+    // A stopped recording whose take files are being finished on the take files' thread, and what
+    // its takes join the song with once they are.
+    struct TakesFinishing {
+        std::uint64_t id = 0;
+        std::shared_ptr<RuruvavOzed::AudioEngine::Stopped> stopped;
+        std::vector<PendingTake> pending;
+        std::string skipped; // the tracks left out, as said
+        std::string lead;    // what the take's message follows (the recording stopped at the limit)
+        std::string shown;   // the message the stop left: one said after it stays
+        // The song as it was closed, when it was closed before its takes were in.
+        std::optional<RuruvavOzed::SongDocument> closed;
+    };
+    // What the newest write of song.json came to: why it failed, or where the song.json it could not
+    // read back was moved aside.
+    struct Outcome {
+        bool ok = true;
+        std::string error;
+        std::optional<std::filesystem::path> movedAside;
+    };
+
+    // `lock`: the song's, when the open took it or tried to (else the first write takes it). `told`
+    // hears every newest write's outcome, on this thread; `ended` runs once the owner's end ran.
+    SongOwner(std::filesystem::path folder, std::optional<SongLock> lock, std::function<void(const Outcome&)> told,
+              std::function<void()> ended);
+    // Waits for the writes on their way.
+    ~SongOwner();
+    SongOwner(const SongOwner&) = delete;
+    SongOwner& operator=(const SongOwner&) = delete;
+
+    const std::filesystem::path& folder() const { return folder_; }
+    // The song folder's device and inode, as its lock was taken on them; none without a lock.
+    std::optional<SongLock::Identity> identity() const;
+
+    // ----- writes
+    // Hands song.json's write of `document` to the queue, unless the file holds it already (one that
+    // does not encode is left to the write, which says why). With `sweep`, the song's WAV files no take
+    // names go to the trash once that write has landed. `always`: written even when the file holds it.
+    void save(const RuruvavOzed::SongDocument& document, bool sweep, bool always = false);
+    // Notes that `file` holds `bytes` as it stands now (song.json as the open read it).
+    void noteWritten(const std::filesystem::path& file, std::string bytes);
+    // Whether a write was given whose outcome has not been told yet.
+    bool writing() const { return queue_.pending(); }
+
+    // ----- takes still being finished, in the order stopped
+    std::vector<TakesFinishing> finishing;
+
+    // ----- the end
+    // The song left the window: the owner ends once its last write and its takes are in.
+    void close();
+    bool closed() const { return closed_; }
+    bool ended() const { return ended_; }
+    // Ends a closed owner whose writes and takes are all in (after a take joined its song).
+    void endIfDone();
+    // Runs `then` once the owner has ended: at once when it has.
+    void whenEnded(std::function<void()> then);
+    // Waits for every write given to land and tells it (tests that read the files, an open read on
+    // this thread); a closed owner then ends unless takes are still being finished.
+    void finish();
+    // The quit's end: the writes renamed into place within `limit` (QueuedWrites::finishWithin),
+    // then the owner ends whatever they came to. True when they were in place in time.
+    bool endWithin(std::chrono::milliseconds limit);
+
+private:
+    // What one write of song.json holds and how it went, filled on the writing thread before the
+    // queue tells its outcome; every field the writer fills is read and written under `mutex`.
+    struct Save {
+        std::filesystem::path file;
+        std::string bytes;
+        std::mutex mutex;
+        std::string error;
+        std::optional<std::filesystem::path> movedAside;
+        bool landed = false;
+        std::filesystem::file_time_type time;
+        std::uintmax_t size = 0;
+    };
+    // The lock, shared with the writer's thread, which takes it when the open did not.
+    struct Hold {
+        std::mutex mutex;
+        SongLock lock;
+        std::filesystem::path folder;
+        std::atomic<bool> asked{false}; // taken, or tried and not to be tried again
+        void take();
+        void release();
+    };
+    // What the last write left, and the file it left: a write of the same song over that same file
+    // writes nothing.
+    struct Written {
+        std::filesystem::path file;
+        std::string bytes;
+        std::filesystem::file_time_type time;
+        std::uintmax_t size = 0;
+    };
+
+    static std::function<bool()> write(RuruvavOzed::SongDocument document, std::shared_ptr<Save> save,
+                                       std::shared_ptr<Hold> hold, bool held, bool sweep);
+    bool alreadyWritten(const std::filesystem::path& file, const std::string& bytes) const;
+    // Whether `file` is still the one written with that time and size.
+    static bool stillStands(const std::filesystem::path& file, std::filesystem::file_time_type time, std::uintmax_t size);
+    void told(bool ok);
+    void end();
+
+    std::filesystem::path folder_;
+    std::shared_ptr<Hold> hold_;
+    std::function<void(const Outcome&)> onTold_;
+    std::function<void()> onEnded_;
+    std::vector<std::function<void()>> whenEnded_;
+    std::optional<Written> written_;
+    std::shared_ptr<Save> newest_; // of the newest write given
+    bool closed_ = false;
+    bool ended_ = false;
+    RuruvavOzed::QueuedWrites queue_; // last: it goes first, waiting for its writer
+};
+
+} // namespace OxbaneStudio

@@ -1,0 +1,246 @@
+// A song closed while its last write is still on its way, on a disk that holds song.json's rename:
+// the song stays locked until that write has landed or failed and been said, so that reopening it
+// here or opening it in a second studio reads what the close wrote, and an edit made after keeps it.
+// The quit lets the lock go once its bound has passed, the held write written once.
+
+#include "StudioTestSupport.h"
+
+#include "OxbaneStudio/Model/Controller/SongLock.h"
+#include "RuruvavOzed/Song/AtomicFile.h"
+#include "RuruvavOzed/Song/LockFile.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <thread>
+
+using namespace OxbaneStudio;
+using namespace RuruvavOzed;
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+// A disk that holds every rename onto a song.json until it is let go, or fails them.
+struct HeldRenames {
+    static inline std::mutex mutex;
+    static inline std::condition_variable changed;
+    static inline bool holding = false;
+    static inline int failWith = 0; // errno of the renames that fail; 0: they pass
+    static inline int waiting = 0;
+    static inline std::atomic<int> renames{0}; // onto a song.json
+
+    static bool ontoSongJson(const char* to) { return fs::path(to).filename() == "song.json"; }
+    static int rename(const char* from, const char* to)
+    {
+        if (ontoSongJson(to)) {
+            ++renames;
+            std::unique_lock lock(mutex);
+            ++waiting;
+            changed.notify_all();
+            changed.wait(lock, [] { return !holding; });
+            --waiting;
+            changed.notify_all();
+            if (failWith != 0) {
+                errno = failWith;
+                return -1;
+            }
+        }
+        return ::rename(from, to);
+    }
+
+    HeldRenames(int failing = 0)
+    {
+        std::lock_guard lock(mutex);
+        holding = true;
+        failWith = failing;
+        renames = 0;
+        AtomicFile::setRenameForTests(&rename);
+    }
+    ~HeldRenames()
+    {
+        letGo();
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [] { return waiting == 0; });
+        AtomicFile::setRenameForTests(nullptr);
+    }
+    // Waits until a write is held at its rename.
+    static void held()
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [] { return waiting > 0; });
+    }
+    static void letGo()
+    {
+        std::lock_guard lock(mutex);
+        holding = false;
+        changed.notify_all();
+    }
+};
+
+Song saved(const fs::path& song) { return Song::decode(AtomicFile::read(song / "song.json")); }
+
+// Whether another holder could take the song's lock now (it is let go again at once).
+bool lockFree(const fs::path& song)
+{
+    LockFile other;
+    return other.take(SongLock::lockFile(song)) != LockFile::Outcome::heldElsewhere;
+}
+
+// Opens `song` in the studio on its launch's thread, its open's writes landed.
+void openSong(StudioTest::Studio& studio, const fs::path& song)
+{
+    studio.model->engine.prepareHeadless(48000);
+    studio.model->openSong(song);
+    ASSERT_TRUE(studio.model->doc) << studio.model->message;
+    studio.model->waitForWrites();
+}
+
+// Opens the song as a click does, on a worker; true once the open ended.
+bool openAsAClickDoes(AppModel& model, const fs::path& song)
+{
+    model.beginOpenSong(song);
+    return StudioTest::until([&] { return !model.isOpeningSong(); });
+}
+
+} // namespace
+
+// Closed with its close's write held at its rename, the song is opened right away again: by the
+// same studio (it shows "Opening…" until the close's write is in, then reads it) or by a second
+// studio (the song is still held; opened once it is let go, it reads the close's save). Either way an
+// edit made after the open joins the close's.
+TEST(SongOwner, ASongReopenedHereOrOpenedElsewhereRightAfterItsCloseReadsWhatTheCloseWrote)
+{
+    StudioTest::FreshSettings fresh;
+    for (const bool elsewhere : {false, true}) {
+        SCOPED_TRACE(elsewhere ? "a second studio" : "the same studio");
+        const fs::path song = StudioTest::songWithATake(elsewhere ? "owner-elsewhere" : "owner-again");
+        StudioTest::Studio first;
+        ASSERT_NO_FATAL_FAILURE(openSong(first, song));
+
+        std::optional<HeldRenames> disk(std::in_place);
+        first.model->songBinding().edit([](Song& s) { s.tracks.at(0).name = "Lead, named before the close"; });
+        first.model->closeSong();
+        HeldRenames::held();
+        EXPECT_FALSE(lockFree(song)) << "the lock went before the close's write landed";
+
+        StudioTest::Studio second;
+        second.model->engine.prepareHeadless(48000);
+        AppModel& opener = elsewhere ? *second.model : *first.model;
+        if (elsewhere) {
+            ASSERT_TRUE(openAsAClickDoes(opener, song));
+            EXPECT_FALSE(opener.doc) << "opened a song whose close is still being written";
+            EXPECT_EQ(opener.message, "Dusk.talvek is already open in another Oxbane Studio (a song opens in one studio at a time).");
+            disk.reset();
+            first.model->waitForWrites();
+            EXPECT_TRUE(lockFree(song));
+            ASSERT_TRUE(openAsAClickDoes(opener, song));
+        } else {
+            opener.beginOpenSong(song);
+            // Long enough for the song to be read, were it read now.
+            StudioTest::outlast(500);
+            EXPECT_TRUE(opener.isOpeningSong());
+            EXPECT_FALSE(opener.doc) << "reopened before the close's write landed";
+            disk.reset();
+            ASSERT_TRUE(StudioTest::until([&] { return !opener.isOpeningSong(); }));
+        }
+        ASSERT_TRUE(opener.doc) << opener.message;
+        EXPECT_EQ(opener.doc->song.tracks.at(0).name, "Lead, named before the close");
+
+        opener.songBinding().edit([](Song& s) { s.tracks.at(0).level = 0.25; });
+        opener.saveNow();
+        opener.waitForWrites();
+        const Song after = saved(song);
+        EXPECT_EQ(after.tracks.at(0).name, "Lead, named before the close") << "the close's save was written over";
+        EXPECT_EQ(after.tracks.at(0).level, 0.25);
+        opener.closeSong();
+        opener.waitForWrites();
+    }
+}
+
+// The lock goes only once the close's write has landed, or failed and said so: what it came to is on
+// the status line while the song is still held.
+TEST(SongOwner, TheLockGoesOnlyOnceTheClosesWriteLandedOrFailedAndWasSaid)
+{
+    StudioTest::FreshSettings fresh;
+    struct Row {
+        const char* what;
+        int failing;
+        const char* said;
+    };
+    for (const Row& row : {Row{"lands", 0, ""}, Row{"fails", EACCES, "Could not save song.json: "}}) {
+        SCOPED_TRACE(row.what);
+        const fs::path song = StudioTest::songWithATake(std::string("owner-lock-") + row.what);
+        StudioTest::Studio studio;
+        AppModel& model = *studio.model;
+        ASSERT_NO_FATAL_FAILURE(openSong(studio, song));
+        const fs::path lock = SongLock::lockFile(song);
+
+        std::optional<bool> freeWhenSaid;
+        const auto watch = QObject::connect(&model, &AppModel::changed, [&] {
+            if (!freeWhenSaid && std::string_view(row.said).size() > 0 && model.message.starts_with(row.said))
+                freeWhenSaid = lockFree(song);
+        });
+        {
+            HeldRenames disk(row.failing);
+            model.songBinding().edit([](Song& s) { s.tracks.at(0).name = "Lead"; });
+            model.closeSong();
+            HeldRenames::held();
+            EXPECT_TRUE(fs::exists(lock));
+            EXPECT_FALSE(lockFree(song));
+        }
+        ASSERT_TRUE(StudioTest::until([&] { return lockFree(song); }));
+        EXPECT_FALSE(fs::exists(lock)) << "the end left the song's lock file";
+        QObject::disconnect(watch);
+        if (row.failing) {
+            EXPECT_TRUE(model.message.starts_with(row.said)) << model.message;
+            EXPECT_EQ(freeWhenSaid, std::optional<bool>(false)) << "the failure was said after the lock went";
+            EXPECT_EQ(saved(song).tracks.at(0).name, "Track 1");
+        } else {
+            EXPECT_EQ(saved(song).tracks.at(0).name, "Lead");
+        }
+    }
+}
+
+// The quit with the song's write held at its rename: it ends within its bound, the held write
+// written once (not again beside the writer), and the lock goes as the bound passes.
+TEST(SongOwner, TheQuitWithAHeldWriteEndsWithinItsBoundAndWritesItOnce)
+{
+    StudioTest::FreshSettings fresh;
+    const fs::path song = StudioTest::songWithATake("owner-quit");
+    StudioTest::Studio studio;
+    AppModel& model = *studio.model;
+    ASSERT_NO_FATAL_FAILURE(openSong(studio, song));
+    HeldRenames disk;
+    model.songBinding().edit([](Song& s) { s.tracks.at(0).name = "Lead"; });
+    model.saveNow();
+    HeldRenames::held();
+    // The disk comes back long after the bound, so that a quit that waits for it shows.
+    std::mutex mutex;
+    std::condition_variable quitEnded;
+    bool ended = false;
+    std::thread comesBack([&] {
+        std::unique_lock lock(mutex);
+        quitEnded.wait_for(lock, 10s, [&] { return ended; });
+        HeldRenames::letGo();
+    });
+    const auto began = std::chrono::steady_clock::now();
+    model.terminate();
+    const auto took = std::chrono::steady_clock::now() - began;
+    EXPECT_TRUE(lockFree(song)) << "the quit kept the song's lock";
+    {
+        std::lock_guard lock(mutex);
+        ended = true;
+    }
+    quitEnded.notify_all();
+    comesBack.join();
+    model.waitForWrites();
+    EXPECT_LT(took, 8s) << "the quit waited for the held rename";
+    EXPECT_EQ(HeldRenames::renames, 1) << "the quit wrote the held write a second time";
+}
