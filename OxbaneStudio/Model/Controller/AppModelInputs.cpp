@@ -77,7 +77,9 @@ void AppModel::followLiveInputs()
         if (liveInputs.count(input) && !used.count(input) && !dismissedInputs.count(input))
             candidates.push_back(input);
 
-    if (doc->song.takes.empty() && !isPlaying && !busy) {
+    // A stopped recording's takes still being finished are the song's first takes: the rows stay as
+    // recorded and the stop's message stays to be read.
+    if (doc->song.takes.empty() && !takesFinishing() && !isPlaying && !busy) {
         for (const std::int64_t input : candidates) {
             if (std::int64_t(doc->song.tracks.size()) >= maxTracks)
                 break;
@@ -93,7 +95,7 @@ void AppModel::followLiveInputs()
 
 void AppModel::setRowsFromLiveInputs()
 {
-    if (!doc || !doc->song.takes.empty() || isPlaying)
+    if (!doc || !doc->song.takes.empty() || takesFinishing() || isPlaying)
         return;
     std::vector<std::int64_t> live;
     for (const std::int64_t input : detectedInputs())

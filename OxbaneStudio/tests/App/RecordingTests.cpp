@@ -463,6 +463,33 @@ TEST(Recording, UndoRightAfterStopOnASlowDiskTakesTheRecordingBack)
     EXPECT_EQ(m.history.redoLabel(), std::optional<std::string>("Recording"));
 }
 
+// Signal on the free inputs while a song's first take is still being finished on a slow disk adds no
+// row and leaves what the stop said: the song has its take, only not in it yet.
+TEST(Recording, SignalWhileTheFirstTakeIsFinishedAddsNoRowAndKeepsWhatTheStopSaid)
+{
+    Rigged r("finish-signal", 4);
+    AppModel& m = r.model;
+    ASSERT_TRUE(m.device) << m.deviceError.value_or("");
+    r.armFirstOn(1);
+    m.waitForWrites();
+    const SlowFinishes slow(m.doc->audioURL());
+    m.record();
+    ASSERT_TRUE(r.playUntil(*m.recordStart + 48000));
+    m.stop();
+    ASSERT_TRUE(m.takesFinishing());
+    const size_t rows = m.doc->song.tracks.size();
+    const std::string said = m.message;
+    // Past the new song's first gathering of rows and the inputs' next looks at their signal.
+    for (int i = 0; i < 48 && m.takesFinishing(); ++i) {
+        r.ticks(1);
+        EXPECT_EQ(m.doc->song.tracks.size(), rows) << "tick " << m.tick;
+        EXPECT_EQ(m.message, said) << "tick " << m.tick;
+    }
+    ASSERT_TRUE(StudioTest::until([&] { return !m.takesFinishing(); }));
+    EXPECT_EQ(m.doc->song.takes.size(), 1u) << m.message;
+    EXPECT_EQ(m.doc->song.tracks.size(), rows);
+}
+
 // What a person may do while a stopped take's file is still being finished on a slow disk keeps the
 // take in its song's song.json, whole: quitting waits for the finish, within its bound; closing the
 // song or opening another one lets the take join the song as it was closed. The closed song stays
