@@ -87,7 +87,17 @@ public:
     struct WetRender {
         WetKey key;
         RuruvavOzed::AudioEngine::TrackFile audio;
+        RuruvavOzed::Render::Overview peaks;
         RuruvavOzed::AudioEngine::TrackFile dry; // what it was printed from: a new sound prints from it again
+        RuruvavOzed::Render::Overview dryPeaks;
+    };
+    // A track's dry render as its worker hands it back: a scratch file and its overview or, where no
+    // scratch file can be made (`noScratch` says why), the samples in memory.
+    struct DryRender {
+        RuruvavOzed::AudioEngine::TrackFile file;
+        RuruvavOzed::Render::Overview peaks;
+        std::vector<float> heap;
+        std::string noScratch;
     };
 
     // What the start-up reads from outside the controller. `fromProcess` is the running studio's;
@@ -333,15 +343,14 @@ public:
     // rendered on a worker into a scratch file (in memory where none can be made).
     void preEQAudio(std::int64_t track, std::function<void(RuruvavOzed::HeldSamples)> done);
     std::vector<float> dryAudio(std::int64_t track);
-    // The same in a scratch file; null for a track without audio or when no file can be made (then
-    // `error`, when given, says why).
-    RuruvavOzed::AudioEngine::TrackFile dryFile(std::int64_t track, std::string* error = nullptr);
     // The track's dry render as it already has it, when that is the song as it now is: what it
     // plays without a sounding board, or what its board's print was made from; else null.
     RuruvavOzed::AudioEngine::TrackFile currentDry(std::int64_t track) const;
     std::vector<RuruvavOzed::Track> boardedTracks() const;
-    void hand(std::int64_t track, std::vector<float> audio, bool overview);
-    void handFile(std::int64_t track, RuruvavOzed::AudioEngine::TrackFile file, bool overview = true);
+    // What the track plays from now on, with its overview (`peaks`, made where the audio was; for a
+    // file, none keeps the overview shown: a window's patch).
+    void hand(std::int64_t track, std::vector<float> audio, const RuruvavOzed::Render::Overview* peaks = nullptr);
+    void handFile(std::int64_t track, RuruvavOzed::AudioEngine::TrackFile file, const RuruvavOzed::Render::Overview* peaks);
     void trySwap(std::int64_t track);
     void scheduleBoardRender();
 
@@ -514,17 +523,15 @@ private:
                         const std::filesystem::path& folder);
 
     void renderThroughBoard(std::int64_t track, const RuruvavOzed::Board& board, RuruvavOzed::AudioEngine::TrackFile dry,
-                            WetKey key, int ticket);
-    // A long track's dry render, off the window's thread; it lands only while `ticket` is the
-    // track's newest, then goes on as dryRendered.
+                            RuruvavOzed::Render::Overview dryPeaks, WetKey key, int ticket);
+    // A track's dry render, off the window's thread however short the track; it lands only while
+    // `ticket` is the track's newest, then goes on as dryRendered.
     void renderDryInBackground(std::int64_t track, std::optional<RuruvavOzed::Board> board, WetKey wet, int ticket,
                                std::int64_t length);
-    // Hands the dry render to the engine (`peaks`, when given, are its overview) and, for a
-    // sounding board, starts its print; without a file (`noScratch` says why) the track plays
-    // from memory as recorded.
+    // Hands the dry render to the engine and, for a sounding board, starts its print; without a
+    // file the track plays from memory as recorded.
     void dryRendered(std::int64_t track, const std::optional<RuruvavOzed::Board>& board, WetKey wet, int ticket,
-                     RuruvavOzed::AudioEngine::TrackFile dry, const RuruvavOzed::Render::Overview* peaks,
-                     const std::string& noScratch);
+                     DryRender dry);
     bool openOne(const RuruvavOzed::AudioDeviceInfo& target, double sampleRate, std::int64_t bufferFrames);
     // The state an open device brings: the inputs it has, its reported round trip and the one
     // measured earlier (`stored`: latency.json's, read where the device was opened).

@@ -13,6 +13,7 @@
 #include "OxbaneStudio/Model/Controller/AppModel.h"
 
 #include "OxbaneStudio/Model/Controller/Background.h"
+#include "OxbaneStudio/Model/Controller/Workers.h"
 #include "RuruvavOzed/Boards/BoardChain.h"
 #include "RuruvavOzed/Boards/BoardSwap.h"
 #include "RuruvavOzed/Boards/EffectComponent.h"
@@ -41,10 +42,6 @@ constexpr double swapRetrySeconds = 0.02;
 constexpr double debouncePlaying = 0.15;
 constexpr double debounceStopped = 0.6;
 constexpr float printFloor = 0.00001f;
-// About five seconds at 48 kHz: a track this long renders while the window waits no more than a
-// frame or two; a longer one renders on a worker and comes in when it is done.
-constexpr std::int64_t renderAtOnceSamples = std::int64_t{1} << 18;
-
 std::optional<size_t> slotOf(const Song& song, std::int64_t track)
 {
     for (size_t i = 0; i < song.tracks.size(); ++i)
@@ -126,21 +123,6 @@ AudioEngine::TrackFile AppModel::currentDry(std::int64_t track) const
     return nullptr;
 }
 
-AudioEngine::TrackFile AppModel::dryFile(std::int64_t track, std::string* error)
-{
-    const std::int64_t length = doc ? Render::trackLength(doc->song, track) : 0;
-    if (length < 1)
-        return nullptr;
-    try {
-        return Render::trackFile(track, *doc, length, SampleFile::scratchFolder());
-    } catch (const std::system_error& failure) {
-        // No room for scratch files: the track is rendered into memory as before.
-        if (error)
-            *error = failure.what();
-        return nullptr;
-    }
-}
-
 std::vector<Track> AppModel::boardedTracks() const
 {
     std::vector<Track> result;
@@ -176,27 +158,26 @@ void AppModel::rebuild(const std::vector<std::int64_t>& tracks)
         const auto cached = wetCache.find(key);
         if (!sounding.empty() && cached != wetCache.end() && cached->second.key == wet) {
             rendering.erase(id);
-            handFile(id, cached->second.audio);
+            handFile(id, cached->second.audio, &cached->second.peaks);
             continue;
         }
-        // The track goes to the engine as a mapped scratch file, rendered a block at a time, so
-        // that however long the song is none of it sits in memory; a board prints from that file.
+        // The track goes to the engine as a mapped scratch file, rendered a block at a time on a
+        // worker, so that however long the song is none of it sits in memory and the window's thread
+        // neither reads the takes nor waits for the file to reach the disk; a board prints from it.
         const std::int64_t length = Render::trackLength(doc->song, id);
         const bool soundOnly = !sounding.empty() && cached != wetCache.end() && cached->second.dry &&
                                cached->second.key.segments == wet.segments &&
                                cached->second.key.sampleRate == wet.sampleRate;
         if (soundOnly) {
             // The takes are as they were: the board prints from the dry render it printed from before.
-            renderThroughBoard(id, *board, cached->second.dry, std::move(wet), ticket);
+            renderThroughBoard(id, *board, cached->second.dry, cached->second.dryPeaks, std::move(wet), ticket);
             continue;
         }
-        if (length > renderAtOnceSamples) {
-            renderDryInBackground(id, board, std::move(wet), ticket, length);
+        if (length < 1) {
+            dryRendered(id, board, std::move(wet), ticket, DryRender{});
             continue;
         }
-        std::string noScratch;
-        AudioEngine::TrackFile dry = dryFile(id, &noScratch);
-        dryRendered(id, board, std::move(wet), ticket, std::move(dry), nullptr, noScratch);
+        renderDryInBackground(id, board, std::move(wet), ticket, length);
     }
     updateTimeline();
     emit changed();
@@ -209,26 +190,30 @@ void AppModel::renderDryInBackground(std::int64_t track, std::optional<Board> bo
     rendering.insert(track);
     auto source = std::make_shared<const SongDocument>(*doc);
     QPointer<AppModel> self(this);
-    QThreadPool::globalInstance()->start([self, source, track, length, board = std::move(board), wet = std::move(wet),
+    renderPool().start([self, source, track, length, board = std::move(board), wet = std::move(wet),
                                           ticket]() mutable {
-        AudioEngine::TrackFile dry;
-        Render::Overview peaks;
-        std::string error;
+        DryRender dry;
         try {
-            dry = Render::trackFile(track, *source, length, SampleFile::scratchFolder());
-            peaks = Render::fileOverview(*dry, overviewBucket);
+            dry.file = Render::trackFile(track, *source, length, SampleFile::scratchFolder());
+            dry.peaks = Render::fileOverview(*dry.file, overviewBucket);
         } catch (const std::exception& failure) {
-            dry = nullptr;
-            error = failure.what();
+            // No scratch file can be made (a full disk): the track is heard from memory.
+            dry = DryRender{};
+            dry.noScratch = failure.what();
+            try {
+                Render::track(track, *source, length, dry.heap);
+            } catch (const std::exception&) {
+                dry.heap.clear();
+            }
+            dry.peaks = Render::overview(dry.heap, overviewBucket);
         }
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [self, track, board = std::move(board), wet = std::move(wet), ticket, dry = std::move(dry),
-             peaks = std::move(peaks), error]() mutable {
+            [self, track, board = std::move(board), wet = std::move(wet), ticket, dry = std::move(dry)]() mutable {
                 // A newer edit of the track, or another song, has its own render on the way.
                 if (!self || !self->doc || !self->doc->song.track(track) || !self->tickets.isCurrent(ticket, int(track)))
                     return;
-                self->dryRendered(track, board, std::move(wet), ticket, std::move(dry), &peaks, error);
+                self->dryRendered(track, board, std::move(wet), ticket, std::move(dry));
                 self->updateTimeline();
                 emit self->changed();
             },
@@ -237,25 +222,19 @@ void AppModel::renderDryInBackground(std::int64_t track, std::optional<Board> bo
 }
 
 void AppModel::dryRendered(std::int64_t track, const std::optional<Board>& board, WetKey wet, int ticket,
-                           AudioEngine::TrackFile dry, const Render::Overview* peaks, const std::string& noScratch)
+                           DryRender dry)
 {
     const int key = int(track);
-    const auto handDry = [&] {
-        const auto slot = peaks ? slotOf(doc->song, track) : std::nullopt;
-        if (slot)
-            overviews[*slot] = *peaks;
-        handFile(track, dry, !slot);
-    };
-    if (!dry || wet.sounding.empty()) {
+    if (!dry.file || wet.sounding.empty()) {
         rendering.erase(track);
         wetCache.erase(key);
-        if (dry)
-            handDry();
+        if (dry.file)
+            handFile(track, dry.file, &dry.peaks);
         else
-            hand(track, dryAudio(track), true);
+            hand(track, std::move(dry.heap), &dry.peaks);
         // A board's print of a long track would not fit in memory: without scratch files it is not made.
-        if (!noScratch.empty() && !wet.sounding.empty())
-            setMessage("⚠︎ " + noScratch + ". The track plays as recorded.");
+        if (!dry.noScratch.empty() && !wet.sounding.empty())
+            setMessage("⚠︎ " + dry.noScratch + ". The track plays as recorded.");
         return;
     }
     // Only the board's sound changed: the engine keeps what it plays until the render replaces it.
@@ -263,12 +242,12 @@ void AppModel::dryRendered(std::int64_t track, const std::optional<Board>& board
     const bool soundOnly = cached != wetCache.end() && cached->second.key.segments == wet.segments &&
                            cached->second.key.sampleRate == wet.sampleRate;
     if (!soundOnly)
-        handDry();
-    renderThroughBoard(track, *board, std::move(dry), std::move(wet), ticket);
+        handFile(track, dry.file, &dry.peaks);
+    renderThroughBoard(track, *board, std::move(dry.file), std::move(dry.peaks), std::move(wet), ticket);
 }
 
-void AppModel::renderThroughBoard(std::int64_t track, const Board& board, AudioEngine::TrackFile dry, WetKey key,
-                                  int ticket)
+void AppModel::renderThroughBoard(std::int64_t track, const Board& board, AudioEngine::TrackFile dry,
+                                  Render::Overview dryPeaks, WetKey key, int ticket)
 {
     const double rate = double(doc->song.sampleRate);
     std::shared_ptr<BoardChain> chain;
@@ -280,7 +259,7 @@ void AppModel::renderThroughBoard(std::int64_t track, const Board& board, AudioE
         const auto cached = wetCache.find(int(track));
         if (cached != wetCache.end() && cached->second.key.segments == key.segments &&
             cached->second.key.sampleRate == key.sampleRate)
-            handFile(track, dry);
+            handFile(track, dry, &dryPeaks);
         setMessage(std::string("⚠︎ ") + error.what() + " The track plays as recorded.");
         return;
     }
@@ -303,9 +282,10 @@ void AppModel::renderThroughBoard(std::int64_t track, const Board& board, AudioE
     auto patchIn = [self, track, ticket](AudioEngine::TrackFile patched) {
         if (!self || !self->isPlaying || !self->tickets.isCurrent(ticket, int(track)))
             return;
-        self->handFile(track, std::move(patched), false);
+        self->handFile(track, std::move(patched), nullptr);
     };
-    auto finish = [self, track, ticket, key, dry](AudioEngine::TrackFile audio, std::string error) {
+    auto finish = [self, track, ticket, key, dry, dryPeaks](AudioEngine::TrackFile audio, Render::Overview peaks,
+                                                            std::string error) {
         if (!self || !self->tickets.isCurrent(ticket, int(track)))
             return;
         self->rendering.erase(track);
@@ -315,15 +295,15 @@ void AppModel::renderThroughBoard(std::int64_t track, const Board& board, AudioE
             emit self->changed();
             return;
         }
-        self->wetCache[int(track)] = WetRender{key, audio, dry};
-        self->handFile(track, std::move(audio));
+        self->wetCache[int(track)] = WetRender{key, audio, peaks, dry, dryPeaks};
+        self->handFile(track, std::move(audio), &peaks);
         emit self->changed();
     };
     const auto onMain = [](std::function<void()> call) {
         QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(call), Qt::QueuedConnection);
     };
 
-    QThreadPool::globalInstance()->start([chain, cancel, dry, playing, window, total, rate, fade, patchIn, finish,
+    renderPool().start([chain, cancel, dry, playing, window, total, rate, fade, patchIn, finish,
                                           onMain]() mutable {
         // Each patch is written over the one before it, as the main thread hands them in that order.
         const auto patchWindow = [&](const BoardSwap::Window& w) -> bool {
@@ -346,25 +326,29 @@ void AppModel::renderThroughBoard(std::int64_t track, const Board& board, AudioE
             }
         }
         AudioEngine::TrackFile whole;
+        Render::Overview peaks;
         std::string error;
         try {
             whole = renderWhole(*chain, dry, total, cancel.get());
+            peaks = Render::fileOverview(*whole, overviewBucket);
         } catch (const std::exception& failure) {
+            whole = nullptr;
             error = failure.what();
         }
-        onMain([finish, whole = std::move(whole), error]() mutable { finish(std::move(whole), error); });
+        onMain([finish, whole = std::move(whole), peaks = std::move(peaks), error]() mutable {
+            finish(std::move(whole), std::move(peaks), error);
+        });
     });
 }
 
-void AppModel::hand(std::int64_t track, std::vector<float> audio, bool overview)
+void AppModel::hand(std::int64_t track, std::vector<float> audio, const Render::Overview* peaks)
 {
     if (!doc)
         return;
     const auto slot = slotOf(doc->song, track);
     if (!slot)
         return;
-    if (overview)
-        overviews[*slot] = Render::overview(audio, overviewBucket);
+    overviews[*slot] = peaks ? *peaks : Render::overview(audio, overviewBucket);
     auto shared = std::make_shared<const std::vector<float>>(std::move(audio));
     heard[int(track)] = shared;
     heardFiles.erase(int(track));
@@ -373,13 +357,13 @@ void AppModel::hand(std::int64_t track, std::vector<float> audio, bool overview)
     emit heardChanged(track);
 }
 
-void AppModel::handFile(std::int64_t track, AudioEngine::TrackFile file, bool overview)
+void AppModel::handFile(std::int64_t track, AudioEngine::TrackFile file, const Render::Overview* peaks)
 {
     const auto slot = doc ? slotOf(doc->song, track) : std::nullopt;
     if (!slot)
         return;
-    if (overview)
-        overviews[*slot] = Render::fileOverview(*file, overviewBucket);
+    if (peaks)
+        overviews[*slot] = *peaks;
     heard.erase(int(track));
     heardFiles[int(track)] = file;
     pendingSwap[int(track)] = PendingAudio{nullptr, std::move(file)};
@@ -517,7 +501,7 @@ void AppModel::preEQAudio(std::int64_t track, std::function<void(HeldSamples)> d
                 }
             return HeldSamples(dry);
         },
-        std::move(done));
+        std::move(done), &renderPool());
 }
 
 void AppModel::printThroughBoard(std::int64_t track)

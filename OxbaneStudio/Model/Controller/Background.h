@@ -1,5 +1,5 @@
 #pragma once
-// Work off the main thread whose result comes back to it. The job runs on `pool` (Qt's global thread
+// Work off the main thread whose result comes back to it. The job runs on `pool` (the studio's work
 // pool unless told) with the copies it captured and must not touch the controller; `done` runs later
 // on the main thread's event loop, and only while `owner` still exists.
 
@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QThreadPool>
 
+#include "OxbaneStudio/Model/Controller/Workers.h"
+
 #include <functional>
 #include <memory>
 
@@ -15,7 +17,7 @@ namespace OxbaneStudio {
 
 template <class Result>
 void inBackground(QObject* owner, std::function<Result()> job, std::function<void(Result)> done,
-                  QThreadPool* pool = QThreadPool::globalInstance())
+                  QThreadPool* pool = &workPool())
 {
     QPointer<QObject> guard(owner);
     pool->start([guard, job = std::move(job), done = std::move(done)]() mutable {

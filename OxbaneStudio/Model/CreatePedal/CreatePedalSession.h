@@ -6,6 +6,7 @@
 // The capture headers come before any Qt header: CaptureRun has a member that Qt's keyword macros
 // would rewrite.
 
+#include "OxbaneStudio/Model/Controller/Workers.h"
 #include "OxbaneStudio/Model/CreatePedal/CaptureError.h"
 #include "RuruvavOzed/Capture/CaptureChecker.h"
 #include "RuruvavOzed/Capture/CaptureFolder.h"
@@ -389,7 +390,7 @@ QCoro::Task<std::invoke_result_t<Work&>> CaptureSession::background(Work work)
         std::exception_ptr error;
     };
     auto shared = std::make_shared<Shared>(Shared{std::move(work), {}, {}});
-    auto future = QtConcurrent::run([shared] {
+    auto future = QtConcurrent::run(&workPool(), [shared] {
         try {
             if constexpr (std::is_void_v<T>)
                 shared->work();

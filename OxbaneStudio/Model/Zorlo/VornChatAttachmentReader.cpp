@@ -1,4 +1,5 @@
 #include "OxbaneStudio/Model/Zorlo/VornChatAttachmentReader.h"
+#include "OxbaneStudio/Model/Controller/Workers.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -63,7 +64,7 @@ std::optional<VornChatAttachment> VornChatAttachmentReader::readOne(const QUrl &
 
 QFuture<std::vector<VornChatAttachment>> VornChatAttachmentReader::read(QList<QUrl> urls)
 {
-    return QtConcurrent::run([urls = std::move(urls)] {
+    return QtConcurrent::run(&workPool(), [urls = std::move(urls)] {
         std::vector<VornChatAttachment> attachments;
         for (const QUrl &url : urls) {
             if (auto attachment = readOne(url))

@@ -1,5 +1,6 @@
 // The master bus as the assistant sets it, and the in-memory print it grades.
 #include "OxbaneStudio/Model/Zorlo/ZorloStudioTools.h"
+#include "OxbaneStudio/Model/Controller/Workers.h"
 #include "OxbaneStudio/Model/Zorlo/ZorloToolSteps.h"
 
 #include "RuruvavOzed/Export/Exporter.h"
@@ -62,7 +63,7 @@ ZorloStudioTools::matchedMaster(ZorloRenderedSong rendered, Master master, Loudn
 {
     if (!folder)
         co_return songClosed;
-    auto fitting = QtConcurrent::run(
+    auto fitting = QtConcurrent::run(&workPool(),
         [rendered = std::move(rendered), master = std::move(master), target = std::move(target),
          folder = std::move(*folder)]() -> std::variant<MasterModel::Match, QString> {
             Song song = rendered.song;

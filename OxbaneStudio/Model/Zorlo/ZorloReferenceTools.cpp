@@ -1,6 +1,7 @@
 // The song and its tracks held against the installed reference set: role grades and
 // compare_to_reference.
 #include "OxbaneStudio/Model/Zorlo/ZorloStudioTools.h"
+#include "OxbaneStudio/Model/Controller/Workers.h"
 #include "OxbaneStudio/Model/Zorlo/ZorloToolSteps.h"
 
 #include "RuruvavOzed/MixAnalysis/MixAnalysis.h"
@@ -198,7 +199,7 @@ QCoro::Task<VornDeviceToolResult> ZorloStudioTools::compareTrackToReference(QStr
                                                 text(found->name) + QStringLiteral("). The roles it has: ") + roles.join(QStringLiteral(", ")) +
                                                 QStringLiteral(". Set the track's role on its row, or compare the mix instead."));
     }
-    auto hearingTrack = QtConcurrent::run([track = *found, audio = rendered->audio, length = rendered->length, song = *song] {
+    auto hearingTrack = QtConcurrent::run(&workPool(), [track = *found, audio = rendered->audio, length = rendered->length, song = *song] {
         return MixAnalysis::hearTrack(track, ZorloSteps::cut(audio->at(track.id), length), int(song.sampleRate), song.grid(), true);
     });
     const Hearing hearing = co_await hearingTrack;

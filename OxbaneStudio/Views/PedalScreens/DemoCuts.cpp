@@ -1,6 +1,7 @@
 #include "OxbaneStudio/Views/PedalScreens/DemoCuts.h"
 
 #include "OxbaneStudio/Model/Controller/Background.h"
+#include "OxbaneStudio/Model/Controller/Workers.h"
 
 #include "RuruvavOzed/Song/WAVFile.h"
 
@@ -56,7 +57,7 @@ void DemoCuts::found(std::optional<DryTake> take, const std::string& name, bool 
     // reading, however fast the cut; it works on its own copies and its answer is dropped with the
     // page (the context object).
     QMetaObject::invokeMethod(this, [this, take = *take_, plan = demos_] {
-        QtConcurrent::run([take, plan]() -> CutResult {
+        QtConcurrent::run(&workPool(), [take, plan]() -> CutResult {
             try {
                 return cut(take, plan);
             } catch (const std::exception& error) {

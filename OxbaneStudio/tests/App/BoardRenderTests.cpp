@@ -5,6 +5,7 @@
 #include "StudioTestSupport.h"
 #include "VirtualRig.h"
 
+#include "OxbaneStudio/Model/Controller/Workers.h"
 #include "RuruvavOzed/Boards/BoardChain.h"
 #include "RuruvavOzed/Boards/BoardSwap.h"
 #include "RuruvavOzed/Boards/EQShape.h"
@@ -87,6 +88,9 @@ TEST_F(Boards, ATrackIsHeardThroughItsBoardAndTheNewestOfTwoRendersWins)
     ASSERT_EQ(dry.size(), size_t(rate / 2 + 2 * rate));
     const Board dust = boardOf("Dust", SpacePedal::tape, {{"3", 6}});
     const Board canyon = boardOf("Canyon", SpacePedal::reverb, {{"3", 4}});
+    model.rebuild({1});
+    ASSERT_TRUE(settled()) << "the track's dry render never came";
+    ASSERT_EQ(heardOf(model, 1), dry);
     model.setBoard(1, dust);
     EXPECT_TRUE(model.rendering.count(1));
     EXPECT_EQ(heardOf(model, 1), dry) << "the track plays as recorded while its render runs";
@@ -127,7 +131,7 @@ TEST_F(Boards, ALongTrackRendersOffTheWindowsThreadAndOnlyItsNewestEditLands)
     model.doc->song.takes.back().startSample = 4 * rate; // moved again before the first render is in
     model.rebuild({1});
     ASSERT_TRUE(settled());
-    QThreadPool::globalInstance()->waitForDone();
+    OxbaneStudio::renderPool().waitForDone();
     QCoreApplication::processEvents();
 
     const std::vector<float> expected = model.dryAudio(1);

@@ -6,6 +6,7 @@
 #include "StudioTestSupport.h"
 #include "VirtualRig.h"
 
+#include "OxbaneStudio/Model/Controller/Workers.h"
 #include "OxbaneStudio/Model/EffectsHost/EffectsRack.h"
 #include "OxbaneStudio/Views/Controls/StudioButton.h"
 #include "OxbaneStudio/Views/Controls/StudioText.h"
@@ -181,7 +182,7 @@ TEST_F(Demos, APageClosedMidCutGetsNothingPublished) {
         DemoCuts cuts(subject(), library);
         QObject::connect(&cuts, &DemoCuts::changed, [&] { ++published; });
     }
-    QThreadPool::globalInstance()->waitForDone();
+    OxbaneStudio::workPool().waitForDone();
     StudioTest::settle();
     EXPECT_EQ(published, 0);
 }

@@ -1,6 +1,7 @@
 // Listening back, the send check, finishing a capture and putting it on the board.
 #include "SessionTestSupport.h"
 
+#include "OxbaneStudio/Model/Controller/Workers.h"
 #include "RuruvavOzed/Boards/EffectsRegistry.h"
 #include "RuruvavOzed/Capture/CaptureManifest.h"
 #include "RuruvavOzed/Song/AtomicFile.h"
@@ -185,7 +186,7 @@ TEST_F(CaptureListenTest, TheFinishChecksTheSavedStateAndTheWindowNeverWaitsForT
     while (session->activity.isBusy() && session->activity.label != "Checking the folder")
         handleNextEvents();
     // A checker that did not wait for the save has read the folder by now.
-    QThreadPool::globalInstance()->waitForDone();
+    OxbaneStudio::workPool().waitForDone();
     HeldStateSyncs::openUp();
     waitForIdle();
     ASSERT_TRUE(session->problems);
