@@ -4,6 +4,8 @@
 
 #include "RuruvavOzed/Boards/EffectsRegistry.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace RuruvavOzed {
@@ -31,8 +33,10 @@ public:
         copy.update(pedal, [&unique](RuruvavOzed::Pedal& p) { p.name = unique; });
         setRegistry(copy);
     }
-    // Makes the fitted model the pedal's sound. A host that plays no models has nothing to do.
-    virtual void attachProfile(const QUuid& /*pedal*/, const RuruvavOzed::PedalProfile& /*profile*/) {}
+    // Makes the fitted model the pedal's sound; `stored`: the subtype the capture's unit file holds,
+    // read off the window's thread. A host that plays no models has nothing to do.
+    virtual void attachProfile(const QUuid& /*pedal*/, const RuruvavOzed::PedalProfile& /*profile*/,
+                               std::optional<uint32_t> /*stored*/) {}
 };
 
 } // namespace OxbaneStudio

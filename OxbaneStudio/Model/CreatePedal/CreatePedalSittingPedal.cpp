@@ -2,6 +2,7 @@
 // the player set it, the tone once more, the fit, and its card on the board.
 #include "OxbaneStudio/Model/CreatePedal/CreatePedalSession.h"
 
+#include "RuruvavOzed/Boards/ProfilePedals.h"
 #include "RuruvavOzed/Capture/CaptureAligner.h"
 #include "RuruvavOzed/Capture/CaptureCalibration.h"
 #include "RuruvavOzed/Capture/CaptureSignal.h"
@@ -181,9 +182,16 @@ QCoro::Task<Event> CaptureSession::writeCard(SittingNight work, int number)
         });
         const QUuid id = registered != registry.pedals.end() ? registered->id
                                                                : registerOnBoard(*host, card.folder, card.state.pedal).id;
-        if (pedal.fitted == true)
-            if (const auto profile = PedalProfile::load(card.folder.root))
-                host->attachProfile(id, *profile);
+        if (pedal.fitted == true) {
+            // The profile and the unit file's subtype are read off the window's thread.
+            auto reading = background([root = card.folder.root] {
+                return std::pair{PedalProfile::load(root), ProfilePedals::storedSubtype(root)};
+            });
+            const auto [profile, stored] = co_await reading;
+            checkpoint();
+            if (const auto again = rack.lock(); again && profile)
+                again->attachProfile(id, *profile, stored);
+        }
     }
 
     SittingRecord::Card written;

@@ -34,10 +34,11 @@ void EffectsCaptureRack::renameCard(const QUuid& pedal, const std::string& name)
         host_->renameCard(pedal, name);
 }
 
-void EffectsCaptureRack::attachProfile(const QUuid& pedal, const RuruvavOzed::PedalProfile& profile)
+void EffectsCaptureRack::attachProfile(const QUuid& pedal, const RuruvavOzed::PedalProfile& profile,
+                                       std::optional<uint32_t> stored)
 {
     if (host_)
-        host_->attachProfile(pedal, profile);
+        host_->attachProfile(pedal, profile, stored);
 }
 
 } // namespace OxbaneStudio

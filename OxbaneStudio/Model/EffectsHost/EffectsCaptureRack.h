@@ -21,7 +21,7 @@ public:
     void loadBoard() override;
     // The host plays models: a sitting's card renamed or fitted reaches the pedal's unit too.
     void renameCard(const QUuid& pedal, const std::string& name) override;
-    void attachProfile(const QUuid& pedal, const RuruvavOzed::PedalProfile& profile) override;
+    void attachProfile(const QUuid& pedal, const RuruvavOzed::PedalProfile& profile, std::optional<uint32_t> stored) override;
 
 private:
     // A host closed before the window leaves the session talking to nothing.

@@ -202,7 +202,9 @@ public:
     void makePlayable(const RuruvavOzed::Pedal& pedal);
     // The evaluation budget of those fits (220): the time a fit may take against how close it comes.
     void setFitEvaluations(int evaluations) { fitEvaluations_ = evaluations; }
-    void attachProfile(const QUuid& pedal, const RuruvavOzed::PedalProfile& profile);
+    // Plays the fitted profile on the captured pedal. `stored` is the subtype the capture's unit file
+    // holds, read off the window's thread (none when it holds none): nothing is read here.
+    void attachProfile(const QUuid& pedal, const RuruvavOzed::PedalProfile& profile, std::optional<uint32_t> stored = std::nullopt);
     void renameCard(const QUuid& pedal, const std::string& name);
     std::optional<std::filesystem::path> report(const RuruvavOzed::Pedal& pedal) const;
 
@@ -287,7 +289,7 @@ private:
     // file held (written there when it changes), else the one the design's id was given this run.
     void nameDesign(const RuruvavOzed::PedalProfile& profile, const std::string& name, const std::optional<StoredUnit>& unit);
     void fitted(const QUuid& pedal, const std::string& name, const std::optional<RuruvavOzed::PedalProfile>& profile,
-                const std::string& error);
+                std::optional<uint32_t> stored, const std::string& error);
 
     // demos
     Platform::Units::EffectUnit* standDemoPedal(const RuruvavOzed::EffectComponent& component,

@@ -3,6 +3,7 @@
 
 #include "OxbaneStudio/Model/EffectsHost/EffectsRack.h"
 
+#include "OxbaneStudio/Model/Controller/Workers.h"
 #include "Platform/Units/UnitRegistry.h"
 #include "RuruvavOzed/Boards/PedalDesign.h"
 #include "RuruvavOzed/Boards/ProfilePedals.h"
@@ -59,7 +60,7 @@ void EffectsRack::makePlayable(const Pedal& pedal) {
     const int evaluations = fitEvaluations_;
     const auto fit = [self, folder, id, name, evaluations] {
         if (!self) return;
-        QThreadPool::globalInstance()->start([self, folder, id, name, evaluations]() {
+        workPool().start([self, folder, id, name, evaluations]() {
             auto progress = [self, id](std::string text) {
                 if (!text.empty()) text[0] = char(std::toupper(static_cast<unsigned char>(text[0])));
                 QMetaObject::invokeMethod(
@@ -73,12 +74,14 @@ void EffectsRack::makePlayable(const Pedal& pedal) {
                     Qt::QueuedConnection);
             };
             std::optional<PedalProfile> profile;
+            std::optional<uint32_t> stored;
             std::string error;
             try {
                 CaptureAnalyzer::write(folder);
                 PedalFitter::Result result = PedalFitter::fit(folder, std::nullopt, evaluations, progress);
                 result.profile.save(folder.root);
                 profile = std::move(result.profile);
+                stored = ProfilePedals::storedSubtype(folder.root);
                 try {
                     WAVFile::write(folder.root / "analysis" / "model.wav", {result.rendered}, profile->rate);
                 } catch (const std::exception&) {
@@ -90,8 +93,8 @@ void EffectsRack::makePlayable(const Pedal& pedal) {
             }
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(),
-                [self, id, name, profile, error] {
-                    if (self) self->fitted(id, name, profile, error);
+                [self, id, name, profile, stored, error] {
+                    if (self) self->fitted(id, name, profile, stored, error);
                 },
                 Qt::QueuedConnection);
         });
@@ -101,13 +104,13 @@ void EffectsRack::makePlayable(const Pedal& pedal) {
 }
 
 void EffectsRack::fitted(const QUuid& pedal, const std::string& name, const std::optional<PedalProfile>& profile,
-                         const std::string& error) {
+                         std::optional<uint32_t> stored, const std::string& error) {
     fitting_.erase(pedal);
     if (!profile) {
         setMessage(name + " could not be fitted: " + error);
         return;
     }
-    attachProfile(pedal, *profile);
+    attachProfile(pedal, *profile, stored);
     if (profile->fit) {
         char text[64];
         std::snprintf(text, sizeof text, "%.0f", profile->fit->error * 100);
@@ -122,12 +125,12 @@ std::function<void(const std::string&)> EffectsRack::unitFileFailed(const std::s
     };
 }
 
-void EffectsRack::attachProfile(const QUuid& pedal, const PedalProfile& profile) {
+void EffectsRack::attachProfile(const QUuid& pedal, const PedalProfile& profile, std::optional<uint32_t> stored) {
     const PedalDesign design(profile.id, profile.name, {profile}, "");
     const auto found = registry_.pedal(pedal);
     const auto root = found ? captureFolder(*found) : std::nullopt;
-    const EffectComponent component =
-        root ? ProfilePedals::registerDesign(design, *root, unitFileFailed(profile.name)) : ProfilePedals::registerDesign(design);
+    const EffectComponent component = root ? ProfilePedals::registerDesign(design, *root, stored, unitFileFailed(profile.name))
+                                           : ProfilePedals::registerDesign(design);
     keepDesign(design);
     if (unitRegistry_ != &Platform::Units::UnitRegistry::shared()) ProfilePedals::registerUnitsInto(*unitRegistry_);
     unload(pedal);
@@ -160,7 +163,7 @@ void EffectsRack::renameCard(const QUuid& pedal, const std::string& name) {
     } else if (root) {
         // A profile the rack does not hold yet, and the subtype its unit file keeps, are read off the
         // window's thread; the design follows the name the pedal has once they are back.
-        QThreadPool::globalInstance()->start([self = QPointer<EffectsRack>(this), pedal, folder = *root] {
+        workPool().start([self = QPointer<EffectsRack>(this), pedal, folder = *root] {
             auto profile = PedalProfile::load(folder);
             if (!profile) return;
             const auto stored = ProfilePedals::storedSubtype(folder);

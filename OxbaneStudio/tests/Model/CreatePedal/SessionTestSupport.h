@@ -315,7 +315,10 @@ struct BoardRack : OxbaneStudio::CaptureRack {
     RuruvavOzed::EffectsRegistry registry() const override { return held; }
     void setRegistry(const RuruvavOzed::EffectsRegistry& registry) override { held = registry; }
     void loadBoard() override { ++loads; }
-    void attachProfile(const QUuid& pedal, const RuruvavOzed::PedalProfile&) override { profiled.push_back(pedal); }
+    void attachProfile(const QUuid& pedal, const RuruvavOzed::PedalProfile&, std::optional<uint32_t>) override
+    {
+        profiled.push_back(pedal);
+    }
 };
 
 } // namespace OxbaneStudioTests
