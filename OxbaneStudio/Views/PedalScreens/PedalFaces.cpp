@@ -91,7 +91,7 @@ PedalKit::PedalLook look(const RuruvavOzed::Pedal& pedal, const EffectsRack& rac
 PedalPicture::PedalPicture(PedalKit::PedalLook look, double corner, QWidget* parent)
     : QWidget(parent), look_(std::move(look)), corner_(corner) {
     setFixedSize(44, 40);
-    connect(&PedalPictures::shared(), &PedalPictures::madeChanged, this, qOverload<>(&QWidget::update));
+    connect(&PedalPictures::shared(), &PedalPictures::pictureCame, this, qOverload<>(&QWidget::update));
 }
 
 double PedalPicture::aspect(const PedalKit::PedalLook& look) {

@@ -9,6 +9,7 @@
 #include "RuruvavOzed/Song/AtomicFile.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImageReader>
 #include <QJsonDocument>
 #include <QPointer>
@@ -28,14 +29,16 @@ constexpr int pictureSide = 4096;
 // Written whole or not at all, on the pictures thread; a picture that cannot be stored, or that a
 // power cut left broken, is made again next run. So the disk's sync is left to the kernel: a sync
 // cannot be cut short, and the process's end waits for one under way as long as a busy disk takes.
-void storePicture(const QImage& image, const QString& file) {
+void storePicture(const QImage& image, const std::filesystem::path& file) {
     static const RuruvavOzed::AtomicFile::Landing unsynced{RuruvavOzed::AtomicFile::Flush::nothing, {}};
     QByteArray png;
     QBuffer buffer(&png);
     if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "png")) return;
+    std::error_code ignored;
+    std::filesystem::create_directories(file.parent_path(), ignored);
     RuruvavOzed::AtomicFile::setLanding(&unsynced);
     try {
-        RuruvavOzed::AtomicFile::write(file.toStdString(), std::string_view(png.constData(), size_t(png.size())));
+        RuruvavOzed::AtomicFile::write(file, std::string_view(png.constData(), size_t(png.size())));
     } catch (const std::filesystem::filesystem_error&) {
     }
     RuruvavOzed::AtomicFile::setLanding(nullptr);
@@ -50,10 +53,8 @@ PedalPictures& PedalPictures::shared() {
     return *cache;
 }
 
-PedalPictures::PedalPictures(std::filesystem::path folder, Render render) : folder_(std::move(folder)), render_(std::move(render)) {
-    std::error_code ignored;
-    std::filesystem::create_directories(folder_, ignored);
-}
+// The folder is made with the first picture stored, on the pictures thread.
+PedalPictures::PedalPictures(std::filesystem::path folder, Render render) : folder_(std::move(folder)), render_(std::move(render)) {}
 
 QString PedalPictures::key(const PedalKit::PedalLook& look, bool shelf) {
     QByteArray bytes = QJsonDocument(look.toJSON()).toJson(QJsonDocument::Compact);
@@ -79,9 +80,13 @@ double PedalPictures::widthCm(PedalKit::PedalBox box) {
     return 8.0;
 }
 
-std::optional<QImage> PedalPictures::read(const QString& key) const {
-    const QString file = QString::fromStdString((folder_ / (key + QStringLiteral(".png")).toStdString()).string());
-    QImageReader reader(file, "png");
+// Pictures thread. The file is opened once and read whole: a reader given the file's name opens it
+// again for each question asked of it, and one that finds no such file tries the name with every
+// image suffix it knows.
+std::optional<QImage> PedalPictures::read(const std::filesystem::path& file) {
+    QFile stored(QString::fromStdString(file.string()));
+    if (!stored.open(QIODevice::ReadOnly)) return std::nullopt;
+    QImageReader reader(&stored, "png");
     reader.setAllocationLimit(pictureMegabytes);
     if (!reader.canRead()) return std::nullopt;
     const QSize size = reader.size();
@@ -94,10 +99,6 @@ std::optional<QImage> PedalPictures::read(const QString& key) const {
 std::optional<QImage> PedalPictures::picture(const PedalKit::PedalLook& look, bool shelf) {
     const QString k = key(look, shelf);
     if (const auto found = pictures_.constFind(k); found != pictures_.constEnd()) return *found;
-    if (const auto stored = read(k)) {
-        pictures_.insert(k, *stored);
-        return stored;
-    }
     if (undrawable_.contains(k)) return std::nullopt;
     if (std::none_of(waiting_.begin(), waiting_.end(), [&](const Waiting& w) { return w.key == k; }))
         waiting_.push_back({k, look, shelf});
@@ -115,19 +116,23 @@ void PedalPictures::next() {
     const Waiting entry = waiting_.front();
     waiting_.pop_front();
     const double lean = entry.shelf ? PedalKit::PedalBoardScene::shelfLean : PedalKit::PedalBoardScene::boardLean;
-    const QString file = QString::fromStdString((folder_ / (entry.key + QStringLiteral(".png")).toStdString()).string());
-    // Made and stored on the pictures thread; one picture at a time, the views updated as each comes.
-    PedalKitViews::PictureThread::make(this, [render = render_, entry, lean, file] {
+    const std::filesystem::path file = folder_ / (entry.key + QStringLiteral(".png")).toStdString();
+    // Read, or else made and stored, on the pictures thread, never on a paint: one picture at a time,
+    // the views updated as each comes.
+    auto rendered = std::make_shared<bool>(false);
+    PedalKitViews::PictureThread::make(this, [render = render_, entry, lean, file, rendered] {
+        if (const std::optional<QImage> stored = read(file)) return *stored;
+        *rendered = true;
         const QImage image = render(entry.key, entry.look, widthCm(entry.look.box), lean);
         if (!image.isNull() && !PedalKitViews::Leaving::underWay()) storePicture(image, file);
         return image;
-    }, [this, key = entry.key](const QImage& image) {
+    }, [this, key = entry.key, rendered](const QImage& image) {
         if (image.isNull()) {
             undrawable_.insert(key);
         } else {
             pictures_.insert(key, image);
-            ++made_;
-            emit madeChanged(made_);
+            if (*rendered) ++made_;
+            emit pictureCame();
         }
         next();
     });

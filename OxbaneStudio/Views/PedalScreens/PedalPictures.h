@@ -1,9 +1,9 @@
 #pragma once
 // Pictures of pedals for lists: each look rendered once with the board scene, from the board's angle
 // or standing on a shelf, kept in memory and as a PNG file in the user's cache folder, so that later
-// runs find them on disk. Requests queue; the pictures are made and stored one at a time on the
-// pictures thread (PedalKitViews::PictureThread), and every picture made tells the views to ask
-// again. When the studio leaves, those still to come are dropped.
+// runs find them on disk. Requests queue; the pictures are read, or made and stored, one at a time on
+// the pictures thread (PedalKitViews::PictureThread), never on the window's, and every picture that
+// comes tells the views to ask again. When the studio leaves, those still to come are dropped.
 #include "PedalKit/Look/PedalLook.h"
 
 #include <QHash>
@@ -29,7 +29,7 @@ public:
     static PedalPictures& shared();
     PedalPictures(std::filesystem::path folder, Render render);
 
-    // The picture when it is in memory or on disk; none (and the picture queued) otherwise.
+    // The picture when it is in memory; none (and the picture queued, to be read or made) otherwise.
     std::optional<QImage> picture(const PedalKit::PedalLook& look, bool shelf);
     // The picture's name: FNV-1a 64 of the look's sorted JSON and the print faces, in hex.
     static QString key(const PedalKit::PedalLook& look, bool shelf);
@@ -37,6 +37,7 @@ public:
     static double widthCm(PedalKit::PedalBox box);
     static double shelfWidth(PedalKit::PedalBox box) { return widthCm(box) * 15; }
 
+    // How many pictures were rendered (those found on disk apart).
     int made() const { return made_; }
     bool busy() const { return busy_; }
     const std::filesystem::path& folder() const { return folder_; }
@@ -45,7 +46,8 @@ public:
     static QImage render(const QString& key, const PedalKit::PedalLook& look, double widthCm, double lean);
 
 signals:
-    void madeChanged(int made);
+    // A picture came, read or made: the views ask again.
+    void pictureCame();
 
 private:
     struct Waiting {
@@ -54,7 +56,7 @@ private:
         bool shelf;
     };
     void next();
-    std::optional<QImage> read(const QString& key) const;
+    static std::optional<QImage> read(const std::filesystem::path& file);
 
     std::filesystem::path folder_;
     Render render_;

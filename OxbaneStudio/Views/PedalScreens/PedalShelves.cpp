@@ -427,7 +427,7 @@ private:
 }  // namespace
 
 PedalShelfPicture::PedalShelfPicture(PedalKit::PedalLook look, QWidget* parent) : QWidget(parent), look_(std::move(look)) {
-    connect(&PedalPictures::shared(), &PedalPictures::madeChanged, this, qOverload<>(&QWidget::update));
+    connect(&PedalPictures::shared(), &PedalPictures::pictureCame, this, qOverload<>(&QWidget::update));
 }
 
 QSizeF PedalShelfPicture::natural(const PedalKit::PedalLook& look) {

@@ -2,6 +2,7 @@
 // it is asked for, pictures found on disk by a later run, keys stable across runs.
 
 #include "DiskSyncWatch.h"
+#include "FileReadWatch.h"
 #include "StudioTestSupport.h"
 #include "VirtualRig.h"
 
@@ -81,12 +82,21 @@ TEST_F(PictureCache, TwoRequestsMakeOnePictureThatALaterRunFindsOnDisk) {
     DiskSyncWatch::armed = false;
     EXPECT_EQ(DiskSyncWatch::all - syncsBefore, 0) << "the picture's store waited for the disk";
 
-    // Another run on the same folder: at once, nothing rendered, nothing made.
+    // Another run on the same folder, on a disk whose every look takes its time: the picture is read
+    // on the pictures thread, never on a paint, and nothing is rendered.
+    FileReadWatch::arm(fs::canonical(dir).string() + '/', true);
     PedalPictures later(dir, counting());
+    int came = 0;
+    QObject::connect(&later, &PedalPictures::pictureCame, [&] { ++came; });
+    EXPECT_FALSE(later.picture(fuzz(), false));
+    ASSERT_TRUE(StudioTest::waitUntil([&] { return !later.busy(); }));
+    const int onTheWindow = FileReadWatch::onGUIThread;
+    FileReadWatch::disarm();
+    EXPECT_EQ(onTheWindow, 0) << "the window's thread read " << FileReadWatch::lastRead();
     const auto found = later.picture(fuzz(), false);
     ASSERT_TRUE(found);
     EXPECT_EQ(found->size(), QSize(int(8.0 * 44), 300));
-    EXPECT_FALSE(later.busy());
+    EXPECT_EQ(came, 1);
     EXPECT_EQ(later.made(), 0);
     EXPECT_EQ(renders.size(), 1u);
 }
@@ -114,7 +124,11 @@ TEST_F(PictureCache, AForeignFileIsMadeAgainAndAnUndrawableLookIsNotRetried) {
     EXPECT_FALSE(cache.picture(fuzz(), false));
     ASSERT_TRUE(StudioTest::waitUntil([&] { return !cache.busy(); }));
     EXPECT_EQ(renders.size(), 1u);
-    EXPECT_TRUE(PedalPictures(dir, counting()).picture(fuzz(), false)) << "the file was written over";
+    PedalPictures again(dir, counting());
+    again.picture(fuzz(), false);
+    ASSERT_TRUE(StudioTest::waitUntil([&] { return !again.busy(); }));
+    EXPECT_TRUE(again.picture(fuzz(), false)) << "the file was written over";
+    EXPECT_EQ(renders.size(), 1u);
 
     // Where nothing can be drawn, a look stays a placeholder for the run instead of rendering on every paint.
     drawable = false;
