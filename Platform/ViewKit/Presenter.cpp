@@ -4,6 +4,7 @@
 #include "Platform/Settings/SettingsStore.h"
 #include "Platform/ViewKit/SettingValue.h"
 
+#include <QAbstractFileIconProvider>
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -53,6 +54,25 @@ void leaveQtRecordAlone() {
     (void)moved;
 }
 
+// The dialogs' icons and types, told from a file's name and kind alone. Qt's own provider asks the
+// MIME database, which opens a file whose name does not say its type and reads its first bytes, and
+// a folder's icon file: for every file of the folder shown, on the window's thread as the view
+// paints, so that a folder of takes on a busy disk held the window for a second.
+class IconsByName : public QAbstractFileIconProvider {
+public:
+    IconsByName() { setOptions(DontUseCustomDirectoryIcons); }
+    QIcon icon(IconType type) const override { return QAbstractFileIconProvider::icon(type); }
+    QIcon icon(const QFileInfo& info) const override {
+        return QAbstractFileIconProvider::icon(info.isDir() ? Folder : File);
+    }
+    QString type(const QFileInfo& info) const override {
+        if (info.isDir()) return QCoreApplication::translate("QFileDialog", "Folder");
+        const QString suffix = info.suffix();
+        return suffix.isEmpty() ? QCoreApplication::translate("QFileDialog", "File")
+                                : suffix.toUpper() + QLatin1Char(' ') + QCoreApplication::translate("QFileDialog", "File");
+    }
+};
+
 // A file dialog that starts as the last one was left and keeps its state when it goes. It goes in a
 // turn of the loop after its own: a quit that closed it ends before that turn, without taking it apart.
 class FileDialog {
@@ -63,6 +83,9 @@ public:
         // Until the studio holds a record of its own, the first dialog reads what Qt recorded before.
         if (!kept.isEmpty()) leaveQtRecordAlone();
         dialog_ = new QFileDialog(parent, title, directory);
+        static IconsByName* const icons = new IconsByName;
+        dialog_->setIconProvider(icons);
+        dialog_->setOption(QFileDialog::DontUseCustomDirectoryIcons);
         leaveQtRecordAlone();
         if (!kept.isEmpty()) dialog_->restoreState(kept);
         const QString last = SettingValue::read(dialogFolderKey).toString();
