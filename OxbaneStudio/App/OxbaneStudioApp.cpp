@@ -11,6 +11,7 @@
 #include "OxbaneStudio/Views/Shell/ControlKeys.h"
 #include "OxbaneStudio/Views/Shell/LaunchFrame.h"
 #include "OxbaneStudio/Views/Theme/DesktopMotion.h"
+#include "PedalKit/Views/SceneView.h"
 #include "Platform/Units/LV2Plugins.h"
 
 #include <QAction>
@@ -56,6 +57,8 @@ void OxbaneStudioApp::start()
     buildMenus(main_->menuBar());
     connectWindow();
     main_->show();
+    // FX's first show wants the graphics driver: it loads meanwhile, away from the window.
+    PedalKitViews::preloadGraphics();
     LaunchFrame::attach(main_);
     // The windows beside the main one go with the studio, as their own close would end what runs in
     // them (the Create-pedal window's capture stops and lets its engine go); the process's end does

@@ -2,6 +2,7 @@
 
 #include "PedalKit/Views/Bloom.h"
 #include "PedalKit/Views/Leaving.h"
+#include "PedalKit/Views/LibrariesKept.h"
 #include "PedalKit/Views/PictureThread.h"
 #include "PedalKit/Views/QuickPicture.h"
 #include "PedalKit/Views/RoomLight.h"
@@ -25,8 +26,11 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <future>
 #include <map>
 #include <utility>
+
+#include <pthread.h>
 
 namespace PedalKitViews {
 
@@ -459,13 +463,35 @@ View3D {
 
 } // namespace
 
-bool canDrawLive() {
-    static const bool can = [] {
-        const QString platform = QGuiApplication::platformName();
-        if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) return false;
+namespace {
+
+bool windowingPlatform() {
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+// The first GL context of the process loads the graphics driver (Mesa's, with the LLVM it compiles
+// shaders with): a few hundred milliseconds of reading libraries, more on a busy disk. It is made on
+// a thread of its own, and its answer kept; the process's end waits for it, should it still load.
+std::shared_future<bool>& driverLoad() {
+    static std::shared_future<bool> loading = std::async(std::launch::async, [] {
+        pthread_setname_np(pthread_self(), "oxb-gl-load");
         QOpenGLContext context;
-        return context.create();
-    }();
+        const bool made = context.create();
+        LibrariesKept::toTheLeakCheck();
+        return made;
+    }).share();
+    return loading;
+}
+
+} // namespace
+
+void preloadGraphics() {
+    if (windowingPlatform()) driverLoad();
+}
+
+bool canDrawLive() {
+    static const bool can = windowingPlatform() && driverLoad().get();
     return can;
 }
 

@@ -20,8 +20,13 @@ std::unique_ptr<QQuickItem> sceneView(QQmlEngine& engine, const PedalKit::Scene&
                                       const PedalKit::NodeRef& camera);
 
 // Whether live 3D views can draw here: a windowing platform with a GL context (the offscreen and
-// minimal platforms have none). Asked once per process.
+// minimal platforms have none). Asked once per process; the first ask waits for `preloadGraphics`'s
+// load if it is still under way.
 bool canDrawLive();
+// Loads the graphics driver on a thread of its own, before the first 3D view needs it, so that the
+// window's thread does not read its libraries. Main thread, the application made; more calls are
+// harmless.
+void preloadGraphics();
 
 // A View3D that stays with its scene: what the model changes in place (a knob's turn, an LED) is
 // written again by `sync`, and a point of the view names the scene node drawn there. A scene whose
