@@ -16,6 +16,7 @@
 #include <QQuickRenderTarget>
 #include <QQuickWindow>
 #include <QThread>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <atomic>
@@ -24,6 +25,7 @@
 #include <functional>
 #include <mutex>
 #include <set>
+#include <utility>
 
 namespace PedalKitViews {
 
@@ -34,7 +36,7 @@ namespace {
 // that hangs, or gets no core, keeps it waiting that long. A step not begun by then is given up.
 constexpr std::chrono::milliseconds beginBound{200};
 // How long a view goes on asking a drawing thread that begins no sync before it gives up on it.
-constexpr qint64 answerBoundMs = 5000;
+constexpr qint64 syncBoundMs = 5000;
 // How long a step under way holds the main thread before the log says so; it is waited for all the
 // same, as it reads the items.
 constexpr std::chrono::seconds slowStep{1};
@@ -88,7 +90,7 @@ struct ThreadedQuickView::Drawing {
         skipped,  // the drawing thread took no step in time: nothing changed
     };
 
-    explicit Drawing(ThreadedQuickView* shown) : view(shown) {
+    explicit Drawing(ThreadedQuickView* shown) : view(shown), mainThread(QThread::currentThread()) {
         surface = std::make_unique<QOffscreenSurface>();
         surface->setFormat(QSurfaceFormat::defaultFormat());
         surface->create();
@@ -325,9 +327,15 @@ private:
         window->setRenderTarget(QQuickRenderTarget());
         target.reset();
         context->doneCurrent();
+        // An application gone before this thread ended (a program that ends while a step still ran)
+        // ends nothing more: the context is let go of here, with the process.
+        if (!QCoreApplication::instance()) {
+            (void)context.release();
+            return;
+        }
         // Its share group goes with it later on the thread it lives on: the main thread's loop runs then.
-        context->shareGroup()->moveToThread(QCoreApplication::instance()->thread());
-        context->moveToThread(QCoreApplication::instance()->thread());
+        context->shareGroup()->moveToThread(mainThread);
+        context->moveToThread(mainThread);
     }
 
     // Main thread, once: the view gone and its thread ended or never started. The window goes before
@@ -353,6 +361,7 @@ private:
     enum class Phase { asked, begun, letGo };
 
     Thread* thread;
+    QThread* const mainThread;             // where the context goes at the thread's end
     QObject* onDrawingThread;              // steps are asked of it
     Mailbox* box = new Mailbox(this);      // answers come to it
     std::mutex lock;
@@ -377,9 +386,13 @@ void ThreadedQuickView::setStepHook(void (*hook)(Step)) { stepHook = hook; }
 
 int ThreadedQuickView::threadsAlive() { return Drawing::threadsAlive(); }
 
-ThreadedQuickView::ThreadedQuickView(QWidget* parent) : QWidget(parent) {
+ThreadedQuickView::ThreadedQuickView(QWidget* parent) : QWidget(parent), answerWatch_(new QTimer(this)) {
     Leaving::hook(nullptr, Drawing::endAll);
     drawing_ = new Drawing(this);
+    answerWatch_->setSingleShot(true);
+    answerWatch_->setTimerType(Qt::PreciseTimer);
+    answerWatch_->setInterval(answerBoundMs);
+    connect(answerWatch_, &QTimer::timeout, this, [this] { unanswered(); });
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
@@ -445,16 +458,38 @@ void ThreadedQuickView::beginFrame() {
     const qreal ratio = devicePixelRatioF();
     drawing_->control->polishItems();
     switch (drawing_->ask((QSizeF(size()) * ratio).toSize(), ratio)) {
-    case Drawing::Asked::synced: skippingSince_ = -1; break;
-    case Drawing::Asked::starting: break;
+    case Drawing::Asked::synced: skippingSince_ = -1; awaitAnswer(); break;
+    case Drawing::Asked::starting: awaitAnswer(); break;
     case Drawing::Asked::skipped: frameSkipped(); break;
     }
 }
 
+void ThreadedQuickView::awaitAnswer() {
+    if (!answerWatch_->isActive()) answerWatch_->start();
+}
+
+void ThreadedQuickView::answered() {
+    answerWatch_->stop();
+    if (!std::exchange(stalled_, false)) return;
+    qInfo("ThreadedQuickView: the drawing thread answers again; the view draws");
+    update();
+}
+
+void ThreadedQuickView::unanswered() {
+    if (frame_ != Frame::drawing && frame_ != Frame::drawingOutOfDate) return;
+    if (stalled_) return;
+    stalled_ = true;
+    qWarning("ThreadedQuickView: the drawing thread has not answered for %d s; the view shows its flat face until it does",
+             answerBoundMs / 1000);
+    update();
+}
+
+void ThreadedQuickView::paintFlat(QPainter& painter) { painter.fillRect(rect(), ground_); }
+
 void ThreadedQuickView::frameSkipped() {
     const qint64 now = nowMs();
     if (skippingSince_ < 0) skippingSince_ = now;
-    if (now - skippingSince_ >= answerBoundMs) {
+    if (now - skippingSince_ >= syncBoundMs) {
         qWarning("ThreadedQuickView: the drawing thread has begun no sync for %lld s; the view draws no more",
                  static_cast<long long>((now - skippingSince_) / 1000));
         frame_ = Frame::unable;
@@ -467,6 +502,7 @@ void ThreadedQuickView::frameSkipped() {
 }
 
 void ThreadedQuickView::sceneGraphStarted(bool made) {
+    answered();
     if (frame_ == Frame::unable) return;
     if (!made) return showPicture(QImage(), true);
     frame_ = Frame::outOfDate; // nothing was synced: the frame is still to come
@@ -478,6 +514,7 @@ void ThreadedQuickView::retire(std::shared_ptr<void> holder) {
 }
 
 void ThreadedQuickView::showPicture(const QImage& picture, bool broken) {
+    answered();
     if (frame_ == Frame::unable) return; // a frame given up that came after all
     retired_.clear();
     frame_ = broken ? Frame::unable : frame_ == Frame::drawingOutOfDate ? Frame::outOfDate : Frame::upToDate;
@@ -490,6 +527,7 @@ void ThreadedQuickView::showPicture(const QImage& picture, bool broken) {
 
 void ThreadedQuickView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    if (stalled_) return paintFlat(painter);
     const QSizeF shown = picture_.isNull() ? QSizeF() : picture_.deviceIndependentSize();
     // A picture drawn before a resize covers what it covers; the ground shows round it until the next.
     if (shown.width() < width() || shown.height() < height()) painter.fillRect(rect(), ground_);

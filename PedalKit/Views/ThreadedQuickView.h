@@ -10,7 +10,10 @@
 // drawing is synced once that one's picture has come; a sync the drawing thread cannot begin within
 // a fifth of a second is left for a later turn, the last picture kept, and a drawing thread that
 // answers no sync for seconds is said in the log, the view showing its clear colour from then on.
-// Until the first picture the widget shows its clear colour. The window is
+// A frame, or a scene graph's start, that the drawing thread has not answered for two seconds (a
+// hung driver, a thread that gets no core) is said in the log once, and the view shows its flat face
+// (`paintFlat`) until the answer comes; then it draws again. Until the first picture the widget
+// shows its clear colour. The window is
 // drawn without multisampling (with Qt 6.4 on Mesa a multisampled texture target reads back empty):
 // a 3D view smooths its own edges, and the window only lays its picture square on the pixels.
 //
@@ -20,7 +23,9 @@
 //
 // Input the subclass does not take (mouse, wheel, hover, keys, focus) goes on to the quick window.
 // When the application's loop ends no frame is begun any more, and nothing waits for one under way;
-// the drawing threads end with the application (their GL side first), or each with its widget.
+// the drawing threads end with the application (their GL side first), or each with its widget. A
+// thread still in a step when the application has gone lets go of what it holds without reaching
+// for it.
 #include <QColor>
 #include <QImage>
 #include <QWidget>
@@ -28,7 +33,9 @@
 #include <memory>
 #include <vector>
 
+class QPainter;
 class QQuickWindow;
+class QTimer;
 
 namespace PedalKitViews {
 
@@ -47,6 +54,11 @@ public:
     bool isDrawn() const;
     // The picture shown, in device pixels; null before the first one.
     const QImage& picture() const { return picture_; }
+    // Whether the drawing thread answers: false while a frame under way has gone unanswered too long
+    // and the view shows its flat face.
+    bool answering() const { return !stalled_; }
+    // How long a frame may go unanswered before the view shows its flat face.
+    static constexpr int answerBoundMs = 2000;
     // Lets go of what holds items of the quick window (a 3D view and its scene) once no frame is
     // drawing: Qt Quick 3D's nodes under way in a frame read their items, so an item never goes
     // while the drawing thread renders it. A view's own items are handed here as it goes.
@@ -60,6 +72,10 @@ public:
     static int threadsAlive();
 
 protected:
+    // What the view shows while its drawing thread does not answer: its content drawn flat, without
+    // the drawing thread. The clear colour unless a view draws more.
+    virtual void paintFlat(QPainter& painter);
+
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -90,6 +106,9 @@ private:
     void showPicture(const QImage& picture, bool broken);
     void sceneGraphStarted(bool made);
     void frameSkipped();
+    void awaitAnswer();
+    void answered();
+    void unanswered();
     bool forward(QEvent* event);
     void forwardMouse(QMouseEvent* event);
 
@@ -99,6 +118,8 @@ private:
     QImage picture_;
     Frame frame_ = Frame::upToDate;
     qint64 skippingSince_ = -1; // when the syncs began to be skipped, in ms of the process's clock; -1 when none is
+    QTimer* answerWatch_;       // runs while a frame or a scene graph's start waits for the drawing thread
+    bool stalled_ = false;      // the wait ran past the bound: the flat face shows
 };
 
 } // namespace PedalKitViews

@@ -4,6 +4,7 @@
 #include "OxbaneStudio/Views/FX/PedalTools.h"
 #include "OxbaneStudio/Views/PedalScreens/BoardAccessibility.h"
 #include "OxbaneStudio/Views/PedalScreens/PedalFaces.h"
+#include "OxbaneStudio/Views/PedalScreens/PedalPictures.h"
 #include "OxbaneStudio/Views/PedalScreens/PedalType.h"
 #include "OxbaneStudio/Model/EffectsHost/PedalDetailsSubject.h"
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
@@ -12,11 +13,13 @@
 #include "Platform/ViewKit/Environment.h"
 
 #include <QMimeData>
+#include <QPainter>
 #include <QMouseEvent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -116,6 +119,24 @@ void BoardSceneView::show(std::vector<BoardColumn> columns, double floorCm, Room
 }
 
 double BoardSceneView::boardLeft() const { return -stage_->viewLeft() * BoardColumns::pointsPerCm; }
+
+void BoardSceneView::paintFlat(QPainter& painter) {
+    painter.fillRect(rect(), clearColor());
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    double left = boardLeft();
+    for (const BoardColumn& column : columns_) {
+        const double width = BoardColumns::widthPoints(column.look);
+        if (column.look) {
+            const double height = std::min(double(this->height()) * 0.8, width / PedalPicture::aspect(*column.look));
+            const QRectF place(left, (this->height() - height) / 2, width, height);
+            if (const std::optional<QImage> picture = PedalPictures::shared().picture(*column.look, false))
+                painter.drawImage(place, *picture);
+            else
+                painter.fillRect(place, QColor::fromRgb(column.look->body));
+        }
+        left += width;
+    }
+}
 
 void BoardSceneView::showEvent(QShowEvent* event) {
     ThreadedQuickView::showEvent(event);

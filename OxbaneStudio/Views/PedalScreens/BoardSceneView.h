@@ -77,6 +77,9 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // The board while the drawing thread does not answer: each pedal's picture (or its body colour)
+    // in its place on the page's ground.
+    void paintFlat(QPainter& painter) override;
     void press(const Hit& hit, double y);
     void openPage(const BoardColumn& column);
     void hover(QPointF at);

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QThread>
@@ -222,6 +223,71 @@ TEST(PedalKit3DThreads, AViewWhoseThreadAnswersNoSyncForSecondsSaysSoAndShowsIts
     EXPECT_EQ(view->grab().toImage().pixelColor(20, 15), QColor(10, 20, 30)) << "the view does not show its ground";
     std::lock_guard lock(saying);
     EXPECT_TRUE(said.join('\n').contains("has begun no sync")) << said.join('\n').toStdString();
+}
+
+// A view that shows a colour of its own for its flat face.
+struct FlatFaced : PedalKitViews::ThreadedQuickView {
+    void paintFlat(QPainter& painter) override { painter.fillRect(rect(), QColor(200, 0, 200)); }
+};
+
+std::atomic<Step> stallIn = Step::end;
+std::atomic<bool> stalling = false;
+
+// The drawing thread's next step of the kind asked for sleeps five seconds.
+void stallOnce(Step step) {
+    if (step != stallIn || !stalling.exchange(false)) return;
+    QThread::sleep(5);
+}
+
+// A drawing thread that hangs in its context's creation or in a frame's render: after two seconds
+// the view shows its flat face and the log says so once; when the thread comes back the view draws
+// again. The window is never held meanwhile.
+TEST(PedalKit3DThreads, AViewWhoseThreadDoesNotAnswerShowsItsFlatFaceAndDrawsAgainWhenItDoes) {
+    struct Case {
+        const char* name;
+        Step step;
+    };
+    for (const Case& c : {Case{"the context's creation", Step::start}, Case{"a frame's render", Step::render}}) {
+        SCOPED_TRACE(c.name);
+        static std::mutex saying;
+        static QStringList said;
+        {
+            std::lock_guard lock(saying);
+            said.clear();
+        }
+        const QtMessageHandler former = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+            std::lock_guard lock(saying);
+            said << text;
+        });
+        PedalKitViews::ThreadedQuickView::setStepHook(stallOnce);
+        stallIn = c.step;
+        stalling = c.step == Step::start;
+        FlatFaced view;
+        view.setClearColor(QColor(10, 20, 30));
+        view.resize(40, 30);
+        view.show();
+        if (c.step == Step::render) {
+            ASSERT_TRUE(turnUntil([&] { return !view.picture().isNull() && view.isDrawn(); })) << "the view never drew";
+            stalling = true;
+            view.resize(44, 30); // a new frame, whose render hangs
+        }
+        QElapsedTimer asked;
+        asked.start();
+        const qint64 untilFlat = longestTurnUntil([&] { return !view.answering(); });
+        const qint64 flatAfter = asked.elapsed();
+        ASSERT_NE(untilFlat, -1) << "the view never gave up on its thread";
+        EXPECT_GE(flatAfter, PedalKitViews::ThreadedQuickView::answerBoundMs - 50);
+        EXPECT_EQ(view.grab().toImage().pixelColor(20, 15), QColor(200, 0, 200)) << "the view does not show its flat face";
+        const qint64 untilBack = longestTurnUntil([&] { return view.answering() && !view.picture().isNull() && view.isDrawn(); });
+        qInstallMessageHandler(former);
+        PedalKitViews::ThreadedQuickView::setStepHook(nullptr);
+        ASSERT_NE(untilBack, -1) << "the view never drew again";
+        EXPECT_LT(std::max(untilFlat, untilBack), 300) << "a turn of the window took that long";
+        EXPECT_EQ(view.picture().size(), QSize(view.width(), 30) * view.devicePixelRatio());
+        EXPECT_EQ(view.grab().toImage().pixelColor(20, 15), QColor(10, 20, 30)) << "the view does not show its picture again";
+        std::lock_guard lock(saying);
+        EXPECT_EQ(said.filter(QStringLiteral("has not answered")).size(), 1) << said.join('\n').toStdString();
+    }
 }
 
 // Renders that each take 150 ms, as a board's first frames do on a busy machine.
