@@ -9,6 +9,17 @@
 
 namespace Platform::Audio {
 
+namespace {
+
+uint64_t clockNanos(clockid_t clock)
+{
+    timespec now{};
+    clock_gettime(clock, &now);
+    return uint64_t(now.tv_sec) * 1000000000u + uint64_t(now.tv_nsec);
+}
+
+} // namespace
+
 AudioDevice::AudioDevice() = default;
 AudioDevice::~AudioDevice() = default;
 
@@ -115,6 +126,8 @@ Status AudioDevice::start(IOProcID proc)
         channels += n;
     c.scratch.assign(channels * std::max<uint32_t>(maxCycleFrames(), 1), 0.0f);
     if (!hardwareRunning_) {
+        // A server that never calls a first cycle has stopped answering as much as one that stops.
+        lastCycle_.store(clockNanos(CLOCK_MONOTONIC), std::memory_order_relaxed);
         if (Status s = startHardware(); s != kNoError)
             return s;
         hardwareRunning_ = true;
@@ -193,13 +206,6 @@ void AudioDevice::notifyOverload() noexcept
 }
 
 namespace {
-
-uint64_t clockNanos(clockid_t clock)
-{
-    timespec now{};
-    clock_gettime(clock, &now);
-    return uint64_t(now.tv_sec) * 1000000000u + uint64_t(now.tv_nsec);
-}
 
 void bump(std::atomic<uint64_t>& counter, uint64_t by = 1)
 {
@@ -295,7 +301,10 @@ void AudioDevice::runCycle(const oxb_audio_buffer_list* input, const oxb_audio_t
         keepLongest(timing_.longestWake, wake);
     }
     bump(timing_.cycles);
+    lastCycle_.store(end, std::memory_order_relaxed);
 }
+
+bool AudioDevice::stoppedAnswering(std::chrono::milliseconds) const { return false; }
 
 void AudioDevice::runClients(const oxb_audio_buffer_list* input, const oxb_audio_time* inputTime,
                              oxb_audio_buffer_list* output, const oxb_audio_time* outputTime) noexcept

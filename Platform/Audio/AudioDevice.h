@@ -9,6 +9,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -100,6 +101,10 @@ public:
     bool isRunning() const { return hardwareRunning_; }
     // False once the backend lost the device (a JACK server that quit).
     virtual bool isAlive() const { return true; }
+    // Whether the program whose cycles the device runs (a JACK server) stopped calling them while the
+    // device runs: none came for `quiet`. A backend that keeps its own time never stops. Any thread;
+    // never blocks.
+    virtual bool stoppedAnswering(std::chrono::milliseconds quiet) const;
 
     // Overload listeners may be called on any thread, the I/O thread included: they must not
     // allocate or lock.
@@ -133,6 +138,9 @@ protected:
     // Stops the hardware for good (the device went away); clients stay installed but are not
     // called again.
     void shutDown();
+    // When the last cycle ran, or the hardware started if none ran since (CLOCK_MONOTONIC
+    // nanoseconds); 0 while it never started.
+    uint64_t lastCycleNanos() const { return lastCycle_.load(std::memory_order_relaxed); }
 
 private:
     friend class AudioSystem;
@@ -164,6 +172,7 @@ private:
         std::atomic<uint64_t> longestWake{0}, longestWork{0}, longestCpu{0};
     };
     CycleCounters timing_;
+    std::atomic<uint64_t> lastCycle_{0};
 
     mutable std::mutex control_;
     std::array<Client, kMaxClients> clients_;

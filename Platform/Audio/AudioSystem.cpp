@@ -33,8 +33,13 @@ AudioSystem& AudioSystem::shared()
 {
     static AudioSystem* system = [] {
         auto* s = new AudioSystem();
-        s->rescanHardware();
+        // A server that is stopped or hung would hold the first caller (the studio's start, before
+        // its window shows) until it answers, or for ever: its probe is the watch's first scan.
+        const bool jackLater = s->mayWaitForAServer();
+        s->scan(!jackLater);
         s->watch_ = std::make_unique<HardwareWatch>([s] { s->hardwareChanged(); });
+        if (jackLater)
+            s->watch_->poke();
         return s;
     }();
     return *system;
@@ -162,13 +167,53 @@ void AudioSystem::remove(DeviceID id)
     notifyDeviceList();
 }
 
-void AudioSystem::rescanHardware()
+void AudioSystem::rescanHardware() { scan(true); }
+
+std::optional<std::string> AudioSystem::unansweredServer(std::chrono::milliseconds after) const
+{
+    const int64_t since = probing_.load();
+    if (since == 0)
+        return std::nullopt;
+    const auto now = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch());
+    if (now - std::chrono::nanoseconds(since) < after)
+        return std::nullopt;
+    return JackDevice::joinedName();
+}
+
+bool AudioSystem::lists(const std::string& uid) const
+{
+    std::lock_guard guard(lock_);
+    return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) {
+        std::string listed;
+        return e.device->uid(listed) == kNoError && listed == uid && e.device->isAlive();
+    });
+}
+
+std::optional<std::string> AudioSystem::nameOf(const std::string& uid) const
+{
+    {
+        std::lock_guard guard(lock_);
+        for (const Entry& e : entries_) {
+            std::string listed, name;
+            if (e.device->uid(listed) == kNoError && listed == uid && e.device->name(name) == kNoError)
+                return name;
+        }
+    }
+    return JackDevice::nameFor(uid);
+}
+
+void AudioSystem::scan(bool jack)
 {
     std::lock_guard scan(scanning_);
     std::vector<std::shared_ptr<AudioDevice>> found;
-    if (backendWanted("jack"))
-        if (auto jack = JackDevice::probe())
-            found.push_back(std::move(jack));
+    if (jack && backendWanted("jack")) {
+        probing_.store(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                           std::chrono::steady_clock::now().time_since_epoch()).count());
+        std::shared_ptr<JackDevice> server = JackDevice::probe();
+        probing_.store(0);
+        if (server)
+            found.push_back(std::move(server));
+    }
     if (backendWanted("alsa"))
         for (auto& alsa : AlsaDevice::probeAll())
             found.push_back(std::move(alsa));

@@ -4,10 +4,16 @@
 // OXB_AUDIO_BACKENDS (comma list of "jack", "alsa"; empty or "none" for neither) narrows the
 // hardware probe, for headless machines and tests. From the first call of `shared` on, a card or a
 // JACK server that comes or goes makes the list scan the hardware again and tell its listeners.
+// The first call never waits for a JACK server: when one may be there, the list has it once the
+// watch's first scan has found it, and the listeners hear of it then.
 
 #include "Platform/Audio/AudioDevice.h"
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <optional>
+#include <string>
 #include <mutex>
 #include <vector>
 
@@ -45,6 +51,13 @@ public:
     // (it answers late, or never): the JACK backend is wanted and the socket of the server a client
     // joins is there. Any thread; never blocks.
     bool mayWaitForAServer() const;
+    // The name of the JACK server a scan has asked to join for longer than `after` without an
+    // answer (stopped or hung), if any. Any thread; never blocks.
+    std::optional<std::string> unansweredServer(std::chrono::milliseconds after) const;
+    // Whether a device of `uid` is listed and not lost: a scan would find nothing new for it.
+    bool lists(const std::string& uid) const;
+    // The name of the device of `uid`: the listed one's, else the one a backend gives such a device.
+    std::optional<std::string> nameOf(const std::string& uid) const;
 
     Status addDeviceListListener(oxb_audio_listener listener, void* client);
     // Once this returns, the listener is not running and will not be called again: its client may
@@ -56,6 +69,8 @@ private:
     ~AudioSystem();
     void notifyDeviceList();
     void hardwareChanged();
+    // rescanHardware, with the JACK probe or without it (the first scan when a server may make it wait).
+    void scan(bool jack);
 
     struct Entry {
         std::shared_ptr<AudioDevice> device;
@@ -71,6 +86,8 @@ private:
     DeviceID builtIn_ = 0;
     DeviceID chosenDefault_ = 0;
     std::recursive_mutex scanning_; // taken before lock_
+    // When the JACK probe under way began (steady clock nanoseconds), 0 while none is.
+    std::atomic<int64_t> probing_{0};
     std::unique_ptr<HardwareWatch> watch_;
 };
 

@@ -5,9 +5,11 @@
 #include <jack/jack.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <utility>
 
 namespace Platform::Audio {
 
@@ -27,7 +29,30 @@ std::vector<std::string> physicalPorts(jack_client_t* client, unsigned long flag
     return names;
 }
 
+std::string serverName()
+{
+    const char* env = std::getenv("JACK_DEFAULT_SERVER");
+    return env && *env ? env : "default";
+}
+
+std::string nameOfServer(const std::string& server)
+{
+    return server == "default" ? "JACK" : "JACK (" + server + ")";
+}
+
+// A stop within this of the last cycle finds the server answering.
+constexpr auto answersWithin = std::chrono::milliseconds(250);
+
 } // namespace
+
+std::string JackDevice::joinedName() { return nameOfServer(serverName()); }
+
+std::optional<std::string> JackDevice::nameFor(const std::string& uid)
+{
+    if (uid.rfind("jack:", 0) != 0 || uid.size() == 5)
+        return std::nullopt;
+    return nameOfServer(uid.substr(5));
+}
 
 std::shared_ptr<JackDevice> JackDevice::probe()
 {
@@ -38,10 +63,7 @@ std::shared_ptr<JackDevice> JackDevice::probe()
     jack_client_t* client = jack_client_open("Oxbane Studio", JackNoStartServer, &status);
     if (!client)
         return nullptr;
-    const char* env = std::getenv("JACK_DEFAULT_SERVER");
-    std::string server = env && *env ? env : "default";
-    auto device = std::shared_ptr<JackDevice>(new JackDevice(client, server));
-    return device;
+    return std::shared_ptr<JackDevice>(new JackDevice(client, serverName()));
 }
 
 JackDevice::JackDevice(jack_client_t* client, std::string server)
@@ -81,7 +103,7 @@ Status JackDevice::uid(std::string& out) const
 
 Status JackDevice::name(std::string& out) const
 {
-    out = server_ == "default" ? "JACK" : "JACK (" + server_ + ")";
+    out = nameOfServer(server_);
     return kNoError;
 }
 
@@ -167,7 +189,7 @@ Status JackDevice::setBufferFrameSize(uint32_t frames)
 
 void JackDevice::putBackServerFrames()
 {
-    if (serverFrames_ == 0 || lost_.load())
+    if (serverFrames_ == 0 || lost_.load() || leftActive_)
         return;
     if (jack_get_buffer_size(client_) != serverFrames_)
         jack_set_buffer_size(client_, serverFrames_);
@@ -198,15 +220,30 @@ Status JackDevice::setNominalSampleRate(double rate)
     return current == rate ? kNoError : kUnsupportedOperation;
 }
 
+bool JackDevice::stoppedAnswering(std::chrono::milliseconds quiet) const
+{
+    if (!isRunning() || lost_.load())
+        return false;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const uint64_t nanos = uint64_t(now.tv_sec) * 1000000000u + uint64_t(now.tv_nsec);
+    const uint64_t last = lastCycleNanos();
+    return last != 0 && nanos > last && nanos - last > uint64_t(std::chrono::nanoseconds(quiet).count());
+}
+
 Status JackDevice::startHardware()
 {
     if (lost_.load())
         return kBadDevice;
-    // Not running since: nothing was skipped.
-    lastDue_ = 0;
-    owedCycles_ = 0;
-    if (jack_activate(client_) != 0)
-        return kHardwareError;
+    // A client left active by a stop the server did not answer kept its cycles running (with no
+    // client to call), and their account of the server's clock with them.
+    if (!std::exchange(leftActive_, false)) {
+        // Not running since: nothing was skipped.
+        lastDue_ = 0;
+        owedCycles_ = 0;
+        if (jack_activate(client_) != 0)
+            return kHardwareError;
+    }
     active_ = true;
     for (size_t i = 0; i < inPorts_.size(); ++i)
         jack_connect(client_, capture_[i].c_str(), jack_port_name(inPorts_[i]));
@@ -217,6 +254,14 @@ Status JackDevice::startHardware()
 
 void JackDevice::stopHardware()
 {
+    // A server that stopped answering would hold the stop, and whoever asked for it, until it goes on
+    // (or for ever): the client stays active on it instead, its cycles calling no client, and the
+    // server's buffer size is put back by the next stop that finds it answering.
+    if (active_ && !lost_.load() && stoppedAnswering(answersWithin)) {
+        leftActive_ = true;
+        active_ = false;
+        return;
+    }
     if (active_ && !lost_.load())
         jack_deactivate(client_);
     active_ = false;

@@ -6,6 +6,7 @@
 #include "Platform/Audio/AudioDevice.h"
 
 #include <atomic>
+#include <optional>
 #include <string>
 
 typedef struct _jack_client jack_client_t;
@@ -15,8 +16,13 @@ namespace Platform::Audio {
 
 class JackDevice : public AudioDevice {
 public:
-    // The server named by JACK_DEFAULT_SERVER (or the default one), or null when none runs.
+    // The server named by JACK_DEFAULT_SERVER (or the default one), or null when none runs. A server
+    // that is stopped or hung holds the call until it answers, or for ever.
     static std::shared_ptr<JackDevice> probe();
+    // The name the device of the server a probe joins has ("JACK", "JACK (<server>)"), and the one a
+    // device of `uid` has, when it is a JACK server's.
+    static std::string joinedName();
+    static std::optional<std::string> nameFor(const std::string& uid);
     ~JackDevice() override;
 
     Status uid(std::string& out) const override;
@@ -34,6 +40,7 @@ public:
     Status nominalSampleRate(double& rate) const override;
     Status setNominalSampleRate(double rate) override;
     bool isAlive() const override { return !lost_.load(); }
+    bool stoppedAnswering(std::chrono::milliseconds quiet) const override;
 
 protected:
     Status startHardware() override;
@@ -55,6 +62,9 @@ private:
     std::vector<jack_port_t*> inPorts_, outPorts_;
     std::atomic<bool> lost_{false};
     bool active_ = false;
+    // Stopped while the server did not answer: the client is still active on the server (asking it
+    // to deactivate would wait for the server), and starting again needs no activation.
+    bool leftActive_ = false;
     // The server's buffer size before this client first changed it; 0 while it has not. Put back
     // when the device stops (closed by the studio, or at quit) and when the device goes.
     uint32_t serverFrames_ = 0;

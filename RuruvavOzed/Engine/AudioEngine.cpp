@@ -57,16 +57,34 @@ int64_t sizeOf(const Audio& samples)
 
 } // namespace
 
-// What the owner and the device thread share; it stays while either holds it, so a thread still
-// held by a server at the quit never reaches an engine that went.
+// What the owner and the device threads share; it stays while any holds it, so a thread still held
+// by a server at the quit never reaches an engine that went.
 struct AudioEngine::DeviceJobs {
     std::mutex mutex;
     std::condition_variable moved;
-    DeviceJob next; // the newest job not begun, if any
-    uint64_t nextNumber = 0;
-    bool running = false; // the device thread is on its way
-    // The engine went while a job ran: the kernel is left to the thread, which closes its device.
+    uint64_t newest = 0;   // the number of the newest job given
+    uint64_t finished = 0; // the newest job that has ended
+    int running = 0;     // device threads on their way
+    // The engine went while a job moved the device: the kernel is left to the threads, which close
+    // its device.
     bool abandoned = false;
+    // The engine and its kernel went while no job moved the device: the jobs still on their way do
+    // nothing more.
+    bool ended = false;
+    // Held while a job opens or closes the kernel's device, taken before `mutex`.
+    std::mutex kernel;
+};
+
+// A job's right to move the device: the kernel's, while it is still the newest job.
+struct AudioEngine::DeviceSide::Claim {
+    std::unique_lock<std::mutex> kernel;
+
+    explicit Claim(const DeviceSide& side) : kernel(side.jobs_->kernel)
+    {
+        std::lock_guard lock(side.jobs_->mutex);
+        if (side.jobs_->abandoned || side.jobs_->ended || side.jobs_->newest != side.number_)
+            throw std::runtime_error("a newer device job was given");
+    }
 };
 
 AudioEngine::AudioEngine()
@@ -83,17 +101,20 @@ AudioEngine::AudioEngine()
 AudioEngine::~AudioEngine()
 {
     {
+        // A job that waits for a server before it moves the device (a scan) finds the engine gone
+        // and moves nothing; one held by a server while it moves the device holds the kernel.
+        std::unique_lock kernel(jobs_->kernel, std::try_to_lock);
         std::lock_guard lock(jobs_->mutex);
-        if (jobs_->running) {
-            // A server that never answers holds its job for ever: the kernel and the audio it may
+        if (!kernel.owns_lock()) {
+            // A server that never answers holds that job for ever: the kernel and the audio it may
             // play stay where they are, the thread closes the device once it is let go, and
             // nothing of the engine's is told any more.
             jobs_->abandoned = true;
-            jobs_->next = nullptr;
             jobAnswers_.reset();
             [[maybe_unused]] auto* leftBehind = new std::pair(std::move(buffers_), std::move(retired_));
             return;
         }
+        jobs_->ended = true;
     }
     // The disk thread reads the kernel's rings: it ends before the kernel goes.
     if (disk_) {
@@ -130,7 +151,7 @@ void AudioEngine::open(uint32_t deviceID, double sampleRate, int64_t bufferFrame
 {
     // The kernel is the device thread's while a job runs: an open then goes through changeDevice.
     assert(!changingDevice());
-    DeviceSide side(e_);
+    DeviceSide side(e_, jobs_, given_);
     try {
         side.open(deviceID, sampleRate, bufferFrames);
     } catch (...) {
@@ -159,6 +180,7 @@ AudioDeviceInfo AudioEngine::DeviceSide::open(uint32_t deviceID, double sampleRa
 {
     if (bufferFrames < 0 || bufferFrames > int64_t(std::numeric_limits<uint32_t>::max()))
         throw std::out_of_range("buffer frames out of range");
+    const Claim claim(*this);
     moved_ = true;
     opened_.reset();
     if (const int32_t status = te_open(e_, deviceID, uint32_t(bufferFrames), sampleRate); status != 0)
@@ -169,6 +191,7 @@ AudioDeviceInfo AudioEngine::DeviceSide::open(uint32_t deviceID, double sampleRa
 
 void AudioEngine::DeviceSide::close()
 {
+    const Claim claim(*this);
     moved_ = true;
     opened_.reset();
     te_close(e_);
@@ -184,44 +207,44 @@ void AudioEngine::changeDevice(DeviceJob job, bool elsewhere)
     const uint64_t number = ++given_;
     device_.reset();
     std::unique_lock lock(jobs_->mutex);
-    if (!elsewhere && !jobs_->running) {
+    jobs_->newest = number;
+    if (!elsewhere && jobs_->running == 0) {
         lock.unlock();
-        DeviceSide side(e_);
+        DeviceSide side(e_, jobs_, number);
         const Landing landing = job(side);
+        {
+            std::lock_guard done(jobs_->mutex);
+            jobs_->finished = std::max(jobs_->finished, number);
+        }
         landDevice(number, side, landing);
         return;
     }
-    jobs_->next = std::move(job);
-    jobs_->nextNumber = number;
-    if (jobs_->running)
-        return;
-    jobs_->running = true;
-    std::thread([this, jobs = jobs_, e = e_, answers = jobAnswers_.get()] {
+    ++jobs_->running;
+    lock.unlock();
+    std::thread([this, jobs = jobs_, e = e_, answers = jobAnswers_.get(), job = std::move(job), number] {
         pthread_setname_np(pthread_self(), "oxb-device"); // the song's device opens and closes
+        DeviceSide side(e, jobs, number);
+        Landing landing;
+        try {
+            landing = job(side);
+        } catch (...) {
+            // The job's own errors are its landing's; one a newer job overtook tells nothing.
+        }
         std::unique_lock lock(jobs->mutex);
-        while (jobs->next) {
-            const DeviceJob job = std::exchange(jobs->next, nullptr);
-            const uint64_t number = jobs->nextNumber;
+        if (jobs->abandoned) {
             lock.unlock();
-            DeviceSide side(e);
-            Landing landing;
-            try {
-                landing = job(side);
-            } catch (...) {
-                // The job's own errors are its landing's; nothing else is told.
+            {
+                std::lock_guard kernel(jobs->kernel);
+                te_close(e);
             }
             lock.lock();
-            if (jobs->abandoned) {
-                lock.unlock();
-                te_close(e);
-                lock.lock();
-                continue;
-            }
+        } else if (!jobs->ended && number == jobs->newest) {
             // Posted under the lock: the engine's end takes it before its answers go.
             QMetaObject::invokeMethod(
                 answers, [this, number, side, landing] { landDevice(number, side, landing); }, Qt::QueuedConnection);
         }
-        jobs->running = false;
+        jobs->finished = std::max(jobs->finished, number);
+        --jobs->running;
         jobs->moved.notify_all();
     }).detach();
 }
@@ -245,7 +268,9 @@ void AudioEngine::landDevice(uint64_t number, const DeviceSide& side, const Land
 bool AudioEngine::settleDevice(std::chrono::milliseconds limit)
 {
     std::unique_lock lock(jobs_->mutex);
-    return jobs_->moved.wait_for(lock, limit, [&] { return !jobs_->running; });
+    // Once the newest job has ended, one given before it and still held by a server never moves the
+    // device: the quit does not wait for it.
+    return jobs_->moved.wait_for(lock, limit, [&] { return jobs_->running == 0 || jobs_->finished >= jobs_->newest; });
 }
 
 void AudioEngine::play(int64_t from)

@@ -87,6 +87,7 @@ public:
     // While a device job is under way the close is one more job, behind it.
     void close();
 
+    struct DeviceJobs;
     // What a device job may do with the engine, on the thread it runs on: open and close the device,
     // nothing else of the engine's.
     class DeviceSide {
@@ -97,8 +98,12 @@ public:
 
     private:
         friend class AudioEngine;
-        explicit DeviceSide(te_engine* e) : e_(e) {}
+        struct Claim;
+        DeviceSide(te_engine* e, std::shared_ptr<DeviceJobs> jobs, uint64_t number)
+            : e_(e), jobs_(std::move(jobs)), number_(number) {}
         te_engine* e_;
+        std::shared_ptr<DeviceJobs> jobs_;
+        uint64_t number_;
         bool moved_ = false; // opened or closed: `opened_` is the engine's device now
         std::optional<AudioDeviceInfo> opened_;
     };
@@ -106,18 +111,19 @@ public:
     using Landing = std::function<void()>;
     using DeviceJob = std::function<Landing(DeviceSide&)>;
 
-    // Opens, reopens or closes the device through `job`: on a thread of the engine's own when
-    // `elsewhere` (a JACK server that is busy or stopped answers late, or never) or while an earlier
-    // job still runs there, else at once on this thread. Jobs run one at a time, in order; one not
-    // begun when a newer one is given is dropped, and only the newest one's landing runs, on this
-    // thread, once it is done. Until then the engine counts as closed: isOpen is false, device() is
+    // Opens, reopens or closes the device through `job`: on a thread of its own when `elsewhere` (a
+    // JACK server that is busy or stopped answers late, or never) or while an earlier job still runs,
+    // else at once on this thread. Only the newest job opens or closes the device: one that gets there
+    // after a newer one was given does neither (open and close throw), so that a newer job never
+    // waits behind one held by a server; one job at a time moves the device. Only the newest one's
+    // landing runs, on this thread, once it is done. Until then the engine counts as closed: isOpen is false, device() is
     // none, play and record throw notOpen, no call waits for the device's cycles, and the returns',
     // master's and drum bus's settings leave the kernel alone (the owner sets them again once the
     // device is open). A job catches what it throws.
     void changeDevice(DeviceJob job, bool elsewhere);
     bool changingDevice() const { return given_ > landed_; }
-    // The quit's wait for the jobs given: at most `limit`; true when none runs any more (their
-    // landings then never run).
+    // The quit's wait for the jobs given: at most `limit`; true when none moves the device any more
+    // (their landings then never run).
     bool settleDevice(std::chrono::milliseconds limit);
 
     // Throws EngineError::notOpen without a device.
@@ -241,7 +247,6 @@ private:
     void landDevice(uint64_t number, const DeviceSide& side, const Landing& landing);
 
     te_engine* e_;
-    struct DeviceJobs;
     std::shared_ptr<DeviceJobs> jobs_;
     std::unique_ptr<QObject> jobAnswers_; // the device thread's answers are posted to it
     uint64_t given_ = 0, landed_ = 0;     // device jobs

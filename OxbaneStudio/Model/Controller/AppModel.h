@@ -150,6 +150,9 @@ public:
     // What the song's interface is waiting for while its open runs off the window's thread (a JACK
     // server that is busy or stopped answers late, or never): "Waiting for JACK…".
     std::optional<std::string> deviceWaiting;
+    // A JACK server that stopped answering (stopped or hung): "JACK is not answering.", while the
+    // open interface's cycles stopped coming, or while a scan has waited for the server to take it in.
+    std::optional<std::string> deviceSilent;
     bool isPlaying = false;
     bool isRecording = false;
     std::optional<std::int64_t> recordStart;
@@ -538,6 +541,14 @@ private:
     void takeOpened(std::optional<std::int64_t> stored);
     // Whether opening or closing the interface may wait for a server, and so runs off the window's thread.
     bool deviceMayWait() const;
+    // Each tick: whether a server stopped answering, or answers again (deviceSilent).
+    void followServer();
+    // What the recording under way got nothing of while its server did not answer, as the stop says
+    // it; empty when it lost nothing. Counts it as told.
+    std::string silenceOfTheTake();
+    static constexpr std::chrono::milliseconds serverQuiet{1000};
+    std::optional<std::chrono::steady_clock::time_point> silentSince_;
+    std::chrono::steady_clock::duration recordingSilence_{}; // of the recording under way
     // Closes the song's interface, off the window's thread where that may wait.
     void closeDevice();
     // The tuner's interface opened off the window's thread, where that may wait.

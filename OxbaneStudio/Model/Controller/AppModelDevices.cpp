@@ -13,6 +13,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <cstdio>
 #include <tuple>
 #include <utility>
 
@@ -213,8 +214,10 @@ struct Opened {
 Opened openWanted(const Wanted& wanted, AudioEngine::DeviceSide& side)
 {
     // The song's interface may be one no scan found yet (a PCM added to the ALSA configuration makes
-    // no hot-plug event): the song needs the answer before it opens, so the probe runs here.
-    Platform::Audio::AudioSystem::shared().rescanHardware();
+    // no hot-plug event): the song needs the answer before it opens, so the probe runs here. One
+    // listed already needs none, and never waits behind a server that does not answer.
+    if (!Platform::Audio::AudioSystem::shared().lists(wanted.uid))
+        Platform::Audio::AudioSystem::shared().rescanHardware();
     std::optional<AudioDeviceInfo> target;
     for (AudioDeviceInfo& info : AudioDevices::all())
         if (info.outputChannels() > 0 && info.uid == wanted.uid) {
@@ -244,6 +247,54 @@ bool AppModel::deviceMayWait() const
     return engine.changingDevice() || Platform::Audio::AudioSystem::shared().mayWaitForAServer();
 }
 
+void AppModel::followServer()
+{
+    auto& system = Platform::Audio::AudioSystem::shared();
+    std::optional<std::string> silent;
+    bool openOneStopped = false;
+    if (device && engine.isOpen())
+        if (const auto open = system.device(device->id); open && open->stoppedAnswering(serverQuiet)) {
+            silent = device->name + " is not answering.";
+            openOneStopped = true;
+        }
+    if (!silent)
+        if (const std::optional<std::string> server = system.unansweredServer(serverQuiet))
+            silent = *server + " is not answering.";
+
+    // What a take got nothing of: the time its server did not answer.
+    const auto now = std::chrono::steady_clock::now();
+    if (silent && !silentSince_)
+        silentSince_ = now;
+    if (!silent && silentSince_) {
+        if (isRecording)
+            recordingSilence_ += now - *silentSince_;
+        silentSince_.reset();
+    }
+    if (silent == deviceSilent)
+        return;
+    // The song's own interface going silent under it is news, as its going away is: the message line
+    // says it too, until the server answers again or something newer is said.
+    if (doc && openOneStopped)
+        message = *silent;
+    else if (!silent && deviceSilent && message == *deviceSilent)
+        message.clear();
+    deviceSilent = std::move(silent);
+    emit changed();
+}
+
+std::string AppModel::silenceOfTheTake()
+{
+    auto lost = std::exchange(recordingSilence_, {});
+    if (silentSince_)
+        lost += std::chrono::steady_clock::now() - std::exchange(*silentSince_, std::chrono::steady_clock::now());
+    if (lost < serverQuiet || !device)
+        return {};
+    const double seconds = std::chrono::duration<double>(lost).count();
+    char said[32];
+    std::snprintf(said, sizeof said, "%.1f", seconds);
+    return device->name + " did not answer for " + said + " s: the take has nothing of that time.";
+}
+
 void AppModel::openDevice(std::function<void()> then)
 {
     if (!doc)
@@ -254,16 +305,14 @@ void AppModel::openDevice(std::function<void()> then)
     // A server that is busy or stopped answers the probe and the open late, or never: they run off
     // the window's thread, and the song stays open for editing meanwhile, saying what it waits for.
     const bool elsewhere = deviceMayWait();
+    // What it waits for is a state of the interface, said on the device line and the Interface
+    // screen: the message line keeps what it says (the start's settings problem, a song's notice).
     if (elsewhere) {
-        std::string name = "the audio interface";
-        for (const AudioDeviceInfo& info : devices)
-            if (info.uid == wanted.uid)
-                name = info.name;
+        const std::optional<std::string> name = Platform::Audio::AudioSystem::shared().nameOf(wanted.uid);
         device.reset();
         deviceError.reset();
         liveInputs.clear();
-        deviceWaiting = "Waiting for " + name + "…";
-        message = *deviceWaiting;
+        deviceWaiting = "Waiting for " + name.value_or("the audio interface") + "…";
         emit changed();
     }
     engine.changeDevice(
@@ -272,8 +321,6 @@ void AppModel::openDevice(std::function<void()> then)
                 if (!doc || song != songOpens_)
                     return;
                 readDevices(); // the list the probe left
-                if (deviceWaiting && message == *deviceWaiting)
-                    message.clear();
                 deviceWaiting.reset();
                 if (!opened.device) {
                     device.reset();
@@ -374,7 +421,6 @@ void AppModel::showTuner()
         if (!deviceWaiting) {
             const std::optional<AudioDeviceInfo> target = AudioDevices::preferred(lastUsed_.uid());
             deviceWaiting = "Waiting for " + (target ? target->name : std::string("the audio interface")) + "…";
-            message = *deviceWaiting;
             emit changed();
         }
         return;
@@ -412,7 +458,6 @@ void AppModel::openTunerElsewhere(const AudioDeviceInfo& target, double rate)
     deviceError.reset();
     liveInputs.clear();
     deviceWaiting = "Waiting for " + target.name + "…";
-    message = *deviceWaiting;
     tunerOpening_ = true;
     emit changed();
     engine.changeDevice(
@@ -427,8 +472,6 @@ void AppModel::openTunerElsewhere(const AudioDeviceInfo& target, double rate)
             }
             return [this, opened = std::move(opened), song] {
                 tunerOpening_ = false;
-                if (deviceWaiting && message == *deviceWaiting)
-                    message.clear();
                 deviceWaiting.reset();
                 if (doc || song != songOpens_ || section != StudioSection::tuner) {
                     // Nobody listens any more: the interface lets go again.

@@ -63,6 +63,7 @@ std::vector<float> AppModel::inputPeaks(const std::optional<AudioDeviceInfo>& of
 void AppModel::onTick()
 {
     ++tick;
+    followServer();
 
     if (section == StudioSection::tuner && engine.isOpen())
         tuner->tick(engine);

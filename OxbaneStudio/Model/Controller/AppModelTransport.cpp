@@ -52,10 +52,11 @@ void AppModel::stopWith(const std::string& lead)
         finishing.stopped = stopped;
         finishing.pending = std::exchange(pending, {});
         finishing.skipped = unrecordedWarning();
-        finishing.lead = lead;
+        const std::string lost = silenceOfTheTake();
+        finishing.lead = lost.empty() ? lead : lead.empty() ? lost : lead + " " + lost;
         unrecorded_.clear();
-        if (!lead.empty())
-            message = lead;
+        if (!finishing.lead.empty())
+            message = finishing.lead;
         finishing.shown = message;
         if (!stopped) {
             // Given up before its files were there: nothing was recorded, nothing waits.

@@ -108,7 +108,7 @@ QString InterfaceView::signature() const {
                       QString::number(model_.reported), QString::number(model_.measured.value_or(-1)),
                       QString::number(model_.engine.sampleRate()), QString::number(model_.engine.bufferFrames()),
                       qs(model_.deviceError.value_or("")), QString::number(model_.device.has_value()),
-                      qs(model_.deviceWaiting.value_or(""))};
+                      qs(model_.deviceWaiting.value_or("")), qs(model_.deviceSilent.value_or(""))};
     if (shown) parts << qs(shown->uid) << qs(shown->name);
     for (const AudioDeviceInfo& d : model_.devices) parts << qs(d.uid) << qs(d.name);
     if (model_.doc) {
@@ -149,14 +149,22 @@ void InterfaceView::rebuild() {
         line->setObjectName(QStringLiteral("DeviceWaiting"));
         return line;
     };
+    // A server that stopped answering, said where the interface is described.
+    const auto silent = [this] {
+        auto* line = new StudioText(qs(*model_.deviceSilent), Fonts::system(12), &StudioPalette::warn);
+        line->setObjectName(QStringLiteral("DeviceSilent"));
+        return line;
+    };
     if (!shown) {
         column_->addWidget(new StudioText(QStringLiteral("Interface"), Fonts::system(20, QFont::DemiBold)));
-        column_->addWidget(model_.deviceWaiting ? waiting() : muted(QStringLiteral("No audio device with outputs was found.")));
+        column_->addWidget(muted(QStringLiteral("No audio device with outputs was found.")));
+        if (model_.deviceSilent) column_->addWidget(silent());
         column_->addStretch(1);
         return;
     }
     column_->addWidget(header(*shown, live));
     if (model_.deviceWaiting && !live) column_->addWidget(waiting());
+    if (model_.deviceSilent) column_->addWidget(silent());
     if (model_.deviceError) {
         auto* error = new StudioText(qs(*model_.deviceError), Fonts::system(12), &StudioPalette::record);
         error->setObjectName(QStringLiteral("DeviceError"));

@@ -30,6 +30,9 @@ DeviceLine::DeviceLine(AppModel& model, QWidget* parent) : QWidget(parent), mode
     problem_->setRole(&StudioPalette::record);
     waiting_ = deviceLineMuted();
     waiting_->setObjectName(QStringLiteral("DeviceWaiting"));
+    silent_ = deviceLineMuted();
+    silent_->setObjectName(QStringLiteral("DeviceSilent"));
+    silent_->setRole(&StudioPalette::warn);
     retry_ = new StudioButton(QStringLiteral("Retry"), StudioButtonStyle::Weight::bordered);
     retry_->setObjectName(QStringLiteral("DeviceRetry"));
     name_ = deviceLineMuted();
@@ -42,7 +45,7 @@ DeviceLine::DeviceLine(AppModel& model, QWidget* parent) : QWidget(parent), mode
     dropouts_->setRole(&StudioPalette::warn);
     for (int i = 0; i < 3; ++i) separators_ << deviceLineMuted(QStringLiteral("\u00B7"));
 
-    auto* row = hstack(8, {problem_, waiting_, retry_, name_, separators_[0], rate_, separators_[1], buffer_, separators_[2],
+    auto* row = hstack(8, {problem_, waiting_, silent_, retry_, name_, separators_[0], rate_, separators_[1], buffer_, separators_[2],
                            roundTrip_, dropouts_, nullptr},
                        this);
     row->setContentsMargins(14, 5, 14, 5);
@@ -57,6 +60,8 @@ void DeviceLine::follow() {
     const bool open = !problem && model_.device.has_value();
     waiting_->setVisible(model_.deviceWaiting.has_value() && !problem && !open);
     if (model_.deviceWaiting) waiting_->setText(QString::fromStdString(*model_.deviceWaiting));
+    silent_->setVisible(model_.deviceSilent.has_value() && !problem);
+    if (model_.deviceSilent) silent_->setText(QString::fromStdString(*model_.deviceSilent));
     problem_->setVisible(problem);
     retry_->setVisible(problem);
     for (QWidget* item : {static_cast<QWidget*>(name_), static_cast<QWidget*>(rate_), static_cast<QWidget*>(buffer_),
@@ -86,7 +91,8 @@ void DeviceLine::follow() {
 
 QStringList DeviceLine::shownTexts() const {
     QStringList texts;
-    for (QWidget* item : {static_cast<QWidget*>(problem_), static_cast<QWidget*>(waiting_), static_cast<QWidget*>(retry_),
+    for (QWidget* item : {static_cast<QWidget*>(problem_), static_cast<QWidget*>(waiting_), static_cast<QWidget*>(silent_),
+                          static_cast<QWidget*>(retry_),
                           static_cast<QWidget*>(name_),
                           static_cast<QWidget*>(separators_[0]), static_cast<QWidget*>(rate_),
                           static_cast<QWidget*>(separators_[1]), static_cast<QWidget*>(buffer_),

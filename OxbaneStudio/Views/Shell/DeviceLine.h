@@ -1,6 +1,7 @@
 #pragma once
 // The line under the status bar: the open interface with its rate, buffer, round trip and drop-outs,
-// the device problem and "Retry", or what the interface's open is waiting for.
+// the device problem and "Retry", or what the interface's open is waiting for; and a server that
+// stopped answering.
 #include <QWidget>
 
 namespace OxbaneStudio {
@@ -25,6 +26,7 @@ private:
     AppModel& model_;
     StudioText* problem_;
     StudioText* waiting_;
+    StudioText* silent_;
     StudioButton* retry_;
     StudioText* name_;
     QList<StudioText*> separators_;

@@ -443,6 +443,9 @@ void TunerView::follow()
     if (model_.deviceError) {
         notice = QString::fromStdString(*model_.deviceError);
         role = &StudioPalette::record;
+    } else if (model_.deviceSilent) {
+        notice = QString::fromStdString(*model_.deviceSilent);
+        role = &StudioPalette::warn;
     } else if (model_.deviceWaiting) {
         notice = QString::fromStdString(*model_.deviceWaiting);
     } else if (!device) {

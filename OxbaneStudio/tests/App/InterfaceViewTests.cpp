@@ -215,6 +215,14 @@ TEST_F(InterfaceTest, AnInterfaceStillOpeningSaysWhatItWaitsFor)
     EXPECT_FALSE(text(view, "DeviceName").isEmpty());
     EXPECT_TRUE(text(view, "DeviceError").isEmpty());
     grabInterface(view, "waiting");
+    // A server that stopped answering is said under it.
+    model.deviceSilent = "JACK is not answering.";
+    emit model.changed();
+    settle();
+    EXPECT_EQ(text(view, "DeviceSilent"), QStringLiteral("JACK is not answering."));
+    EXPECT_EQ(text(view, "DeviceWaiting"), QString::fromUtf8("Waiting for JACK\u2026"));
+    grabInterface(view, "not-answering");
+    model.deviceSilent.reset();
     model.deviceWaiting.reset();
     model.device = model.engine.device();
 }

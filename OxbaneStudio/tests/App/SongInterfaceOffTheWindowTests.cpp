@@ -190,6 +190,18 @@ struct SongInterface : ::testing::Test {
         user::click(row);
     }
 
+    // Space, back in the main window, plays the song on its interface; Space again stops it.
+    void playsAndStops()
+    {
+        ASSERT_NO_FATAL_FAILURE(backToTheWindow());
+        AppModel& model = app->model();
+        user::key(Qt::Key_Space);
+        EXPECT_TRUE(model.isPlaying) << state(model);
+        const std::int64_t from = model.engine.position();
+        EXPECT_TRUE(StudioTest::until([&] { return model.engine.position() > from + 4800; })) << "the song did not play";
+        user::key(Qt::Key_Space);
+    }
+
     void backToTheWindow()
     {
         for (QWidget* window : QApplication::topLevelWidgets())
@@ -291,7 +303,11 @@ TEST_F(SongInterface, TheTunerOnAStoppedServerNeverHoldsTheWindowAndHearsItsInpu
             StudioTest::outlast(300);
         }
         EXPECT_EQ(model.section, StudioSection::tuner);
-        EXPECT_EQ(tunerNotice(*app), QString::fromStdString(waiting)) << state(model);
+        EXPECT_EQ(model.deviceWaiting, waiting) << state(model);
+        // Once the server has kept the studio waiting for a second, the Tuner says it does not answer.
+        const QString silent = QString::fromStdString("JACK (" + serverName + ") is not answering.");
+        EXPECT_TRUE(StudioTest::until([&] { return tunerNotice(*app) == silent; }))
+            << tunerNotice(*app).toStdString() << "; " << state(model);
         EXPECT_FALSE(model.engine.isOpen());
         EXPECT_FALSE(model.listening);
         EXPECT_LT(turns.longestHeld().held, 200.0) << "a turn held the window while the server did not answer";
@@ -389,7 +405,8 @@ TEST_F(SongInterface, AStoppedServerNeverHoldsTheWindowAndTheSongPlaysOnItOnceIt
             const std::string waiting = "Waiting for JACK (" + serverName + ")…";
             EXPECT_TRUE(StudioTest::until([&] { return waitingLine(*app) == QString::fromStdString(waiting); }))
                 << "the line under the status bar shows: " << waitingLine(*app).toStdString() << "; " << state(model);
-            EXPECT_EQ(model.message, waiting);
+            // What the interface waits for is its own line's, not the message line's.
+            EXPECT_NE(model.message, waiting);
             // The song stays open for editing meanwhile; nothing plays.
             ASSERT_TRUE(model.doc);
             model.songBinding().edit([](RuruvavOzed::Song& song) { song.name = "Night Shift"; });
@@ -406,14 +423,96 @@ TEST_F(SongInterface, AStoppedServerNeverHoldsTheWindowAndTheSongPlaysOnItOnceIt
         Platform::Audio::AudioSystem::shared().removeDeviceListListener(&Pauser::heard, &pauser);
         EXPECT_FALSE(model.deviceWaiting);
         EXPECT_EQ(waitingLine(*app), QString());
-        ASSERT_NO_FATAL_FAILURE(backToTheWindow());
-        user::key(Qt::Key_Space);
-        EXPECT_TRUE(model.isPlaying) << state(model);
-        const std::int64_t from = model.engine.position();
-        EXPECT_TRUE(StudioTest::until([&] { return model.engine.position() > from + 4800; })) << "the song did not play";
-        user::key(Qt::Key_Space);
+        ASSERT_NO_FATAL_FAILURE(playsAndStops());
         StudioTest::closeStudio(app);
     }
+}
+
+// What the device line says, in order.
+QStringList deviceLine(OxbaneStudioApp& app)
+{
+    QStringList shown;
+    for (auto* line : app.mainWindow()->findChildren<StudioText*>())
+        if (line->isVisible() && (line->objectName() == QStringLiteral("DeviceSilent")))
+            shown << line->text();
+    return shown;
+}
+
+// The server stops answering while the song records on it: within two seconds the device line and
+// the message line say so (the clock stands still meanwhile), and once it goes on the take goes on;
+// the stop keeps what came, says how long the server did not answer, and the take is in the song.
+TEST_F(SongInterface, AServerThatStopsMidTakeIsSaidAndTheTakeKeepsWhatCame)
+{
+    const fs::path song = songOn(jackUID);
+    {
+        auto document = RuruvavOzed::SongDocument::open(song);
+        document.song.tracks.front().armed = true;
+        document.save();
+    }
+    ASSERT_NO_FATAL_FAILURE(startStudio());
+    ASSERT_NO_FATAL_FAILURE(openFromRecents(song));
+    AppModel& model = app->model();
+    ASSERT_TRUE(StudioTest::until([&] { return openOn(model, jackUID); })) << state(model);
+    model.record();
+    ASSERT_TRUE(model.isRecording) << model.message;
+    ASSERT_TRUE(StudioTest::until([&] { return model.engine.position() > *model.recordStart + 48000; })) << state(model);
+    const std::string silent = "JACK (" + serverName + ") is not answering.";
+    {
+        const ResumeLater resume(*jackd, std::chrono::seconds(20));
+        jackd->pause();
+        const auto stopped = std::chrono::steady_clock::now();
+        ASSERT_TRUE(StudioTest::until([&] { return model.deviceSilent == silent; })) << state(model);
+        const double said = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - stopped).count();
+        std::cout << "a server stopped mid-take was said " << said << " ms after it stopped" << std::endl;
+        EXPECT_LT(said, 2000.0);
+        EXPECT_EQ(model.message, silent);
+        EXPECT_EQ(deviceLine(*app), QStringList{QString::fromStdString(silent)});
+        EXPECT_TRUE(model.isRecording);
+        StudioTest::outlast(1500);
+        jackd->resume();
+    }
+    ASSERT_TRUE(StudioTest::until([&] { return !model.deviceSilent; })) << state(model);
+    EXPECT_NE(model.message, silent) << "the message line still says the server does not answer";
+    const std::int64_t from = model.engine.position();
+    ASSERT_TRUE(StudioTest::until([&] { return model.engine.position() > from + 24000; })) << "the take did not go on";
+    ASSERT_TRUE(StudioTest::stopAndTakeIn(model));
+    ASSERT_EQ(model.doc->song.takes.size(), 1u) << model.message;
+    EXPECT_GT(model.doc->song.takes.front().lengthSamples, 48000 + 24000) << "the take lost what came before or after";
+    const std::string lost = "JACK (" + serverName + ") did not answer for ";
+    EXPECT_EQ(model.message.rfind(lost, 0), 0u) << model.message;
+    EXPECT_NE(model.message.find(" s: the take has nothing of that time."), std::string::npos) << model.message;
+    StudioTest::closeStudio(app);
+}
+
+// A song on the server, the server stopped: picking the studio's own interface opens it at once,
+// though the server holds the song's interface; the server going on later changes nothing of it.
+TEST_F(SongInterface, AnInterfacePickedWhileTheServerIsStoppedOpensAtOnce)
+{
+    songOn(jackUID);
+    ASSERT_NO_FATAL_FAILURE(startStudio());
+    ASSERT_NO_FATAL_FAILURE(openFromRecents(folder / "Night.talvek"));
+    AppModel& model = app->model();
+    ASSERT_TRUE(StudioTest::until([&] { return openOn(model, jackUID); })) << state(model);
+    {
+        const ResumeLater resume(*jackd, std::chrono::seconds(20));
+        jackd->pause();
+        ASSERT_TRUE(StudioTest::until([&] { return model.deviceSilent.has_value(); })) << state(model);
+        const auto picked = std::chrono::steady_clock::now();
+        ASSERT_TRUE(pickInAudioPane(*app, "AudioDevicePicker", QStringLiteral("Virtual Device")));
+        ASSERT_TRUE(StudioTest::until([&] { return openOn(model, virtualUID); })) << state(model);
+        const double took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - picked).count();
+        std::cout << "the interface picked while the server was stopped opened " << took << " ms after the pick" << std::endl;
+        EXPECT_LT(took, 1000.0) << "the pick waited behind the server";
+        EXPECT_EQ(model.doc->song.deviceUID, virtualUID);
+        // The interface that answers is the song's now: nothing says the server does not answer.
+        EXPECT_TRUE(StudioTest::until([&] { return !model.deviceSilent; })) << state(model);
+        EXPECT_EQ(model.message.find("is not answering"), std::string::npos) << state(model);
+        jackd->resume();
+    }
+    StudioTest::outlast(500);
+    EXPECT_TRUE(openOn(model, virtualUID)) << state(model);
+    ASSERT_NO_FATAL_FAILURE(playsAndStops());
+    StudioTest::closeStudio(app);
 }
 
 } // namespace

@@ -1,0 +1,204 @@
+// The studio on a JACK server that does not answer (stopped with SIGSTOP, as a hung server is), started
+// as a person starts it: its window shows as soon as it does on a machine with no server, the screens
+// say that the server does not answer, and once the server goes on the song plays on it. The message
+// line keeps what the start said (a settings file moved aside) whatever the interface does, and the
+// quit with the server stopped takes no more than its second.
+
+#include "DesktopTest.h"
+#include "QuitTime.h"
+
+#include "Platform/Audio/tests/JackTestServer.h"
+#include "RuruvavOzed/Song/SongDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <optional>
+#include <thread>
+
+using namespace OxbaneStudioDesktop;
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr const char* stoppedServerName = "oxb-test-stopped"; // one name in every run (see JackTestServer)
+const std::string stoppedJackName = std::string("JACK (") + stoppedServerName + ")";
+const std::string stoppedNotAnswering = stoppedJackName + " is not answering.";
+
+// A start waits for nothing of the server's: on a loaded machine a start takes seconds, a stopped
+// server's probe minutes (or for ever).
+constexpr auto stoppedStartBound = 30s;
+constexpr std::chrono::milliseconds stoppedQuitBound = 1000ms;
+constexpr auto stoppedIgnoredAfter = 10s;
+
+// Bytes no settings reader takes: the studio moves the file aside and says so on its message line.
+const std::string stoppedUnreadableSettings = std::string("\x7f" "ELF\x02\x01\x01\x00\x00\x00 cut off here", 24);
+
+struct StoppedServer : DesktopTest {
+    std::optional<Platform::Audio::Test::JackTestServer> jackd;
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(DesktopTest::SetUp());
+        jackd.emplace(stoppedServerName, std::vector<std::string>{"--no-realtime", "-t", "60000"},
+                      std::vector<std::string>{"-r", "48000", "-p", "256"}, fs::path(OXB_TEST_TMP) / "stopped-jackd.log");
+        ASSERT_TRUE(jackd->waitUntilUp()) << "the test's JACK server did not start: " << jackd->account();
+    }
+    void TearDown() override
+    {
+        // jackd takes the studio's client out once the studio has ended (the studio's end does not
+        // close it): a server asked to quit before it has done so hangs in its own end. A client that
+        // joins after the studio ended is taken in only once the server is through with it.
+        if (jackd) {
+            jackd->resume();
+            jackd->waitUntilUp(std::chrono::seconds(20));
+        }
+    }
+
+    // A song of two tracks on the test's server, in a folder of the test's own.
+    static fs::path songOnTheServer(const std::string& test)
+    {
+        const fs::path songs = fs::path(OXB_TEST_TMP) / (test + "-songs");
+        fs::remove_all(songs);
+        fs::create_directories(songs);
+        auto document = RuruvavOzed::SongDocument::create(songs / "Night Drive.talvek", "Night Drive");
+        document.song.addTrack();
+        document.song.deviceUID = std::string("jack:") + stoppedServerName;
+        document.save();
+        return document.url;
+    }
+
+    static std::vector<std::string> onTheServer()
+    {
+        std::vector<std::string> environment = sessionEnvironment();
+        environment.push_back(std::string("JACK_DEFAULT_SERVER=") + stoppedServerName);
+        environment.push_back("OXB_AUDIO_BACKENDS=jack");
+        return environment;
+    }
+
+    // The studio started; its window mapped within the start's bound, how long it took in `took`.
+    std::unique_ptr<StudioProcess> start(const std::string& test, std::vector<std::string> arguments,
+                                         const std::string& settings, std::optional<xcb_window_t>& window,
+                                         std::chrono::milliseconds& took)
+    {
+        const auto asked = std::chrono::steady_clock::now();
+        auto studio = std::make_unique<StudioProcess>(fs::path(OXB_TEST_TMP) / test, std::move(arguments), onTheServer(),
+                                                      settings);
+        window = watch.waitForMappedWindow("Oxbane Studio", stoppedStartBound, studio->pidfd());
+        took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked);
+        return studio;
+    }
+
+    // What the message line says of the settings file moved aside at the start.
+    static std::string settingsMessage(const StudioProcess& studio)
+    {
+        const fs::path file = studio.settingsFile();
+        std::string aside;
+        for (const auto& entry : fs::directory_iterator(file.parent_path()))
+            if (entry.path().filename().string().rfind(file.filename().string() + ".bad-", 0) == 0)
+                aside = entry.path().string();
+        return "The settings file could not be read (not in the settings' format): " + file.string() + " was moved aside to " +
+               aside + ", and the settings start from their defaults.";
+    }
+};
+
+} // namespace
+
+// Started on a stopped server with its song named on the command line: the window comes, the song
+// waits for its interface, the song's device line, the Interface screen and the Tuner (each a screen of
+// its own) say the server does not answer, and the message line keeps the start's message; the server going on opens the interface and
+// the song plays on it.
+TEST_F(StoppedServer, TheWindowComesAtOnceTheScreensSayItAndTheSongPlaysOnceTheServerGoesOn)
+{
+    const fs::path song = songOnTheServer("stopped-start");
+    jackd->pause();
+    std::optional<xcb_window_t> window;
+    std::chrono::milliseconds took{};
+    auto studio = start("stopped-start", {song.string()}, stoppedUnreadableSettings, window, took);
+    ASSERT_TRUE(window.has_value()) << "no window within " << stoppedStartBound.count() << " s of the start on a stopped server; "
+                                    << "the studio said:\n" << studio->standardError();
+    std::printf("the window on a stopped server came %lld ms after the start\n", static_cast<long long>(took.count()));
+    std::fflush(stdout);
+
+    ScreenBox box;
+    ASSERT_NO_FATAL_FAILURE(findControl(*studio, "Waiting for " + stoppedJackName + "\u2026", box));
+    ASSERT_NO_FATAL_FAILURE(findControl(*studio, stoppedNotAnswering, box));
+    ASSERT_NO_FATAL_FAILURE(findControl(*studio, settingsMessage(*studio), box));
+    ASSERT_NO_FATAL_FAILURE(clickControl(*studio, "Interface"));
+    ASSERT_NO_FATAL_FAILURE(findControl(*studio, "CLOCK AND LATENCY", box));
+    ASSERT_NO_FATAL_FAILURE(findControl(*studio, stoppedNotAnswering, box));
+    ASSERT_NO_FATAL_FAILURE(clickControl(*studio, "Tuner"));
+    ASSERT_NO_FATAL_FAILURE(findControl(*studio, "Tuning", box));
+    ASSERT_NO_FATAL_FAILURE(findControl(*studio, stoppedNotAnswering, box));
+
+    jackd->resume();
+    ASSERT_NO_FATAL_FAILURE(expectGone(*studio, stoppedNotAnswering));
+    ASSERT_NO_FATAL_FAILURE(clickControl(*studio, "Tracks"));
+    ASSERT_NO_FATAL_FAILURE(findControl(*studio, "48000 Hz", box)); // the device line of the open interface
+    ASSERT_NO_FATAL_FAILURE(findControl(*studio, settingsMessage(*studio), box));
+    ASSERT_TRUE(watch.waitForFocus(*window, windowLimit)) << "the main window never had the keyboard";
+    ASSERT_TRUE(pressKey("space"));
+    ASSERT_NO_FATAL_FAILURE(findControl(*studio, "Stop", box));
+    ASSERT_TRUE(pressKey("space"));
+    ASSERT_NO_FATAL_FAILURE(expectGone(*studio, "Stop"));
+    expectCleanExit(*studio, studio->terminate(windowLimit));
+}
+
+// The start's message on a server that answers, with and without a song on the command line: the
+// interface opening (or found) after the window showed writes nothing over it.
+TEST_F(StoppedServer, TheStartsMessageStaysWhileTheInterfaceOpensOnAServerThatAnswers)
+{
+    for (const bool withSong : {true, false}) {
+        SCOPED_TRACE(withSong ? "a song on the command line" : "no song");
+        std::vector<std::string> arguments;
+        if (withSong)
+            arguments.push_back(songOnTheServer("message-kept").string());
+        std::optional<xcb_window_t> window;
+        std::chrono::milliseconds took{};
+        auto studio = start("message-kept", arguments, stoppedUnreadableSettings, window, took);
+        ASSERT_TRUE(window.has_value()) << "the studio said:\n" << studio->standardError();
+        ScreenBox box;
+        if (withSong)
+            ASSERT_NO_FATAL_FAILURE(findControl(*studio, "48000 Hz", box));
+        else
+            ASSERT_NO_FATAL_FAILURE(findControl(*studio, "New Song\u2026", box));
+        ASSERT_NO_FATAL_FAILURE(findControl(*studio, settingsMessage(*studio), box));
+        // Still there a while after: nothing the interface did later wrote over it.
+        std::this_thread::sleep_for(2s);
+        ASSERT_NO_FATAL_FAILURE(findControl(*studio, settingsMessage(*studio), box));
+        expectCleanExit(*studio, studio->terminate(windowLimit));
+    }
+}
+
+// A song open on the server, the server stopped: the device line says so within two seconds, and the
+// quit ends within its second though the interface cannot be let go of.
+TEST_F(StoppedServer, TheQuitWithTheServerStoppedTakesNoMoreThanItsSecond)
+{
+    const fs::path song = songOnTheServer("stopped-quit");
+    std::optional<xcb_window_t> window;
+    std::chrono::milliseconds took{};
+    auto studio = start("stopped-quit", {song.string()}, {}, window, took);
+    ASSERT_TRUE(window.has_value()) << "the studio said:\n" << studio->standardError();
+    ScreenBox box;
+    ASSERT_NO_FATAL_FAILURE(findControl(*studio, "48000 Hz", box));
+    jackd->pause();
+    const auto stopped = std::chrono::steady_clock::now();
+    ASSERT_NO_FATAL_FAILURE(findControl(*studio, stoppedNotAnswering, box));
+    const auto said = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - stopped);
+    std::printf("the stopped server was said %lld ms after it stopped\n", static_cast<long long>(said.count()));
+    EXPECT_LT(said, 3000ms) << "said " << said.count() << " ms after the server stopped (a second of silence, a tick, and the screen reader's look)";
+
+    ASSERT_TRUE(watch.waitForFocus(*window, windowLimit)) << "the main window never had the keyboard";
+    QuitTime time(studio->pid());
+    ASSERT_TRUE(pressKey("ctrl+q"));
+    const std::string unseen = studio->waitForQuitSeen(watch, *window, stoppedIgnoredAfter);
+    time.ended();
+    const int status = studio->waitForEnd(windowLimit);
+    time.processEnded();
+    EXPECT_EQ(unseen, "") << "the quit was not over for the user";
+    EXPECT_NO_FATAL_FAILURE(expectCleanExit(*studio, status));
+    std::printf("the quit with the server stopped: %s\n", time.said().c_str());
+    std::fflush(stdout);
+    EXPECT_LT(time.own(), stoppedQuitBound) << "the quit took " << time.said();
+}
