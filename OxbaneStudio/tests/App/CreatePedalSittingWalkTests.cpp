@@ -173,8 +173,8 @@ TEST_F(SittingWalk, TwoPedalsFromStartToNamedCards)
     QTest::keyClicks(knobs, "fuzz at 2 o'clock, tone noon");
     settle();
     EXPECT_EQ(SittingRecord::load(session().night->folder)->cards[1].name.rfind("Pedal 2", 0), 0u) << "typing saves nothing";
-    // Saving a card neither reads nor writes a file on the window's thread: the names show at once
-    // and the files follow off it.
+    // Saving a card neither reads nor writes a file on the window's thread: the files are written
+    // off it, and the card takes its name once they are in.
     const std::string watched = session().library.string();
     ASSERT_LT(watched.size(), sizeof FileReadWatch::folder);
     std::strcpy(FileReadWatch::folder, watched.c_str());
@@ -185,7 +185,6 @@ TEST_F(SittingWalk, TwoPedalsFromStartToNamedCards)
     DiskSyncWatch::armed = true;
     press("saveCard-1");
     press("saveCard-2");
-    EXPECT_EQ(child<QLineEdit>("cardName-2")->placeholderText(), "Green fuzz");
     FileReadWatch::armed = false;
     DiskSyncWatch::armed = false;
     EXPECT_EQ(FileReadWatch::onGUIThread, 0) << "the window's thread read " << FileReadWatch::lastRead();
@@ -203,7 +202,9 @@ TEST_F(SittingWalk, TwoPedalsFromStartToNamedCards)
     const auto profile = PedalProfile::load(session().night->cardFolder(record->cards[1])->root);
     ASSERT_TRUE(profile);
     EXPECT_EQ(profile->name, "Green fuzz");
-    EXPECT_EQ(child<QLineEdit>("cardName-2")->placeholderText(), "Green fuzz");
+    // The name taken rebuilds the card's row; the row it replaces goes once the window's events run.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return child<QLineEdit>("cardName-2")->placeholderText() == "Green fuzz"; }, 20000))
+        << child<QLineEdit>("cardName-2")->placeholderText().toStdString();
     EXPECT_EQ(child<StudioButton>("play-2-0")->accessibleName(), "Listen to Green fuzz, the pass");
     const auto pedals = host->registry().pedals;
     EXPECT_EQ(std::count_if(pedals.begin(), pedals.end(), [](const Pedal& p) { return p.name == "Green fuzz"; }), 1);
