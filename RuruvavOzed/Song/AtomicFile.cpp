@@ -118,6 +118,8 @@ void AtomicFile::write(const fs::path& path, std::string_view bytes, Readers rea
         data += written;
         left -= static_cast<std::size_t>(written);
     }
+    if (landing && landing->written)
+        landing->written(temporary, path);
     // The bytes are on the disk before the rename puts them in place: a file system that flushes
     // nothing at a rename would otherwise leave an empty file there after a power cut.
     if (flush() != Flush::nothing && syncToDisk(fd.get()) != 0)

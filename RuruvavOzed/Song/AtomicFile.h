@@ -9,8 +9,10 @@
 // - once `write` returned, the new file is the one that stays, unless the thread's Landing left the
 //   folder's flush to the kernel (the quit): then a power cut in the next seconds may bring back the
 //   old file, still whole.
-// The one exception is a Landing that flushes nothing, for files that are made again when lost (a
-// cache of pictures): after a power cut such a file may be empty.
+// The one exception is a Landing that flushes nothing: files that are made again when lost (a cache
+// of pictures), and the quit's write of what is still unsaved, which cannot wait seconds for a slow
+// disk. After a power cut in the seconds after such a write, on a file system that does not flush a
+// file renamed over another (XFS; ext4 mounted noauto_da_alloc), the file may be empty.
 
 #include <filesystem>
 #include <functional>
@@ -40,9 +42,13 @@ public:
     // what they flush, and a gate every rename passes through, which holds back a write that a newer
     // one of the same file has overtaken (the temporary file then goes, and the write ends as if it
     // had landed: the file holds newer bytes). `rename` answers whether the rename was made.
+    // `written`, when set, hears the temporary file and the target once every byte is in the
+    // temporary file and before it is flushed: the quit may rename it into place itself rather than
+    // wait seconds for that flush (the gate then holds the write's own rename back).
     struct Landing {
         Flush flush = Flush::bytesAndFolder;
         std::function<bool(const std::function<bool()>& rename)> gate;
+        std::function<void(const std::filesystem::path& temporary, const std::filesystem::path& target)> written;
     };
     // Sets how the calling thread's writes land from now on; nullptr: as by default.
     static void setLanding(const Landing* landing);

@@ -5,6 +5,9 @@
 #include <QObject>
 
 #include <condition_variable>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <mutex>
 #include <thread>
 
@@ -28,6 +31,13 @@ struct QueuedWrites::Shared {
     // `renamed` under `mutex` (it is written under both).
     std::mutex renames;
     uint64_t renamed = 0;
+    // The writer's write whose bytes are all in its temporary file and that is not renamed yet (its
+    // flush may take seconds): the quit renames it into place itself. Under `mutex`.
+    struct Written {
+        uint64_t number = 0;
+        std::filesystem::path temporary, target;
+    };
+    std::optional<Written> written;
 
     // Runs `write` as write `number` of this file on the calling thread.
     bool run(const std::function<bool()>& write, uint64_t number, AtomicFile::Flush flush)
@@ -36,7 +46,12 @@ struct QueuedWrites::Shared {
         landing.flush = flush;
         landing.gate = [this, number](const std::function<bool()>& rename) {
             std::lock_guard lock(renames);
-            if (number < renamed)
+            {
+                std::lock_guard told(mutex);
+                written.reset();
+            }
+            // Older than the file in place, or put in place already by the quit.
+            if (number < renamed || (number == renamed && renamedByTheQuit))
                 return false;
             if (rename()) {
                 std::lock_guard told(mutex);
@@ -45,6 +60,12 @@ struct QueuedWrites::Shared {
             }
             return true;
         };
+        if (flush == AtomicFile::Flush::bytesAndFolder)
+            landing.written = [this, number](const std::filesystem::path& temporary, const std::filesystem::path& target) {
+                std::lock_guard lock(mutex);
+                written = Written{number, temporary, target};
+                moved.notify_all();
+            };
         AtomicFile::setLanding(&landing);
         bool ok = false;
         try {
@@ -53,8 +74,35 @@ struct QueuedWrites::Shared {
             ok = false;
         }
         AtomicFile::setLanding(nullptr);
+        std::lock_guard lock(mutex);
+        if (written && written->number == number)
+            written.reset();
         return ok;
     }
+
+    // The quit's end: the writer's newest write, its bytes written and its flush still on its way,
+    // is renamed into place now (the kernel writes the bytes back after the exit). Never waits on
+    // `renames`: a writer inside its own rename is left to land it.
+    bool renameWhatTheWriterWrote(uint64_t number)
+    {
+        std::unique_lock renaming(renames, std::try_to_lock);
+        if (!renaming.owns_lock())
+            return false;
+        std::unique_lock lock(mutex);
+        if (!written || written->number != number || renamed >= number)
+            return false;
+        const Written what = *written;
+        lock.unlock();
+        if (::rename(what.temporary.c_str(), what.target.c_str()) != 0)
+            return false;
+        lock.lock();
+        renamed = number;
+        renamedByTheQuit = true;
+        moved.notify_all();
+        return true;
+    }
+    bool renamedByTheQuit = false; // under `renames`
+
 
     void ended(uint64_t number, bool ok)
     {
@@ -133,24 +181,41 @@ bool QueuedWrites::finishWithin(std::chrono::milliseconds limit)
     std::unique_lock lock(shared_->mutex);
     if (shared_->next && shared_->nextNumber == newest) {
         // The newest write waits behind an older one, whose sync may hold the writer for seconds: it
-        // is taken from the writer and written by a thread of its own. Its bytes are still flushed
-        // before its rename (the folder's flush is left to the kernel), so what the quit puts in
-        // place survives a power cut; a flush that takes longer than the bound renames nothing, and
-        // the old file stays.
+        // is taken from the writer and written by a thread of its own, renamed into place without
+        // waiting for the disk. On a disk whose syncs take seconds (a USB stick, a network home) a
+        // flush before the rename would outlast the quit's bound every time, and the user's last
+        // edits would be lost at every quit; the kernel writes the bytes back after the exit instead.
         std::function<bool()> write = std::exchange(shared_->next, nullptr);
         ++shared_->quitWriters;
         std::thread([shared = shared_, write = std::move(write), newest] {
             pthread_setname_np(pthread_self(), "oxb-disk-quit"); // the quit's write of what is unsaved
-            const bool ok = shared->run(write, newest, AtomicFile::Flush::bytes);
+            const bool ok = shared->run(write, newest, AtomicFile::Flush::nothing);
             std::lock_guard lock(shared->mutex);
             --shared->quitWriters;
             shared->endedLocked(newest, ok);
         }).detach();
     }
     // Otherwise the writer has the newest write on its way: it is not written a second time beside
-    // it. Either way, once renamed into place, what is left of it (the folder's flush) is not waited for.
-    const bool inPlace = shared_->moved.wait_until(
-        lock, deadline, [&] { return shared_->done >= newest || shared_->renamed >= newest; });
+    // it, and once its bytes are all written the quit renames them into place without waiting for
+    // their flush. Either way, once renamed into place, what is left of it is not waited for.
+    const auto landed = [&] { return shared_->done >= newest || shared_->renamed >= newest; };
+    const auto toRename = [&] { return shared_->written && shared_->written->number == newest; };
+    bool inPlace = landed();
+    bool tried = false;
+    while (!inPlace) {
+        if (!tried && toRename()) {
+            // Once: a writer inside its own rename keeps `renames`, and is then waited for.
+            tried = true;
+            lock.unlock();
+            shared_->renameWhatTheWriterWrote(newest);
+            lock.lock();
+            inPlace = landed();
+            continue;
+        }
+        if (!shared_->moved.wait_until(lock, deadline, [&] { return landed() || (!tried && toRename()); }))
+            break;
+        inPlace = landed();
+    }
     if (!inPlace)
         return false;
     const bool ok = shared_->done >= newest ? shared_->doneOk : true;

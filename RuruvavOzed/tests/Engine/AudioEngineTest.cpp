@@ -750,7 +750,7 @@ TEST(RingReaderSpots, AReadTheDiskRefusesIsSaidOnceAndDropsOut)
 {
     te_engine* e = te_create();
     te_prepare(e, 48000);
-    const std::filesystem::path folder = scratch("refused");
+    const std::filesystem::path folder = scratch("unreadable");
     const auto file = SampleFile::of(folder, std::vector<float>(size_t(100 * TE_PLAY_RING_BLOCK), 0.5f));
     // The scratch file has no name; its descriptor still says where it lives.
     int fd = -1;

@@ -168,8 +168,8 @@ std::string threadName()
 }
 
 // A disk as the quit finds it: the writer's syncs (or renames) wait at a door; the quit's own
-// writer's pass. Every sync is noted with the file it flushed, and every rename with whether its
-// file's bytes were flushed before it.
+// writer's pass. Every sync is noted with the file it flushed, and every rename of the writer's with
+// whether its file's bytes were flushed before it (the quit's own write does not wait for the disk).
 struct QuitDisk {
     static inline Door* door = nullptr;
     static inline bool holdRenames = false;
@@ -198,7 +198,7 @@ struct QuitDisk {
     {
         if (holdRenames && threadName() == "oxb-disk")
             door->pass();
-        {
+        if (threadName() == "oxb-disk") {
             std::lock_guard lock(mutex);
             renamedAfterItsSync.push_back(std::find(synced.begin(), synced.end(), fs::absolute(from).string()) != synced.end());
         }
@@ -226,11 +226,12 @@ std::vector<fs::path> filesIn(const fs::path& folder)
 } // namespace
 
 // The quit with a disk whose sync (or rename, waiting for the journal) does not come back: the
-// newest bytes that waited behind a held write are renamed into place within the quit's bound, their
-// bytes flushed first, and the older write, once the disk comes back, does not put its bytes back
-// over them. A newest write the writer itself holds is not written a second time beside it: past the
-// bound the old file stays, and the quit's end waits for no lock the held write keeps.
-TEST(QueuedWrites, TheQuitRenamesTheNewestFlushedBytesWithinItsBoundOrLeavesTheOldFile)
+// newest bytes that waited behind a held write are renamed into place within the quit's bound, without
+// waiting for the disk, and the older write, once the disk comes back, does not put its bytes back
+// over them. A newest write the writer itself holds is not written a second time beside it: held in
+// its flush, its bytes are renamed into place by the quit; held in its own rename, past the bound the
+// old file stays, and the quit's end waits for no lock the held write keeps.
+TEST(QueuedWrites, TheQuitRenamesTheNewestBytesWithinItsBoundOrLeavesTheOldFile)
 {
     application();
     struct Row {
@@ -240,7 +241,7 @@ TEST(QueuedWrites, TheQuitRenamesTheNewestFlushedBytesWithinItsBoundOrLeavesTheO
         bool inPlace;                   // the newest is in place once the quit's end returns
     };
     for (const Row& row : {Row{"the newest waits behind a held sync", false, {"first", "second", "third"}, true},
-                           Row{"the newest is the one whose sync is held", false, {"first"}, false},
+                           Row{"the newest is the one whose sync is held", false, {"first"}, true},
                            Row{"the newest waits behind a held rename", true, {"first", "second"}, false},
                            Row{"the newest is the one whose rename is held", true, {"first"}, false}}) {
         SCOPED_TRACE(row.name);
@@ -376,9 +377,9 @@ PedalProfile queuedVoice()
 
 // The smaller files the window's thread writes go through their queues: the call returns while the
 // disk holds the write's sync, the window's thread syncs nothing, and the quit ends within its bound
-// without renaming bytes that are not on the disk; once the disk lets the sync through, the file is
-// in place.
-TEST(QueuedFiles, TheWindowsSmallerFilesAreWrittenOffItsThreadAndTheQuitRenamesNoUnflushedBytes)
+// with the written bytes renamed into place (their flush left to the kernel after the exit); once the
+// disk lets the sync through, the held write does not put anything back over them.
+TEST(QueuedFiles, TheWindowsSmallerFilesAreWrittenOffItsThreadAndTheQuitPutsThemInPlaceWithinItsBound)
 {
     application();
     struct Row {
@@ -418,7 +419,8 @@ TEST(QueuedFiles, TheWindowsSmallerFilesAreWrittenOffItsThreadAndTheQuitRenamesN
         const auto began = std::chrono::steady_clock::now();
         QueuedFiles::shared().finishWithin(300ms);
         EXPECT_LT(std::chrono::steady_clock::now() - began, 3s) << "the quit's end waited for the disk";
-        EXPECT_FALSE(fs::exists(file)) << "renamed into place before its bytes were on the disk";
+        ASSERT_TRUE(fs::exists(file)) << "the quit left the file's last write waiting for the disk";
+        EXPECT_NE(AtomicFile::read(file).find(holds), std::string::npos) << AtomicFile::read(file);
         EXPECT_EQ(HeldSyncs::onTheWindowsThread, 0);
         door.openUp();
         QueuedFiles::shared().finish();

@@ -23,7 +23,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-fs::path folder(const std::string& name)
+fs::path refusalFolder(const std::string& name)
 {
     const fs::path dir = fs::path(OXB_TEST_TMP) / "write-back" / name;
     fs::remove_all(dir);
@@ -31,7 +31,7 @@ fs::path folder(const std::string& name)
     return dir;
 }
 
-std::vector<float> tone(size_t n)
+std::vector<float> refusalTone(size_t n)
 {
     std::vector<float> samples(n);
     for (size_t i = 0; i < n; ++i)
@@ -49,8 +49,8 @@ TEST(WriteBackErrors, AScratchFileTheDiskRefusedIsNeverHandedOut)
         size_t samples;
     } rows[] = {{"short", 48000}, {"in stretches", size_t(3 * SampleFile::Writer::stretchBytes / 4)}};
     for (const auto& row : rows) {
-        const fs::path dir = folder(std::string("scratch-") + row.what);
-        const std::vector<float> samples = tone(row.samples);
+        const fs::path dir = refusalFolder(std::string("scratch-") + row.what);
+        const std::vector<float> samples = refusalTone(row.samples);
         {
             const WriteBackSeam refused(dir, 0ms, EIO);
             try {
@@ -70,9 +70,9 @@ TEST(WriteBackErrors, AScratchFileTheDiskRefusedIsNeverHandedOut)
 
 TEST(WriteBackErrors, ATakeWrittenBehindIsCompletedWithWhatReachedItAndSaysTheError)
 {
-    const fs::path dir = folder("take");
+    const fs::path dir = refusalFolder("take");
     const fs::path url = dir / "take.wav";
-    const std::vector<float> samples = tone(size_t(3 * WAVWriter::recordingStretch)); // three stretches and more
+    const std::vector<float> samples = refusalTone(size_t(3 * WAVWriter::recordingStretch)); // three stretches and more
     const WriteBackSeam refused(dir, 0ms, EIO);
     WAVWriter writer(url, 48000, 1, 0, std::nullopt, "");
     writer.writeBehind(WAVWriter::recordingStretch);
