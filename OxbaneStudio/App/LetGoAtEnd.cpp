@@ -107,6 +107,8 @@ xcb_connection_t* xConnection()
     return x11 ? x11->connection() : nullptr;
 }
 
+} // namespace
+
 // Shut down, not closed: the connection's reader thread may be waiting on the socket, and a close
 // would leave the connection open for as long as that wait holds it.
 void endXConnection()
@@ -118,8 +120,6 @@ void endXConnection()
     if (socket >= 0)
         ::shutdown(socket, SHUT_RDWR);
 }
-
-} // namespace
 
 void takeWindowsDown()
 {
@@ -150,7 +150,6 @@ void noteInheritedFiles()
 void letGoOfWhatOthersSee()
 {
     forEachDescriptor("/proc/self/fdinfo", unlockHeld);
-    endXConnection();
 }
 
 } // namespace OxbaneStudio

@@ -15,13 +15,18 @@ void noteInheritedFiles();
 // Takes the studio's windows off the screen at once, behind the toolkit's back: the quit's first step,
 // before anything waits (a take being finished, a write, the audio server), so that the user sees the
 // quit at once whatever the disk does. Nothing is torn down; the windows go for good with the X
-// connection (letGoOfWhatOthersSee).
+// connection (endXConnection).
 void takeWindowsDown();
 
 // Lets go of every file lock the process took itself (the song's, the scratch folder's, any other),
-// never one on a file it was started with, and ends its X connection, so the X server takes its
-// windows down at once. The first step of the process's end (see endProcess): nothing may draw or
-// talk to the X server after it, nor take a lock another process would wait for.
+// never one on a file it was started with. The first step of the process's end (see endProcess):
+// nothing may take a lock another process would wait for after it.
 void letGoOfWhatOthersSee();
+
+// Ends the X connection, so the X server takes the windows down for good: the process's very last
+// step before `_exit`. Not earlier: the toolkit's reader thread meets the ended connection, takes it
+// for a broken X server and ends the process from that thread, running the program's exit handlers
+// under threads still at work (a crash at the quit).
+void endXConnection();
 
 } // namespace OxbaneStudio

@@ -15,9 +15,9 @@ namespace OxbaneStudio {
 
 void endProcess(int status)
 {
-    // The windows left the screen as the quit began (takeWindowsDown); they and the studio's locks
-    // go for good now, before anything below waits, so that the quit is over for others whatever
-    // the keyring or the disk is doing.
+    // The windows left the screen as the quit began (takeWindowsDown); the studio's locks go now,
+    // before anything below waits, so that the quit is over for others whatever the keyring or the
+    // disk is doing.
     letGoOfWhatOthersSee();
     // A workspace key saved or forgotten just before the quit reaches the keyring, unless the keyring
     // is stalled: the quit goes on once its share of the second is up. A Forget is marked on the
@@ -37,6 +37,7 @@ void endProcess(int status)
     Platform::Settings::SettingsStore::shared().flushWithin(left(900ms));
     std::fflush(nullptr);
     handTeardownToKeeper();
+    endXConnection();
     ::_exit(status);
 }
 
