@@ -6,9 +6,7 @@
 // - a restart after a crash, a power cut or a full disk finds the old file or the new one whole:
 //   no rename ever puts in place bytes that are not on the disk yet, whatever the file system does
 //   at a rename (XFS, or ext4 without auto_da_alloc, flush nothing then);
-// - once `write` returned, the new file is the one that stays, unless the thread's Landing left the
-//   folder's flush to the kernel (the quit): then a power cut in the next seconds may bring back the
-//   old file, still whole.
+// - once `write` returned, the new file is the one that stays.
 // The one exception is a Landing that flushes nothing: files that are made again when lost (a cache
 // of pictures), and the quit's write of what is still unsaved, which cannot wait seconds for a slow
 // disk. After a power cut in the seconds after such a write, on a file system that does not flush a
@@ -35,9 +33,9 @@ public:
     static void write(const std::filesystem::path& path, std::string_view bytes, Readers readers = Readers::everyone);
 
     // What a write flushes to the disk: its bytes before the rename and the folder after it (every
-    // write that matters); its bytes only, the folder's flush left to the kernel (the quit, which
-    // cannot wait for a second sync); or nothing (a file made again when lost).
-    enum class Flush { bytesAndFolder, bytes, nothing };
+    // write that matters); or nothing (a file made again when lost, and the quit's write of what is
+    // unsaved, see above).
+    enum class Flush { bytesAndFolder, nothing };
     // How the writes of one thread land, for a queue of writes that owns the thread (QueuedWrites):
     // what they flush, and a gate every rename passes through, which holds back a write that a newer
     // one of the same file has overtaken (the temporary file then goes, and the write ends as if it
