@@ -265,20 +265,22 @@ TEST(MarkdownBlockView, ANewTextKeepsTheViewsOfTheSegmentsThatDidNotChange)
 // chunks that stack the paragraphs as one column does.
 TEST(MarkdownBlockView, ALongBlockIsDrawnASliceAtATime)
 {
+    // More than a fast machine draws within one turn's budget: an idle machine drew 2,000 in one.
+    constexpr int paragraphs = 12000;
     QString text;
-    for (int p = 0; p < 2000; ++p) text += QStringLiteral("Paragraph %1 of a long essay on the verse tone.\n\n").arg(p);
+    for (int p = 0; p < paragraphs; ++p) text += QStringLiteral("Paragraph %1 of a long essay on the verse tone.\n\n").arg(p);
     ShownProse shown(text);
     MarkdownBlockView* view = shown.view;
-    ASSERT_EQ(view->segmentCount(), 2000);
+    ASSERT_EQ(view->segmentCount(), paragraphs);
     EXPECT_GT(view->drawnCount(), 0);
-    EXPECT_LT(view->drawnCount(), 2000) << "drawn in one turn";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->drawnCount() == 2000; }, 60'000));
+    EXPECT_LT(view->drawnCount(), paragraphs) << "drawn in one turn";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->drawnCount() == paragraphs; }, 60'000));
     // Out of the window's column, which squeezes it into the window: at the height it needs.
     shown.window.layout()->removeWidget(view);
     view->resize(view->width(), view->heightForWidth(view->width()));
     QCoreApplication::processEvents();
     int bottom = -1;
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < paragraphs; ++i) {
         auto* prose = shown.prose(i);
         ASSERT_TRUE(prose) << i;
         EXPECT_TRUE(prose->plainText().startsWith(QStringLiteral("Paragraph %1 ").arg(i))) << i;
@@ -314,7 +316,7 @@ QList<VornDocProseText*> itemTexts(QWidget* list)
 // prose after it one segment's spacing below.
 TEST(MarkdownBlockView, ALongListIsDrawnOverTurnsAndStandsAsOneList)
 {
-    constexpr int items = 700;
+    constexpr int items = 5000; // more than a fast machine draws within one turn's budget
     ShownProse shown(longList(items));
     MarkdownBlockView* view = shown.view;
     ASSERT_EQ(view->segmentCount(), 3);
