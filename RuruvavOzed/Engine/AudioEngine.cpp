@@ -160,6 +160,7 @@ void AudioEngine::open(uint32_t deviceID, double sampleRate, int64_t bufferFrame
         throw;
     }
     device_ = side.opened_;
+    fitRings();
 }
 
 void AudioEngine::close()
@@ -255,6 +256,7 @@ void AudioEngine::landDevice(uint64_t number, const DeviceSide& side, const Land
         return;
     landed_ = number;
     device_ = side.moved_ ? side.opened_ : deviceBefore_;
+    fitRings();
     // What a track played before the job can go now: the device's cycles have seen its successor.
     if (!retired_.empty()) {
         te_wait_cycles(e_, 2);
@@ -630,6 +632,35 @@ void AudioEngine::watchRings(const std::shared_ptr<const TrackRing>& coming)
         if (held.ring)
             rings.push_back(held.ring);
     reader_->watch(std::move(rings));
+}
+
+void AudioEngine::fitRings()
+{
+    // A device just opened or moved is stopped; one a job still holds is fitted when it lands.
+    if (isPlaying() || changingDevice())
+        return;
+    const std::int32_t blocks = RingReader::ringBlocks(te_sample_rate(e_));
+    bool remade = false;
+    for (int track = 0; track < tracks; ++track) {
+        Held& held = buffers_[size_t(track)];
+        if (!held.ring || te_play_ring_blocks(held.ring->ring()) == blocks)
+            continue;
+        std::shared_ptr<const TrackRing> fitted = ringFor(held.ring->file());
+        if (!fitted)
+            continue; // no memory for a larger ring: the one it has plays on
+        // The reader starts on the new ring before the kernel may read it; the old one goes once
+        // the cycles have seen the change.
+        watchRings(fitted);
+        te_set_track_ring(e_, track, fitted->ring());
+        retired_.emplace_back(track, std::exchange(held, Held{nullptr, std::move(fitted)}));
+        remade = true;
+    }
+    if (!remade)
+        return;
+    watchRings();
+    te_wait_cycles(e_, 2);
+    retired_.clear();
+    watchRings();
 }
 
 void AudioEngine::releaseRetired()

@@ -242,6 +242,9 @@ private:
     void watchRings(const std::shared_ptr<const TrackRing>& coming = nullptr);
     // A ring for the file at the device's rate; null for no samples, or no memory for a ring.
     std::shared_ptr<const TrackRing> ringFor(TrackFile file);
+    // Remakes, at the device's rate, the rings made at another (before the device opened, a ring
+    // is made for 48 kHz), so that each holds its seconds ahead at the rate the cycle plays.
+    void fitRings();
 
     // Takes in job `number`'s outcome, when it is the newest.
     void landDevice(uint64_t number, const DeviceSide& side, const Landing& landing);

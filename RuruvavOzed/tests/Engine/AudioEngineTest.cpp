@@ -689,6 +689,44 @@ TEST_F(EngineOwner, EveryTracksRingIsLockedWhileTheTrackHasIt)
     EXPECT_TRUE(within(20, [&] { return lockedKilobytes() - before == 0; })) << lockedKilobytes() - before;
 }
 
+// A ring made before the device opens is sized for 48 kHz; a device that opens at 96 kHz has each
+// track's ring made again at its rate, so that it holds the same seconds ahead there (twice the
+// samples, and twice the memory the engine locks for it), and the track plays on from the new one.
+TEST(EngineOwnerRates, ARingMadeBeforeTheDeviceOpensHoldsItsSecondsAtTheDevicesRate)
+{
+    const auto ringKilobytes = [](double rate) {
+        return long(RingReader::ringBlocks(rate)) * TE_PLAY_RING_BLOCK * long(sizeof(float)) / 1024;
+    };
+    ASSERT_GT(ringKilobytes(96000), ringKilobytes(48000));
+    const std::string refusal = lockRefusal(size_t(2 * ringKilobytes(96000) + 64) * 1024);
+    if (!refusal.empty())
+        GTEST_SKIP() << refusal;
+    AudioEngine engine;
+    engine.setTrackFile(0, mappedTrack(400 * TE_PLAY_RING_BLOCK, 0.5f));
+
+    VirtualDeviceConfig config;
+    config.sampleRate = 96000;
+    auto device = VirtualDevice::plug(config);
+    Driver driver(*device, 4, engine.kernel());
+    engine.open(device->id(), 96000, 256);
+    ASSERT_EQ(engine.sampleRate(), 96000);
+    engine.setClick(false, 0, 0);
+    engine.play(0);
+    ASSERT_TRUE(within(20, [&] { return engine.position() > 8192; }));
+    EXPECT_FLOAT_EQ(engine.trackPeak(0), 0.5f) << "the track is not heard from its new ring";
+    engine.stop();
+
+    // What the track's ring holds locked goes when the track lets it go.
+    const long withRing = lockedKilobytes();
+    engine.setTrackFile(0, nullptr);
+    EXPECT_TRUE(within(20, [&] { return withRing - lockedKilobytes() >= ringKilobytes(96000); }))
+        << "the ring held " << withRing - lockedKilobytes() << " kB, not its seconds at 96 kHz";
+    EXPECT_LE(withRing - lockedKilobytes(), ringKilobytes(96000) + 64);
+    engine.close();
+    driver.halt();
+    device->unplug();
+}
+
 // A new print swapped onto a playing track fades in from what it holds: the output never falls
 // below the fade's floor, however far the reader was behind when the swap was asked for. Every
 // swap of the table lands on a fresh file whose ring holds nothing yet, a moment after the last.
