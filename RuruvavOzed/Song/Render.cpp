@@ -47,7 +47,8 @@ std::int64_t Render::trackLength(const Song& song, std::int64_t track)
 }
 
 std::shared_ptr<const SampleFile> Render::trackFile(std::int64_t track, const SongDocument& document,
-                                                    std::int64_t length, const std::filesystem::path& folder)
+                                                    std::int64_t length, const std::filesystem::path& folder,
+                                                    std::vector<std::string>* unread)
 {
     length = std::max<std::int64_t>(length, 0);
     SampleFile::Writer writer(folder, length);
@@ -63,8 +64,28 @@ std::shared_ptr<const SampleFile> Render::trackFile(std::int64_t track, const So
                     writer.write(at, block.data(), n);
             }
         }
+        if (unread)
+            for (std::string& sentence : reader.failures())
+                unread->push_back(std::move(sentence));
     }
     return writer.finish();
+}
+
+std::shared_ptr<const SampleFile> Render::playedFromTakes(std::int64_t track, std::shared_ptr<const SongDocument> document,
+                                                          std::int64_t length, std::vector<std::string>* unread)
+{
+    length = std::max<std::int64_t>(length, 0);
+    auto reader = std::make_shared<TrackReader>(track, *document, length);
+    // Opens each take's file once now, so that one that cannot be read is said before it plays.
+    static_cast<void>(reader->audible());
+    if (unread)
+        for (std::string& sentence : reader->failures())
+            unread->push_back(std::move(sentence));
+    return SampleFile::readingThrough(length, [document = std::move(document), reader](std::int64_t at, std::size_t n,
+                                                                                      float* out) {
+        reader->read(at, n, out);
+        return 0;
+    });
 }
 
 std::int64_t Render::notNumbers(std::int64_t track, const SongDocument& document, TakeCache& cache)

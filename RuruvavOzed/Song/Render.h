@@ -5,14 +5,15 @@
 // TakeCache.h.
 //
 // Who renders. An edit (a split, an undo, a new take, a board change) re-renders the tracks it
-// touched: a track of a few seconds on the window's thread, at once; a longer one on a worker,
-// from a copy of the song, while the track goes on playing what it played. Each edit of a track
+// touched on a worker, however short, from a copy of the song, while the track goes on playing
+// what it played. Each edit of a track
 // takes a ticket, and only the newest ticket's render is handed to the engine (under the usual
 // crossfade while the song plays), so renders that finish out of order never land.
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace RuruvavOzed {
@@ -38,8 +39,16 @@ void track(std::int64_t track, const SongDocument& document, std::int64_t length
 // The same into a scratch file of `folder`, a block at a time straight from the take files: a long
 // track never sits in memory, and its silence (a take whose file is missing) stays a hole of the
 // file, costing nothing. Throws std::system_error when the scratch file cannot be made or written.
+// The sentences of takes that could not be read (TrackReader::failures) join `unread` when given.
 std::shared_ptr<const SampleFile> trackFile(std::int64_t track, const SongDocument& document, std::int64_t length,
-                                            const std::filesystem::path& folder);
+                                            const std::filesystem::path& folder,
+                                            std::vector<std::string>* unread = nullptr);
+
+// The track heard straight from its take files, a block at a time, where no scratch file can be
+// made: a file with no file of its own (SampleFile::readingThrough) that keeps the document. The
+// sentences of takes that could not be read join `unread` when given.
+std::shared_ptr<const SampleFile> playedFromTakes(std::int64_t track, std::shared_ptr<const SongDocument> document,
+                                                  std::int64_t length, std::vector<std::string>* unread = nullptr);
 
 // How many samples of the files of the track's audible takes were not numbers (NaN or infinite)
 // and play as silence; whole files are counted.

@@ -29,6 +29,13 @@ std::filesystem::path scratchOverride;
 
 } // namespace
 
+// The source of a file read through one, and the lock that keeps its reads one at a time (the
+// ring reader's, a mix's, an overview's).
+struct SampleFile::Through {
+    std::mutex lock;
+    Source source;
+};
+
 SampleFile::Writer::Writer(const std::filesystem::path& folder, std::int64_t length)
     : length_(std::max<std::int64_t>(length, 0))
 {
@@ -132,6 +139,15 @@ std::shared_ptr<const SampleFile> SampleFile::none()
     return empty;
 }
 
+std::shared_ptr<const SampleFile> SampleFile::readingThrough(std::int64_t length, Source source)
+{
+    std::shared_ptr<SampleFile> file(new SampleFile(-1, 0));
+    file->length_ = std::max<std::int64_t>(length, 0);
+    file->through_ = std::make_unique<Through>();
+    file->through_->source = std::move(source);
+    return file;
+}
+
 std::shared_ptr<const SampleFile> SampleFile::of(const std::filesystem::path& folder, std::span<const float> samples)
 {
     Writer writer(folder, std::int64_t(samples.size()));
@@ -177,6 +193,10 @@ int SampleFile::readOrError(std::int64_t at, std::size_t n, float* out) const
     const std::int64_t to = std::min<std::int64_t>(at + std::int64_t(n), length_);
     if (from >= to)
         return 0;
+    if (through_) {
+        const std::lock_guard hold(through_->lock);
+        return through_->source(from, std::size_t(to - from), out + (from - at));
+    }
     // Through the file rather than the mapping: a pass over the whole track leaves its pages to
     // the page cache instead of mapping every one of them into the process.
     const std::size_t bytes = std::size_t(to - from) * sizeof(float);
@@ -202,7 +222,7 @@ void SampleFile::prefetch(std::int64_t at, std::size_t n) const
 std::int64_t SampleFile::allocatedBytes() const
 {
     struct stat status {};
-    return ::fstat(fd_, &status) == 0 ? std::int64_t(status.st_blocks) * 512 : 0;
+    return fd_ >= 0 && ::fstat(fd_, &status) == 0 ? std::int64_t(status.st_blocks) * 512 : 0;
 }
 
 } // namespace RuruvavOzed

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -57,6 +58,14 @@ public:
 
     /// No samples, and no file behind them: one shared value.
     static std::shared_ptr<const SampleFile> none();
+    /// What reads samples [at, at + n) into `out` (silence where it has none) for a file with no
+    /// file of its own; 0, or the error number of a read that failed.
+    using Source = std::function<int(std::int64_t at, std::size_t n, float* out)>;
+    /// `length` samples that `source` reads, for a track heard straight from its takes where no
+    /// scratch file can be made: the ring reader reads it as any other, a block at a time, and it
+    /// never sits whole in memory. It has no mapping (data() is null, mapped() false). Its reads,
+    /// from any thread, go through the source one at a time.
+    static std::shared_ptr<const SampleFile> readingThrough(std::int64_t length, Source source);
     /// The samples, copied into a file of `folder`.
     static std::shared_ptr<const SampleFile> of(const std::filesystem::path& folder, std::span<const float> samples);
     /// The folder of the run's scratch files: one on the disk of the studio's cache folder (never a
@@ -72,7 +81,9 @@ public:
     bool empty() const { return length_ == 0; }
     /// Null for an empty file. Reading it may wait on the disk: not on the audio thread.
     const float* data() const { return samples_; }
-    std::span<const float> samples() const { return {samples_, std::size_t(length_)}; }
+    std::span<const float> samples() const { return {samples_, mapped() ? std::size_t(length_) : 0}; }
+    /// Whether data() and samples() hold the samples: false only for a file read through a source.
+    bool mapped() const { return samples_ || length_ == 0; }
     /// Samples [at, at + n) into `out`, silence outside the file; read from the file, not the
     /// mapping, so a pass over a whole track does not map it into the process.
     void read(std::int64_t at, std::size_t n, float* out) const;
@@ -86,8 +97,10 @@ public:
 
 private:
     SampleFile(int fd, std::int64_t length);
+    struct Through;
 
     int fd_;
+    std::unique_ptr<Through> through_;
     std::int64_t length_;
     const float* samples_ = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "RuruvavOzed/Song/SampleFile.h"
 #include "RuruvavOzed/Song/SongDocument.h"
+#include "RuruvavOzed/Song/TrackReader.h"
 #include "RuruvavOzed/Song/WAVFileReader.h"
 
 #include <algorithm>
@@ -41,8 +42,9 @@ std::int64_t TakeCache::notNumbers(const Take& take, const SongDocument& documen
                 at += n;
             }
             count = reader.notNumbers();
-        } catch (const std::exception&) {
-            // Unreadable files play as silence and count nothing, as when they are cached.
+        } catch (const std::exception& error) {
+            // Unreadable files play as silence and count nothing, as when they are cached, and say so.
+            told(take.file, TrackReader::unreadable(take.file, error.what()));
         }
     }
     return counted_.emplace(take.file, count).first->second;
@@ -56,9 +58,7 @@ const TakeCache::Read& TakeCache::entry(const Take& take, const SongDocument& do
     }
     Read loaded = read(take, document);
     if (!loaded.failure.empty()) {
-        if (!said_[take.file])
-            failures_.push_back(std::move(loaded.failure));
-        said_[take.file] = true;
+        told(take.file, std::move(loaded.failure));
         unread_ = {SampleFile::none()};
         return unread_;
     }
@@ -68,6 +68,13 @@ const TakeCache::Read& TakeCache::entry(const Take& take, const SongDocument& do
     recent_.push_front(take.file);
     bytes_ += cost;
     return store_.emplace(take.file, Entry{std::move(loaded), cost, recent_.begin()}).first->second.read;
+}
+
+void TakeCache::told(const std::string& file, std::string failure)
+{
+    if (!said_[file])
+        failures_.push_back(std::move(failure));
+    said_[file] = true;
 }
 
 void TakeCache::forget(const std::string& file)
@@ -110,7 +117,7 @@ TakeCache::Read TakeCache::read(const Take& take, const SongDocument& document)
     } catch (const std::exception& error) {
         // A link, not a WAV file, an unsupported format, a disk that fails, or no room for the
         // scratch file: the take plays as silence, and says why.
-        return {SampleFile::none(), 0, "The take " + take.file + " could not be read (" + error.what() + "); it plays as silence."};
+        return {SampleFile::none(), 0, TrackReader::unreadable(take.file, error.what())};
     }
 }
 

@@ -54,7 +54,8 @@ public:
     // joins those `failures` gives, once a file.
     Samples samples(const Take& take, const SongDocument& document);
     // How many samples of the file were not numbers (NaN or infinite); they play as silence. A file
-    // not cached is counted a block at a time and only its count is kept.
+    // not cached is counted a block at a time and only its count is kept; one that cannot be read
+    // counts nothing, and its failure joins those `failures` gives, as for `samples`.
     std::int64_t notNumbers(const Take& take, const SongDocument& document);
     // Drops a file's entry so that its next use reads the file again.
     void forget(const std::string& file);
@@ -80,6 +81,7 @@ private:
     const Read& entry(const Take& take, const SongDocument& document);
     static Read read(const Take& take, const SongDocument& document);
     void evictFor(std::size_t incoming);
+    void told(const std::string& file, std::string failure);
 
     std::unordered_map<std::string, Entry> store_;
     std::unordered_map<std::string, std::int64_t> counted_; // not-number counts of files not cached

@@ -52,9 +52,11 @@ WAVFile::Reader* TrackReader::readerFor(const Take& take)
             openFile_ = take.file;
             return &*reader_;
         }
-    } catch (const std::exception&) {
-        // Missing, a link, not a WAV file or an unsupported format: silence.
+    } catch (const std::exception& error) {
+        // A link, not a WAV file or an unsupported format: silence, and said.
+        failed(take.file, error.what());
     }
+    // A file that is not there at all is a missing take, which the lanes show: silence.
     absent_.insert(take.file);
     return nullptr;
 }
@@ -74,11 +76,23 @@ void TrackReader::read(std::int64_t from, std::size_t n, float* out)
             continue;
         try {
             reader->read(piece.fileAt + (start - piece.from), end - start, 0, into);
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
             // The file went bad while it was read: this part of its piece is silent.
             std::fill(into, into + (end - start), 0.0f);
+            failed(piece.take->file, error.what());
         }
     }
+}
+
+void TrackReader::failed(const std::string& file, const char* why)
+{
+    if (told_.insert(file).second)
+        failures_.push_back(unreadable(file, why));
+}
+
+std::string TrackReader::unreadable(const std::string& file, const std::string& why)
+{
+    return "The take " + file + " could not be read (" + why + "); it plays as silence.";
 }
 
 std::vector<std::pair<std::int64_t, std::int64_t>> TrackReader::audible()

@@ -43,6 +43,12 @@ public:
     /// The song frames [from, to) where some piece has audio in its file, sorted and apart: the
     /// track is silence everywhere else (a take whose file is missing or ends early holds nothing).
     std::vector<std::pair<std::int64_t, std::int64_t>> audible();
+    /// The sentences of the takes whose files are there but could not be read (not a WAV file,
+    /// an unsupported format, a disk that fails), each file's first failure, since the last call.
+    std::vector<std::string> failures() { return std::exchange(failures_, {}); }
+
+    /// What is said of a take whose file could not be read, and why.
+    static std::string unreadable(const std::string& file, const std::string& why);
 
 private:
     // The reader of the piece's file, opened when a piece first needs it; one file is open at a
@@ -54,6 +60,9 @@ private:
     std::string openFile_;
     std::optional<WAVFile::Reader> reader_;
     std::set<std::string> absent_;
+    std::set<std::string> told_; // files whose failure is in failures_ or was given out
+    std::vector<std::string> failures_;
+    void failed(const std::string& file, const char* why);
 };
 
 } // namespace RuruvavOzed

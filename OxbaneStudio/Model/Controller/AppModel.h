@@ -28,6 +28,7 @@
 #include "RuruvavOzed/Engine/Latency.h"
 #include "RuruvavOzed/Export/ExportOptions.h"
 #include "RuruvavOzed/Export/ExportResult.h"
+#include "RuruvavOzed/Export/LoudnessTarget.h"
 #include "RuruvavOzed/Song/HeldSamples.h"
 #include "RuruvavOzed/Song/QueuedWrites.h"
 #include "RuruvavOzed/Song/Render.h"
@@ -92,12 +93,14 @@ public:
         RuruvavOzed::Render::Overview dryPeaks;
     };
     // A track's dry render as its worker hands it back: a scratch file and its overview or, where no
-    // scratch file can be made (`noScratch` says why), the samples in memory.
+    // scratch file can be made (`noScratch` says why), a file read straight from its takes
+    // (Render::playedFromTakes). `heap` is the empty audio of a track without takes.
     struct DryRender {
         RuruvavOzed::AudioEngine::TrackFile file;
         RuruvavOzed::Render::Overview peaks;
         std::vector<float> heap;
         std::string noScratch;
+        std::vector<std::string> unread; // the sentences of takes that could not be read
     };
 
     // What the start-up reads from outside the controller. `fromProcess` is the running studio's;
@@ -185,8 +188,8 @@ public:
     std::map<int, WetRender> wetCache;
     // What each track plays, shared with the engine (one copy of a long take, not one each): a
     // mapped scratch file, whether the track is heard as recorded or through its board, so that a
-    // long song's tracks stay out of the process's memory; in memory only when no scratch file
-    // can be made (and for a track without audio).
+    // long song's tracks stay out of the process's memory; read straight from its takes when no
+    // scratch file can be made, and in memory only for a track without audio.
     std::map<int, RuruvavOzed::AudioEngine::TrackAudio> heard;
     std::map<int, RuruvavOzed::AudioEngine::TrackFile> heardFiles;
     struct PendingAudio {
@@ -217,7 +220,16 @@ public:
     LiveState* const live;
     RuruvavOzed::AudioEngine engine;
     TunerModel* const tuner;
-    RuruvavOzed::TakeCache cache;
+    // The takes' not-number counts, kept between mixes; the mix's workers use it one at a time,
+    // and a new song gets a new one (a worker of the old song keeps its own to the end).
+    struct TakeCounts {
+        std::mutex lock;
+        RuruvavOzed::TakeCache cache;
+    };
+    std::shared_ptr<TakeCounts> cache = std::make_shared<TakeCounts>();
+    // Warnings said once a song: a take that could not be read, no room for scratch files.
+    std::set<std::string> saidOnce_;
+    void sayOnce(const std::vector<std::string>& sentences);
 
     // ----- derived values
     StudioSection shownSection() const;
@@ -412,10 +424,17 @@ public:
     void setRide(std::int64_t track, RuruvavOzed::RideParam param, RuruvavOzed::RidePoints points, bool remember);
     void writeRide(std::int64_t track, double faderValue);
     void setRidesOn(bool on);
-    std::optional<MixAudio> mixAudio();
+    // The song's mix as it is now, handed to `done` on the main thread (only while the controller
+    // lives). What the tracks play is shared; a track not rendered yet, or whose new render is on
+    // its way, is rendered on a worker, where the takes' not-number samples are counted too, so
+    // that the window's thread reads no take file for a mix.
+    void mixAudio(std::function<void(std::optional<MixAudio>)> done);
     // `done` gets the mix once the running board renders are in, or after `limit` seconds.
     void settledMixAudio(double limit, std::function<void(std::optional<MixAudio>)> done);
     void matchMaster();
+    // The match's passes over a gathered mix, on a worker; the long job `cancel` stops.
+    void matchGathered(MixAudio mix, RuruvavOzed::LoudnessTarget target, std::function<void(double)> progress,
+                       std::shared_ptr<RuruvavOzed::RenderCancel> cancel);
 
     // ----- import and export
     void importAudio();

@@ -8,7 +8,8 @@
 // streams it a block at a time into another scratch file (the same samples a render of the whole
 // buffer gives), a window's patch is written over a block-by-block copy of what plays, and a print
 // goes from the stream to its WAV file a block at a time. A long track's dry render runs on a worker
-// too, under the same tickets (see Render.h).
+// too, under the same tickets (see Render.h). Where no scratch file can be made the track is heard
+// straight from its takes, and a board, having nowhere to print to, is not heard.
 
 #include "OxbaneStudio/Model/Controller/AppModel.h"
 
@@ -113,8 +114,9 @@ AudioEngine::TrackFile AppModel::currentDry(std::int64_t track) const
         return nullptr;
     const std::optional<Board> board = doc->song.board(track);
     const auto played = heardFiles.find(int(track));
+    // One heard straight from its takes is left out: the readers of a dry render read its mapping.
     if ((!board || board->sounding().empty()) && played != heardFiles.end() && played->second &&
-        played->second->size() == Render::trackLength(doc->song, track))
+        played->second->mapped() && played->second->size() == Render::trackLength(doc->song, track))
         return played->second;
     const auto cached = wetCache.find(int(track));
     if (cached != wetCache.end() && cached->second.key.segments == doc->song.segments(track) &&
@@ -194,19 +196,15 @@ void AppModel::renderDryInBackground(std::int64_t track, std::optional<Board> bo
                                           ticket]() mutable {
         DryRender dry;
         try {
-            dry.file = Render::trackFile(track, *source, length, SampleFile::scratchFolder());
-            dry.peaks = Render::fileOverview(*dry.file, overviewBucket);
+            dry.file = Render::trackFile(track, *source, length, SampleFile::scratchFolder(), &dry.unread);
         } catch (const std::exception& failure) {
-            // No scratch file can be made (a full disk): the track is heard from memory.
+            // No scratch file can be made (a full disk): the track is heard straight from its takes,
+            // through its ring as any track, rather than rendered whole into memory.
             dry = DryRender{};
             dry.noScratch = failure.what();
-            try {
-                Render::track(track, *source, length, dry.heap);
-            } catch (const std::exception&) {
-                dry.heap.clear();
-            }
-            dry.peaks = Render::overview(dry.heap, overviewBucket);
+            dry.file = Render::playedFromTakes(track, source, length, &dry.unread);
         }
+        dry.peaks = Render::fileOverview(*dry.file, overviewBucket);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [self, track, board = std::move(board), wet = std::move(wet), ticket, dry = std::move(dry)]() mutable {
@@ -221,20 +219,32 @@ void AppModel::renderDryInBackground(std::int64_t track, std::optional<Board> bo
     });
 }
 
+void AppModel::sayOnce(const std::vector<std::string>& sentences)
+{
+    std::string said;
+    for (const std::string& sentence : sentences)
+        if (saidOnce_.insert(sentence).second)
+            said += (said.empty() ? "" : " ") + sentence;
+    if (!said.empty())
+        setMessage("⚠︎ " + said);
+}
+
 void AppModel::dryRendered(std::int64_t track, const std::optional<Board>& board, WetKey wet, int ticket,
                            DryRender dry)
 {
     const int key = int(track);
-    if (!dry.file || wet.sounding.empty()) {
+    sayOnce(dry.unread);
+    // Without scratch files a board's print has nowhere to go: the track plays as recorded, and
+    // says why once, board or not.
+    if (!dry.file || wet.sounding.empty() || !dry.noScratch.empty()) {
         rendering.erase(track);
         wetCache.erase(key);
         if (dry.file)
             handFile(track, dry.file, &dry.peaks);
         else
             hand(track, std::move(dry.heap), &dry.peaks);
-        // A board's print of a long track would not fit in memory: without scratch files it is not made.
-        if (!dry.noScratch.empty() && !wet.sounding.empty())
-            setMessage("⚠︎ " + dry.noScratch + ". The track plays as recorded.");
+        if (!dry.noScratch.empty())
+            sayOnce({dry.noScratch + ". The track plays as recorded."});
         return;
     }
     // Only the board's sound changed: the engine keeps what it plays until the render replaces it.

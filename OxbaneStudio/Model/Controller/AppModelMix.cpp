@@ -107,22 +107,28 @@ void AppModel::MasterBinding::set(Master value) const
     model->songBinding().set(std::move(song));
 }
 
-std::optional<AppModel::MixAudio> AppModel::mixAudio()
+void AppModel::mixAudio(std::function<void(std::optional<MixAudio>)> done)
 {
-    if (!doc || doc->song.takes.empty())
-        return std::nullopt;
+    if (!doc || doc->song.takes.empty()) {
+        done(std::nullopt);
+        return;
+    }
     MixAudio mix;
     mix.length = doc->song.exportLength();
-    if (mix.length <= 0)
-        return std::nullopt;
+    if (mix.length <= 0) {
+        done(std::nullopt);
+        return;
+    }
+    std::vector<std::int64_t> toRender, toCount;
     for (const Track& track : doc->song.tracks) {
         if (doc->song.segments(track.id).empty())
             continue;
+        toCount.push_back(track.id);
         const auto played = heard.find(int(track.id));
         const auto playedFile = heardFiles.find(int(track.id));
         const std::optional<Board> board = doc->song.board(track.id);
         const bool sounding = board && !board->sounding().empty();
-        const bool hasFile = playedFile != heardFiles.end() && playedFile->second;
+        const bool hasFile = playedFile != heardFiles.end() && playedFile->second && playedFile->second->mapped();
         if (played != heard.end() && played->second) {
             mix.audio[track.id] = HeldSamples(played->second);
         } else if (hasFile && sounding) {
@@ -132,21 +138,49 @@ std::optional<AppModel::MixAudio> AppModel::mixAudio()
             // The dry render the track plays, heard as long as the song's export.
             mix.audio[track.id] = HeldSamples(std::move(dry), mix.length);
         } else {
-            // Not played yet, or its new render is still on the way: rendered now, into a scratch
-            // file where one can be made.
-            try {
-                mix.audio[track.id] =
-                    HeldSamples(Render::trackFile(track.id, *doc, mix.length, SampleFile::scratchFolder()));
-            } catch (const std::exception&) {
-                auto rendered = std::make_shared<std::vector<float>>();
-                Render::track(track.id, *doc, mix.length, *rendered);
-                mix.audio[track.id] = HeldSamples(std::shared_ptr<const std::vector<float>>(std::move(rendered)));
-            }
+            // Not played yet, or its new render is still on the way: rendered on the worker as the
+            // song now is.
+            toRender.push_back(track.id);
         }
-        if (const std::int64_t notNumbers = Render::notNumbers(track.id, *doc, cache); notNumbers > 0)
-            mix.notNumbers[track.id] = notNumbers;
     }
-    return mix;
+    struct Gathered {
+        MixAudio mix;
+        std::vector<std::string> unread;
+    };
+    auto source = std::make_shared<const SongDocument>(*doc);
+    inBackground<Gathered>(
+        this,
+        [source, counts = cache, toRender = std::move(toRender), toCount = std::move(toCount),
+         mix = std::move(mix)]() mutable {
+            Gathered gathered;
+            for (const std::int64_t id : toRender) {
+                // Into a scratch file where one can be made; else into memory, which the mix's
+                // readers need whole.
+                try {
+                    mix.audio[id] = HeldSamples(
+                        Render::trackFile(id, *source, mix.length, SampleFile::scratchFolder(), &gathered.unread));
+                } catch (const std::exception&) {
+                    auto rendered = std::make_shared<std::vector<float>>();
+                    Render::track(id, *source, mix.length, *rendered);
+                    mix.audio[id] = HeldSamples(std::shared_ptr<const std::vector<float>>(std::move(rendered)));
+                }
+            }
+            {
+                const std::lock_guard hold(counts->lock);
+                for (const std::int64_t id : toCount)
+                    if (const std::int64_t notNumbers = Render::notNumbers(id, *source, counts->cache); notNumbers > 0)
+                        mix.notNumbers[id] = notNumbers;
+                for (std::string& sentence : counts->cache.failures())
+                    gathered.unread.push_back(std::move(sentence));
+            }
+            gathered.mix = std::move(mix);
+            return gathered;
+        },
+        [this, done = std::move(done)](Gathered gathered) {
+            sayOnce(gathered.unread);
+            done(std::move(gathered.mix));
+        },
+        &renderPool());
 }
 
 void AppModel::settledMixAudio(double limit, std::function<void(std::optional<MixAudio>)> done)
@@ -158,7 +192,7 @@ void AppModel::settledMixAudio(double limit, std::function<void(std::optional<Mi
 void AppModel::settle(double until, std::function<void(std::optional<MixAudio>)> done)
 {
     if (rendering.empty() || clock_->uptime() >= until) {
-        done(mixAudio());
+        mixAudio(std::move(done));
         return;
     }
     const int key = ++settleCounter_;
@@ -182,12 +216,24 @@ void AppModel::matchMaster()
     if (!target)
         return;
     stop();
-    std::optional<MixAudio> mix = mixAudio();
-    if (!mix)
-        return;
     const std::shared_ptr<RenderCancel> cancel = beginStoppable("Matching the master to " + target->name + "\u2026");
     const std::function<void(double)> progress = busyReporter();
+    const std::filesystem::path folder = doc->url;
+    mixAudio([this, folder, target = *target, progress, cancel](std::optional<MixAudio> mix) {
+        // Stopped, or another song open, while the mix was gathered.
+        if (cancel->isCancelled() || !doc || doc->url != folder || !mix) {
+            setBusy(std::nullopt);
+            if (cancel->isCancelled() && doc && doc->url == folder)
+                setMessage("Master match stopped.");
+            return;
+        }
+        matchGathered(std::move(*mix), target, progress, cancel);
+    });
+}
 
+void AppModel::matchGathered(MixAudio mix, RuruvavOzed::LoudnessTarget target, std::function<void(double)> progress,
+                             std::shared_ptr<RuruvavOzed::RenderCancel> cancel)
+{
     struct Outcome {
         std::optional<MasterModel::Match> match; // none when stopped or failed
         std::string failure;
@@ -195,7 +241,7 @@ void AppModel::matchMaster()
     const std::filesystem::path folder = doc->url;
     inBackground<Outcome>(
         this,
-        [song = doc->song, mix = std::move(*mix), target = *target, folder, progress, cancel]() {
+        [song = doc->song, mix = std::move(mix), target = std::move(target), folder, progress, cancel]() {
             Outcome outcome;
             try {
                 // The mix waits on disk in the song's folder between the sum and the passes.

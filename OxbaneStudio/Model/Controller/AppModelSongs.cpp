@@ -210,7 +210,8 @@ void AppModel::load(SongDocument document, bool isNew, std::optional<SongLock> l
     ++songOpens_;
     // A song just made, or loaded by a caller that tried no lock, is locked by its first write.
     owner_ = ownSong(doc->url, std::move(lock));
-    cache = TakeCache();
+    cache = std::make_shared<TakeCounts>();
+    saidOnce_.clear();
     heard.clear();
     heardFiles.clear();
     wetCache.clear();

@@ -18,6 +18,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <cstdlib>
+#include <iterator>
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 using namespace OxbaneStudio;
 using namespace RuruvavOzed;
@@ -45,6 +52,17 @@ std::vector<float> heardOf(const AppModel& model, std::int64_t track)
     return found == model.heardFiles.end() ? std::vector<float>{} : samplesOf(found->second);
 }
 
+// A take of `seconds` of a 110 Hz tone on track 1, from half a second in.
+void addTake(AppModel& model, int seconds)
+{
+    fs::create_directories(model.doc->audioURL());
+    std::vector<float> take(size_t(seconds * rate));
+    for (size_t i = 0; i < take.size(); ++i)
+        take[i] = 0.4f * float(std::sin(double(i) * 2 * M_PI * 110 / double(rate)));
+    WAVFile::write(model.doc->audioURL() / "T01-take01.wav", {take}, int(rate));
+    model.doc->song.takes.push_back(Take(1, "T01-take01.wav", rate / 2, std::int64_t(take.size())));
+}
+
 Board boardOf(const std::string& name, SpacePedal pedal, ParameterValues values = {})
 {
     return Board(name, {BoardSlot{QUuid::createUuid(), SpacePedals::name(pedal), SpacePedals::component(pedal),
@@ -63,12 +81,7 @@ struct Boards : ::testing::Test {
         folder = StudioTest::scratch("boards") / "Boards.talvek";
         model.doc = StudioTest::makeSong(folder, "Boards");
         model.engine.prepareHeadless(double(rate));
-        fs::create_directories(model.doc->audioURL());
-        std::vector<float> take(size_t(2 * rate));
-        for (size_t i = 0; i < take.size(); ++i)
-            take[i] = 0.4f * float(std::sin(double(i) * 2 * M_PI * 110 / double(rate)));
-        WAVFile::write(model.doc->audioURL() / "T01-take01.wav", {take}, int(rate));
-        model.doc->song.takes.push_back(Take(1, "T01-take01.wav", rate / 2, std::int64_t(take.size())));
+        addTake(model, 2);
         dry = model.dryAudio(1);
     }
 
@@ -342,3 +355,78 @@ TEST_F(PlayingBoards, AKnobChangeWhilePlayingArrivesAfterOneWindowRenderCrossfad
 }
 
 } // namespace
+
+namespace {
+
+// What the child of the test below found, one line each, for the parent to compare.
+std::string heardWithNoRoomForScratchFiles(const fs::path& disk, const fs::path& found)
+{
+    std::ofstream out(found);
+    // A disk of the child's own, full: the scratch files' first write is refused.
+    fs::create_directories(disk);
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
+        return "no small disk";
+    {
+        std::ofstream filler(disk / "filler", std::ios::binary);
+        const std::string page(4096, 'x');
+        while (filler.write(page.data(), std::streamsize(page.size())))
+            filler.flush();
+    }
+    SampleFile::setScratchFolder(disk);
+    // The workers start here, in the child's mount namespace, where the disk is full.
+    StudioTest::Studio studio;
+    AppModel& model = *studio.model;
+    SpacePedals::registerAll();
+    model.doc = StudioTest::makeSong(disk.parent_path() / "Full.talvek", "Full");
+    model.engine.prepareHeadless(double(rate));
+    addTake(model, 3);
+    const std::vector<float> dry = model.dryAudio(1);
+    const auto settled = [&] { return StudioTest::waitUntil([&] { return model.rendering.empty(); }); };
+    const auto played = [&] {
+        const auto file = model.heardFiles[1];
+        return std::string(model.heard.count(1) ? "in memory" : !file ? "nothing" : file->mapped() ? "a mapping"
+                                                                     : samplesOf(file) == dry ? "the take" : "other");
+    };
+
+    model.rebuild({1});
+    out << "settled " << settled() << "\n";
+    out << "without a board: " << played() << "; " << model.message << "\n";
+    model.setMessage("Saved.");
+    model.setBoard(1, boardOf("Dust", SpacePedal::tape, {{"3", 6}}));
+    out << "settled " << settled() << "\n";
+    out << "with a board: " << played() << "; " << model.message << "\n";
+    return "done";
+}
+
+} // namespace
+
+// Where no scratch file can be made (the disk is full) a track is heard straight from its take,
+// read a block at a time through its ring as any track, never rendered whole into memory; a board
+// has nowhere to print to, so its track plays as recorded too; and the message line says why once.
+TEST(BoardsOnAFullDisk, ATrackPlaysFromItsTakeAndTheMessageSaysWhyOnce)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a mount namespace of the test's own needs root";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The child runs in a test program of its own, whose scratch folders are its own: it is told
+    // the parent's.
+    const char* given = std::getenv("OXB_FULL_DISK_TEST");
+    const fs::path folder = given ? fs::path(given) : StudioTest::scratch("boards-full-disk");
+    ::setenv("OXB_FULL_DISK_TEST", folder.c_str(), 1);
+    const fs::path disk = folder / "disk", found = folder / "found.txt";
+    EXPECT_EXIT(
+        {
+            const std::string end = heardWithNoRoomForScratchFiles(disk, found);
+            std::ofstream(found, std::ios::app) << end;
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    ::unsetenv("OXB_FULL_DISK_TEST");
+    std::ifstream in(found);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (text == "no small disk")
+        GTEST_SKIP() << "no small disk can be mounted here";
+    const std::string why = "⚠︎ Cannot write the audio's scratch file: No space left on device. The track plays as recorded.";
+    EXPECT_EQ(text, "settled 1\nwithout a board: the take; " + why + "\nsettled 1\nwith a board: the take; Saved.\ndone");
+}

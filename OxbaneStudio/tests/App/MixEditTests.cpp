@@ -1,6 +1,7 @@
 // Mix edits: fader rides written while playing, the rides switch, the master and drum-bus
 // bindings, and the per-track mix audio.
 
+#include "FileReadWatch.h"
 #include "StudioTestSupport.h"
 #include "VirtualRig.h"
 
@@ -15,11 +16,13 @@
 #include "RuruvavOzed/Song/Render.h"
 #include "RuruvavOzed/Song/SampleFile.h"
 #include "RuruvavOzed/Song/WAVFile.h"
+#include "RuruvavOzed/Song/WAVFileReader.h"
 #include "RuruvavOzed/tests/NotNumberAudio.h"
 
 #include <QTest>
 
 #include <cmath>
+#include <fstream>
 
 #include <ebur128.h>
 #include <gtest/gtest.h>
@@ -42,6 +45,15 @@ struct MixEdits : ::testing::Test {
     }
     const RidePoints& ride() { return model.doc->song.tracks.front().ride(RideParam::level); }
 };
+
+// The mix as its users get it: asked for, and handed back on the event loop.
+std::optional<AppModel::MixAudio> mixOf(AppModel& model)
+{
+    std::optional<std::optional<AppModel::MixAudio>> got;
+    model.mixAudio([&](std::optional<AppModel::MixAudio> mix) { got = std::move(mix); });
+    EXPECT_TRUE(StudioTest::waitUntil([&] { return got.has_value(); }));
+    return got ? std::move(*got) : std::nullopt;
+}
 
 struct RideCase {
     double level, fader, dB;
@@ -109,16 +121,16 @@ TEST_F(MixEdits, TheRidesSwitchIsAlwaysAStepAndTheBindingsKeepTheirTargetsRight)
 
 TEST_F(MixEdits, MixAudioTakesWhatTheEngineHeardElseTheDryTakes)
 {
-    EXPECT_FALSE(model.mixAudio()) << "no takes";
+    EXPECT_FALSE(mixOf(model)) << "no takes";
     model.doc->song.takes.push_back(Take(7, "missing.wav", 0, 4800)); // on no track of the song
-    const auto silent = model.mixAudio();
+    const auto silent = mixOf(model);
     ASSERT_TRUE(silent);
     EXPECT_TRUE(silent->audio.empty()) << "no track has audible segments";
     EXPECT_GT(silent->length, 0);
 
     model.doc->song.takes.push_back(Take(1, "missing.wav", 0, 4800));
     model.heard[1] = std::make_shared<const std::vector<float>>(std::vector<float>{0.5f, 0.25f});
-    auto mix = model.mixAudio();
+    auto mix = mixOf(model);
     ASSERT_TRUE(mix);
     EXPECT_EQ(mix->audio.at(1).memory(), model.heard[1]) << "what the engine plays is shared, not copied";
     EXPECT_EQ(mix->audio.at(1).length(), 2);
@@ -131,12 +143,12 @@ TEST_F(MixEdits, MixAudioTakesWhatTheEngineHeardElseTheDryTakes)
     EXPECT_FALSE(delivered);
     model.rendering.clear();
     studio.clock->advance(0.04);
-    EXPECT_TRUE(delivered);
+    EXPECT_TRUE(StudioTest::waitUntil([&] { return delivered; }));
 
     delivered = false;
     model.rendering.insert(1);
     model.settledMixAudio(0, [&](std::optional<AppModel::MixAudio> m) { delivered = m.has_value(); });
-    EXPECT_TRUE(delivered) << "a limit of 0 returns at once";
+    EXPECT_TRUE(StudioTest::waitUntil([&] { return delivered; })) << "a limit of 0 waits for no render";
 }
 
 TEST_F(MixEdits, MixAudioCountsTheTakesSamplesThatAreNotNumbers)
@@ -144,11 +156,65 @@ TEST_F(MixEdits, MixAudioCountsTheTakesSamplesThatAreNotNumbers)
     const float nan = NotNumberAudio::nan, inf = NotNumberAudio::inf;
     NotNumberAudio::writeFloatWAV(model.doc->audioURL() / "odd.wav", {{0.5f, nan, 0.25f, -inf}}, 48000);
     model.doc->song.takes.push_back(Take(1, "odd.wav", 0, 4));
-    const auto mix = model.mixAudio();
+    const auto mix = mixOf(model);
     ASSERT_TRUE(mix);
     EXPECT_EQ(std::vector<float>(mix->audio.at(1).samples().begin(), mix->audio.at(1).samples().begin() + 4),
               (std::vector<float>{0.5f, 0, 0.25f, 0}));
     EXPECT_EQ(mix->notNumbers, (std::map<std::int64_t, std::int64_t>{{1, 2}}));
+}
+
+// A mix gathers on a worker: the takes of a track not rendered yet are read and the samples that
+// are not numbers counted there, never on the window's thread. A take whose file is there but is
+// no WAV file plays as silence and the message line says so, once a song, whether a mix or the
+// track's own render met it first.
+TEST_F(MixEdits, AMixReadsNoTakeOnTheWindowsThreadAndATakeThatCannotBeReadIsSaidOnce)
+{
+    model.isPlaying = false;
+    const std::vector<float> tone{0.5f, 0.25f, -0.5f, 0.125f};
+    for (const bool mixFirst : {true, false}) {
+        SCOPED_TRACE(mixFirst ? "the mix first" : "the render first");
+        const std::filesystem::path folder = StudioTest::scratch(mixFirst ? "mix-first" : "render-first") / "Odd.talvek";
+        SongDocument song = StudioTest::makeSong(folder, "Odd");
+        song.song.tracks.emplace_back(2, "Lead");
+        song.song.takes.push_back(Take(1, "good.wav", 0, 4));
+        std::filesystem::create_directories(song.audioURL());
+        WAVFile::write(song.audioURL() / "good.wav", {tone}, 48000);
+        std::ofstream(song.audioURL() / "bad.wav") << "not a sound at all, only words";
+        std::string why;
+        try {
+            WAVFile::Reader(song.audioURL(), "bad.wav");
+        } catch (const std::exception& error) {
+            why = error.what();
+        }
+        ASSERT_FALSE(why.empty());
+        const std::string said = "\u26a0\ufe0e The take bad.wav could not be read (" + why + "); it plays as silence.";
+        model.load(std::move(song), false);
+        ASSERT_TRUE(StudioTest::waitUntil([&] { return model.rendering.empty(); }));
+        // A take of track 2 that neither its render nor a mix has read yet.
+        model.doc->song.takes.push_back(Take(2, "bad.wav", 0, 4800));
+
+        const auto rendered = [&] {
+            model.rebuild({1, 2});
+            return StudioTest::waitUntil([&] { return model.rendering.empty(); });
+        };
+        const auto mixed = [&] {
+            FileReadWatch::arm(model.doc->audioURL().string(), true);
+            const auto mix = mixOf(model);
+            FileReadWatch::disarm();
+            EXPECT_EQ(FileReadWatch::onGUIThread, 0) << "the window's thread read " << FileReadWatch::lastRead();
+            if (!mix)
+                return false;
+            const std::span<const float> first = mix->audio.at(1).samples();
+            EXPECT_EQ(std::vector<float>(first.begin(), first.begin() + 4), tone);
+            return true;
+        };
+        model.setMessage("");
+        ASSERT_TRUE(mixFirst ? mixed() : rendered());
+        EXPECT_EQ(model.message, said);
+        model.setMessage("Saved.");
+        ASSERT_TRUE(mixFirst ? rendered() : mixed());
+        EXPECT_EQ(model.message, "Saved.") << "said once";
+    }
 }
 
 // The mix the assistant hears and the master match measures reads each track where the engine
@@ -178,7 +244,7 @@ TEST_F(MixEdits, MixAudioSharesTheTracksScratchFilesAndHearsWhatTheWholeRendersH
     model.rebuild({1, 2});
     ASSERT_TRUE(StudioTest::waitUntil([&] { return model.rendering.empty(); }));
 
-    const auto mix = model.mixAudio();
+    const auto mix = mixOf(model);
     ASSERT_TRUE(mix);
     ASSERT_TRUE(model.heardFiles[1] && model.heardFiles[2]);
     EXPECT_EQ(mix->audio.at(1).file(), model.heardFiles[1]) << "the dry track is read where it plays from";
@@ -209,7 +275,7 @@ TEST_F(MixEdits, MixAudioSharesTheTracksScratchFilesAndHearsWhatTheWholeRendersH
     model.doc->song.takes.front().startSample = rate;
     model.rebuild({1});
     ASSERT_TRUE(model.rendering.count(1));
-    const auto moved = model.mixAudio();
+    const auto moved = mixOf(model);
     ASSERT_TRUE(moved);
     std::vector<float> now;
     Render::track(1, *model.doc, moved->length, now);
@@ -247,7 +313,7 @@ TEST_F(MasterMatch, TheMatchedGainBringsTheMixToTheTargetAndSaysSo)
     EXPECT_EQ(model.message.rfind("Master gain " + Master::dbText(master.gain) + ": the mix lands at ", 0), 0u)
         << model.message;
 
-    const auto mix = model.mixAudio();
+    const auto mix = mixOf(model);
     ASSERT_TRUE(mix);
     const Exporter::StereoPair pair = Exporter::sumMix(model.doc->song, mix->length, mix->audio);
     const auto reading = MasterModel::measure(master, pair.left, pair.right, 48000);
