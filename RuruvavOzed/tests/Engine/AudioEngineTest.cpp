@@ -3,6 +3,8 @@
 #include "RuruvavOzed/Engine/EngineError.h"
 #include "RuruvavOzed/Engine/Latency.h"
 #include "RuruvavOzed/Engine/RingReader.h"
+#include "RuruvavOzed/Song/Render.h"
+#include "RuruvavOzed/Song/SongDocument.h"
 #include "RuruvavOzed/Song/WAVError.h"
 #include "RuruvavOzed/Song/WAVFile.h"
 
@@ -637,6 +639,38 @@ TEST_F(EngineOwner, FileTracksPlaySampleExactFromWhereTheyStartAndCrossfadeLikeH
     EXPECT_EQ(at, from % 65536) << "the first sample heard is the one played from";
     for (int64_t i = 0; i < 2 * block; ++i)
         ASSERT_EQ(first[i], rampAt(from + i)) << "frame " << i;
+    EXPECT_EQ(engine.dropouts(), 0u);
+}
+
+// A track heard straight from its take, as where no scratch file can be made, is read through its
+// ring like any file track: far into it, from a take that starts part-way into its file, the first
+// samples heard are the take's from there, none missing.
+TEST_F(EngineOwner, ATrackReadStraightFromItsTakePlaysSampleExactThroughItsRing)
+{
+    startHearing();
+    constexpr int64_t block = TE_PLAY_RING_BLOCK;
+    const int64_t length = 200 * block, offset = 1000, from = 90 * block + 77;
+    SongDocument document = SongDocument::create(scratch("from-takes") / "Takes.talvek", "Takes");
+    std::vector<float> samples(size_t(length + offset));
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = rampAt(int64_t(i));
+    std::filesystem::create_directories(document.audioURL());
+    WAVFile::write(document.audioURL() / "ramp.wav", {samples}, 48000);
+    document.song.takes.emplace_back(1, "ramp.wav", 0, length);
+    document.song.takes.back().fileOffset = offset;
+    const auto track = Render::playedFromTakes(1, std::make_shared<const SongDocument>(std::move(document)), length);
+    ASSERT_FALSE(track->mapped()) << "no file of its own";
+
+    engine.setTrackFile(0, track);
+    engine.play(from);
+    playFor(3 * block);
+    engine.stop();
+    driver->halt();
+    std::lock_guard guard(heardLock);
+    const auto first = std::find_if(heard.begin(), heard.end(), [](float s) { return s != 0.0f; });
+    ASSERT_GE(heard.end() - first, 2 * block);
+    for (int64_t i = 0; i < 2 * block; ++i)
+        ASSERT_EQ(first[i], rampAt(offset + from + i)) << "frame " << i;
     EXPECT_EQ(engine.dropouts(), 0u);
 }
 
