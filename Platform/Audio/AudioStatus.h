@@ -27,6 +27,8 @@ constexpr Status kBadIOProc = fourcc("!iop");
 constexpr Status kNotRunning = fourcc("stop");
 constexpr Status kTooManyClients = fourcc("full");
 constexpr Status kHardwareError = fourcc("hrdw");
+// A server kept the call unanswered until its caller stopped waiting (the call goes on without it).
+constexpr Status kNotAnswered = fourcc("!ans");
 
 // Transport type codes, as the device identity shows them.
 constexpr uint32_t kTransportBuiltIn = static_cast<uint32_t>(fourcc("bltn"));

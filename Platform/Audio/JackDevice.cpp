@@ -63,7 +63,9 @@ std::shared_ptr<JackDevice> JackDevice::probe()
     jack_client_t* client = jack_client_open("Oxbane Studio", JackNoStartServer, &status);
     if (!client)
         return nullptr;
-    return std::shared_ptr<JackDevice>(new JackDevice(client, serverName()));
+    std::shared_ptr<JackDevice> device(new JackDevice(client, serverName()));
+    device->self_ = device;
+    return device;
 }
 
 JackDevice::JackDevice(jack_client_t* client, std::string server)
@@ -169,6 +171,15 @@ Status JackDevice::setBufferFrameSize(uint32_t frames)
 {
     if (lost_.load())
         return kBadDevice;
+    // The server answers a new size late, or never: a caller that stops waiting leaves the size the
+    // server has, and the size it asked for comes when the server goes on.
+    return onServer([this, frames] { return askBufferFrames(frames); }, {}).value_or(kNotAnswered);
+}
+
+Status JackDevice::askBufferFrames(uint32_t frames)
+{
+    if (lost_.load())
+        return kBadDevice;
     uint32_t current = jack_get_buffer_size(client_);
     if (frames == current)
         return kNoError;
@@ -189,7 +200,7 @@ Status JackDevice::setBufferFrameSize(uint32_t frames)
 
 void JackDevice::putBackServerFrames()
 {
-    if (serverFrames_ == 0 || lost_.load() || leftActive_)
+    if (serverFrames_ == 0 || lost_.load() || active_)
         return;
     if (jack_get_buffer_size(client_) != serverFrames_)
         jack_set_buffer_size(client_, serverFrames_);
@@ -231,37 +242,80 @@ bool JackDevice::stoppedAnswering(std::chrono::milliseconds quiet) const
     return last != 0 && nanos > last && nanos - last > uint64_t(std::chrono::nanoseconds(quiet).count());
 }
 
+std::optional<Status> JackDevice::onServer(std::function<Status()> call, const std::function<bool()>& waitOn)
+{
+    // The device stays while a call for it is on its way, however long its server keeps it. At the
+    // device's own end no call is left: the calls of that end run here.
+    std::shared_ptr<JackDevice> self = self_.lock();
+    if (!self)
+        return call();
+    return calls_.run([self, call = std::move(call)] { return call(); }, waitOn);
+}
+
 Status JackDevice::startHardware()
 {
     if (lost_.load())
         return kBadDevice;
-    // A client left active by a stop the server did not answer kept its cycles running (with no
-    // client to call), and their account of the server's clock with them.
-    if (!std::exchange(leftActive_, false)) {
+    wanted_.store(true);
+    // A server stopped while its client joins keeps the activation until it goes on: the caller waits
+    // for it as long as it wants the device (a device job overtaken by a newer one does not).
+    if (const std::optional<Status> answer = onServer([this] { return activate(); }, {}))
+        return *answer;
+    wanted_.store(false);
+    return kNotAnswered;
+}
+
+Status JackDevice::activate()
+{
+    if (lost_.load())
+        return kBadDevice;
+    // A client still active (its deactivation let go of or not asked yet) kept its cycles running,
+    // with no client to call, and their account of the server's clock with them.
+    if (!active_) {
         // Not running since: nothing was skipped.
         lastDue_ = 0;
         owedCycles_ = 0;
         if (jack_activate(client_) != 0)
             return kHardwareError;
+        active_ = true;
     }
-    active_ = true;
     for (size_t i = 0; i < inPorts_.size(); ++i)
         jack_connect(client_, capture_[i].c_str(), jack_port_name(inPorts_[i]));
     for (size_t i = 0; i < outPorts_.size(); ++i)
         jack_connect(client_, jack_port_name(outPorts_[i]), playback_[i].c_str());
+    // Stopped, or given up on, while the server kept the activation: the late answer is let go.
+    if (!wanted_.load())
+        deactivate();
     return kNoError;
 }
 
 void JackDevice::stopHardware()
 {
-    // A server that stopped answering would hold the stop, and whoever asked for it, until it goes on
-    // (or for ever): the client stays active on it instead, its cycles calling no client, and the
-    // server's buffer size is put back by the next stop that finds it answering.
-    if (active_ && !lost_.load() && stoppedAnswering(answersWithin)) {
-        leftActive_ = true;
-        active_ = false;
-        return;
+    wanted_.store(false);
+    // No client is called once this returns, whatever the server does (the base stops calling them):
+    // the deactivation waits only for a server that answers. One that stopped answering is not
+    // waited for at all, so that the studio's quit ends on it; it deactivates once it goes on, and
+    // the server's buffer size is put back then.
+    if (stoppedAnswering(answersWithin)) {
+        if (std::shared_ptr<JackDevice> self = self_.lock()) {
+            calls_.give([self] {
+                self->deactivate();
+                return kNoError;
+            });
+            return;
+        }
     }
+    onServer([this] {
+        deactivate();
+        return kNoError;
+    }, [this] { return !stoppedAnswering(answersWithin); });
+}
+
+void JackDevice::deactivate()
+{
+    // A start given after this stop wants the client active again.
+    if (wanted_.load())
+        return;
     if (active_ && !lost_.load())
         jack_deactivate(client_);
     active_ = false;

@@ -1,11 +1,16 @@
 #pragma once
 // The JACK server (jackd, or PipeWire's JACK) as one device: its physical capture and playback
 // ports are the device's channels, one mono buffer per channel. Rates follow the server; the
-// buffer size is asked of the server.
+// buffer size is asked of the server. What waits for the server's answer (activating the client and
+// connecting its ports, deactivating it, a new buffer size) runs on the device's server calls, so that
+// a caller that stops waiting for a server that does not answer (ServerCalls::WaitWhile) gets away.
 
 #include "Platform/Audio/AudioDevice.h"
+#include "Platform/Audio/ServerCalls.h"
 
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -56,15 +61,24 @@ private:
     double framesSkipped(uint32_t cycleFrames, uint32_t frames, uint64_t began, float period);
     static void shutdown(void* self);
 
+    // On the server calls' thread (or at the device's end, when none is left).
+    Status activate();
+    void deactivate();
+    Status askBufferFrames(uint32_t frames);
+    // Runs `call` on the server calls, the device kept while it is there, and waits for the answer
+    // while `waitOn` says so; at the device's end, when no call is left, on this thread.
+    std::optional<Status> onServer(std::function<Status()> call, const std::function<bool()>& waitOn);
+
     jack_client_t* client_;
     std::string server_;
+    std::weak_ptr<JackDevice> self_;
     std::vector<std::string> capture_, playback_; // the physical ports, in order
     std::vector<jack_port_t*> inPorts_, outPorts_;
     std::atomic<bool> lost_{false};
-    bool active_ = false;
-    // Stopped while the server did not answer: the client is still active on the server (asking it
-    // to deactivate would wait for the server), and starting again needs no activation.
-    bool leftActive_ = false;
+    // Whether the device is started (the control side's word): an activation that answers after its
+    // caller stopped waiting, or after a stop, deactivates the client again.
+    std::atomic<bool> wanted_{false};
+    bool active_ = false; // the client is active on the server (the server calls' thread)
     // The server's buffer size before this client first changed it; 0 while it has not. Put back
     // when the device stops (closed by the studio, or at quit) and when the device goes.
     uint32_t serverFrames_ = 0;
@@ -78,6 +92,7 @@ private:
     uint64_t lastDue_ = 0;    // jack_time_t, µs
     double skippedFrames_ = 0;
     double owedCycles_ = 0; // periods lost, not yet a whole cycle
+    ServerCalls calls_;
 };
 
 } // namespace Platform::Audio

@@ -3,6 +3,7 @@
 #include "RuruvavOzed/Engine/AudioDevices.h"
 #include "RuruvavOzed/Engine/EngineError.h"
 
+#include "Platform/Audio/ServerCalls.h"
 #include "TrackerEngine/engine/te_engine.h"
 #include "TrackerEngine/record/te_record_bank.h"
 
@@ -11,6 +12,7 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <chrono>
 #include <condition_variable>
@@ -227,6 +229,12 @@ void AudioEngine::changeDevice(DeviceJob job, bool elsewhere)
         DeviceSide side(e, jobs, number);
         Landing landing;
         try {
+            // A server that keeps the job's open (its client's activation) unanswered holds the kernel
+            // only until a newer job is given: this one then stops waiting, and the newer one opens.
+            const Platform::Audio::ServerCalls::WaitWhile newest([&jobs, number] {
+                std::lock_guard lock(jobs->mutex);
+                return !jobs->abandoned && !jobs->ended && jobs->newest == number;
+            });
             landing = job(side);
         } catch (...) {
             // The job's own errors are its landing's; one a newer job overtook tells nothing.
@@ -259,12 +267,22 @@ void AudioEngine::landDevice(uint64_t number, const DeviceSide& side, const Land
     fitRings();
     // What a track played before the job can go now: the device's cycles have seen its successor.
     if (!retired_.empty()) {
-        te_wait_cycles(e_, 2);
+        cyclesUnderWayEnd();
         retired_.clear();
         watchRings();
     }
     if (landing)
         landing();
+}
+
+void AudioEngine::cyclesUnderWayEnd()
+{
+    // A cycle that begins after the stores before this reads what they stored; one begun before may
+    // still read what they replaced, until it ends. A cycle under way ends within its own work,
+    // whatever its server does next: a server that stopped answering starts no cycle, and this
+    // returns at once, where waiting for cycles to come would wait for the server.
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    te_wait_cycles_ended(e_, te_cycles_begun(e_));
 }
 
 bool AudioEngine::settleDevice(std::chrono::milliseconds limit)
@@ -281,8 +299,9 @@ void AudioEngine::play(int64_t from)
         throw EngineError::notOpen();
     // The reader fills the start's landing; the transport waits there for it (te_engine.h).
     reader_->hold({from});
+    // The cycles take the start up when they come: a server that stopped answering starts it once
+    // it goes on, and the window never waits for it.
     te_play(e_, from, 0, 0);
-    te_wait_cycles(e_, 2);
 }
 
 void AudioEngine::seek(int64_t to)
@@ -307,7 +326,8 @@ std::shared_ptr<AudioEngine::Stopped> AudioEngine::handOver()
     // A device job stopped any take before it began, and the device may not be cycling meanwhile.
     if (changingDevice())
         return {};
-    te_wait_cycles(e_, 2);
+    // Every cycle that begins from here on finds the transport stopped.
+    cyclesUnderWayEnd();
     if (!disk_)
         return nullptr;
     // Reopening the device restarts its xrun count; then no extra drop-outs can be told.
@@ -413,7 +433,6 @@ void AudioEngine::recordInto(int64_t playFrom, int64_t punchAt, Takes&& takes)
     disk_->start();
     reader_->hold({std::min(punchAt, playFrom), punchAt});
     te_play(e_, std::min(punchAt, playFrom), 1, punchAt);
-    te_wait_cycles(e_, 2);
 }
 
 void AudioEngine::setGrid(const TempoGrid& grid)
@@ -557,12 +576,12 @@ void AudioEngine::setHeld(int track, Held held)
     }
     watchRings();
     if (sizeOf(old.heap) > 0 || old.ring) {
-        te_wait_cycles(e_, 2);
+        cyclesUnderWayEnd();
         old = {};
     } else if (retired_.empty()) {
         return;
     } else {
-        te_wait_cycles(e_, 2);
+        cyclesUnderWayEnd();
     }
     retired_.clear();
     watchRings();

@@ -4,10 +4,11 @@
 // turns the song's settings into kernel parameters, runs recordings with their disk thread and
 // reads the meters.
 //
-// Main thread only, but for a device job (changeDevice). play, stop, record and setTrackAudio wait up
-// to two device cycles (500 ms at most per wait) so that the I/O thread has seen a change before they
-// return or free memory. Finishing a recording's files waits on the disk: handOver leaves that to
-// another thread.
+// Main thread only, but for a device job (changeDevice). No call waits for the device's cycles to
+// come: play and record hand the transport to the cycles, which take it up when they come (a JACK
+// server that stopped answering, once it goes on); stop and setTrackAudio wait only for a cycle under
+// way to end before they return or free what it may read. Finishing a recording's files waits on the
+// disk: handOver leaves that to another thread.
 
 #include "RuruvavOzed/Engine/AudioDeviceInfo.h"
 #include "RuruvavOzed/Engine/DiskWriter.h"
@@ -246,6 +247,8 @@ private:
     // is made for 48 kHz), so that each holds its seconds ahead at the rate the cycle plays.
     void fitRings();
 
+    // Until no cycle that began before this call runs any more: at most one cycle's work.
+    void cyclesUnderWayEnd();
     // Takes in job `number`'s outcome, when it is the newest.
     void landDevice(uint64_t number, const DeviceSide& side, const Landing& landing);
 

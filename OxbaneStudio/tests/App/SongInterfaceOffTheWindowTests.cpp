@@ -171,6 +171,20 @@ struct SongInterface : ::testing::Test {
         return song;
     }
 
+    // The studio on a song of one armed track, open on the test's server.
+    void openArmedSongOnTheServer()
+    {
+        const fs::path song = songOn(jackUID);
+        {
+            auto document = RuruvavOzed::SongDocument::open(song);
+            document.song.tracks.front().armed = true;
+            document.save();
+        }
+        ASSERT_NO_FATAL_FAILURE(startStudio());
+        ASSERT_NO_FATAL_FAILURE(openFromRecents(song));
+        ASSERT_TRUE(StudioTest::until([&] { return openOn(app->model(), jackUID); })) << state(app->model());
+    }
+
     void startStudio()
     {
         app = std::make_unique<OxbaneStudioApp>();
@@ -443,16 +457,8 @@ QStringList deviceLine(OxbaneStudioApp& app)
 // the stop keeps what came, says how long the server did not answer, and the take is in the song.
 TEST_F(SongInterface, AServerThatStopsMidTakeIsSaidAndTheTakeKeepsWhatCame)
 {
-    const fs::path song = songOn(jackUID);
-    {
-        auto document = RuruvavOzed::SongDocument::open(song);
-        document.song.tracks.front().armed = true;
-        document.save();
-    }
-    ASSERT_NO_FATAL_FAILURE(startStudio());
-    ASSERT_NO_FATAL_FAILURE(openFromRecents(song));
+    ASSERT_NO_FATAL_FAILURE(openArmedSongOnTheServer());
     AppModel& model = app->model();
-    ASSERT_TRUE(StudioTest::until([&] { return openOn(model, jackUID); })) << state(model);
     model.record();
     ASSERT_TRUE(model.isRecording) << model.message;
     ASSERT_TRUE(StudioTest::until([&] { return model.engine.position() > *model.recordStart + 48000; })) << state(model);
@@ -513,6 +519,123 @@ TEST_F(SongInterface, AnInterfacePickedWhileTheServerIsStoppedOpensAtOnce)
     EXPECT_TRUE(openOn(model, virtualUID)) << state(model);
     ASSERT_NO_FATAL_FAILURE(playsAndStops());
     StudioTest::closeStudio(app);
+}
+
+// The transport's keys on a song whose server stopped answering: each is answered within the turn
+// that delivers it (the window never waits for the server's cycles), the transport shows what was
+// asked, and what was asked takes effect once the server goes on; a take the server gave nothing of
+// is dropped, saying why.
+TEST_F(SongInterface, TheTransportsKeysOnAStoppedServerAnswerAtOnceAndTakeEffectOnceItGoesOn)
+{
+    ASSERT_NO_FATAL_FAILURE(openArmedSongOnTheServer());
+    AppModel& model = app->model();
+    ASSERT_NO_FATAL_FAILURE(backToTheWindow());
+    const std::string silent = "JACK (" + serverName + ") is not answering.";
+    struct Step {
+        const char* what;
+        Qt::Key key;
+        std::function<bool(const AppModel&)> shows;
+        int holdMs; // how long the user lets it stand before the next key
+    };
+    const Step steps[] = {
+        {"Space plays", Qt::Key_Space, [](const AppModel& m) { return m.isPlaying && !m.isRecording; }, 100},
+        {"Home goes back to the start", Qt::Key_Home, [](const AppModel& m) { return m.live->playhead == 0; }, 100},
+        {"Space stops", Qt::Key_Space, [](const AppModel& m) { return !m.isPlaying; }, 100},
+        {"R records", Qt::Key_R, [](const AppModel& m) { return m.isRecording && m.isPlaying; }, 1500},
+        {"Space stops the take", Qt::Key_Space, [](const AppModel& m) { return !m.isRecording && !m.isPlaying; }, 300},
+        {"Space plays again", Qt::Key_Space, [](const AppModel& m) { return m.isPlaying; }, 0},
+    };
+    {
+        const ResumeLater resume(*jackd, std::chrono::seconds(20));
+        jackd->pause();
+        ASSERT_TRUE(StudioTest::until([&] { return model.deviceSilent == silent; })) << state(model);
+        Platform::ViewKit::Testing::EventLoopTurns turns;
+        ASSERT_TRUE(turns.works());
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.what);
+            const std::optional<double> held = heldBy([&] { user::key(step.key); });
+            ASSERT_TRUE(held);
+            EXPECT_LT(*held, 50.0) << "the key waited for the server";
+            EXPECT_TRUE(step.shows(model)) << state(model);
+            std::cout << step.what << " on a stopped server held the window " << *held << " ms" << std::endl;
+            StudioTest::outlast(step.holdMs);
+        }
+        // The take got nothing from the server: none is added, and the message line says why.
+        EXPECT_TRUE(StudioTest::until([&] { return !model.takesFinishing(); }));
+        EXPECT_TRUE(model.doc->song.takes.empty());
+        EXPECT_EQ(model.message.rfind("JACK (" + serverName + ") did not answer for ", 0), 0u) << model.message;
+        EXPECT_LT(turns.longestHeld().held, 200.0) << "a turn held the window while the server did not answer";
+        std::cout << "the transport on a stopped server: the longest turn " << turns.longestHeld().held << " ms" << std::endl;
+        // The play asked for while the server did not answer starts once it goes on.
+        EXPECT_EQ(model.engine.position(), 0);
+        jackd->resume();
+        ASSERT_TRUE(StudioTest::until([&] { return model.engine.position() > 24000; })) << "the play never started; " << state(model);
+    }
+    EXPECT_TRUE(StudioTest::until([&] { return !model.deviceSilent; })) << state(model);
+    user::key(Qt::Key_Space);
+    EXPECT_FALSE(model.isPlaying);
+    StudioTest::closeStudio(app);
+}
+
+// A song on another interface, the server stopped as the user picks it: the server's open goes into
+// its client's activation and stays there. What the user does next does not wait for it: a pick of
+// the studio's own interface opens at once (the server's late answer let go of), and the quit ends
+// within its second.
+TEST_F(SongInterface, AnActivationTheServerKeepsNeverHoldsANewerPickNorTheQuit)
+{
+    struct Case {
+        const char* what;
+        bool quits;
+    };
+    for (const Case c : {Case{"the studio's own interface picked", false}, Case{"the studio quit", true}}) {
+        SCOPED_TRACE(c.what);
+        songOn(virtualUID);
+        ASSERT_NO_FATAL_FAILURE(startStudio());
+        ASSERT_NO_FATAL_FAILURE(openFromRecents(folder / "Night.talvek"));
+        AppModel& model = app->model();
+        ASSERT_TRUE(StudioTest::until([&] { return openOn(model, virtualUID); })) << state(model);
+        {
+            const ResumeLater resume(*jackd, std::chrono::seconds(20));
+            jackd->pause();
+            ASSERT_TRUE(pickInAudioPane(*app, "AudioDevicePicker", QStringLiteral("JACK (") + QString::fromStdString(serverName)));
+            const std::string waiting = "Waiting for JACK (" + serverName + ")…";
+            ASSERT_TRUE(StudioTest::until([&] { return waitingLine(*app) == QString::fromStdString(waiting); })) << state(model);
+            // Long enough for the open to be inside the server's activation of its client.
+            StudioTest::outlast(500);
+            ASSERT_FALSE(model.engine.isOpen()) << state(model);
+            if (c.quits) {
+                const std::optional<double> quit = heldBy([&] { model.terminate(); });
+                ASSERT_TRUE(quit);
+                std::cout << "the quit with the server keeping an activation took " << *quit << " ms" << std::endl;
+                EXPECT_LT(*quit, 1000.0);
+                jackd->resume();
+                StudioTest::outlast(500);
+                StudioTest::closeStudio(app);
+                continue;
+            }
+            const auto picked = std::chrono::steady_clock::now();
+            const std::optional<double> pick = heldBy([&] {
+                ASSERT_TRUE(pickInAudioPane(*app, "AudioDevicePicker", QStringLiteral("Virtual Device")));
+            });
+            ASSERT_TRUE(StudioTest::until([&] { return openOn(model, virtualUID); })) << state(model);
+            const double took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - picked).count();
+            std::cout << "the interface picked while the server kept an activation opened " << took << " ms after the pick"
+                      << std::endl;
+            ASSERT_TRUE(pick);
+            EXPECT_LT(*pick, 200.0) << "the pick held the window";
+            EXPECT_LT(took, 1000.0) << "the pick waited behind the server";
+            EXPECT_EQ(model.doc->song.deviceUID, virtualUID);
+            EXPECT_EQ(waitingLine(*app), QString());
+            jackd->resume();
+        }
+        // The activation's late answer changes nothing.
+        StudioTest::outlast(800);
+        EXPECT_TRUE(openOn(model, virtualUID)) << state(model);
+        EXPECT_EQ(model.doc->song.deviceUID, virtualUID);
+        EXPECT_FALSE(model.deviceSilent) << state(model);
+        ASSERT_NO_FATAL_FAILURE(playsAndStops());
+        StudioTest::closeStudio(app);
+    }
 }
 
 } // namespace

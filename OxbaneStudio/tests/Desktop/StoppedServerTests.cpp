@@ -1,10 +1,12 @@
 // The studio on a JACK server that does not answer (stopped with SIGSTOP, as a hung server is), started
 // as a person starts it: its window shows as soon as it does on a machine with no server, the screens
 // say that the server does not answer, and once the server goes on the song plays on it. The message
-// line keeps what the start said (a settings file moved aside) whatever the interface does, and the
-// quit with the server stopped takes no more than its second.
+// line keeps what the start said (a settings file moved aside) whatever the interface does, a server
+// that stops while the song plays or records is said and never holds the window, and the quit with the
+// server stopped takes no more than its second.
 
 #include "DesktopTest.h"
+#include "LoopProbe.h"
 #include "QuitTime.h"
 
 #include "Platform/Audio/tests/JackTestServer.h"
@@ -56,8 +58,9 @@ struct StoppedServer : DesktopTest {
         }
     }
 
-    // A song of two tracks on the test's server, in a folder of the test's own.
-    static fs::path songOnTheServer(const std::string& test)
+    // A song of two tracks on the test's server, in a folder of the test's own; its first track armed
+    // when `armed`.
+    static fs::path songOnTheServer(const std::string& test, bool armed = false)
     {
         const fs::path songs = fs::path(OXB_TEST_TMP) / (test + "-songs");
         fs::remove_all(songs);
@@ -65,6 +68,7 @@ struct StoppedServer : DesktopTest {
         auto document = RuruvavOzed::SongDocument::create(songs / "Night Drive.talvek", "Night Drive");
         document.song.addTrack();
         document.song.deviceUID = std::string("jack:") + stoppedServerName;
+        document.song.tracks.front().armed = armed;
         document.save();
         return document.url;
     }
@@ -201,4 +205,78 @@ TEST_F(StoppedServer, TheQuitWithTheServerStoppedTakesNoMoreThanItsSecond)
     std::printf("the quit with the server stopped: %s\n", time.said().c_str());
     std::fflush(stdout);
     EXPECT_LT(time.own(), stoppedQuitBound) << "the quit took " << time.said();
+}
+
+// The song playing, then recording, on the server as it stops: the message line and the Interface
+// screen say so within two seconds (and the look through the screen reader's bus); Stop and Play
+// pressed meanwhile are answered at once, the window answering every ping; once the server goes on
+// the take goes on, and what came is kept in the song.
+TEST_F(StoppedServer, AServerStoppedWhileTheSongPlaysOrRecordsIsSaidAndNeverHoldsTheWindow)
+{
+    const fs::path song = songOnTheServer("stopped-playing", true);
+    std::optional<xcb_window_t> window;
+    std::chrono::milliseconds took{};
+    auto studio = start("stopped-playing", {song.string()}, {}, window, took);
+    ASSERT_TRUE(window.has_value()) << "the studio said:\n" << studio->standardError();
+    ScreenBox box;
+    ASSERT_NO_FATAL_FAILURE(findControl(*studio, "48000 Hz", box));
+    ASSERT_TRUE(watch.waitForFocus(*window, windowLimit)) << "the main window never had the keyboard";
+    LoopProbe probe(*window, studio->pid());
+    ASSERT_TRUE(probe.connected()) << "the X server records no requests for the probe";
+    for (const char* key : {"space", "r"}) {
+        const bool recording = std::string(key) == "r";
+        SCOPED_TRACE(recording ? "recording" : "playing");
+        // From bar 1, where a take has no pre-roll: it records from the key on.
+        ASSERT_TRUE(pressKey("Home"));
+        ASSERT_TRUE(pressKey(key));
+        ASSERT_NO_FATAL_FAILURE(findControl(*studio, "Stop", box));
+        std::this_thread::sleep_for(1s);
+        probe.take();
+        jackd->pause();
+        const auto stopped = std::chrono::steady_clock::now();
+        ASSERT_NO_FATAL_FAILURE(findControl(*studio, stoppedNotAnswering, box));
+        const auto said = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - stopped);
+        ASSERT_NO_FATAL_FAILURE(clickControl(*studio, "Interface"));
+        ASSERT_NO_FATAL_FAILURE(findControl(*studio, "CLOCK AND LATENCY", box));
+        ASSERT_NO_FATAL_FAILURE(findControl(*studio, stoppedNotAnswering, box));
+        const auto onInterface = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - stopped);
+        std::printf("the server stopped while %s was said %lld ms after it stopped, on the Interface screen by %lld ms\n",
+                    recording ? "recording" : "playing", static_cast<long long>(said.count()),
+                    static_cast<long long>(onInterface.count()));
+        std::fflush(stdout);
+        EXPECT_LT(said, 3000ms) << "a second of silence, a tick, and the screen reader's look";
+        ASSERT_NO_FATAL_FAILURE(clickControl(*studio, "Tracks"));
+        if (!recording) {
+            // Stop and Play again while the server does not answer: the play starts once it goes on.
+            ASSERT_TRUE(pressKey("space"));
+            ASSERT_NO_FATAL_FAILURE(expectGone(*studio, "Stop"));
+            ASSERT_TRUE(pressKey("space"));
+            ASSERT_NO_FATAL_FAILURE(findControl(*studio, "Stop", box));
+        }
+        const LoopProbe::Waits waits = probe.take();
+        std::printf("the window's longest wait of its own while the server was stopped: %lld ms (%d pings answered)\n",
+                    static_cast<long long>(waits.longestOwn.count()), waits.answered);
+        std::fflush(stdout);
+        EXPECT_GT(waits.answered, 0);
+        EXPECT_LT(waits.longestOwn, 200ms) << "the window waited for the server";
+        jackd->resume();
+        ASSERT_NO_FATAL_FAILURE(expectGone(*studio, stoppedNotAnswering));
+        std::this_thread::sleep_for(1s);
+        ASSERT_TRUE(pressKey("space"));
+        ASSERT_NO_FATAL_FAILURE(expectGone(*studio, "Stop"));
+    }
+    // The take, in the song as saved: what came before the server stopped and after it went on.
+    std::optional<RuruvavOzed::Take> take;
+    EXPECT_TRUE(untilInFolder(song, [&] {
+        try {
+            const auto saved = RuruvavOzed::SongDocument::open(song);
+            if (!saved.song.takes.empty())
+                take = saved.song.takes.front();
+        } catch (const std::exception&) {
+        }
+        return take.has_value();
+    }, std::chrono::milliseconds(std::chrono::seconds(controlLimit))));
+    ASSERT_TRUE(take.has_value()) << "no take in the song";
+    EXPECT_GT(take->lengthSamples, 48000 + 24000) << "the take lost what came before or after the server stopped";
+    expectCleanExit(*studio, studio->terminate(windowLimit));
 }
