@@ -677,7 +677,7 @@ void AudioEngine::fitRings()
     if (!remade)
         return;
     watchRings();
-    te_wait_cycles(e_, 2);
+    cyclesUnderWayEnd();
     retired_.clear();
     watchRings();
 }
