@@ -18,24 +18,6 @@
 
 namespace VornDocKit {
 
-namespace {
-
-// The part of `view` not clipped by its ancestors, in its own coordinates; empty when it is not shown.
-QRect onScreen(const QWidget* view)
-{
-    if (!view->isVisible()) return {};
-    // Clipped by each ancestor in turn, in its coordinates, then brought back.
-    QRect shown = view->rect();
-    QPoint offset;
-    for (const QWidget* at = view; !at->isWindow() && at->parentWidget(); at = at->parentWidget()) {
-        offset += at->pos();
-        shown = shown.translated(at->pos()) & at->parentWidget()->rect();
-    }
-    return shown.translated(-offset);
-}
-
-} // namespace
-
 VornDocDrawingSlices::VornDocDrawingSlices(QObject* owner, BlockChildList& children, VornDocRowChunks& chunks,
                                            const std::vector<VorndocRender::NativeBlock>& blocks,
                                            std::function<void()> drawn)
@@ -216,7 +198,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::UpdateRequest && watched == window_ && slices_.lazyView_ && slices_.chunks_.anyBehind())
-            slices_.catchUp(onScreen(slices_.lazyView_));
+            slices_.catchUp(VornDocRowChunks::shownPart(slices_.lazyView_));
         return false;
     }
 
@@ -251,7 +233,7 @@ void VornDocDrawingSlices::catchUp(const QRegion& region)
 
 int VornDocDrawingSlices::nearestBehind() const
 {
-    const QRect shown = onScreen(lazyView_);
+    const QRect shown = VornDocRowChunks::shownPart(lazyView_);
     int nearest = -1;
     int nearestDistance = INT_MAX;
     for (int index = 0; index < chunks_.chunkCount(); ++index) {

@@ -5,6 +5,7 @@
 
 #include "Platform/ViewKit/Environment.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QEvent>
 #include <QLocale>
@@ -27,6 +28,21 @@ public:
         QSizePolicy policy = sizePolicy();
         policy.setRetainSizeWhenHidden(true);
         setSizePolicy(policy);
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        // The window's activation and deactivation go to every shown widget below it, each handing it on
+        // to its children: with a megabyte of blocks shown (a screen reader listening keeps every chunk
+        // shown) Settings' opening and closing walked some 100,000 widgets each, 90 ms on a core. A
+        // chunk off screen keeps out of it: a view reads the window's state whenever it paints (a
+        // widget's palette is the active or the inactive one as asked), and has nothing to repaint
+        // meanwhile. The one holding the focus hears of it still.
+        if ((event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) &&
+            VornDocRowChunks::shownPart(this).isEmpty() && !isAncestorOf(QApplication::focusWidget()))
+            return true;
+        return VornDocColumnWidget::event(event);
     }
 };
 
@@ -145,6 +161,19 @@ private:
     VornDocRowChunks& chunks_;
     QPointer<QWidget> content_{chunks_.content_};
 };
+
+QRect VornDocRowChunks::shownPart(const QWidget* view)
+{
+    if (!view->isVisible()) return {};
+    // Clipped by each ancestor in turn, in its coordinates, then brought back.
+    QRect shown = view->rect();
+    QPoint offset;
+    for (const QWidget* at = view; !at->isWindow() && at->parentWidget(); at = at->parentWidget()) {
+        offset += at->pos();
+        shown = shown.translated(at->pos()) & at->parentWidget()->rect();
+    }
+    return shown.translated(-offset);
+}
 
 bool VornDocRowChunks::isChunk(const QWidget* widget)
 {

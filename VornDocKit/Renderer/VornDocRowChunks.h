@@ -24,6 +24,7 @@
 class QBoxLayout;
 class QLayoutItem;
 class QObject;
+class QRect;
 class QWidget;
 
 namespace VornDocKit {
@@ -72,6 +73,8 @@ public:
     int chunkIndexOf(const QObject* widget) const { return index_.value(widget, -1); }
     // Whether `widget` is a chunk of some document's rows.
     static bool isChunk(const QWidget* widget);
+    // The part of `view` its ancestors do not clip, in its own coordinates; empty when it is not shown.
+    static QRect shownPart(const QWidget* view);
     // Whether `chunk` rests hidden, parked (VornDocChunkParking.h).
     static bool isParked(const QWidget* chunk);
     // The content of the document whose chunk `chunk` is, wherever the chunk stands.

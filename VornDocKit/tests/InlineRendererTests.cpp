@@ -11,6 +11,9 @@
 #include <QAccessible>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QSet>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -371,6 +374,69 @@ TEST(InlineRenderer, ANewPayloadChangingEveryDrawnBlockIsBroughtInLineOverTurnsT
         EXPECT_EQ(label(i)->updates, 1) << "block " << i;
         EXPECT_EQ(label(i)->text(), QStringLiteral("Block %1 of round 1").arg(i));
     }
+}
+
+} // namespace
+
+namespace {
+
+// Which widgets hear the window go inactive and active again.
+struct ActivationHeard final : QObject {
+    QSet<QObject*> heard;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) heard.insert(watched);
+        return false;
+    }
+};
+
+// A long answer in a chat's scroll view: the views on screen hear the window go inactive when another
+// window takes the keyboard, and active again, as does the focus far down the answer; those far from
+// the view are left out (every row of a megabyte's answer heard it, each handing it on to all its own
+// widgets).
+TEST(InlineRenderer, TheViewsOnScreenHearTheWindowsActivationThoseFarFromItAreLeftOut)
+{
+    kitTestApp();
+    BlockRegistry registry;
+    registerCountingProse(registry);
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* scroll = new QScrollArea(&window);
+    scroll->setWidgetResizable(true);
+    column->addWidget(scroll);
+    auto* renderer = new VornDocInlineRenderer(nullptr, {}, registry);
+    scroll->setWidget(renderer);
+    window.resize(600, 400);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    constexpr int blocks = 600;
+    renderer->show(roundOfProse(blocks, 0));
+    for (int turn = 0; turn < 10'000 && renderer->drawnCount() < blocks; ++turn) QCoreApplication::processEvents();
+    ASSERT_EQ(renderer->drawnCount(), blocks);
+    // A link far down holds the focus.
+    auto* focused = new QLineEdit(renderer->blockView(400));
+    focused->show();
+    focused->setFocus();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_EQ(QApplication::focusWidget(), focused);
+
+    ActivationHeard heard;
+    qApp->installEventFilter(&heard);
+    QWidget other;
+    other.resize(200, 100);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    qApp->removeEventFilter(&heard);
+
+    EXPECT_TRUE(heard.heard.contains(renderer->blockView(0)));
+    EXPECT_TRUE(heard.heard.contains(renderer->blockView(400)));
+    EXPECT_TRUE(heard.heard.contains(focused));
+    EXPECT_FALSE(heard.heard.contains(renderer->blockView(300)));
+    EXPECT_FALSE(heard.heard.contains(renderer->blockView(blocks - 1)));
 }
 
 } // namespace

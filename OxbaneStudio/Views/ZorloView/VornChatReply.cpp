@@ -16,8 +16,11 @@ namespace OxbaneStudio {
 namespace {
 
 constexpr qsizetype longestUnbroken = 512;
-// The most of a text laid out as raw text while its blocks are on their way.
-constexpr qsizetype rawPreview = 16 * 1024;
+// The most of a text laid out as raw text while its blocks are on their way: some forty lines of a
+// reading column, about what a screen shows of it before the blocks take its place. The label lays it
+// out a few times as the reply is shown and placed, in the turn that opens the chat: a 16 KB start
+// took some 80 ms of the 140 ms that reopening a megabyte's chat held the window on two busy cores.
+constexpr qsizetype rawPreview = 4 * 1024;
 
 // The text as drawn: a run of more than `longestUnbroken` characters without a space gets a break
 // opportunity (a zero-width space) after every `longestUnbroken`. Breaking a line that has none

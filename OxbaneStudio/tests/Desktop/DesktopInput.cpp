@@ -205,6 +205,7 @@ bool xdotool(std::vector<std::string> arguments)
 
 // --sync waits for the pointer to have arrived before the click.
 bool clickAt(int x, int y) { return xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "1"}); }
+bool rightClickAt(int x, int y) { return xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "3"}); }
 bool typeText(const std::string& text) { return xdotool({"type", "--delay", "40", text}); }
 bool pressKey(const std::string& keysym) { return xdotool({"key", keysym}); }
 // Button 5 is the wheel turned down.

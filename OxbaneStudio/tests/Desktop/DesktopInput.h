@@ -59,6 +59,8 @@ bool accessibleFocusedAndSelected(pid_t pid, const std::string& name, bool selec
 
 // Real X input through xdotool. Each returns once xdotool has sent it.
 bool clickAt(int x, int y);
+// The right button, which opens a context menu.
+bool rightClickAt(int x, int y);
 bool typeText(const std::string& text);
 bool pressKey(const std::string& keysym);
 // Turns the wheel `notches` notches down with the pointer at (x, y), as a person scrolls what lies there.

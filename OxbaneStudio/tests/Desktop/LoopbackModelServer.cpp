@@ -6,7 +6,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 
@@ -34,7 +36,57 @@ std::string response(const char* status, const char* type, const std::string& bo
            "\r\nConnection: close\r\n\r\n" + body;
 }
 
+// `text` as a JSON string's inside.
+std::string escaped(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    for (const char c : text) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\t': out += "\\t"; break;
+        case '\r': out += "\\r"; break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                char code[8];
+                std::snprintf(code, sizeof code, "\\u%04x", c);
+                out += code;
+            } else {
+                out += c;
+            }
+        }
+    }
+    return out;
+}
+
+// The frames of a streamed answer of `text`, a delta of some `pieceBytes` each (never cutting a
+// character), the stream's end last.
+std::vector<std::string> frames(const std::string& text, size_t pieceBytes)
+{
+    std::vector<std::string> out;
+    const size_t piece = pieceBytes ? pieceBytes : text.size();
+    for (size_t at = 0; at < text.size();) {
+        size_t end = std::min(text.size(), at + piece);
+        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+            ++end;
+        out.push_back("data: {\"choices\":[{\"delta\":{\"content\":\"" + escaped(text.substr(at, end - at)) + "\"}}]}\n\n");
+        at = end;
+    }
+    out.push_back("data: {\"choices\":[{\"delta\":{},\"finish_reason\":\"stop\"}]}\n\ndata: [DONE]\n\n");
+    return out;
+}
+
 } // namespace
+
+void LoopbackModelServer::answerWith(std::string text, size_t pieceBytes, int pauseMs)
+{
+    std::lock_guard guard(lock_);
+    answerText_ = std::move(text);
+    pieceBytes_ = pieceBytes;
+    pauseMs_ = pauseMs;
+}
 
 LoopbackModelServer::LoopbackModelServer()
 {
@@ -90,18 +142,26 @@ bool LoopbackModelServer::waitForModelList(std::chrono::milliseconds limit)
 
 void LoopbackModelServer::serve()
 {
+    std::vector<std::thread> answering;
     for (;;) {
         pollfd watched[2] = {{listener_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
         if (::poll(watched, 2, -1) < 0)
             continue;
         if (watched[1].revents)
-            return;
+            break;
         const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
         if (client < 0)
             continue;
-        answer(client);
-        ::close(client);
+        // Each connection on a thread of its own: an answer still streaming to a chat the user left
+        // does not hold the next chat's.
+        answering.emplace_back([this, client] {
+            answer(client);
+            ::close(client);
+        });
     }
+    // The wake stays readable: every answer still going sees it and ends.
+    for (std::thread& thread : answering)
+        thread.join();
 }
 
 void LoopbackModelServer::answer(int client)
@@ -155,6 +215,33 @@ void LoopbackModelServer::answer(int client)
             sendAll(client, whole.substr(0, whole.size() - 4096));
             pollfd watched[2] = {{client, POLLIN, 0}, {wake_[0], POLLIN, 0}};
             while (::poll(watched, 2, -1) > 0 && !watched[1].revents && ::recv(client, buffer, sizeof buffer, 0) > 0) {
+            }
+            return;
+        }
+        std::string text;
+        size_t pieceBytes = 0;
+        int pauseMs = 0;
+        {
+            std::lock_guard guard(lock_);
+            text = answerText_;
+            pieceBytes = pieceBytes_;
+            pauseMs = pauseMs_;
+        }
+        if (!text.empty()) {
+            const std::vector<std::string> parts = frames(text, pieceBytes);
+            std::string whole;
+            for (const std::string& part : parts)
+                whole += part;
+            const std::string head = response("200 OK", "text/event-stream", whole);
+            sendAll(client, head.substr(0, head.size() - whole.size()));
+            for (size_t i = 0; i < parts.size(); ++i) {
+                if (i > 0 && pauseMs > 0) {
+                    // The pause, cut short by a studio that let go (or the server stopping).
+                    pollfd watched[2] = {{client, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+                    if (::poll(watched, 2, pauseMs) > 0 && (watched[1].revents || ::recv(client, buffer, sizeof buffer, MSG_DONTWAIT) <= 0))
+                        return;
+                }
+                sendAll(client, parts[i]);
             }
             return;
         }

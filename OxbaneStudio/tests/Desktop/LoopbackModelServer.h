@@ -1,7 +1,7 @@
 // A model server on 127.0.0.1 as the studio's assistant finds one on this computer: it lists one model
 // at /v1/models and answers every chat completion with a short streamed reply. It keeps the body of
-// each chat request, so a test reads what the studio sent. Plain sockets on a thread of its own: the
-// desktop tests have no event loop.
+// each chat request, so a test reads what the studio sent. Plain sockets on threads of its own, one a
+// connection: the desktop tests have no event loop.
 #pragma once
 
 #include <atomic>
@@ -37,6 +37,9 @@ public:
     // studio lets go of the connection, an answer that streams for as long as the test wants.
     std::atomic<bool> holdsAnswers{false};
     static constexpr const char* heldWords = "The first words of a long answer";
+    // The answers from now on: `text` (UTF-8) in deltas of some `pieceBytes` each, `pauseMs` apart, or
+    // all in one write when `pieceBytes` is 0. A studio that lets go of the connection ends it.
+    void answerWith(std::string text, size_t pieceBytes = 0, int pauseMs = 0);
 
 private:
     void serve();
@@ -49,6 +52,9 @@ private:
     std::condition_variable arrived_;
     std::vector<std::string> chats_;
     int modelLists_ = 0;
+    std::string answerText_;
+    size_t pieceBytes_ = 0;
+    int pauseMs_ = 0;
     std::thread thread_;
 };
 

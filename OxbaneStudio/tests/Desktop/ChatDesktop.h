@@ -1,0 +1,114 @@
+// The assistant's screen on a desktop with long answers: the studio opened on it, its model server on
+// 127.0.0.1, long block-rich answers, and the places its walks click.
+//
+// The screen reader's walk of a window showing a megabyte of blocks takes longer than any wait of the
+// walks: every control they click is found where it stands before the long answers come, and clicked
+// there by the pointer afterwards, as a person who knows the screen does.
+#pragma once
+
+#include "DesktopTest.h"
+#include "LoopbackModelServer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace OxbaneStudioDesktop {
+
+// The block-rich answer of `bytes` bytes or more: every kind's sample over and over, then `paragraphs`
+// paragraphs of prose.
+inline std::string blockRich(double bytes, int paragraphs = 0)
+{
+    std::string answer;
+    const std::string command = std::string(OXB_TEST_EVERY_KIND_ANSWER) + " " + std::to_string(bytes * 1.02) + " " +
+                                std::to_string(paragraphs);
+    if (FILE* written = ::popen(command.c_str(), "r")) {
+        char buffer[65536];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, written)) > 0;)
+            answer.append(buffer, n);
+        ::pclose(written);
+    }
+    return answer;
+}
+
+struct ChatDesktop : DesktopTest {
+    LoopbackModelServer server;
+    ScreenBox model, chats, newChat, back, composer, stop, settings, dark, light;
+
+    // The studio's settings: the server's one model chosen.
+    std::string chatSettings() const
+    {
+        return "[General]\n"
+               "zorlo.localModelServer=" + server.address() + "\n"
+               "vorn.chat.modelChoice=\"device:" + server.address() + "|" + LoopbackModelServer::model + "\"\n";
+    }
+
+    // The session's, the studio opening on the assistant's screen.
+    static std::vector<std::string> chatEnvironment()
+    {
+        std::vector<std::string> environment = sessionEnvironment();
+        environment.push_back("OXBANE_STUDIO_SECTION=zorlo");
+        return environment;
+    }
+
+    static void click(const ScreenBox& box)
+    {
+        ASSERT_TRUE(clickAt(box.centreX(), box.centreY())) << "no click at " << box.centreX() << "," << box.centreY();
+    }
+
+    // Sent from the composer, typed where the caret stands once it was clicked.
+    void ask(const std::string& question)
+    {
+        using namespace std::chrono_literals;
+        ASSERT_NO_FATAL_FAILURE(click(composer));
+        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(typeText(question));
+        ASSERT_TRUE(pressKey("Return"));
+    }
+
+    void fromTheModelMenu(const ScreenBox& item)
+    {
+        using namespace std::chrono_literals;
+        ASSERT_NO_FATAL_FAILURE(click(model));
+        std::this_thread::sleep_for(500ms);
+        ASSERT_NO_FATAL_FAILURE(click(item));
+    }
+
+    // Every place the walks click, while the window shows no long answer.
+    void findThePlaces(StudioProcess& studio)
+    {
+        ASSERT_NO_FATAL_FAILURE(findControl(studio, "Model", model));
+        ASSERT_TRUE(server.waitForModelList(windowLimit)) << "the studio never asked for the models";
+        ASSERT_NO_FATAL_FAILURE(expectGone(studio, readingModels));
+        ASSERT_NO_FATAL_FAILURE(findControl(studio, composerField, composer));
+        ASSERT_NO_FATAL_FAILURE(clickControlFor(studio, "Model", chatsButton, chats));
+        ASSERT_NO_FATAL_FAILURE(click(chats));
+        ASSERT_NO_FATAL_FAILURE(findControl(studio, backToThread, back));
+        ASSERT_NO_FATAL_FAILURE(click(back));
+        ASSERT_NO_FATAL_FAILURE(expectGone(studio, backToThread));
+        ASSERT_NO_FATAL_FAILURE(clickControlFor(studio, "Model", "New chat", newChat));
+        ASSERT_NO_FATAL_FAILURE(click(newChat));
+        // Stop stands where the composer's send does while an answer streams.
+        server.holdsAnswers = true;
+        ASSERT_NO_FATAL_FAILURE(typeInto(studio, composerField, "hello"));
+        ASSERT_TRUE(pressKey("Return"));
+        ASSERT_NO_FATAL_FAILURE(findControl(studio, "Stop", stop));
+        ASSERT_NO_FATAL_FAILURE(click(stop));
+        ASSERT_NO_FATAL_FAILURE(expectGone(studio, "Stop"));
+        server.holdsAnswers = false;
+        ASSERT_NO_FATAL_FAILURE(clickControl(studio, "Settings"));
+        const auto window = watch.waitForMappedWindow("Settings — Oxbane Studio", windowLimit, studio.pidfd());
+        ASSERT_TRUE(window.has_value()) << "Settings never opened; the studio said:\n" << studio.standardError();
+        ASSERT_NO_FATAL_FAILURE(findControl(studio, "Settings", settings));
+        ASSERT_NO_FATAL_FAILURE(findControl(studio, "Dark", dark));
+        ASSERT_NO_FATAL_FAILURE(findControl(studio, "Light", light));
+        ASSERT_TRUE(pressKey("Escape"));
+        ASSERT_TRUE(watch.waitForUnmapped(*window, windowLimit)) << "Escape did not close Settings";
+    }
+};
+
+} // namespace OxbaneStudioDesktop

@@ -1,0 +1,131 @@
+// The assistant's screen with long answers, as a person has it on a desktop: the real studio, real X
+// input, the window's answers to the window manager's pings timed (LoopProbe, the studio's own share of
+// each wait). Half a megabyte of every kind of block and thousands of paragraphs given at once, a new
+// chat beside it, a megabyte's answer with the appearance switched both ways, back to the chat list and
+// into the chat again, from one long chat to the other through the list, Stop while an answer streams and
+// Delete of a chat still streaming: the table of the longest waits is printed, each held within 200 ms.
+
+#include "LoopProbe.h"
+#include "ChatDesktop.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+using namespace OxbaneStudioDesktop;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+namespace chat_turns {
+
+constexpr std::chrono::milliseconds turnBound = 200ms;
+// The questions, which are the chats' titles in the list.
+constexpr const char* halfQuestion = "Every block at once";
+constexpr const char* mebibyteQuestion = "A megabyte of blocks";
+constexpr const char* deletedQuestion = "Every block streamed to be deleted";
+
+} // namespace chat_turns
+
+using namespace chat_turns;
+
+struct ChatTurns : ChatDesktop {
+    std::unique_ptr<LoopProbe> probe;
+
+    struct Row {
+        const char* what;
+        LoopProbe::Waits waits;
+    };
+    std::vector<Row> table;
+
+    // The window's waits while `act` runs and for `watched` after it.
+    void measured(const char* what, const std::function<void()>& act, std::chrono::milliseconds watched)
+    {
+        probe->take();
+        act();
+        std::this_thread::sleep_for(watched);
+        table.push_back({what, probe->take()});
+    }
+
+    void switchAppearance(StudioProcess& studio, const ScreenBox& choice)
+    {
+        ASSERT_NO_FATAL_FAILURE(click(settings));
+        const auto window = watch.waitForMappedWindow("Settings — Oxbane Studio", windowLimit, studio.pidfd());
+        ASSERT_TRUE(window.has_value()) << "Settings never opened; the studio said:\n" << studio.standardError();
+        std::this_thread::sleep_for(500ms);
+        ASSERT_NO_FATAL_FAILURE(click(choice));
+        ASSERT_TRUE(pressKey("Escape"));
+        ASSERT_TRUE(watch.waitForUnmapped(*window, windowLimit)) << "Escape did not close Settings";
+    }
+};
+
+TEST_F(ChatTurns, LongAnswersAndLeavingThemHoldTheWindowNoTurnLong)
+{
+    ASSERT_TRUE(server.listening());
+    StudioProcess studio(fs::path(OXB_TEST_TMP) / "chat-turns", {}, chatEnvironment(), chatSettings());
+    const auto main = watch.waitForMappedWindow("Oxbane Studio", windowLimit, studio.pidfd());
+    ASSERT_TRUE(main.has_value()) << "no window titled \"Oxbane Studio\" was mapped; the studio said:\n" << studio.standardError();
+    probe = std::make_unique<LoopProbe>(*main, studio.pid());
+    ASSERT_TRUE(probe->connected()) << "no probe of the window's answers";
+    ASSERT_NO_FATAL_FAILURE(findThePlaces(studio));
+
+    // Every kind twelve times, then 3,000 paragraphs: 548 KB in some 6,500 blocks.
+    const std::string half = blockRich(548.0 * 1024, 3000);
+    const std::string mebibyte = blockRich(1024.0 * 1024);
+    ASSERT_GE(half.size(), 548u * 1024);
+    ASSERT_GE(mebibyte.size(), 1024u * 1024);
+    ASSERT_NO_FATAL_FAILURE(fromTheModelMenu(newChat));
+    server.answerWith(half);
+    ASSERT_NO_FATAL_FAILURE(measured("548 KB answer at once", [&] { ask(halfQuestion); }, 25s));
+    ASSERT_NO_FATAL_FAILURE(measured("new chat (548 KB shown)", [&] { fromTheModelMenu(newChat); }, 5s));
+    server.answerWith(mebibyte);
+    ASSERT_NO_FATAL_FAILURE(ask(mebibyteQuestion));
+    std::this_thread::sleep_for(40s);
+    ASSERT_NO_FATAL_FAILURE(measured("appearance to dark (1 MiB shown)", [&] { switchAppearance(studio, dark); }, 10s));
+    ASSERT_NO_FATAL_FAILURE(measured("appearance to light (1 MiB shown)", [&] { switchAppearance(studio, light); }, 10s));
+    ASSERT_NO_FATAL_FAILURE(measured("to the chat list (1 MiB shown)", [&] { fromTheModelMenu(chats); }, 5s));
+    ASSERT_NO_FATAL_FAILURE(measured("back to the chat (1 MiB)", [&] { click(back); }, 10s));
+    // From one long chat to the other through the list, each chat's row found while the list shows.
+    ScreenBox halfRow, mebibyteRow;
+    ASSERT_NO_FATAL_FAILURE(fromTheModelMenu(chats));
+    ASSERT_NO_FATAL_FAILURE(findControl(studio, halfQuestion, halfRow));
+    ASSERT_NO_FATAL_FAILURE(findControl(studio, mebibyteQuestion, mebibyteRow));
+    ASSERT_NO_FATAL_FAILURE(measured("another chat: 1 MiB to 548 KB", [&] { click(halfRow); }, 10s));
+    ASSERT_NO_FATAL_FAILURE(fromTheModelMenu(chats));
+    std::this_thread::sleep_for(3s);
+    ASSERT_NO_FATAL_FAILURE(measured("another chat: 548 KB to 1 MiB", [&] { click(mebibyteRow); }, 10s));
+    ASSERT_NO_FATAL_FAILURE(measured("new chat (1 MiB shown)", [&] { fromTheModelMenu(newChat); }, 5s));
+    // Streamed: 8 KB pieces a tenth of a second apart, stopped 2.5 s in.
+    server.answerWith(half, 8 * 1024, 100);
+    ASSERT_NO_FATAL_FAILURE(ask("Every block streamed"));
+    std::this_thread::sleep_for(2500ms);
+    ASSERT_NO_FATAL_FAILURE(measured("Stop while it streams (548 KB)", [&] { click(stop); }, 10s));
+    // Streamed again, left for the list 2.5 s in, and deleted there from its row's menu (its last
+    // command) while it still streams.
+    ASSERT_NO_FATAL_FAILURE(fromTheModelMenu(newChat));
+    ASSERT_NO_FATAL_FAILURE(ask(deletedQuestion));
+    std::this_thread::sleep_for(2500ms);
+    ASSERT_NO_FATAL_FAILURE(measured("to the chat list while it streams", [&] { fromTheModelMenu(chats); }, 3s));
+    ScreenBox deletedRow;
+    ASSERT_NO_FATAL_FAILURE(findControl(studio, deletedQuestion, deletedRow));
+    ASSERT_NO_FATAL_FAILURE(measured("Delete while it streams (548 KB)", [&] {
+        ASSERT_TRUE(rightClickAt(deletedRow.centreX(), deletedRow.centreY()));
+        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(pressKey("Up"));
+        ASSERT_TRUE(pressKey("Return"));
+    }, 10s));
+    ASSERT_NO_FATAL_FAILURE(expectGone(studio, deletedQuestion));
+
+    std::printf("Longest wait for the window's answer (ms: by the clock / the studio's own)\n");
+    for (const Row& row : table)
+        std::printf("  %-36s %6lld %6lld (%d pings answered)\n", row.what, static_cast<long long>(row.waits.longest.count()),
+                    static_cast<long long>(row.waits.longestOwn.count()), row.waits.answered);
+    for (const Row& row : table) {
+        EXPECT_GT(row.waits.answered, 0) << row.what << ": no ping was answered";
+        EXPECT_LE(row.waits.longestOwn, turnBound) << row.what << " kept the window from answering for "
+                                                   << row.waits.longestOwn.count() << " ms of its own";
+    }
+    ASSERT_TRUE(pressKey("ctrl+q"));
+    ASSERT_NO_FATAL_FAILURE(expectCleanExit(studio, studio.waitForEnd(windowLimit)));
+}
