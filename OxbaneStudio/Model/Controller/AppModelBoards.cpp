@@ -233,9 +233,11 @@ void AppModel::dryRendered(std::int64_t track, const std::optional<Board>& board
                            DryRender dry)
 {
     const int key = int(track);
-    sayOnce(dry.unread);
     // Without scratch files a board's print has nowhere to go: the track plays as recorded, and
-    // says why once, board or not.
+    // says why once, board or not (after what its takes said, on the same line).
+    if (!dry.noScratch.empty())
+        dry.unread.push_back(dry.noScratch + ". The track plays as recorded.");
+    sayOnce(dry.unread);
     if (!dry.file || wet.sounding.empty() || !dry.noScratch.empty()) {
         rendering.erase(track);
         wetCache.erase(key);
@@ -243,8 +245,6 @@ void AppModel::dryRendered(std::int64_t track, const std::optional<Board>& board
             handFile(track, dry.file, &dry.peaks);
         else
             hand(track, std::move(dry.heap), &dry.peaks);
-        if (!dry.noScratch.empty())
-            sayOnce({dry.noScratch + ". The track plays as recorded."});
         return;
     }
     // Only the board's sound changed: the engine keeps what it plays until the render replaces it.
