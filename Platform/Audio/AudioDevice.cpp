@@ -130,6 +130,9 @@ Status AudioDevice::start(IOProcID proc)
         lastCycle_.store(clockNanos(CLOCK_MONOTONIC), std::memory_order_relaxed);
         if (Status s = startHardware(); s != kNoError)
             return s;
+        // A start the server kept waiting (a JACK server stopped while its client joined) answered
+        // just now: its silence ends here, not when the start was asked for.
+        lastCycle_.store(clockNanos(CLOCK_MONOTONIC), std::memory_order_relaxed);
         hardwareRunning_ = true;
     }
     c.running.store(true);

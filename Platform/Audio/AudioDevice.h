@@ -98,7 +98,8 @@ public:
     Status destroyIOProcID(IOProcID proc);
     Status start(IOProcID proc);
     Status stop(IOProcID proc);
-    bool isRunning() const { return hardwareRunning_; }
+    // Any thread (a scan and the studio's look at a server's silence read it while a job starts it).
+    bool isRunning() const { return hardwareRunning_.load(); }
     // False once the backend lost the device (a JACK server that quit).
     virtual bool isAlive() const { return true; }
     // Whether the program whose cycles the device runs (a JACK server) stopped calling them while the
@@ -178,7 +179,7 @@ private:
     std::array<Client, kMaxClients> clients_;
     std::array<ListenerSlot, kMaxListeners> listeners_;
     int runningClients_ = 0;
-    bool hardwareRunning_ = false;
+    std::atomic<bool> hardwareRunning_{false}; // written under control_
     bool dead_ = false;
 };
 

@@ -189,6 +189,9 @@ void AppModel::takeOpened(std::optional<std::int64_t> stored)
     else if (stored)
         measured = int(*stored);
     reported = int(Latency::reported(*device, 0));
+    // An interface that just opened on a server answers: what said it did not goes at once, not at
+    // the next tick.
+    followServer();
     emit changed();
 }
 
@@ -257,8 +260,12 @@ void AppModel::followServer()
             silent = device->name + " is not answering.";
             openOneStopped = true;
         }
+    // A scan still waiting for the server whose cycles the open interface runs is late, not news:
+    // the server answers (right after it goes on again, the scan's answer comes a moment after the
+    // interface's first cycles).
     if (!silent)
-        if (const std::optional<std::string> server = system.unansweredServer(serverQuiet))
+        if (const std::optional<std::string> server = system.unansweredServer(serverQuiet);
+            server && !(device && engine.isOpen() && device->name == *server))
             silent = *server + " is not answering.";
 
     // What a take got nothing of: the time its server did not answer.

@@ -1,6 +1,7 @@
 #include "Platform/Audio/AlsaDevice.h"
 #include "Platform/Audio/AudioSystem.h"
 #include "Platform/Audio/JackDevice.h"
+#include "Platform/Audio/ServerCalls.h"
 #include "Platform/Audio/tests/JackTestServer.h"
 
 #include <gtest/gtest.h>
@@ -197,6 +198,106 @@ bool listed(const std::string& uid)
 }
 
 } // namespace
+
+namespace {
+
+// The server's connections to its first playback port, as another client of it sees them.
+std::vector<std::string> feedingPlayback(const std::string& server)
+{
+    std::vector<std::string> names;
+    jack_status_t why;
+    jack_client_t* look = jack_client_open("look", JackOptions(JackNoStartServer | JackServerName), &why, server.c_str());
+    if (!look)
+        return {"(no client could join)"};
+    if (jack_port_t* port = jack_port_by_name(look, "system:playback_1"))
+        if (const char** feeding = jack_port_get_all_connections(look, port)) {
+            for (const char** p = feeding; *p; ++p)
+                names.emplace_back(*p);
+            jack_free(feeding);
+        }
+    jack_client_close(look);
+    return names;
+}
+
+} // namespace
+
+// A server stopped (SIGSTOP, as a hung one) while its client is activated keeps the start inside
+// libjack: a caller that stops waiting gets away at once with "not answered", and once the server goes
+// on the client's late activation is undone (its ports connected nowhere, its clients never called); a
+// stop on a server that stopped answering returns at once; a start after either runs the clients.
+TEST(JackServerStopped, ACallerStopsWaitingForAStartTheServerKeepsAndItsLateAnswerIsUndone)
+{
+    const std::string name = "oxb-test-platform-stopped"; // one name in every run (see JackServer)
+    setenv("JACK_DEFAULT_SERVER", name.c_str(), 1);
+    setenv("OXB_AUDIO_BACKENDS", "jack", 1);
+    JackTestServer server(name, {"--no-realtime", "-t", "60000"}, {"-r", "48000", "-p", "256", "-C", "2", "-P", "2"},
+                          OXB_TEST_TMP "/jackd-platform-stopped.log");
+    ASSERT_TRUE(server.waitUntilUp()) << "the test's JACK server did not start: " << server.account();
+    auto& system = AudioSystem::shared();
+    system.rescanHardware();
+    std::shared_ptr<AudioDevice> jack;
+    for (DeviceID id : system.devices()) {
+        std::string uid;
+        if (system.device(id)->uid(uid) == kNoError && uid == "jack:" + name)
+            jack = system.device(id);
+    }
+    ASSERT_NE(jack, nullptr);
+    Counter counter;
+    IOProcID proc = 0;
+    ASSERT_EQ(jack->createIOProcID(&Counter::proc, &counter, proc), kNoError);
+    const auto since = [](std::chrono::steady_clock::time_point from) {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from).count();
+    };
+
+    server.pause();
+    std::atomic<bool> wanted{true};
+    std::atomic<Status> started{kNoError - 1};
+    std::chrono::steady_clock::time_point givenUpAt{};
+    double gotAway = -1;
+    std::thread starting([&] {
+        const ServerCalls::WaitWhile scope([&] { return wanted.load(); });
+        started = jack->start(proc);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(started.load(), kNoError - 1) << "the start returned while the server was stopped";
+    givenUpAt = std::chrono::steady_clock::now();
+    wanted = false;
+    starting.join();
+    gotAway = since(givenUpAt);
+    EXPECT_EQ(started.load(), kNotAnswered);
+    std::printf("the start given up on returned %.1f ms after its caller stopped waiting\n", gotAway);
+    EXPECT_LT(gotAway, 200.0);
+
+    server.resume();
+    // The activation's answer comes and is undone: the client ends connected nowhere.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(waitFor([&] { return feedingPlayback(name).empty(); }, 5000))
+        << "still fed by " << (feedingPlayback(name).empty() ? "" : feedingPlayback(name).front());
+    EXPECT_EQ(counter.calls.load(), 0);
+    EXPECT_FALSE(jack->isRunning());
+
+    // Started for real, then stopped while the server does not answer.
+    ASSERT_EQ(jack->start(proc), kNoError);
+    EXPECT_TRUE(waitFor([&] { return counter.calls.load() > 5; }, 3000));
+    server.pause();
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    const auto stopAsked = std::chrono::steady_clock::now();
+    EXPECT_EQ(jack->stop(proc), kNoError);
+    const double stopTook = since(stopAsked);
+    std::printf("the stop on a stopped server took %.1f ms\n", stopTook);
+    EXPECT_LT(stopTook, 200.0);
+    server.resume();
+    const int before = counter.calls.load();
+    ASSERT_EQ(jack->start(proc), kNoError);
+    EXPECT_TRUE(waitFor([&] { return counter.calls.load() > before + 5; }, 3000)) << "no cycle after the server went on";
+    jack->destroyIOProcID(proc);
+
+    server.stop();
+    waitFor([&] { return !jack->isAlive(); }, 2000);
+    system.rescanHardware();
+    setenv("OXB_AUDIO_BACKENDS", "none", 1);
+    unsetenv("JACK_DEFAULT_SERVER");
+}
 
 // A JACK server started while the process runs joins the device list, and leaves it when it quits;
 // the list's listeners hear of both, and nobody scans by hand.
