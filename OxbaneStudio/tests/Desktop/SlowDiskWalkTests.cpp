@@ -1,0 +1,437 @@
+// One run of the studio through the steps a guitarist takes, on a disk slow at everything: every sync
+// and every open, look and listing of a file in the studio's own folders and the song's takes
+// 200 ms (a disk under a copy, a network home). Open a song, Add track, record a take, FX and a
+// pedal's page (the 3D views' first show), import a WAV, export, Settings, Create pedal's Next, the
+// Open Song dialog, Close Song: the window answers within 200 ms of its own time at every step, and
+// its thread makes no file call once the window shows, each one it makes named with its backtrace.
+// Set OXB_WALK_SYNC_MS to hold every sync that long instead (2000 for a disk whose syncs take 2 s),
+// OXB_WALK_LOOK_MS every look; the table of each step's longest wait is printed either way, and
+// OXB_RUN_STUDIO picks the studio's build. Run by hand until its two last waits are gone (FX's first
+// 3D show holds the window while its drawing thread reads the room's light from the scratch folder,
+// and Qt's file dialog takes 0.1-0.3 s to make on the window's thread):
+//   xvfb-run -a -s "-screen 0 1920x1200x24" dbus-run-session -- \
+//     OxbaneStudio_desktop_tests --gtest_also_run_disabled_tests --gtest_filter=SlowDiskWalk.*
+
+#include "DesktopTest.h"
+#include "LoopProbe.h"
+
+#include "RuruvavOzed/Song/AtomicFile.h"
+#include "RuruvavOzed/Song/SongDocument.h"
+#include "RuruvavOzed/Song/WAVWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+
+using namespace OxbaneStudioDesktop;
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// Named, not file-local: the desktop tests are built as one translation unit.
+namespace slowDiskWalk {
+
+constexpr std::chrono::milliseconds answerBound = 200ms;
+constexpr int rate = 48000;
+constexpr const char* shelfPedal = "Kessyl, A germanium fuzz that cleans up under the guitar's volume knob.#2";
+
+// How long every sync and every look at the slow folders takes: 200 ms unless OXB_WALK_SYNC_MS or
+// OXB_WALK_LOOK_MS say otherwise (0 for the disk's own speed).
+long walkMilliseconds(const char* name)
+{
+    const char* set = std::getenv(name);
+    return set && *set ? std::atol(set) : 200;
+}
+
+// One file call of the window's thread, as the preloaded disk wrote it: "call path", then its frames.
+struct FileCall {
+    std::string call, path;
+    std::vector<std::string> frames;
+    bool inMemory = false; // tmpfs or the kernel's own files: no disk holds the call up
+};
+
+std::vector<FileCall> fileCallsIn(const fs::path& log)
+{
+    std::vector<FileCall> calls;
+    std::ifstream in(log);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty())
+            continue;
+        if (line.find('(') != std::string::npos && line.find(")[0x") != std::string::npos && !calls.empty()) {
+            calls.back().frames.push_back(line);
+            continue;
+        }
+        const size_t space = line.find(' ');
+        std::string path = space == std::string::npos ? "" : line.substr(space + 1);
+        const std::string memory = " (in memory)";
+        const bool held = path.size() > memory.size() && path.compare(path.size() - memory.size(), memory.size(), memory) == 0;
+        if (held)
+            path.resize(path.size() - memory.size());
+        calls.push_back({line.substr(0, space), path, {}, held});
+    }
+    return calls;
+}
+
+// What the toolkit itself looks at on the window's thread, which nothing of the studio's can move,
+// told by the library or the part of Qt the call comes from: the X cursor library's cursor themes,
+// once for each pointer shape; fontconfig and FreeType opening the faces it draws, once each; ICU's
+// time zone, once; the compose table of the keyboard, once; the QML engine's import folders, once as
+// the first 3D view is made; the icon theme's look for the icons a window shows; and Qt's file
+// dialog, which looks at the folder it shows and each folder above it (their kind, size and times,
+// through the studio's icon provider too) on the window's thread as it opens, and lists the folder
+// on a thread of its own.
+const char* toolkitsOwn(const FileCall& call)
+{
+    static const std::pair<const char*, const char*> sources[] = {
+        {"libXcursor", "the cursor themes"},
+        {"libfontconfig", "the fonts"},
+        {"libfreetype", "the fonts"},
+        {"libicuuc", "the time zone"},
+        {"libicui18n", "the time zone"},
+        {"libxkbcommon", "the compose table"},
+        {"QQmlImportDatabase", "the QML import folders"},
+        {"QIconLoader", "the icon theme"},
+        {"QGenericUnixTheme", "the icon theme"},
+        {"QFileSystemModel", "the file dialog's folder"},
+        {"QFileInfoGatherer", "the file dialog's folder"},
+        {"QFileDialog", "the file dialog's folder"},
+        {"QFileIconProvider", "the file dialog's folder"},
+        {"QFSCompleter", "the file dialog's folder"},
+        {"QFileSystemWatcher", "the file dialog's folder"},
+        {"IconsByName", "the file dialog's folder"},
+        // The studio's own look whether the folder a dialog was last left in still stands, beside Qt's.
+        {"FileDialog::FileDialog", "the file dialog's folder"},
+    };
+    for (const std::string& frame : call.frames)
+        for (const auto& [source, what] : sources)
+            if (frame.find(source) != std::string::npos)
+                return what;
+    return nullptr;
+}
+
+// Where the songs' locks are kept on a machine with no folder of the user's under /run/user (this
+// one): on a desktop they are in that folder, in memory.
+std::string fallbackLocks() { return std::string(P_tmpdir) + "/oxbane-studio-" + std::to_string(::getuid()) + "/"; }
+
+// The frames of the studio's own binary named with addr2line (it exports no symbols), the others as
+// backtrace_symbols_fd wrote them.
+std::vector<std::string> namedFrames(const std::vector<std::string>& frames)
+{
+    std::vector<std::string> named;
+    const std::string executable = studioExecutable();
+    for (const std::string& frame : frames) {
+        const size_t plus = frame.find("(+0x");
+        const std::string object = plus == std::string::npos ? "" : frame.substr(0, plus);
+        std::string shown = frame;
+        if (!object.empty() && fs::path(object).filename() == fs::path(executable).filename()) {
+            static std::map<std::string, std::string> names; // by offset: the same frames come again and again
+            const std::string offset = frame.substr(plus + 2, frame.find(')', plus) - plus - 2);
+            auto [name, fresh] = names.emplace(offset, frame);
+            if (fresh)
+                if (const Ran ran = run({"addr2line", "-f", "-C", "-s", "-e", executable, offset}, 10s); ran.status == 0)
+                    name->second = ran.output.substr(0, ran.output.find('\n'));
+            shown = name->second;
+        }
+        named.push_back(shown);
+    }
+    return named;
+}
+
+std::string joined(const std::vector<std::string>& frames)
+{
+    std::string text;
+    for (const std::string& frame : frames)
+        text += "      " + frame + "\n";
+    return text;
+}
+
+// A song of two tracks, the first with a second-long take, and a WAV to import beside it.
+fs::path songWithATake(const fs::path& songs)
+{
+    fs::remove_all(songs);
+    fs::create_directories(songs);
+    auto document = RuruvavOzed::SongDocument::create(songs / "Slow Night.talvek", "Slow Night");
+    document.song.addTrack();
+    {
+        RuruvavOzed::WAVWriter take(document.audioURL() / "T01-take01.wav", rate, 1, 0, std::nullopt, "");
+        std::vector<float> second(rate);
+        for (int i = 0; i < rate; ++i)
+            second[size_t(i)] = 0.3f * float(std::sin(2 * M_PI * 110 * i / rate));
+        take.append(second);
+        take.finish();
+    }
+    document.song.takes.push_back(RuruvavOzed::Take(document.song.tracks.front().id, "T01-take01.wav", 0, rate));
+    document.save();
+    RuruvavOzed::WAVWriter riff(songs / "Riff.wav", rate, 1, 0, std::nullopt, "");
+    riff.append(std::vector<float>(size_t(rate) * 10, 0.1f));
+    riff.finish();
+    return document.url;
+}
+
+nlohmann::json savedSong(const fs::path& song)
+{
+    std::ifstream in(song / "song.json");
+    return nlohmann::json::parse(in, nullptr, false);
+}
+
+size_t savedCount(const fs::path& song, const char* what)
+{
+    const nlohmann::json saved = savedSong(song);
+    return saved.is_object() && saved.contains(what) && saved[what].is_array() ? saved[what].size() : 0;
+}
+
+bool hasPackage(const fs::path& exports)
+{
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(exports, ec))
+        if (entry.path().filename().string().front() != '.')
+            return true;
+    return false;
+}
+
+struct SlowDiskWalk : DesktopTest {
+    struct Step {
+        const char* name;
+        std::function<void()> take;
+    };
+    struct Measured {
+        std::string name;
+        LoopProbe::Waits waits;
+        std::vector<FileCall> calls;
+    };
+
+    fs::path callLog;
+    std::unique_ptr<LoopProbe> probe;
+    std::vector<Measured> table;
+
+    // The window's file calls since the last look, the record started afresh.
+    std::vector<FileCall> takeCalls(const std::string& step)
+    {
+        const fs::path taken = callLog.string() + "." + std::to_string(table.size()) + "-" + step.substr(0, step.find(' '));
+        std::error_code ec;
+        fs::remove(taken, ec);
+        fs::rename(callLog, taken, ec);
+        return ec ? std::vector<FileCall>{} : fileCallsIn(taken);
+    }
+
+    // Waits until the window has answered within the bound for a second straight: what the step
+    // before started has settled.
+    void settle()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + controlLimit;
+        auto quiet = 0ms;
+        while (quiet < 1s && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(250ms);
+            const LoopProbe::Waits waits = probe->take();
+            quiet = waits.answered > 0 && waits.longestOwn <= answerBound ? quiet + 250ms : 0ms;
+        }
+    }
+
+    void walk(const std::vector<Step>& steps, std::chrono::milliseconds watched)
+    {
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.name);
+            probe->take();
+            takeCalls("before");
+            step.take();
+            // What the step sent off the window (its saves, renders, pictures) comes back meanwhile.
+            std::this_thread::sleep_for(watched);
+            Measured measured{step.name, probe->take(), takeCalls(step.name)};
+            table.push_back(std::move(measured));
+            if (::testing::Test::HasFatalFailure())
+                return;
+        }
+    }
+};
+
+TEST_F(SlowDiskWalk, DISABLED_EveryStepAnswersWithinItsBoundAndTheWindowsThreadTouchesNoFile)
+{
+    const fs::path songs = fs::path(OXB_TEST_TMP) / "slow-disk-walk-songs";
+    const fs::path song = songWithATake(songs);
+    const fs::path home = fs::path(OXB_TEST_TMP) / "slow-disk-walk";
+    callLog = fs::path(OXB_TEST_TMP) / "slow-disk-walk-main-thread-files";
+    fs::remove(callLog);
+    const long syncMs = walkMilliseconds("OXB_WALK_SYNC_MS");
+    const long lookMs = walkMilliseconds("OXB_WALK_LOOK_MS");
+
+    std::vector<std::string> environment = sessionEnvironment();
+    environment.push_back("OXBANE_STUDIO_SECTION=tracks");
+    environment.push_back("LD_PRELOAD=" OXB_TEST_SLOW_SYNC);
+    environment.push_back("OXB_SLOW_SYNC_MS=" + std::to_string(syncMs));
+    environment.push_back("OXB_SLOW_SYNC_RANGES=1");
+    // The folders the studio keeps its own files in (its settings, data, caches and pedal library)
+    // and the song's. The toolkit's shared folders beside them stay at the disk's speed: the font,
+    // icon, cursor and compose tables it reads once each, and the graphics driver's shader cache.
+    std::string slowFolders = songs.string();
+    for (const char* folder : {"config/Oxbane", "data/Oxbane Studio", "cache/Oxbane", "Music/Oxbane Studio"})
+        slowFolders += ":" + (home / folder).string();
+    environment.push_back("OXB_SLOW_FOLDERS=" + slowFolders);
+    environment.push_back("OXB_SLOW_LOOK_MS=" + std::to_string(lookMs));
+    environment.push_back("OXB_MAIN_THREAD_FILES=" + callLog.string());
+    StudioProcess studio(home, {song.string()}, environment);
+    const auto window = watch.waitForMappedWindow("Oxbane Studio", windowLimit, studio.pidfd());
+    ASSERT_TRUE(window) << "no window titled \"Oxbane Studio\" was mapped; the studio said:\n" << studio.standardError();
+    // From the window's showing on: what the toolkit's start-up read before it is its own.
+    fs::remove(callLog);
+    // A WAV to import where the file dialogs open, the home.
+    fs::copy_file(songs / "Riff.wav", home / "Riff.wav", fs::copy_options::overwrite_existing);
+    probe = std::make_unique<LoopProbe>(*window, studio.pid());
+    ASSERT_TRUE(probe->connected());
+    ASSERT_TRUE(watch.waitForFocus(*window, windowLimit)) << "the main window never had the keyboard";
+
+    const size_t tracks = savedCount(song, "tracks");
+    const fs::path exports = song / "exports";
+    std::vector<Step> steps = {
+        {"Open the song",
+         [&] {
+             ScreenBox play;
+             ASSERT_NO_FATAL_FAILURE(findControl(studio, "Add track", play));
+         }},
+        {"Add track",
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(clickControl(studio, "Add track"));
+             EXPECT_TRUE(untilInFolder(song, [&] { return savedCount(song, "tracks") == tracks + 1; }, controlLimit))
+                 << "Add track added no track";
+         }},
+        {"Record a take",
+         [&] {
+             const size_t takes = savedCount(song, "takes");
+             ASSERT_TRUE(pressKey("r"));
+             ScreenBox stop;
+             ASSERT_NO_FATAL_FAILURE(findControl(studio, "Stop", stop));
+             std::this_thread::sleep_for(1s);
+             ASSERT_TRUE(pressKey("space"));
+             ASSERT_NO_FATAL_FAILURE(findControl(studio, "Play", stop));
+             EXPECT_TRUE(untilInFolder(song, [&] { return savedCount(song, "takes") > takes; }, controlLimit))
+                 << "no take was recorded";
+         }},
+        {"FX and a pedal's page",
+         [&] {
+             ScreenBox box;
+             ASSERT_NO_FATAL_FAILURE(clickControlFor(studio, "FX", "New pedal", box));
+             std::this_thread::sleep_for(3s);
+             ASSERT_NO_FATAL_FAILURE(clickControlFor(studio, shelfPedal, "Back", box));
+             std::this_thread::sleep_for(2s);
+             ASSERT_TRUE(clickAt(box.centreX(), box.centreY()));
+             ASSERT_NO_FATAL_FAILURE(findControl(studio, "New pedal", box));
+         }},
+        {"Import a WAV",
+         [&] {
+             ScreenBox box;
+             ASSERT_NO_FATAL_FAILURE(clickControlFor(studio, "Tracks", "Add track", box));
+             const size_t before = savedCount(song, "takes");
+             ASSERT_TRUE(pressKey("ctrl+i"));
+             const auto dialog = watch.waitForMappedWindow("Import Audio at Bar 1 — Oxbane Studio", windowLimit, studio.pidfd());
+             ASSERT_TRUE(dialog) << "the Import dialog never opened; the studio said:\n" << studio.standardError();
+             // Picked in the dialog's list, as a person picks it.
+             ASSERT_NO_FATAL_FAILURE(findControl(studio, "Riff.wav", box));
+             ASSERT_TRUE(clickAt(box.centreX(), box.centreY()));
+             ASSERT_TRUE(pressKey("Return"));
+             ASSERT_TRUE(watch.waitForUnmapped(*dialog, windowLimit)) << "the Import dialog stayed";
+             EXPECT_TRUE(untilInFolder(song, [&] { return savedCount(song, "takes") > before; }, controlLimit))
+                 << "the WAV was not imported; the studio said:\n" << studio.standardError();
+         }},
+        {"Export",
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(clickControl(studio, "Export"));
+             ASSERT_NO_FATAL_FAILURE(clickControl(studio, "Export the package"));
+             fs::create_directories(exports);
+             EXPECT_TRUE(untilInFolder(exports, [&] { return hasPackage(exports); }, controlLimit))
+                 << "no package was exported; the studio said:\n" << studio.standardError();
+             ASSERT_TRUE(pressKey("Escape"));
+         }},
+        {"Settings",
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(clickControl(studio, "Settings"));
+             const auto settings = watch.waitForMappedWindow("Settings — Oxbane Studio", windowLimit, studio.pidfd());
+             ASSERT_TRUE(settings) << "Settings never opened; the studio said:\n" << studio.standardError();
+             std::this_thread::sleep_for(1s);
+             ASSERT_TRUE(pressKey("Escape"));
+             ASSERT_TRUE(watch.waitForUnmapped(*settings, windowLimit)) << "Escape did not close Settings";
+         }},
+        {"Create pedal's Next",
+         [&] {
+             ScreenBox box;
+             ASSERT_NO_FATAL_FAILURE(clickControlFor(studio, "FX", "New pedal", box));
+             ASSERT_NO_FATAL_FAILURE(clickControlFor(studio, "New pedal", "Create Pedal\u2026", box));
+             ASSERT_TRUE(clickAt(box.centreX(), box.centreY()));
+             const auto capture = watch.waitForMappedWindow("Create pedal \u2014 Oxbane Studio", windowLimit, studio.pidfd());
+             ASSERT_TRUE(capture) << "the Create-pedal window never opened; the studio said:\n" << studio.standardError();
+             ASSERT_NO_FATAL_FAILURE(findControl(studio, "Name", box));
+             ASSERT_TRUE(clickAt(box.x + box.width + 40, box.centreY()));
+             ASSERT_TRUE(typeText("Slow Disk"));
+             ASSERT_NO_FATAL_FAILURE(clickControl(studio, "Next"));
+             ASSERT_NO_FATAL_FAILURE(findControl(studio, "Step 2 of 7: Wire it", box));
+             watch.closeByWindowManager(*capture);
+             ASSERT_TRUE(watch.waitForUnmapped(*capture, windowLimit)) << "the Create-pedal window stayed";
+             ASSERT_TRUE(watch.waitForFocus(*window, windowLimit)) << "the main window never had the keyboard back";
+         }},
+        {"The Open Song dialog",
+         [&] {
+             ASSERT_TRUE(pressKey("ctrl+o"));
+             const auto dialog = watch.waitForMappedWindow("Open Song — Oxbane Studio", windowLimit, studio.pidfd());
+             ASSERT_TRUE(dialog) << "the Open Song dialog never opened; the studio said:\n" << studio.standardError();
+             std::this_thread::sleep_for(1s);
+             ASSERT_TRUE(pressKey("Escape"));
+             ASSERT_TRUE(watch.waitForUnmapped(*dialog, windowLimit)) << "Escape did not close the Open Song dialog";
+         }},
+        {"Close Song",
+         [&] {
+             ScreenBox close;
+             ASSERT_NO_FATAL_FAILURE(clickControlFor(studio, "File", "Close Song", close));
+             ASSERT_TRUE(clickAt(close.centreX(), close.centreY()));
+             ASSERT_NO_FATAL_FAILURE(findControl(studio, "New Song…", close));
+         }},
+    };
+    walk(steps, std::chrono::milliseconds(std::max(2000L, syncMs + 1000)));
+
+    std::printf("The window's longest wait per step, every sync %ld ms and every look %ld ms:\n", syncMs, lookMs);
+    for (const Measured& step : table)
+        std::printf("  %-24s %5lld ms of its own (%lld by the clock), %zu file calls on its thread\n", step.name.c_str(),
+                    static_cast<long long>(step.waits.longestOwn.count()), static_cast<long long>(step.waits.longest.count()),
+                    step.calls.size());
+    std::fflush(stdout);
+    for (const Measured& step : table) {
+        EXPECT_GT(step.waits.answered, 0) << step.name;
+        EXPECT_LE(step.waits.longestOwn, answerBound) << step.name << ": the window waited " << step.waits.longestOwn.count()
+                                                     << " ms of its own (" << step.waits.longest.count() << " ms by the clock)";
+        // Each place once, with the first call's frames.
+        std::map<std::string, std::string> named;
+        std::map<std::string, int> toolkits;
+        for (const FileCall& call : step.calls) {
+            FileCall shown = call;
+            shown.frames = namedFrames(call.frames);
+            if (call.inMemory)
+                continue;
+            if (const char* what = toolkitsOwn(shown))
+                ++toolkits[what];
+            else if (call.path.rfind(fallbackLocks(), 0) == 0)
+                ++toolkits["the song's lock file"];
+            else
+                named.emplace(call.call + " " + call.path, joined(shown.frames));
+        }
+        std::string theToolkits;
+        for (const auto& [what, count] : toolkits)
+            theToolkits += (theToolkits.empty() ? "" : ", ") + what + " " + std::to_string(count);
+        if (!toolkits.empty())
+            std::printf("  %s: the toolkit's own, on the window's thread: %s\n", step.name.c_str(), theToolkits.c_str());
+        std::string said;
+        for (const auto& [what, frames] : named)
+            said += "    " + what + "\n" + frames;
+        EXPECT_EQ(said, "") << step.name << ": the window's thread made file calls:\n" << said;
+    }
+    ASSERT_NO_FATAL_FAILURE(expectCleanExit(studio, studio.terminate(windowLimit)));
+}
+
+} // namespace slowDiskWalk
