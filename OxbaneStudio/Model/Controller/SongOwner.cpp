@@ -57,22 +57,23 @@ void SongOwner::save(const SongDocument& document, bool sweep, bool always)
         bytes.clear();
     }
     // A song that song.json already holds as this studio wrote it is not written again: on a busy
-    // disk a write and its rename take seconds, and a quit waits for them.
+    // disk a write and its rename take seconds, and a quit waits for them. Whether the file is still
+    // the one written (no other program put another in its place) is the write's job to look: on a
+    // slow disk that look alone kept the window waiting.
     bool held = false;
     const fs::path file = document.jsonURL();
     if (bytes.empty() || always) {
     } else if (!queue_.pending()) {
-        held = alreadyWritten(file, bytes);
+        held = written_ && written_->file == file && written_->bytes == bytes;
     } else if (newest_ && newest_->file == file && newest_->bytes == bytes) {
-        // The write on its way holds the song: it is, or will be, the file, unless another program
-        // replaced the file since it landed.
         std::lock_guard lock(newest_->mutex);
-        held = !newest_->landed || stillStands(newest_->file, newest_->time, newest_->size);
+        // The write on its way holds the song: it will be the file. The sweep lists the audio folder,
+        // which may sit on a slow disk: the write's job does it. A song whose lock is still to be
+        // taken gets a write that takes it.
+        if (!newest_->landed && !sweep && hold_->asked)
+            return;
+        held = true;
     }
-    // The sweep lists the audio folder, which may sit on a slow disk: the write's job does it. A song
-    // whose lock is still to be taken gets a write that takes it.
-    if (held && !sweep && hold_->asked)
-        return;
     auto save = std::make_shared<Save>();
     save->file = file;
     save->bytes = std::move(bytes);
@@ -106,12 +107,9 @@ std::function<bool()> SongOwner::write(SongDocument document, std::shared_ptr<Sa
             save->error = error.what();
             return false;
         }
-        std::error_code error;
         {
             std::lock_guard lock(save->mutex);
-            save->time = fs::last_write_time(save->file, error);
-            save->size = error ? 0 : fs::file_size(save->file, error);
-            save->landed = !error;
+            save->landed = true;
         }
         if (sweep) {
             const fs::path audio = document.audioURL();
@@ -133,7 +131,7 @@ void SongOwner::told(bool ok)
         if (!ok || !newest_->landed || newest_->bytes.empty())
             written_.reset();
         else
-            written_ = Written{newest_->file, newest_->bytes, newest_->time, newest_->size};
+            written_ = Written{newest_->file, newest_->bytes};
     }
     // Said before the lock can go: what a close's write came to is told while the song is still held.
     if (onTold_)
@@ -143,29 +141,10 @@ void SongOwner::told(bool ok)
 
 void SongOwner::noteWritten(const fs::path& file, std::string bytes)
 {
-    std::error_code error;
-    const auto time = fs::last_write_time(file, error);
-    const auto size = error ? 0 : fs::file_size(file, error);
-    if (error || bytes.empty())
+    if (bytes.empty())
         written_.reset();
     else
-        written_ = Written{file, std::move(bytes), time, size};
-}
-
-bool SongOwner::alreadyWritten(const fs::path& file, const std::string& bytes) const
-{
-    if (!written_ || written_->file != file || written_->bytes != bytes)
-        return false;
-    return stillStands(written_->file, written_->time, written_->size);
-}
-
-bool SongOwner::stillStands(const fs::path& file, fs::file_time_type time, std::uintmax_t size)
-{
-    // The file is still the one written, not one another program (or the user) put in its place.
-    std::error_code error;
-    const auto now = fs::last_write_time(file, error);
-    const auto bytes = fs::file_size(file, error);
-    return !error && now == time && bytes == size;
+        written_ = Written{file, std::move(bytes)};
 }
 
 void SongOwner::close()

@@ -113,8 +113,6 @@ private:
         std::string error;
         std::optional<std::filesystem::path> movedAside;
         bool landed = false;
-        std::filesystem::file_time_type time;
-        std::uintmax_t size = 0;
     };
     // The lock, shared with the writer's thread, which takes it when the open did not.
     struct Hold {
@@ -126,19 +124,14 @@ private:
         void release();
     };
     // What the last write left, and the file it left: a write of the same song over that same file
-    // writes nothing.
+    // looks at the file and writes nothing when it still holds them.
     struct Written {
         std::filesystem::path file;
         std::string bytes;
-        std::filesystem::file_time_type time;
-        std::uintmax_t size = 0;
     };
 
     static std::function<bool()> write(RuruvavOzed::SongDocument document, std::shared_ptr<Save> save,
                                        std::shared_ptr<Hold> hold, bool held, bool sweep);
-    bool alreadyWritten(const std::filesystem::path& file, const std::string& bytes) const;
-    // Whether `file` is still the one written with that time and size.
-    static bool stillStands(const std::filesystem::path& file, std::filesystem::file_time_type time, std::uintmax_t size);
     void told(bool ok);
     void end();
 
