@@ -11,6 +11,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHash>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -43,7 +44,9 @@ const QString dialogFolderKey = QStringLiteral("fileDialogFolder");
 
 // From the first dialog on, Qt looks for its own files of the user's (QtProject.conf, the dialogs'
 // record, among them) under /dev/null, where no folder can be made: it reads none and writes none,
-// and loses nothing, the dialogs' state being kept above. The application's settings, which Qt keeps
+// and loses nothing, the dialogs' state being kept above. Not even the first dialog reads the record
+// other Qt programs left: a dozen looks at the settings folder on the window's thread, seconds on a
+// busy disk, for a history and a sidebar of other programs' choosing. The application's settings, which Qt keeps
 // in the same folder, stay where they are: their file is named before, as the store is made.
 void leaveQtRecordAlone() {
     static const bool moved = [] {
@@ -61,16 +64,23 @@ void leaveQtRecordAlone() {
 class IconsByName : public QAbstractFileIconProvider {
 public:
     IconsByName() { setOptions(DontUseCustomDirectoryIcons); }
-    QIcon icon(IconType type) const override { return QAbstractFileIconProvider::icon(type); }
-    QIcon icon(const QFileInfo& info) const override {
-        return QAbstractFileIconProvider::icon(info.isDir() ? Folder : File);
+    // Each kind's icon looked up once: the icon theme's lookup looks through its folders again at
+    // every call, a dozen looks for each row the view paints.
+    QIcon icon(IconType type) const override {
+        QIcon& kept = icons_[type];
+        if (kept.isNull()) kept = QAbstractFileIconProvider::icon(type);
+        return kept;
     }
+    QIcon icon(const QFileInfo& info) const override { return icon(info.isDir() ? Folder : File); }
     QString type(const QFileInfo& info) const override {
         if (info.isDir()) return QCoreApplication::translate("QFileDialog", "Folder");
         const QString suffix = info.suffix();
         return suffix.isEmpty() ? QCoreApplication::translate("QFileDialog", "File")
                                 : suffix.toUpper() + QLatin1Char(' ') + QCoreApplication::translate("QFileDialog", "File");
     }
+
+private:
+    mutable QHash<int, QIcon> icons_;
 };
 
 // A file dialog that starts as the last one was left and keeps its state when it goes. It goes in a
@@ -80,13 +90,11 @@ public:
     // An empty `directory` starts the dialog in the folder the last one was left in.
     FileDialog(QWidget* parent, const QString& title, const QString& directory) {
         const QByteArray kept = SettingValue::read(dialogStateKey).toByteArray();
-        // Until the studio holds a record of its own, the first dialog reads what Qt recorded before.
-        if (!kept.isEmpty()) leaveQtRecordAlone();
+        leaveQtRecordAlone();
         dialog_ = new QFileDialog(parent, title, directory);
         static IconsByName* const icons = new IconsByName;
         dialog_->setIconProvider(icons);
         dialog_->setOption(QFileDialog::DontUseCustomDirectoryIcons);
-        leaveQtRecordAlone();
         if (!kept.isEmpty()) dialog_->restoreState(kept);
         const QString last = SettingValue::read(dialogFolderKey).toString();
         if (directory.isEmpty() && !last.isEmpty() && QFileInfo(last).isDir()) dialog_->setDirectory(last);
