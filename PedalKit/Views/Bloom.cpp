@@ -1,5 +1,6 @@
 #include "PedalKit/Views/Bloom.h"
 
+#include <QFile>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlListReference>
@@ -12,7 +13,17 @@ bool wanted(const PedalKit::Camera& camera) { return camera.hdr && camera.bloomI
 
 QObject* apply(QQmlEngine& engine, QObject* environment, QObject* owner, const PedalKit::Camera& camera,
                const QColor& ground, bool attached) {
-    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/pedalkit/effects/Bloom.qml")));
+    // Given as text with no name of its own, as the scene's other components are: a component with
+    // a name (its resource's, even with its text given) is kept compiled in the QML disk cache,
+    // which the window's thread waits on as the loader's thread makes its folder, looks for it,
+    // reads it or writes it, seconds on a busy disk. The resource is in memory; its shaders are
+    // named in full.
+    static const QByteArray text = [] {
+        QFile file(QStringLiteral(":/pedalkit/effects/Bloom.qml"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    QQmlComponent component(&engine);
+    component.setData(text, QUrl());
     QObject* bloom = component.create();
     if (!bloom) {
         qWarning("PedalKitViews: bloom: %s", qPrintable(component.errorString()));
