@@ -4,12 +4,14 @@
 #include "PedalKit/Views/QuickPicture.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QPointer>
 #include <QThread>
 #include <QThreadPool>
 
 #include <deque>
 #include <mutex>
+#include <optional>
 
 namespace PedalKitViews::PictureThread {
 
@@ -19,6 +21,34 @@ struct Ask {
     QPointer<QObject> context;
     std::function<QImage()> make;
     std::function<void(const QImage&)> done;
+};
+
+// An ask on its way back to the main thread, made or dropped. It travels as an event, not as a queued
+// call: Qt lets go of a queued call's function on whichever thread drops the last hold on it, and
+// that is the poster whenever the main thread has run the call before the poster's own hold goes
+// (on a loaded machine, one post in a few hundred), which would end the ask's `done` here. An event
+// is deleted by the thread it is delivered on.
+class Answer : public QEvent {
+public:
+    Answer(Ask ask, std::optional<QImage> image) : QEvent(type()), ask(std::move(ask)), image(std::move(image)) {}
+    static QEvent::Type type() {
+        static const auto registered = QEvent::Type(QEvent::registerEventType());
+        return registered;
+    }
+
+    Ask ask;
+    std::optional<QImage> image; // none for a dropped ask
+};
+
+// Lives on the main thread and takes the answers there.
+class Answers : public QObject {
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() != Answer::type()) return QObject::event(event);
+        auto* answer = static_cast<Answer*>(event);
+        if (answer->image && answer->ask.context && !Leaving::underWay()) answer->ask.done(*answer->image);
+        return true;
+    }
 };
 
 // "oxb-pictures": the pictures thread. Its stage (the window Qt Quick draws the pictures through)
@@ -69,20 +99,18 @@ private:
         if (ask.context.isNull() || Leaving::underWay()) return dropOnMainThread(std::move(ask));
         QImage image = ask.make();
         if (Leaving::underWay()) return dropOnMainThread(std::move(ask));
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [ask = std::move(ask), image = std::move(image)] {
-            if (ask.context && !Leaving::underWay()) ask.done(image);
-        }, Qt::QueuedConnection);
+        QCoreApplication::postEvent(&answers_, new Answer(std::move(ask), std::move(image)));
     }
 
     // What an ask holds (its `done` above all) was made on the main thread and may go only there. Once
     // the application has gone nothing is left to post to: it goes here with the thread's end.
-    static void dropOnMainThread(Ask ask) {
-        if (QCoreApplication* application = QCoreApplication::instance())
-            QMetaObject::invokeMethod(application, [ask = std::move(ask)] {}, Qt::QueuedConnection);
+    void dropOnMainThread(Ask ask) {
+        if (QCoreApplication::instance()) QCoreApplication::postEvent(&answers_, new Answer(std::move(ask), std::nullopt));
     }
 
     QuickPicture::Stage* stage_;
     QObject runner_;
+    Answers answers_;
     std::mutex lock_;
     std::deque<Ask> asks_;
 };

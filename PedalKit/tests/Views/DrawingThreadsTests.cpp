@@ -325,33 +325,46 @@ TEST(PedalKit3DThreads, ViewsGoneWhileDrawingLeaveNoPileOfThreads) {
     EXPECT_EQ(drawingThreads(), 1);
 }
 
-// What a picture asked for and dropped holds was made on the main thread, and goes there.
+// What a picture's ask holds was made on the main thread, and goes there, whether the picture is made
+// and handed over or dropped unmade because its asker went: a list's worth of asks, each noting the
+// thread it goes on (Qt may end a queued call's function on the thread that posted it).
 class Noting {
 public:
-    explicit Noting(std::atomic<QThread*>& where) : where_(&where) {}
-    Noting(const Noting& other) : where_(other.where_) {}
-    ~Noting() { *where_ = QThread::currentThread(); }
+    Noting(std::atomic<int>& onMain, std::atomic<int>& elsewhere) : onMain_(&onMain), elsewhere_(&elsewhere) {}
+    Noting(const Noting& other) = default;
+    ~Noting() { ++*(QThread::currentThread() == QCoreApplication::instance()->thread() ? onMain_ : elsewhere_); }
 
 private:
-    std::atomic<QThread*>* where_;
+    std::atomic<int>* onMain_;
+    std::atomic<int>* elsewhere_;
 };
 
-TEST(PedalKit3DThreads, ADroppedPicturesAskGoesOnTheMainThread) {
-    QObject first;
-    std::atomic<bool> letGo = false;
-    PedalKitViews::PictureThread::make(&first, [&] {
-        while (!letGo) QThread::msleep(1);
-        return QImage();
-    }, [](const QImage&) {});
-    std::atomic<QThread*> where = nullptr;
-    {
-        auto gone = std::make_unique<QObject>();
-        PedalKitViews::PictureThread::make(gone.get(), [] { return QImage(); }, [noting = Noting(where)](const QImage&) {});
-        where = nullptr; // the copies made while asking
+TEST(PedalKit3DThreads, WhatAPicturesAskHoldsGoesOnTheMainThreadMadeOrDropped) {
+    constexpr int asks = 500;
+    for (const bool dropped : {true, false}) {
+        SCOPED_TRACE(dropped ? "asks dropped" : "pictures made");
+        // The pictures thread held on a first ask while the others are asked for.
+        QObject first;
+        std::atomic<bool> letGo = false;
+        PedalKitViews::PictureThread::make(&first, [&] {
+            while (!letGo) QThread::msleep(1);
+            return QImage();
+        }, [](const QImage&) {});
+        std::atomic<int> onMain = 0, elsewhere = 0;
+        int handed = 0;
+        auto asker = std::make_unique<QObject>();
+        for (int i = 0; i < asks; ++i)
+            PedalKitViews::PictureThread::make(asker.get(), [] { return QImage(); },
+                                               [&handed, noting = Noting(onMain, elsewhere)](const QImage&) { ++handed; });
+        onMain = 0; // the copies made while asking
+        elsewhere = 0;
+        if (dropped) asker.reset();
+        letGo = true;
+        ASSERT_TRUE(turnUntil([&] { return onMain + elsewhere == asks; }))
+            << onMain << " asks let go of on the main thread, " << elsewhere << " elsewhere, of " << asks;
+        EXPECT_EQ(elsewhere, 0) << "asks let go of off the main thread";
+        EXPECT_EQ(handed, dropped ? 0 : asks);
     }
-    letGo = true;
-    ASSERT_TRUE(turnUntil([&] { return where.load() != nullptr; })) << "the dropped ask was never let go of";
-    EXPECT_EQ(where.load(), QCoreApplication::instance()->thread());
 }
 
 } // namespace
