@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <iterator>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
+#include <X11/Xlib.h>
 
 namespace OxbaneStudio {
 
@@ -107,15 +109,26 @@ xcb_connection_t* xConnection()
     return x11 ? x11->connection() : nullptr;
 }
 
+std::atomic<int> endStatus{0};
+
+// What Xlib calls on the thread whose X call met the ended connection, in place of its own handler,
+// which says the X server broke and calls `exit`.
+int endWithTheProcess(Display*)
+{
+    ::_exit(endStatus.load());
+}
+
 } // namespace
 
 // Shut down, not closed: the connection's reader thread may be waiting on the socket, and a close
 // would leave the connection open for as long as that wait holds it.
-void endXConnection()
+void endXConnection(int status)
 {
     xcb_connection_t* connection = xConnection();
     if (!connection)
         return;
+    endStatus.store(status);
+    XSetIOErrorHandler(endWithTheProcess);
     const int socket = xcb_get_file_descriptor(connection);
     if (socket >= 0)
         ::shutdown(socket, SHUT_RDWR);

@@ -24,9 +24,11 @@ void takeWindowsDown();
 void letGoOfWhatOthersSee();
 
 // Ends the X connection, so the X server takes the windows down for good: the process's very last
-// step before `_exit`. Not earlier: the toolkit's reader thread meets the ended connection, takes it
+// step before `_exit(status)`. Not earlier: the toolkit's reader thread meets the ended connection, takes it
 // for a broken X server and ends the process from that thread, running the program's exit handlers
-// under threads still at work (a crash at the quit).
-void endXConnection();
+// under threads still at work (a crash at the quit). Even here another thread may make an X call
+// between the end and `_exit` (a 3D view's drawing, on a loaded machine): that thread ends the
+// process with `status` at once, instead of through Xlib's `exit` and its handlers.
+void endXConnection(int status);
 
 } // namespace OxbaneStudio

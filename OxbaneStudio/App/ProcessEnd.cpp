@@ -37,7 +37,7 @@ void endProcess(int status)
     Platform::Settings::SettingsStore::shared().flushWithin(left(900ms));
     std::fflush(nullptr);
     handTeardownToKeeper();
-    endXConnection();
+    endXConnection(status);
     ::_exit(status);
 }
 
