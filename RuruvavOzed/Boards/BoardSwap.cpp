@@ -42,22 +42,28 @@ std::vector<float> patch(const std::vector<float>& base, const std::vector<float
     return out;
 }
 
-std::shared_ptr<const SampleFile> patch(const SampleFile* base, const std::vector<float>& segment, int64_t at,
-                                        int64_t total, int fade, const std::filesystem::path& folder) {
+std::shared_ptr<const SampleFile> patch(const std::shared_ptr<const SampleFile>& base, const std::vector<float>& segment,
+                                        int64_t at, int64_t total, int fade, const std::filesystem::path& folder) {
     total = std::max<int64_t>(total, 0);
-    SampleFile::Writer writer(folder, total);
+    const int64_t start = std::clamp<int64_t>(at, 0, total);
+    const int64_t stop = std::clamp<int64_t>(at + int64_t(segment.size()), start, total);
+    if (start >= stop) return SampleFile::layered(base, nullptr, 0, 0, total);
+    // The patched stretch cut outward to whole pages, the base's own samples around the patch.
+    const int64_t page = SampleFile::pageSamples();
+    const int64_t from = start / page * page;
+    const int64_t to = std::min((stop + page - 1) / page * page, total);
+    std::vector<float> stretch(size_t(to - from), 0.0f);
+    if (base) base->read(from, stretch.size(), stretch.data());
+    patchInto(stretch, from, segment, at, total, fade);
+    SampleFile::Writer writer(folder, to);
     constexpr int64_t blockSize = int64_t{1} << 16;
-    std::vector<float> block(size_t(blockSize), 0.0f);
-    for (int64_t from = 0; from < total; from += blockSize) {
-        const size_t n = size_t(std::min(blockSize, total - from));
-        const std::span<float> part(block.data(), n);
-        if (base) base->read(from, n, part.data());
-        else std::fill(part.begin(), part.end(), 0.0f);
-        patchInto(part, from, segment, at, total, fade);
+    for (int64_t block = from; block < to; block += blockSize) {
+        const float* part = stretch.data() + (block - from);
+        const size_t n = size_t(std::min(blockSize, to - block));
         // Silence stays a hole of the file.
-        if (std::any_of(part.begin(), part.end(), [](float s) { return s != 0.0f; })) writer.write(from, part.data(), n);
+        if (std::any_of(part, part + n, [](float s) { return s != 0.0f; })) writer.write(block, part, n);
     }
-    return writer.finish();
+    return SampleFile::layered(base, writer.finish(), from, to, total);
 }
 
 void patchInto(std::span<float> out, int64_t outAt, const std::vector<float>& segment, int64_t at, int64_t total,

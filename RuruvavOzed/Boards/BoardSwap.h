@@ -38,11 +38,12 @@ std::optional<Window> bridgeWindow(const Window& after, double elapsed, int64_t 
 // `base` fitted to `total`, with `segment` written from `at` and linear fades of `fade` samples.
 std::vector<float> patch(const std::vector<float>& base, const std::vector<float>& segment, int64_t at, int64_t total,
                          int fade);
-// The same in a scratch file of `folder`, `base` (null: silence) read and the result written a
-// block at a time, so that patching a long track holds none of it in memory. Throws
-// std::system_error when the scratch file cannot be made or written.
-std::shared_ptr<const SampleFile> patch(const SampleFile* base, const std::vector<float>& segment, int64_t at,
-                                        int64_t total, int fade, const std::filesystem::path& folder);
+// The same over a scratch file: `base` (null: silence) layered with a file of `folder` that holds
+// only the patched stretch (to whole pages), so that a patch costs what it patches however long the
+// track: `base` is read only where the patch fades into it. Throws std::system_error when the
+// scratch file cannot be made or written, `base` then playing on as it was.
+std::shared_ptr<const SampleFile> patch(const std::shared_ptr<const SampleFile>& base, const std::vector<float>& segment,
+                                        int64_t at, int64_t total, int fade, const std::filesystem::path& folder);
 // The samples [outAt, outAt + out.size()) of the patched track, `out` holding the base's there.
 void patchInto(std::span<float> out, int64_t outAt, const std::vector<float>& segment, int64_t at, int64_t total,
                int fade);

@@ -88,6 +88,50 @@ std::shared_ptr<const SampleFile> Render::playedFromTakes(std::int64_t track, st
     });
 }
 
+std::shared_ptr<const SampleFile> Render::trackFileOver(const std::shared_ptr<const SampleFile>& before,
+                                                        const std::vector<std::pair<std::int64_t, std::int64_t>>& changed,
+                                                        std::int64_t track, const SongDocument& document,
+                                                        std::int64_t length, const std::filesystem::path& folder,
+                                                        std::vector<std::string>* unread)
+{
+    length = std::max<std::int64_t>(length, 0);
+    if (changed.empty() && before && before->size() == length)
+        return before;
+    // The layers begin and end on pages: each changed stretch cut outward to them.
+    const std::int64_t page = SampleFile::pageSamples();
+    std::vector<std::pair<std::int64_t, std::int64_t>> stretches;
+    for (const auto& [from, to] : changed) {
+        const std::int64_t a = std::max<std::int64_t>(from, 0) / page * page;
+        const std::int64_t b = std::min((to + page - 1) / page * page, length);
+        if (a >= b)
+            continue;
+        if (!stretches.empty() && a <= stretches.back().second)
+            stretches.back().second = std::max(stretches.back().second, b);
+        else
+            stretches.emplace_back(a, b);
+    }
+    if (stretches.empty())
+        return SampleFile::layered(before, nullptr, 0, 0, length);
+    SampleFile::Writer writer(folder, stretches.back().second);
+    TrackReader reader(track, document, length);
+    std::vector<float> block(std::size_t{1} << 16);
+    for (const auto& [from, to] : stretches)
+        for (std::int64_t at = from; at < to; at += std::int64_t(block.size())) {
+            const std::size_t n = std::size_t(std::min<std::int64_t>(std::int64_t(block.size()), to - at));
+            reader.read(at, n, block.data());
+            if (std::any_of(block.begin(), block.begin() + std::ptrdiff_t(n), [](float s) { return s != 0.0f; }))
+                writer.write(at, block.data(), n);
+        }
+    if (unread)
+        for (std::string& sentence : reader.failures())
+            unread->push_back(std::move(sentence));
+    const std::shared_ptr<const SampleFile> over = writer.finish();
+    std::shared_ptr<const SampleFile> file = before;
+    for (const auto& [from, to] : stretches)
+        file = SampleFile::layered(file, over, from, to, length);
+    return file;
+}
+
 std::int64_t Render::notNumbers(std::int64_t track, const SongDocument& document, TakeCache& cache)
 {
     std::map<QUuid, const Take*> byId;
@@ -151,6 +195,38 @@ Render::Overview Render::fileOverview(const SampleFile& samples, std::int64_t bu
         const std::int64_t n = std::min(blockSize, count - at);
         samples.read(at, static_cast<std::size_t>(n), block.data());
         fold(result, block.data(), at, n);
+    }
+    return result;
+}
+
+} // namespace RuruvavOzed
+
+namespace RuruvavOzed {
+
+Render::Overview Render::fileOverview(const SampleFile& samples, std::int64_t bucket, const Overview& before,
+                                      const std::vector<std::pair<std::int64_t, std::int64_t>>& changed)
+{
+    const std::int64_t count = samples.size();
+    Overview result = buckets(count, bucket);
+    if (result.bucket != before.bucket || result.peaks.size() != before.peaks.size())
+        return fileOverview(samples, bucket);
+    result.peaks = before.peaks;
+    constexpr std::int64_t blockSize = std::int64_t{1} << 16;
+    std::vector<float> block(static_cast<std::size_t>(blockSize));
+    std::int64_t done = 0; // buckets before it are taken again already
+    for (const auto& [from, to] : changed) {
+        const std::int64_t first = std::max(std::max<std::int64_t>(from, 0) / result.bucket, done);
+        const std::int64_t last = std::min((to + result.bucket - 1) / result.bucket, std::int64_t(result.peaks.size()));
+        if (first >= last)
+            continue;
+        std::fill(result.peaks.begin() + first, result.peaks.begin() + last, 0.0f);
+        const std::int64_t end = std::min(last * result.bucket, count);
+        for (std::int64_t at = first * result.bucket; at < end; at += blockSize) {
+            const std::int64_t n = std::min(blockSize, end - at);
+            samples.read(at, static_cast<std::size_t>(n), block.data());
+            fold(result, block.data(), at, n);
+        }
+        done = last;
     }
     return result;
 }

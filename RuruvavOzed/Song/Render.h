@@ -6,7 +6,8 @@
 //
 // Who renders. An edit (a split, an undo, a new take, a board change) re-renders the tracks it
 // touched on a worker, however short, from a copy of the song, while the track goes on playing
-// what it played. Each edit of a track
+// what it played; a track rendered before is rendered again only where the edit changed it
+// (trackFileOver). Each edit of a track
 // takes a ticket, and only the newest ticket's render is handed to the engine (under the usual
 // crossfade while the song plays), so renders that finish out of order never land.
 
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace RuruvavOzed {
@@ -50,6 +52,17 @@ std::shared_ptr<const SampleFile> trackFile(std::int64_t track, const SongDocume
 std::shared_ptr<const SampleFile> playedFromTakes(std::int64_t track, std::shared_ptr<const SongDocument> document,
                                                   std::int64_t length, std::vector<std::string>* unread = nullptr);
 
+// `before`, a render of the track as it was laid out, made to play as `document` lays it out now
+// in `length` frames, where `changed` holds the frames where the two differ (TrackLayout::differences):
+// those frames, cut outward to whole pages, are rendered into a scratch file of `folder` layered over
+// `before`, and nothing else is read or written (`before` itself when nothing changed). Throws
+// std::system_error as trackFile, `before` staying as it was; `unread` as trackFile's.
+std::shared_ptr<const SampleFile> trackFileOver(const std::shared_ptr<const SampleFile>& before,
+                                                const std::vector<std::pair<std::int64_t, std::int64_t>>& changed,
+                                                std::int64_t track, const SongDocument& document, std::int64_t length,
+                                                const std::filesystem::path& folder,
+                                                std::vector<std::string>* unread = nullptr);
+
 // How many samples of the files of the track's audible takes were not numbers (NaN or infinite)
 // and play as silence; whole files are counted.
 std::int64_t notNumbers(std::int64_t track, const SongDocument& document, TakeCache& cache);
@@ -69,6 +82,11 @@ struct Overview {
 Overview overview(const std::vector<float>& samples, std::int64_t bucket);
 // The same of a scratch file, read a block at a time.
 Overview fileOverview(const SampleFile& samples, std::int64_t bucket);
+// The same, `before` (the overview of an earlier render, asked with the same `bucket`) kept where
+// `samples` holds what it held: only the buckets over `changed` are read again, unless the file's
+// length asks for other buckets.
+Overview fileOverview(const SampleFile& samples, std::int64_t bucket, const Overview& before,
+                      const std::vector<std::pair<std::int64_t, std::int64_t>>& changed);
 
 } // namespace Render
 } // namespace RuruvavOzed

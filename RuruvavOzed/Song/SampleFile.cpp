@@ -9,6 +9,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <set>
+#include <stdexcept>
 #include <string>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -125,6 +127,96 @@ SampleFile::SampleFile(int fd, std::int64_t length) : fd_(fd), length_(length)
     samples_ = static_cast<const float*>(mapped);
 }
 
+SampleFile::SampleFile(std::vector<Stretch> stretches, std::int64_t length)
+    : fd_(-1), layered_(true), stretches_(std::move(stretches)), length_(length)
+{
+    // Over a file read through a source there is nothing to map: it is read as that one is.
+    const bool mappable = std::all_of(stretches_.begin(), stretches_.end(), [](const Stretch& s) { return s.file->fd_ >= 0; });
+    if (length_ == 0 || !mappable)
+        return;
+    // One run of addresses for the whole file, silence until a stretch's file is mapped over its
+    // part: a reader of data() sees one array, as with a file of its own.
+    const std::size_t bytes = std::size_t(length_) * sizeof(float);
+    void* whole = ::mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (whole == MAP_FAILED)
+        fail(errno, "Cannot map the audio's scratch file");
+    for (const Stretch& s : stretches_) {
+        // A stretch past its file's end stays silence; the file's last page reads as zeros past it.
+        const std::int64_t end = std::min(s.to, s.file->size());
+        if (end <= s.from)
+            continue;
+        void* at = static_cast<char*>(whole) + s.from * std::int64_t(sizeof(float));
+        if (::mmap(at, std::size_t(end - s.from) * sizeof(float), PROT_READ, MAP_SHARED | MAP_FIXED, s.file->fd_,
+                   off_t(s.from) * off_t(sizeof(float))) == MAP_FAILED) {
+            const int error = errno;
+            ::munmap(whole, bytes);
+            fail(error, "Cannot map the audio's scratch file");
+        }
+    }
+    samples_ = static_cast<const float*>(whole);
+}
+
+std::int64_t SampleFile::pageSamples()
+{
+    static const std::int64_t samples = std::int64_t(::sysconf(_SC_PAGESIZE)) / std::int64_t(sizeof(float));
+    return samples;
+}
+
+std::vector<SampleFile::Stretch> SampleFile::stretches(const std::shared_ptr<const SampleFile>& self) const
+{
+    if (layered_ || length_ == 0)
+        return stretches_;
+    return {Stretch{0, length_, self}};
+}
+
+std::shared_ptr<const SampleFile> SampleFile::layered(std::shared_ptr<const SampleFile> base,
+                                                      std::shared_ptr<const SampleFile> over, std::int64_t from,
+                                                      std::int64_t to, std::int64_t length)
+{
+    length = std::max<std::int64_t>(length, 0);
+    from = std::clamp<std::int64_t>(from, 0, length);
+    to = std::clamp<std::int64_t>(to, from, length);
+    if (from % pageSamples() != 0 || (to != length && to % pageSamples() != 0))
+        throw std::invalid_argument("A layered stretch begins and ends on a page");
+    if (over && over->layered_)
+        throw std::invalid_argument("A layered stretch is read from a file that is not layered");
+    std::vector<Stretch> kept;
+    const auto keep = [&kept](std::int64_t a, std::int64_t b, const std::shared_ptr<const SampleFile>& file) {
+        if (a >= b || !file)
+            return;
+        // Side by side in one file: one stretch, one mapping.
+        if (!kept.empty() && kept.back().file == file && kept.back().to == a)
+            kept.back().to = b;
+        else
+            kept.push_back(Stretch{a, b, file});
+    };
+    bool placed = false;
+    for (const Stretch& s : base ? base->stretches(base) : std::vector<Stretch>{}) {
+        if (!placed && s.from >= from) {
+            keep(from, to, over);
+            placed = true;
+        }
+        keep(s.from, std::min({s.to, from, length}), s.file);
+        if (!placed && s.to > from) {
+            keep(from, to, over);
+            placed = true;
+        }
+        keep(std::max(s.from, to), std::min(s.to, length), s.file);
+    }
+    if (!placed)
+        keep(from, to, over);
+    return std::shared_ptr<const SampleFile>(new SampleFile(std::move(kept), length));
+}
+
+template <class Each>
+void SampleFile::overStretches(std::int64_t at, std::int64_t end, const Each& each) const
+{
+    auto s = std::upper_bound(stretches_.begin(), stretches_.end(), at,
+                              [](std::int64_t p, const Stretch& t) { return p < t.to; });
+    for (; s != stretches_.end() && s->from < end; ++s)
+        each(*s->file, std::max(at, s->from), std::min(end, s->to));
+}
+
 SampleFile::~SampleFile()
 {
     if (samples_)
@@ -197,6 +289,14 @@ int SampleFile::readOrError(std::int64_t at, std::size_t n, float* out) const
         const std::lock_guard hold(through_->lock);
         return through_->source(from, std::size_t(to - from), out + (from - at));
     }
+    if (layered_) {
+        int error = 0;
+        overStretches(from, to, [&](const SampleFile& file, std::int64_t a, std::int64_t b) {
+            const int e = file.readOrError(a, std::size_t(b - a), out + (a - at));
+            error = error != 0 ? error : e;
+        });
+        return error;
+    }
     // Through the file rather than the mapping: a pass over the whole track leaves its pages to
     // the page cache instead of mapping every one of them into the process.
     const std::size_t bytes = std::size_t(to - from) * sizeof(float);
@@ -214,13 +314,25 @@ void SampleFile::prefetch(std::int64_t at, std::size_t n) const
 {
     const std::int64_t from = std::max<std::int64_t>(at, 0);
     const std::int64_t to = std::min<std::int64_t>(at + std::int64_t(n), length_);
-    if (fd_ >= 0 && from < to)
+    if (layered_)
+        overStretches(from, to, [](const SampleFile& file, std::int64_t a, std::int64_t b) {
+            file.prefetch(a, std::size_t(b - a));
+        });
+    else if (fd_ >= 0 && from < to)
         ::posix_fadvise(fd_, off_t(from) * off_t(sizeof(float)), off_t(to - from) * off_t(sizeof(float)),
                         POSIX_FADV_WILLNEED);
 }
 
 std::int64_t SampleFile::allocatedBytes() const
 {
+    if (layered_) {
+        std::set<const SampleFile*> files;
+        std::int64_t bytes = 0;
+        for (const Stretch& s : stretches_)
+            if (files.insert(s.file.get()).second)
+                bytes += s.file->allocatedBytes();
+        return bytes;
+    }
     struct stat status {};
     return fd_ >= 0 && ::fstat(fd_, &status) == 0 ? std::int64_t(status.st_blocks) * 512 : 0;
 }

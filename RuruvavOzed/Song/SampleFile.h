@@ -6,6 +6,13 @@
 // cache's, which the kernel gives back when memory is short, so any reader of it may wait on the
 // disk: the engine never reads one, only the rings its reader thread fills from it with ordinary
 // reads (see te_engine.h). A finished file never changes; any thread reads it.
+//
+// A file can also be layered: another file's samples with a stretch of them read from a third file
+// instead, so that a patch of a few seconds on a two-hour track writes those seconds and nothing
+// else. The layers stay files of their own that never change; the layered file only says which
+// file each stretch is read from, and maps them side by side so that its samples are one run as
+// any file's are. It exists only once its patch is wholly written: a failed write leaves the file
+// it would have patched as it was.
 
 #include <cstddef>
 #include <cstdint>
@@ -68,6 +75,16 @@ public:
     static std::shared_ptr<const SampleFile> readingThrough(std::int64_t length, Source source);
     /// The samples, copied into a file of `folder`.
     static std::shared_ptr<const SampleFile> of(const std::filesystem::path& folder, std::span<const float> samples);
+    /// `base`'s samples (null: silence) cut or padded with silence to `length`, with [from, to)
+    /// read from `over` instead, a file holding them at those same positions (what it holds before
+    /// `from` is never read). Nothing is copied. `from` is a multiple of pageSamples(), and `to` too
+    /// unless it is `length`: the stretches are mapped a page at a time. Throws std::invalid_argument
+    /// for a stretch that is not, std::system_error when the mapping cannot be made.
+    static std::shared_ptr<const SampleFile> layered(std::shared_ptr<const SampleFile> base,
+                                                     std::shared_ptr<const SampleFile> over, std::int64_t from,
+                                                     std::int64_t to, std::int64_t length);
+    /// The samples a page of memory holds: where a layered stretch may begin.
+    static std::int64_t pageSamples();
     /// The folder of the run's scratch files: one on the disk of the studio's cache folder (never a
     /// memory-backed /tmp), made on first use. Tests point it elsewhere with setScratchFolder.
     static std::filesystem::path scratchFolder();
@@ -82,7 +99,8 @@ public:
     /// Null for an empty file. Reading it may wait on the disk: not on the audio thread.
     const float* data() const { return samples_; }
     std::span<const float> samples() const { return {samples_, mapped() ? std::size_t(length_) : 0}; }
-    /// Whether data() and samples() hold the samples: false only for a file read through a source.
+    /// Whether data() and samples() hold the samples: false only for a file read through a source,
+    /// or layered over one.
     bool mapped() const { return samples_ || length_ == 0; }
     /// Samples [at, at + n) into `out`, silence outside the file; read from the file, not the
     /// mapping, so a pass over a whole track does not map it into the process.
@@ -92,15 +110,33 @@ public:
     int readOrError(std::int64_t at, std::size_t n, float* out) const;
     /// Asks the disk for samples [at, at + n) ahead of a read, without waiting for them.
     void prefetch(std::int64_t at, std::size_t n) const;
-    /// Bytes of the file that hold data on the disk (holes count nothing).
+    /// The stretches a layered file reads from other files; 1 for a file of its own.
+    std::size_t layers() const { return layered_ ? stretches_.size() : 1; }
+    /// Bytes of the file that hold data on the disk (holes count nothing); a layered file counts
+    /// each of its layers' files once, whole.
     std::int64_t allocatedBytes() const;
 
 private:
+    // Samples [from, to) read from `file` at the same positions; what no stretch covers is silence.
+    struct Stretch {
+        std::int64_t from;
+        std::int64_t to;
+        std::shared_ptr<const SampleFile> file; // never a layered one
+    };
+
     SampleFile(int fd, std::int64_t length);
+    SampleFile(std::vector<Stretch> stretches, std::int64_t length);
     struct Through;
+    // The stretches this file reads from: its own whole length for a file that is not layered.
+    std::vector<Stretch> stretches(const std::shared_ptr<const SampleFile>& self) const;
+    // Calls `each(stretch, from, to)` for the part [from, to) of every stretch within [at, end).
+    template <class Each>
+    void overStretches(std::int64_t at, std::int64_t end, const Each& each) const;
 
     int fd_;
     std::unique_ptr<Through> through_;
+    bool layered_ = false;
+    std::vector<Stretch> stretches_; // a layered file's, in order and apart
     std::int64_t length_;
     const float* samples_ = nullptr;
 };

@@ -1,9 +1,11 @@
 // How soon an edit reaches what a track plays, on one track of OXB_EDIT_BENCH_MINUTES (5) at 48 kHz:
 // rebuild_ms, the main thread's time to re-render the track heard as recorded (what a split, an undo
 // or a new take costs), and rebuild_heard_ms until that render is what the track plays; board_whole_s, a board put on the stopped track until its print is what the
-// track plays; and while the song plays on a virtual interface in real time, a knob turned until the
-// window ahead of the playhead is heard (knob_window_s, the playing debounce included) and until the
-// whole print is (knob_whole_s).
+// track plays; undo_split_s and redo_split_s, a split of the boarded track undone and done again
+// until the track plays its print; and while the song plays on a virtual interface in real time, a knob turned until the
+// window ahead of the playhead is heard (knob_window_s, the playing debounce included), until the
+// whole print is (knob_whole_s), and the play's dropouts from the turn until the print has landed
+// (knob_dropouts).
 
 #include "bench/BenchApplication.h"
 #include "OxbaneStudio/Model/Controller/AppModel.h"
@@ -98,6 +100,19 @@ void BM_BoardEdit(benchmark::State& state)
         runUntil([&] { return model.rendering.empty(); });
         state.counters["board_whole_s"] = secondsSince(started);
 
+        // A split in the middle of the boarded track, undone and done again, stopped as these edits
+        // are made: until the track plays its print again.
+        model.live->playhead = frames / 2;
+        model.splitAtPlayhead(1);
+        started = std::chrono::steady_clock::now();
+        model.undo();
+        runUntil([&] { return model.rendering.empty(); });
+        state.counters["undo_split_s"] = secondsSince(started);
+        started = std::chrono::steady_clock::now();
+        model.redo();
+        runUntil([&] { return model.rendering.empty(); });
+        state.counters["redo_split_s"] = secondsSince(started);
+
         model.play();
         runUntil([&] { return model.engine.position() > editRate; });
         bool window = false;
@@ -108,10 +123,15 @@ void BM_BoardEdit(benchmark::State& state)
             }
         });
         board.slots_[0].values["3"] = 2;
+        const std::uint64_t dropouts = model.engine.dropouts();
         started = std::chrono::steady_clock::now();
         model.boardsChanged({board});
         runUntil([&] { return model.staleBoardTracks.empty() && model.rendering.empty(); });
         state.counters["knob_whole_s"] = secondsSince(started);
+        // Past the whole print's swap and its fade.
+        const std::int64_t landed = model.engine.position();
+        runUntil([&] { return model.engine.position() > landed + editRate / 2; });
+        state.counters["knob_dropouts"] = double(model.engine.dropouts() - dropouts);
         QObject::disconnect(heard);
         model.stop();
         model.engine.close();

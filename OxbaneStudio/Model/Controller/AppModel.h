@@ -38,6 +38,7 @@
 #include "RuruvavOzed/Sources/SourcePreset.h"
 #include "RuruvavOzed/Song/SongDocument.h"
 #include "RuruvavOzed/Song/TakeCache.h"
+#include "RuruvavOzed/Song/TrackLayout.h"
 
 #include <QObject>
 #include <QString>
@@ -98,6 +99,7 @@ public:
     struct DryRender {
         RuruvavOzed::AudioEngine::TrackFile file;
         RuruvavOzed::Render::Overview peaks;
+        RuruvavOzed::TrackLayout layout; // what the file holds where
         std::vector<float> heap;
         std::string noScratch;
         std::vector<std::string> unread; // the sentences of takes that could not be read
@@ -186,6 +188,9 @@ public:
     RuruvavOzed::RenderTickets tickets;
     std::map<int, std::shared_ptr<RuruvavOzed::RenderCancel>> renderCancels;
     std::map<int, WetRender> wetCache;
+    // Each track's newest dry render in a scratch file: the next edit of the track renders only
+    // where it changed the track, over it.
+    std::map<int, DryRender> dryRenders;
     // What each track plays, shared with the engine (one copy of a long take, not one each): a
     // mapped scratch file, whether the track is heard as recorded or through its board, so that a
     // long song's tracks stay out of the process's memory; read straight from its takes when no

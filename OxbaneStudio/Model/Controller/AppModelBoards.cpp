@@ -6,7 +6,7 @@
 //
 // However long the track, none of it is held whole: the dry audio is a scratch file, the board
 // streams it a block at a time into another scratch file (the same samples a render of the whole
-// buffer gives), a window's patch is written over a block-by-block copy of what plays, and a print
+// buffer gives), a window's patch is a file of its few seconds layered over what plays, and a print
 // goes from the stream to its WAV file a block at a time. A long track's dry render runs on a worker
 // too, under the same tickets (see Render.h). Where no scratch file can be made the track is heard
 // straight from its takes, and a board, having nowhere to print to, is not heard.
@@ -20,6 +20,7 @@
 #include "RuruvavOzed/Boards/EffectComponent.h"
 #include "RuruvavOzed/Song/Render.h"
 #include "RuruvavOzed/Song/SampleFile.h"
+#include "RuruvavOzed/Song/TrackLayout.h"
 #include "RuruvavOzed/Song/TrackReader.h"
 #include "RuruvavOzed/Song/WAVWriter.h"
 
@@ -90,6 +91,33 @@ AudioEngine::TrackFile renderWhole(BoardChain& chain, const AudioEngine::TrackFi
             writer.write(at, block.data(), n);
     }
     return writer.finish();
+}
+
+// Edits after which a track is rendered whole again rather than over its last render: each one
+// lays a stretch or two more over the file, and every stretch is a mapping of the process's.
+constexpr std::size_t mostLayers = 64;
+
+// The track's dry render as `document` lays it out now into `dry`, from `before` (its last dry
+// render) where the edit changed less than half of it: a split, its undo, a chunk deleted or a take
+// added on a two-hour track costs what it changed, not the track. Throws as Render::trackFile.
+void renderDry(std::int64_t track, const SongDocument& document, std::int64_t length,
+               const AppModel::DryRender& before, AppModel::DryRender& dry)
+{
+    dry.layout = TrackLayout::of(track, document, length);
+    if (before.file && before.file->layers() < mostLayers) {
+        const auto changed = TrackLayout::differences(before.layout, dry.layout);
+        std::int64_t frames = 0;
+        for (const auto& [from, to] : changed)
+            frames += std::max<std::int64_t>(std::min(to, length) - from, 0);
+        if (frames <= length / 2) {
+            dry.file = Render::trackFileOver(before.file, changed, track, document, length, SampleFile::scratchFolder(),
+                                             &dry.unread);
+            dry.peaks = Render::fileOverview(*dry.file, overviewBucket, before.peaks, changed);
+            return;
+        }
+    }
+    dry.file = Render::trackFile(track, document, length, SampleFile::scratchFolder(), &dry.unread);
+    dry.peaks = Render::fileOverview(*dry.file, overviewBucket);
 }
 
 } // namespace
@@ -191,20 +219,23 @@ void AppModel::renderDryInBackground(std::int64_t track, std::optional<Board> bo
     // What plays stays as it is until the render is in, as while a board renders.
     rendering.insert(track);
     auto source = std::make_shared<const SongDocument>(*doc);
+    DryRender before;
+    if (const auto last = dryRenders.find(int(track)); last != dryRenders.end())
+        before = last->second;
     QPointer<AppModel> self(this);
-    renderPool().start([self, source, track, length, board = std::move(board), wet = std::move(wet),
-                                          ticket]() mutable {
+    renderPool().start([self, source, track, length, board = std::move(board), wet = std::move(wet), ticket,
+                        before = std::move(before)]() mutable {
         DryRender dry;
         try {
-            dry.file = Render::trackFile(track, *source, length, SampleFile::scratchFolder(), &dry.unread);
+            renderDry(track, *source, length, before, dry);
         } catch (const std::exception& failure) {
             // No scratch file can be made (a full disk): the track is heard straight from its takes,
             // through its ring as any track, rather than rendered whole into memory.
             dry = DryRender{};
             dry.noScratch = failure.what();
             dry.file = Render::playedFromTakes(track, source, length, &dry.unread);
+            dry.peaks = Render::fileOverview(*dry.file, overviewBucket);
         }
-        dry.peaks = Render::fileOverview(*dry.file, overviewBucket);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [self, track, board = std::move(board), wet = std::move(wet), ticket, dry = std::move(dry)]() mutable {
@@ -233,6 +264,11 @@ void AppModel::dryRendered(std::int64_t track, const std::optional<Board>& board
                            DryRender dry)
 {
     const int key = int(track);
+    // Only a render in a scratch file is one the next edit renders over.
+    if (dry.file && dry.noScratch.empty())
+        dryRenders[key] = DryRender{dry.file, dry.peaks, dry.layout, {}, {}, {}};
+    else
+        dryRenders.erase(key);
     // Without scratch files a board's print has nowhere to go: the track plays as recorded, and
     // says why once, board or not (after what its takes said, on the same line).
     if (!dry.noScratch.empty())
@@ -247,8 +283,16 @@ void AppModel::dryRendered(std::int64_t track, const std::optional<Board>& board
             hand(track, std::move(dry.heap), &dry.peaks);
         return;
     }
-    // Only the board's sound changed: the engine keeps what it plays until the render replaces it.
     const auto cached = wetCache.find(key);
+    // The edit left the track sounding as it did (a split, its undo): so does its print.
+    if (cached != wetCache.end() && cached->second.dry == dry.file && cached->second.key.sounding == wet.sounding &&
+        cached->second.key.sampleRate == wet.sampleRate) {
+        rendering.erase(track);
+        cached->second.key = std::move(wet);
+        handFile(track, cached->second.audio, &cached->second.peaks);
+        return;
+    }
+    // Only the board's sound changed: the engine keeps what it plays until the render replaces it.
     const bool soundOnly = cached != wetCache.end() && cached->second.key.segments == wet.segments &&
                            cached->second.key.sampleRate == wet.sampleRate;
     if (!soundOnly)
@@ -320,7 +364,7 @@ void AppModel::renderThroughBoard(std::int64_t track, const Board& board, AudioE
             try {
                 const std::vector<float> rendered = renderWindow(*chain, dry, w, cancel.get());
                 const std::vector<float> kept(rendered.begin() + (w.keepFrom - w.renderFrom), rendered.end());
-                playing = BoardSwap::patch(playing.get(), kept, w.keepFrom, total, fade, SampleFile::scratchFolder());
+                playing = BoardSwap::patch(playing, kept, w.keepFrom, total, fade, SampleFile::scratchFolder());
             } catch (const std::exception&) {
                 return false;
             }

@@ -215,6 +215,7 @@ void AppModel::load(SongDocument document, bool isNew, std::optional<SongLock> l
     heard.clear();
     heardFiles.clear();
     wetCache.clear();
+    dryRenders.clear();
     pendingSwap.clear();
     staleBoardTracks.clear();
     rendering.clear();
@@ -303,6 +304,7 @@ void AppModel::closeSong()
     heard.clear();
     heardFiles.clear();
     wetCache.clear();
+    dryRenders.clear();
     pendingSwap.clear();
     staleBoardTracks.clear();
     emit changed();

@@ -18,8 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <cstdlib>
+#include <fstream>
 #include <iterator>
 
 #include <sched.h>
@@ -152,6 +152,79 @@ TEST_F(Boards, ALongTrackRendersOffTheWindowsThreadAndOnlyItsNewestEditLands)
     EXPECT_EQ(heardOf(model, 1), expected);
     EXPECT_EQ(model.overviews[0], Render::overview(expected, 256));
     EXPECT_EQ(landed, 1) << "the first edit's render never reached the engine";
+}
+
+// An edit of a long track renders it again only where the edit changed what it plays, over the
+// render it played: an undone split renders nothing (the track and its board's print stay the very
+// files they were), a deleted chunk or a new take only their own stretch; what plays is the render
+// of the whole track all the same, and so are its lane's peaks.
+TEST_F(Boards, AnEditRendersTheTrackAgainOnlyWhereItChanged)
+{
+    std::vector<float> take(size_t(30 * rate));
+    for (size_t i = 0; i < take.size(); ++i)
+        take[i] = 0.3f * float(std::sin(double(i) * 2 * M_PI * 220 / double(rate)));
+    WAVFile::write(model.doc->audioURL() / "T01-take02.wav", {take}, int(rate));
+    WAVFile::write(model.doc->audioURL() / "T01-take03.wav", {std::vector<float>(size_t(rate), 0.25f)}, int(rate));
+    model.doc->song.takes.push_back(Take(1, "T01-take02.wav", 3 * rate, std::int64_t(take.size())));
+    model.rebuild({1});
+    ASSERT_TRUE(settled());
+    // Bytes the studio has written since its start, every thread's (the song's own file a few KB).
+    const auto written = [] {
+        std::ifstream io("/proc/self/io");
+        std::string key;
+        std::int64_t value = 0;
+        while (io >> key >> value)
+            if (key == "wchar:")
+                return value;
+        return std::int64_t{-1};
+    };
+    const std::int64_t slack = 64 << 10;
+    const auto heardIsWhole = [&](const char* what) {
+        SCOPED_TRACE(what);
+        const std::vector<float> expected = model.dryAudio(1);
+        EXPECT_EQ(heardOf(model, 1), expected);
+        EXPECT_EQ(model.overviews[0], Render::overview(expected, 256));
+    };
+    heardIsWhole("first render");
+    const AudioEngine::TrackFile first = model.heardFiles[1];
+
+    model.live->playhead = 12 * rate;
+    model.splitAtPlayhead(1);
+    ASSERT_EQ(model.history.undoLabel(), std::optional<std::string>("Split"));
+    std::int64_t start = written();
+    model.undo();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(model.heardFiles[1], first) << "an undone split changes nothing the track plays";
+    EXPECT_LE(written() - start, slack);
+    heardIsWhole("split undone");
+
+    model.live->playhead = 20 * rate;
+    model.splitAtPlayhead(1);
+    ASSERT_TRUE(model.selectedChunk);
+    start = written();
+    model.deleteChunk(1, model.selectedChunk->take);
+    ASSERT_TRUE(settled());
+    heardIsWhole("chunk deleted");
+    EXPECT_LE(written() - start, slack) << "the track's end is cut off, nothing of it written again";
+
+    start = written();
+    model.doc->song.takes.push_back(Take(1, "T01-take03.wav", 25 * rate, rate));
+    model.rebuild({1});
+    ASSERT_TRUE(settled());
+    heardIsWhole("take added");
+    EXPECT_LE(written() - start, rate * std::int64_t(sizeof(float)) + slack) << "only the new take's second is written";
+
+    // Through a board: a split undone and done again hands the print the track already had.
+    model.setBoard(1, boardOf("Dust", SpacePedal::tape, {{"3", 6}}));
+    ASSERT_TRUE(settled());
+    const AudioEngine::TrackFile print = model.heardFiles[1];
+    model.live->playhead = 8 * rate;
+    model.splitAtPlayhead(1);
+    model.undo();
+    ASSERT_TRUE(settled());
+    model.redo();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(model.heardFiles[1], print) << "the board's print of an unchanged track is the one it had";
 }
 
 TEST_F(Boards, APrintIsTheOfflineRenderWithItsTailAndNeverWritesOverAKeptPrint)

@@ -3,7 +3,14 @@
 #include "RuruvavOzed/Boards/RenderTickets.h"
 #include "RuruvavOzed/Song/SampleFile.h"
 
+#include "WriteBackSeam.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <system_error>
 
 #include <cmath>
 #include <filesystem>
@@ -57,42 +64,110 @@ TEST(BoardSwap, Patches) {
     for (int s = 0; s < 6; ++s) EXPECT_FLOAT_EQ(BoardSwap::crossfade(0, 1, s, 4), s < 4 ? 0.25f * float(s + 1) : 1.0f);
 }
 
-// A patch written to a scratch file a block at a time holds the samples of the patch made in
-// memory: across the file's blocks, a base shorter or longer than the track, or none at all.
-TEST(BoardSwap, FilePatchesEqualTheOnesInMemory) {
-    const std::filesystem::path folder = std::filesystem::path(OXB_TEST_TMP) / "BoardSwapScratch";
+namespace {
+
+std::vector<float> tone(int64_t n, double step) {
+    std::vector<float> samples(size_t(std::max<int64_t>(n, 0)));
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = float(0.5 * std::sin(double(i) * step + 0.3));
+    return samples;
+}
+
+std::filesystem::path scratch(const char* name) {
+    const std::filesystem::path folder = std::filesystem::path(OXB_TEST_TMP) / name;
+    std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
-    const auto tone = [](int64_t n, double step) {
-        std::vector<float> samples(size_t(std::max<int64_t>(n, 0)));
-        for (size_t i = 0; i < samples.size(); ++i) samples[i] = float(0.5 * std::sin(double(i) * step));
-        return samples;
+    return folder;
+}
+
+} // namespace
+
+// A patch over a scratch file holds the samples of the same patch made in memory, read through the
+// file and through its mapping alike: across pages and blocks, a base shorter or longer than the
+// track or none at all, and patches laid over patches as a knob turned again and again lays them
+// while the track plays.
+TEST(BoardSwap, FilePatchesEqualTheOnesInMemory) {
+    const std::filesystem::path folder = scratch("BoardSwapScratch");
+    struct Patch {
+        int64_t segment, at;
+        int fade;
     };
     struct Case {
         const char* what;
-        int64_t base, segment, at, total;
-        int fade;
+        int64_t base, total;
+        std::vector<Patch> patches;
         bool withBase = true;
     };
     constexpr int64_t block = int64_t{1} << 16;
     const Case cases[] = {
-        {"small, inside", 10, 6, 2, 10, 2},
-        {"across a block's end, fades on both sides", 3 * block, block, block - 700, 3 * block, 1920},
-        {"from the start to past the end", 2 * block + 5, 3 * block, -10, 2 * block + 5, 1920},
-        {"base shorter than the track", block / 2, 1000, block, 2 * block, 100},
-        {"base longer than the track", 3 * block, 4000, 100, block + 3, 100},
-        {"no base: silence around the patch", 0, 5000, block - 2500, 2 * block, 400, false},
-        {"empty track", 10, 6, 0, 0, 2},
+        {"small, inside", 10, 10, {{6, 2, 2}}},
+        {"across a block's end, fades on both sides", 3 * block, 3 * block, {{block, block - 700, 1920}}},
+        {"from the start to past the end", 2 * block + 5, 2 * block + 5, {{3 * block, -10, 1920}}},
+        {"base shorter than the track, ending inside a page", block / 2 + 77, 2 * block, {{1000, block, 100}}},
+        {"base shorter, patched across its end", block / 2 + 77, 2 * block, {{5000, block / 2 - 900, 300}}},
+        {"base longer than the track", 3 * block, block + 3, {{4000, 100, 100}}},
+        {"no base: silence around the patch", 0, 2 * block, {{5000, block - 2500, 400}}, false},
+        {"empty track", 10, 0, {{6, 0, 2}}},
+        {"nothing patched: the base cut to the track", 3 * block, block + 9, {{0, 500, 100}}},
+        {"patches over patches: inside, across, over, before and after",
+         6 * block + 11,
+         6 * block + 11,
+         {{block, 2 * block + 1001, 1920},
+          {3000, 2 * block + 9000, 200},
+          {block, 2 * block + 40000, 1920},
+          {3 * block, block + 3, 1920},
+          {700, 17, 50},
+          {2 * block, 5 * block, 1920},
+          {block, 3 * block - 1, 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::vector<float> base = tone(c.base, 0.01), segment = tone(c.segment, 0.037);
-        const auto baseFile = SampleFile::of(folder, base);
-        const std::vector<float> expected = BoardSwap::patch(c.withBase ? base : std::vector<float>{}, segment, c.at,
-                                                             c.total, c.fade);
-        const auto file = BoardSwap::patch(c.withBase ? baseFile.get() : nullptr, segment, c.at, c.total, c.fade, folder);
-        ASSERT_EQ(file->size(), int64_t(expected.size()));
-        EXPECT_EQ(std::vector<float>(file->samples().begin(), file->samples().end()), expected);
+        std::vector<float> expected = c.withBase ? tone(c.base, 0.01) : std::vector<float>{};
+        std::shared_ptr<const SampleFile> file = c.withBase ? SampleFile::of(folder, expected) : nullptr;
+        for (size_t k = 0; k < c.patches.size(); ++k) {
+            SCOPED_TRACE("patch " + std::to_string(k + 1));
+            const Patch& p = c.patches[k];
+            const std::vector<float> segment = tone(p.segment, 0.037 + 0.01 * double(k));
+            expected = BoardSwap::patch(expected, segment, p.at, c.total, p.fade);
+            file = BoardSwap::patch(file, segment, p.at, c.total, p.fade, folder);
+            ASSERT_EQ(file->size(), int64_t(expected.size()));
+            EXPECT_EQ(std::vector<float>(file->samples().begin(), file->samples().end()), expected) << "mapped";
+            std::vector<float> read(expected.size() + 20, -1.0f);
+            file->read(-10, read.size(), read.data());
+            EXPECT_EQ(std::vector<float>(read.begin() + 10, read.end() - 10), expected) << "read";
+            EXPECT_EQ(std::count(read.begin(), read.begin() + 10, 0.0f) + std::count(read.end() - 10, read.end(), 0.0f), 20)
+                << "silence outside the track";
+        }
     }
+}
+
+// However long the track, a patch writes its own stretch and nothing else, and what it was laid
+// over stays as it was.
+TEST(BoardSwap, APatchWritesOnlyWhatItPatches) {
+    const std::filesystem::path folder = scratch("BoardSwapLong");
+    const int64_t total = int64_t{4} << 20; // 16 MiB of samples on the disk
+    const std::vector<float> base = tone(total, 0.001);
+    const auto baseFile = SampleFile::of(folder, base);
+    const std::vector<float> segment = tone(288000, 0.02);
+    const auto patched = BoardSwap::patch(baseFile, segment, total / 2 + 123, total, 1920, folder);
+    const int64_t added = patched->allocatedBytes() - baseFile->allocatedBytes();
+    EXPECT_LE(added, int64_t(segment.size() * sizeof(float)) + 4 * 4096) << "a copy of the track would add 16 MiB";
+    EXPECT_EQ(std::vector<float>(baseFile->samples().begin(), baseFile->samples().end()), base);
+    EXPECT_EQ(patched->samples()[size_t(total / 2 + 123 + 5000)], segment[5000]);
+}
+
+// A patch the disk refuses is never handed out, and what plays meanwhile reads as before.
+TEST(BoardSwap, APatchTheDiskRefusesLeavesWhatPlays) {
+    const std::filesystem::path folder = scratch("BoardSwapRefused");
+    const std::vector<float> base = tone(600000, 0.01);
+    const auto baseFile = SampleFile::of(folder, base);
+    {
+        const WriteBackSeam refused(folder, std::chrono::milliseconds(0), EIO);
+        EXPECT_THROW(BoardSwap::patch(baseFile, tone(288000, 0.02), 48000, 600000, 1920, folder), std::system_error);
+        EXPECT_GE(refused.calls(), 1);
+    }
+    std::vector<float> back(base.size());
+    baseFile->read(0, back.size(), back.data());
+    EXPECT_EQ(back, base);
 }
 
 TEST(RenderTickets, NewestWins) {
