@@ -1,5 +1,7 @@
 #include "Platform/ViewKit/AccessibleControl.h"
 
+#include "Platform/ViewKit/AccessibleMenu.h"
+
 #include <QAccessibleWidget>
 #include <QWidget>
 
@@ -51,7 +53,7 @@ private:
 QAccessibleInterface* factory(const QString&, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
     auto* control = dynamic_cast<AccessibleControl*>(object);
-    if (!widget || !control) return nullptr;
+    if (!widget || !control || AccessibleMenu::presentsItself(object)) return nullptr;
     return new Interface(widget, control);
 }
 }  // namespace

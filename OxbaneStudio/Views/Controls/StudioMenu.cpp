@@ -7,6 +7,7 @@
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
 #include "Platform/ViewKit/Environment.h"
 #include "Platform/ViewKit/FocusMark.h"
+#include "Platform/ViewKit/MenuOpening.h"
 #include "Platform/ViewKit/Shapes.h"
 
 #include <QActionGroup>
@@ -78,7 +79,10 @@ void StudioMenu::open() {
     QMenu menu(this);
     setPalette(palette());
     buildMenu(menu);
-    if (!menu.isEmpty()) menu.exec(mapToGlobal(QPoint(0, height())));
+    namespace Opening = Platform::ViewKit::MenuOpening;
+    if (!menu.isEmpty())
+        Opening::run(menu, mapToGlobal(QPoint(0, height())), Opening::nameOf(this),
+                     Platform::ViewKit::FocusMark::keyboardFocused() == this);
     setDown(false);
 }
 

@@ -20,6 +20,7 @@ using RuruvavOzed::EQShape;
 TrackEQPopover::TrackEQPopover(AppModel& model, EffectsRack& rack, RuruvavOzed::Track track,
                                std::optional<std::pair<EQShape, bool>> current, QWidget* anchor)
     : Popover(anchor), model_(model), rack_(rack), track_(std::move(track)), session_(std::move(current)) {
+    AccessibleControl::install();
     setObjectName(QStringLiteral("TrackEQPopover"));
     if (model_.doc) song_ = model_.doc->url;
     themed(this);
@@ -80,6 +81,8 @@ TrackEQPopover::TrackEQPopover(AppModel& model, EffectsRack& rack, RuruvavOzed::
 }
 
 TrackEQPopover::~TrackEQPopover() { commit(); }
+
+QString TrackEQPopover::accessibleLabel() const { return QStringLiteral("EQ — ") + QString::fromStdString(track_.name); }
 
 bool TrackEQPopover::ownSong() const { return model_.doc && song_ && model_.doc->url == *song_; }
 

@@ -4,6 +4,7 @@
 // the EQ. Nothing is written while it is open; closing, however it happens, commits once, and only
 // into the song it was opened for.
 #include "OxbaneStudio/Model/EffectsHost/TrackEQSession.h"
+#include "Platform/ViewKit/AccessibleControl.h"
 #include "Platform/ViewKit/Layout.h"
 #include "RuruvavOzed/Boards/Board.h"
 #include "RuruvavOzed/Song/Track.h"
@@ -20,7 +21,8 @@ class StudioButton;
 class StudioText;
 class ToggleChip;
 
-class TrackEQPopover : public Platform::ViewKit::Popover {
+// A screen reader meets it as a dialog named after its title, "EQ — <track>".
+class TrackEQPopover : public Platform::ViewKit::Popover, public Platform::ViewKit::AccessibleControl {
 public:
     TrackEQPopover(AppModel& model, EffectsRack& rack, RuruvavOzed::Track track,
                    std::optional<std::pair<RuruvavOzed::EQShape, bool>> current, QWidget* anchor);
@@ -35,6 +37,9 @@ public:
     ToggleChip* songScope() const { return songScope_; }
     StudioText* note() const { return note_; }
     StudioText* messageText() const { return message_; }
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::Dialog; }
+    QString accessibleLabel() const override;
 
     void toggleAudition();
     // Runs once, when the popover goes away.

@@ -3,6 +3,8 @@
 #include "OxbaneStudio/Views/Theme/Symbols.h"
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
 #include "OxbaneStudio/Views/Tracks/SourceIcon.h"
+#include "Platform/ViewKit/FocusMark.h"
+#include "Platform/ViewKit/MenuOpening.h"
 #include "Platform/ViewKit/Shapes.h"
 
 #include <QMenu>
@@ -56,7 +58,9 @@ void IconMenuChip::open()
     QMenu menu(this);
     buildMenu(menu);
     setDown(false);
-    menu.exec(mapToGlobal(QPoint(0, height())));
+    namespace Opening = Platform::ViewKit::MenuOpening;
+    Opening::run(menu, mapToGlobal(QPoint(0, height())), Opening::nameOf(this),
+                 Platform::ViewKit::FocusMark::keyboardFocused() == this);
 }
 
 }  // namespace OxbaneStudio

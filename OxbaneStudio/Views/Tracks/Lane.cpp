@@ -3,6 +3,7 @@
 #include "OxbaneStudio/Model/Controller/AppModel.h"
 #include "OxbaneStudio/Views/Controls/TimelineGeometry.h"
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
+#include "Platform/ViewKit/MenuOpening.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -206,7 +207,10 @@ void Lane::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu menu(this);
     buildMenu(menu);
-    menu.exec(event->globalPos());
+    // Named after the lane's track; opened from the keyboard, its first row takes the keyboard.
+    const auto* track = model_.doc ? model_.doc->song.track(track_) : nullptr;
+    Platform::ViewKit::MenuOpening::run(menu, event->globalPos(), track ? QString::fromStdString(track->name) : QString(),
+                                        event->reason() == QContextMenuEvent::Keyboard);
 }
 
 }  // namespace OxbaneStudio

@@ -5,6 +5,7 @@
 #include "OxbaneStudio/Views/Controls/StudioButton.h"
 #include "OxbaneStudio/Views/Controls/StudioMenu.h"
 #include "OxbaneStudio/Views/EQ/TrackEQPopover.h"
+#include "OxbaneStudio/Views/Shell/ReadingOrder.h"
 #include "OxbaneStudio/Views/Theme/Fonts.h"
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
 #include "OxbaneStudio/Views/Tracks/Meter.h"
@@ -13,6 +14,8 @@
 #include "OxbaneStudio/Views/Tracks/TrackBoardChip.h"
 #include "OxbaneStudio/Views/Tracks/TrackEQButton.h"
 #include "Platform/ViewKit/Environment.h"
+#include "Platform/ViewKit/FocusMark.h"
+#include "Platform/ViewKit/MenuOpening.h"
 #include "Platform/ViewKit/Shapes.h"
 
 #include <QContextMenuEvent>
@@ -170,7 +173,12 @@ TrackControls::TrackControls(AppModel& model, EffectsRack& rack, std::int64_t id
         connect(popover, &QObject::destroyed, this, [chip] {
             if (chip) chip->closed();
         });
+        // Opened from the keyboard, the keyboard goes into the popover, to its first control that is on,
+        // so that a screen reader says where it is; closing it gives the keyboard back to the chip.
+        const bool fromKeyboard = Platform::ViewKit::FocusMark::keyboardFocused() == &button;
         popover->present();
+        if (const QList<QWidget*> stops = ReadingOrder::stops(popover); fromKeyboard && !stops.isEmpty())
+            Platform::ViewKit::FocusMark::giveKeyboard(stops.front());
     });
     second->addWidget(eq_);
     auto* arm = new ArmChip(QString(), palette.record);
@@ -348,7 +356,9 @@ void TrackControls::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu menu(this);
     buildContextMenu(menu);
-    menu.exec(event->globalPos());
+    // Named after its track; the menu key (the keyboard's way to it) puts the keyboard on its first row.
+    Platform::ViewKit::MenuOpening::run(menu, event->globalPos(), QString::fromStdString(track().name),
+                                        event->reason() == QContextMenuEvent::Keyboard);
 }
 
 }  // namespace OxbaneStudio

@@ -1,6 +1,6 @@
 #include "OxbaneStudio/Views/ZorloView/VornModelMenuRows.h"
 
-#include "Platform/ViewKit/AccessibleControl.h"
+#include "Platform/ViewKit/AccessibleMenu.h"
 
 #include "OxbaneStudio/Model/Zorlo/VornChatStore.h"
 #include "OxbaneStudio/Views/Theme/Fonts.h"
@@ -17,28 +17,28 @@ namespace OxbaneStudio {
 
 namespace {
 
+using Platform::ViewKit::AccessibleMenu::Row;
+using Platform::ViewKit::AccessibleMenu::mark;
+
 // A row that picks a model: its title and, when it is the pick, a check mark.
-class PickRow : public QAbstractButton, public Platform::ViewKit::AccessibleControl {
+class PickRow : public QAbstractButton {
 public:
     PickRow(const QString& title, bool picked, bool marks, QWidget* parent) : QAbstractButton(parent), marks_(marks)
     {
-        Platform::ViewKit::AccessibleControl::install();
         setText(title);
         setAccessibleName(title);
         setCursor(Qt::PointingHandCursor);
         setFixedHeight(26);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        // The picked row reads as selected to assistive technology.
+        // The picked row reads as checked to assistive technology, as a pick among a menu's items does.
         setCheckable(marks);
         setChecked(marks && picked);
+        mark(this, marks ? Row::pick : Row::item);
     }
     QSize sizeHint() const override
     {
         return {int(QFontMetrics(VornDocKit::VornDocTypography::body()).horizontalAdvance(text())) + 40, 26};
     }
-    QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
-    QString accessibleLabel() const override { return text(); }
-    bool accessibleSelected() const override { return isChecked(); }
 
 protected:
     void nextCheckState() override {}
@@ -70,6 +70,7 @@ ChromeLabel* heading(const QString& text, QWidget* parent)
     auto* label = new ChromeLabel(text, font, Chrome::faint, parent);
     label->setContentsMargins(6, 8, 6, 2);
     label->setObjectName(QStringLiteral("panel.vorny.model.heading"));
+    mark(label, Row::heading);
     return label;
 }
 
@@ -78,6 +79,7 @@ ChromeLabel* menuLine(const QString& text, QWidget* parent)
     auto* label = new ChromeLabel(text, VornDocKit::VornDocTypography::meta(), Chrome::muted, parent);
     label->setWordWrap(true);
     label->setContentsMargins(6, 2, 6, 2);
+    mark(label, Row::text);
     return label;
 }
 
@@ -90,7 +92,9 @@ ChipButton* plainButton(const QString& text, QWidget* parent)
     look.foreground = Chrome::accent;
     look.padding = 6;
     look.height = 24;
-    return new ChipButton(text, look, parent);
+    auto* button = new ChipButton(text, look, parent);
+    mark(button, Row::item);
+    return button;
 }
 
 } // namespace
@@ -178,6 +182,7 @@ void VornModelMenuRows::rebuild()
             rule->setFixedHeight(1);
             rule->setObjectName(QStringLiteral("panel.vorny.model.divider"));
             rule->setAutoFillBackground(false);
+            mark(rule, Row::separator);
             rows_->addWidget(rule);
             auto* add = plainButton(QStringLiteral("Add a model server\u2026"), this);
             add->setObjectName(QStringLiteral("panel.vorny.model.addLocalAI"));

@@ -3,7 +3,9 @@
 #include "OxbaneStudio/Views/ZorloView/VornChatChrome.h"
 #include "OxbaneStudio/Views/ZorloView/VornChatWidgets.h"
 
+#include "Platform/ViewKit/FocusMark.h"
 #include "Platform/ViewKit/Layout.h"
+#include "Platform/ViewKit/MenuOpening.h"
 #include "VornDocKit/VornDocTypography.h"
 
 #include <QEvent>
@@ -112,7 +114,10 @@ VornDocKit::VornRow* VornChatListRow::make(const QDateTime& now, QWidget* parent
         menu.addSeparator();
         // At once, without asking.
         QAction* deleteItem = menu.addAction(QStringLiteral("Delete Chat"));
-        const QAction* chosen = menu.exec(row->mapToGlobal(at));
+        // Named after the chat's row; on the keyboard's row, opened by the menu key, its first row takes the keyboard.
+        namespace Opening = Platform::ViewKit::MenuOpening;
+        const QAction* chosen = Opening::run(menu, row->mapToGlobal(at), Opening::nameOf(row),
+                                             Platform::ViewKit::FocusMark::keyboardFocused() == row);
         const std::function<void()> command = chosen == nullptr    ? std::function<void()>()
                                               : chosen == openItem  ? openAction
                                               : chosen == renameItem ? renameAction

@@ -12,6 +12,7 @@
 #include "OxbaneStudio/Views/ZorloView/VornChatWidgets.h"
 #include "OxbaneStudio/Views/ZorloView/ZorloFaceLeaving.h"
 
+#include "Platform/ViewKit/AccessibleMenu.h"
 #include "Platform/ViewKit/AnimationClock.h"
 #include "Platform/ViewKit/Environment.h"
 #include "Platform/ViewKit/FocusMark.h"
@@ -79,6 +80,9 @@ VornyHeadSheet::VornyHeadSheet(VornChatStore& store, std::function<void()> close
     : QWidget(parent)
 {
     identify(this, QStringLiteral("studio.zorlo.sheet"), QStringLiteral("Zorlo menu"));
+    // A screen reader meets a popup menu of rows, the columns and the scroll area that hold them unsaid.
+    using Platform::ViewKit::AccessibleMenu::Row;
+    Platform::ViewKit::AccessibleMenu::present(this, QStringLiteral("Zorlo menu"));
     setFixedWidth(sheetWidth);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* column = new QVBoxLayout(this);
@@ -88,9 +92,13 @@ VornyHeadSheet::VornyHeadSheet(VornChatStore& store, std::function<void()> close
     identify(chats_, QStringLiteral("studio.zorlo.chats"));
     newChat_ = sheetButton(QStringLiteral("New chat"), QStringLiteral("square.and.pencil"), this);
     identify(newChat_, QStringLiteral("studio.zorlo.newChat"));
+    Platform::ViewKit::AccessibleMenu::mark(chats_, Row::item);
+    Platform::ViewKit::AccessibleMenu::mark(newChat_, Row::item);
     column->addWidget(chats_, 0, Qt::AlignLeft);
     column->addWidget(newChat_, 0, Qt::AlignLeft);
-    column->addWidget(new ChromeRule(this));
+    auto* rule = new ChromeRule(this);
+    Platform::ViewKit::AccessibleMenu::mark(rule, Row::separator);
+    column->addWidget(rule);
     if (const auto& makeRows = VornChatParts::current().modelMenuRows) {
         // The rows come and go as the servers' model lists load; the sheet's height follows them.
         rowsArea_ = new QScrollArea(this);

@@ -5,6 +5,7 @@
 #include "StudioTestSupport.h"
 
 #include "../support/Mouse.h"
+#include "../support/UserInput.h"
 #include "OxbaneStudio/Views/Controls/StudioButton.h"
 #include "OxbaneStudio/Views/Controls/StudioText.h"
 #include "OxbaneStudio/Views/EQ/EQGraph.h"
@@ -17,9 +18,11 @@
 #include "OxbaneStudio/Views/Tracks/TracksView.h"
 #include "OxbaneStudio/Views/Theme/Fonts.h"
 #include "Platform/ViewKit/AccessibleControl.h"
+#include "Platform/ViewKit/FocusMark.h"
 #include "Platform/ViewKit/tests/PaintedTexts.h"
 #include "RuruvavOzed/Boards/EffectComponent.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QMenu>
 
@@ -449,4 +452,36 @@ TEST_F(PopoverTest, TheTrackRowsEQChipOpensThePopover) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(chip->isOpen());
     EXPECT_TRUE(chip->isOn()) << "the chip lights for the new EQ";
+}
+
+// From the keyboard, as a screen reader's user opens it: the chip reached with Tab, Space opens the popover,
+// which reads as a dialog named by its title and takes the keyboard to its first control that is on (Listen
+// is off until the track has a take).
+TEST_F(PopoverTest, OpenedFromTheKeyboardItReadsAsADialogAndHoldsTheKeyboard) {
+    open("Keys", 1);
+    // The studio's watcher of where the keyboard went, as the application starts it.
+    Platform::ViewKit::FocusMark::install();
+    TracksView view(model, rack);
+    view.resize(1180, 400);
+    view.show();
+    QApplication::setActiveWindow(&view);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    TrackEQButton* chip = view.controls().at(0)->eqButton();
+    Platform::ViewKit::FocusMark::giveKeyboard(chip);
+    ASSERT_EQ(QApplication::focusWidget(), chip);
+    user::key(Qt::Key_Space);
+    auto* popover = dynamic_cast<TrackEQPopover*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(popover);
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(popover);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->role(), QAccessible::Dialog);
+    EXPECT_EQ(read->text(QAccessible::Name), "EQ — Track 1");
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus);
+    EXPECT_TRUE(popover->isAncestorOf(focus)) << StudioTest::focusName();
+    EXPECT_TRUE(focus->isEnabled());
+    EXPECT_EQ(Platform::ViewKit::FocusMark::keyboardFocused(), focus) << "reached as Tab reaches a control";
+    popover->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(QApplication::focusWidget(), chip) << "closing gives the keyboard back";
 }

@@ -1,10 +1,12 @@
 #!/usr/bin/python3
 """Reads a popup menu of an application the way a screen reader meets it: a popup is not one of the
 application's windows in the registry's tree, so the reader learns of it from the keyboard focus landing
-on one of its rows. Listens for the focus, prints "listening" once it does, and when an element of the
-application (by process id) takes the keyboard, walks up from it to the element named <menu name> and
-prints one JSON object: {"focused": {name, role}, "rows": [{name, role, states, depth}]}, the menu's showing
-elements in tree order.
+on one of its rows. Listens for the focus, prints "listening" once it does and "heard" once the application's
+focus reaches it (the test says the focus again until then), and when an element of the application (by
+process id) then takes the keyboard, walks up from it to the element named <menu name> (else
+the nearest popup menu) and
+prints one JSON object: {"menu": {name, role}, "focused": {name, role}, "rows": [{name, role, states, depth}]}, the menu's showing
+elements in tree order; a state list holds "focused", "selected", "checked" and "disabled".
 
 Usage: read_menu.py <pid> <menu name> <seconds to wait>
 Exit status 2 when nothing of the application took the keyboard in time.
@@ -24,8 +26,11 @@ STATES = {"focused": pyatspi.STATE_FOCUSED, "selected": pyatspi.STATE_SELECTED, 
 
 def describe(node):
     states = node.getState()
-    return {"name": node.name or "", "role": node.getRoleName(),
-            "states": [word for word, state in STATES.items() if states.contains(state)]}
+    words = [word for word, state in STATES.items() if states.contains(state)]
+    # A separator is never chosen: whether it counts as on says nothing.
+    if not states.contains(pyatspi.STATE_ENABLED) and node.getRole() != pyatspi.ROLE_SEPARATOR:
+        words.append("disabled")
+    return {"name": node.name or "", "role": node.getRoleName(), "states": words}
 
 
 def walk(node, depth, out):
@@ -43,12 +48,18 @@ def walk(node, depth, out):
 
 
 def menu_around(element, name):
-    node = element
+    """The element named <menu name> above the focused one, else the nearest popup menu above it (so that a
+    menu of another name is read and told, rather than waited for)."""
+    popup = element if element.getRole() == pyatspi.ROLE_POPUP_MENU else None
+    # From the focused element's parent: a row may bear its menu's name (a picker named by its value).
+    node = element.parent
     while node is not None:
         if node.name == name:
             return node
+        if popup is None and node.getRole() == pyatspi.ROLE_POPUP_MENU:
+            popup = node
         node = node.parent
-    return None
+    return popup
 
 
 def main():
@@ -67,15 +78,22 @@ def main():
     pyatspi.Registry.registerEventListener(heard, "object:state-changed:focused")
     print("listening", flush=True)
     context = GLib.MainContext.default()
+    # The application learns of a new listener from the registry, later: until it has, it sends no focus.
+    # The test says the focus again until the reader hears it, and only then opens the menu.
+    announced = False
     while time.monotonic() <= deadline:
-        for source in reversed(focused):
+        if not announced and focused:
+            print("heard", flush=True)
+            announced = True
+            focused.clear()
+        for source in reversed(focused if announced else []):
             try:
                 menu = menu_around(source, menu_name)
                 if menu is None:
                     continue
                 rows = []
                 walk(menu, 0, rows)
-                json.dump({"focused": describe(source), "rows": rows}, sys.stdout, ensure_ascii=False)
+                json.dump({"menu": describe(menu), "focused": describe(source), "rows": rows}, sys.stdout, ensure_ascii=False)
                 return 0
             except GLib.GError:
                 continue

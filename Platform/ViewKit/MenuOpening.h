@@ -1,0 +1,27 @@
+#pragma once
+// Opening a toolkit menu (a QMenu) so that a screen reader hears it: the menu carries a name the reader
+// says as it opens, and one opened from the keyboard puts the keyboard on its first row, as a menu bar's
+// menus do (a picker's on its value), so that the reader says where the keyboard is and the arrows walk
+// on from there. A menu the
+// pointer opened leaves its rows to the pointer.
+#include <QPoint>
+#include <QString>
+
+class QAction;
+class QMenu;
+class QWidget;
+
+namespace Platform::ViewKit::MenuOpening {
+
+// Names `menu` for screen readers and, when `fromKeyboard`, has the keyboard land on its row once the
+// menu shows: the row checked now (a picker opens on its value), else the first that can be chosen.
+// For a menu opened with popup() rather than run().
+void prepare(QMenu& menu, const QString& name, bool fromKeyboard);
+
+// What a screen reader calls `widget`: the menu it opens is named after it.
+QString nameOf(QWidget* widget);
+
+// Prepares `menu` and runs it at `at` (global) as QMenu::exec does: the row chosen, or none.
+QAction* run(QMenu& menu, const QPoint& at, const QString& name, bool fromKeyboard);
+
+}  // namespace Platform::ViewKit::MenuOpening
