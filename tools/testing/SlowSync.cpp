@@ -13,8 +13,9 @@
 //
 // And a record of the main thread's file calls: with OXB_MAIN_THREAD_FILES naming a file, every call
 // above (and every sync) the main thread makes is appended to it as a line "call path" followed by
-// the short backtrace backtrace_symbols_fd(3) writes, then a blank line (a path held in memory,
-// tmpfs or the kernel's own files, is followed by " (in memory)"): the calls of this process
+// a line "#<number>" and the short backtrace backtrace_symbols_fd(3) writes, or "=<number>" alone for a
+// backtrace written before under that number, then a blank line (a path held in memory, tmpfs or
+// the kernel's own files, is followed by " (in memory)"): the calls of this process
 // alone, not of the programs it starts. The file is opened for each call, so a test that moves it
 // away starts a fresh record.
 #include <dirent.h>
@@ -159,9 +160,39 @@ bool inMemory(const char* path)
            fs.f_type == DEVPTS_SUPER_MAGIC;
 }
 
+unsigned long long backtraceTable[8192];
+
+void forgetBacktraces() { std::memset(backtraceTable, 0, sizeof backtraceTable); }
+
+// The backtrace's number (its frames' hash) shifted left, the low bit set when it was seen before.
+// Only the main thread records, so the table needs no lock.
+unsigned long long traced(void* const* frames, int count)
+{
+    unsigned long long hash = 1469598103934665603ull;
+    for (int i = 0; i < count; ++i) {
+        hash ^= reinterpret_cast<unsigned long long>(frames[i]);
+        hash *= 1099511628211ull;
+    }
+    hash = (hash >> 1) | 1; // never 0, the table's free slot
+    for (unsigned long long slot = hash % 8192, tries = 0; tries < 8192; slot = (slot + 1) % 8192, ++tries) {
+        if (backtraceTable[slot] == hash)
+            return hash << 1 | 1;
+        if (backtraceTable[slot] == 0) {
+            backtraceTable[slot] = hash;
+            break;
+        }
+    }
+    return hash << 1;
+}
+
 void append(const char* log, const char* call, const char* path, bool trace)
 {
-    const int fd = int(::syscall(SYS_openat, AT_FDCWD, log, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600));
+    // A record begun afresh (the file moved away) names its backtraces afresh.
+    int fd = int(::syscall(SYS_openat, AT_FDCWD, log, O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (fd >= 0)
+        forgetBacktraces();
+    else
+        fd = int(::syscall(SYS_openat, AT_FDCWD, log, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600));
     if (fd < 0)
         return;
     char line[1200];
@@ -170,9 +201,17 @@ void append(const char* log, const char* call, const char* path, bool trace)
     if (trace) {
         void* frames[26];
         const int count = ::backtrace(frames, 26);
-        // Past this file's own two frames (the note and the call's wrapper).
-        if (count > 2)
-            ::backtrace_symbols_fd(frames + 2, count - 2, fd);
+        // Past this file's own two frames (the note and the call's wrapper). Naming the frames looks
+        // through every library's symbols, a millisecond a call: a backtrace seen before is written
+        // as its number alone, so that the record costs the thread it watches next to nothing.
+        if (count > 2) {
+            const unsigned long long seen = traced(frames + 2, count - 2);
+            char number[32];
+            std::snprintf(number, sizeof number, "%c%llx\n", seen & 1 ? '=' : '#', seen >> 1);
+            (void)!::write(fd, number, std::strlen(number));
+            if (!(seen & 1))
+                ::backtrace_symbols_fd(frames + 2, count - 2, fd);
+        }
         (void)!::write(fd, "\n", 1);
     }
     ::close(fd);

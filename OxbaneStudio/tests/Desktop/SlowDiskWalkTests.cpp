@@ -60,16 +60,31 @@ struct FileCall {
     bool inMemory = false; // tmpfs or the kernel's own files: no disk holds the call up
 };
 
+// Backtraces are written once in a record, then named by their number (see SlowSync.cpp).
+std::map<std::string, std::vector<std::string>>& backtraces()
+{
+    static std::map<std::string, std::vector<std::string>> seen;
+    return seen;
+}
+
 std::vector<FileCall> fileCallsIn(const fs::path& log)
 {
     std::vector<FileCall> calls;
+    backtraces().clear();
     std::ifstream in(log);
-    std::string line;
+    std::string line, number;
     while (std::getline(in, line)) {
         if (line.empty())
             continue;
+        if ((line[0] == '#' || line[0] == '=') && !calls.empty()) {
+            number = line.substr(1);
+            if (line[0] == '=')
+                calls.back().frames = backtraces()[number];
+            continue;
+        }
         if (line.find('(') != std::string::npos && line.find(")[0x") != std::string::npos && !calls.empty()) {
             calls.back().frames.push_back(line);
+            backtraces()[number].push_back(line);
             continue;
         }
         const size_t space = line.find(' ');
