@@ -30,7 +30,6 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <sstream>
 #include <thread>
 #include <unistd.h>
 
@@ -171,7 +170,7 @@ std::string joined(const std::vector<std::string>& frames)
     return text;
 }
 
-// A song of two tracks, the first with a second-long take, and a WAV to import beside it.
+// A song of two tracks, the first with a second-long take, and beside it a WAV for the import.
 fs::path songWithATake(const fs::path& songs)
 {
     fs::remove_all(songs);
@@ -238,19 +237,6 @@ struct SlowDiskWalk : DesktopTest {
         fs::remove(taken, ec);
         fs::rename(callLog, taken, ec);
         return ec ? std::vector<FileCall>{} : fileCallsIn(taken);
-    }
-
-    // Waits until the window has answered within the bound for a second straight: what the step
-    // before started has settled.
-    void settle()
-    {
-        const auto deadline = std::chrono::steady_clock::now() + controlLimit;
-        auto quiet = 0ms;
-        while (quiet < 1s && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(250ms);
-            const LoopProbe::Waits waits = probe->take();
-            quiet = waits.answered > 0 && waits.longestOwn <= answerBound ? quiet + 250ms : 0ms;
-        }
     }
 
     void walk(const std::vector<Step>& steps, std::chrono::milliseconds watched)
