@@ -28,7 +28,7 @@ TrackSamples::TrackSamples(const std::map<std::int64_t, HeldSamples>& audio)
 {
     for (const auto& [id, samples] : audio)
         if (samples.file() || samples.memory())
-            emplace(id, samples.samples());
+            emplace(id, samples.view());
 }
 
 StereoPair::StereoPair(std::int64_t length)
@@ -151,6 +151,7 @@ StereoPair sumMix(const Song& song, std::int64_t length, const TrackSamples& aud
         drumBus.emplace(length);
     const bool solo = anySolo(song);
     std::array<std::optional<std::vector<float>>, 2> sends;
+    std::vector<float> read; // a track with no mapping, read whole as this sum needs it
 
     for (const Track& track : song.tracks) {
         const auto it = audio.find(track.id);
@@ -168,7 +169,7 @@ StereoPair sumMix(const Song& song, std::int64_t length, const TrackSamples& aud
                 sends[index].emplace(static_cast<std::size_t>(std::max<std::int64_t>(length, 0)), 0.0f);
             targets.sends[index].push_back(&*sends[index]);
         }
-        addTrack(track, it->second, length, curves, targets);
+        addTrack(track, it->second.all(read), length, curves, targets);
     }
 
     if (drumBus) {

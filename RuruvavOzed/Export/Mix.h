@@ -5,6 +5,7 @@
 
 #include "RuruvavOzed/Song/HeldSamples.h"
 #include "RuruvavOzed/Song/ReturnBus.h"
+#include "RuruvavOzed/Song/SampleView.h"
 
 #include <cstdint>
 #include <map>
@@ -20,8 +21,9 @@ struct Song;
 namespace Exporter {
 
 /// Each track's mono audio by track id, viewed where it is held: the studio's takes stay one
-/// copy however many mixes and hearings read them. The viewed buffers outlive the map's use.
-class TrackSamples : public std::map<std::int64_t, std::span<const float>> {
+/// copy however many mixes and hearings read them, and a track with no scratch file is read a
+/// block at a time from its takes. What is viewed outlives the map's use.
+class TrackSamples : public std::map<std::int64_t, SampleView> {
 public:
     using map::map;
     TrackSamples(const std::map<std::int64_t, std::vector<float>>& audio);

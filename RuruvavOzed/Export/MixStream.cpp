@@ -31,13 +31,13 @@ struct MixStream::State {
     Song song;
     std::int64_t length = 0;
     bool silence = false;
-    std::vector<std::span<const float>> samples; // each source's, cut at the mix's length
+    std::vector<SampleView> samples; // each source's, cut at the mix's length
     std::vector<const Track*> tracks;
     std::optional<MixBlocks> sum;
     std::optional<MasterModel> master;
     std::size_t masterLag = 0;
     std::size_t flushed = 0; // frames of silence the master was given after the mix
-    std::vector<float> clean, outLeft, outRight;
+    std::vector<float> read, clean, outLeft, outRight; // read: a block of a track with no mapping
     std::size_t outCount = 0;
 
     // The next frames out, into outLeft and outRight; false once every frame came out.
@@ -63,8 +63,7 @@ MixStream::MixStream(const Song& song, std::int64_t length, TrackSamples audio, 
         const auto it = audio.find(track.id);
         if (it == audio.end() || it->second.empty() || !sounds(track, solo))
             continue;
-        s.samples.push_back(it->second.first(static_cast<std::size_t>(
-            std::min<std::int64_t>(static_cast<std::int64_t>(it->second.size()), s.length))));
+        s.samples.push_back(it->second.first(s.length));
         s.tracks.push_back(&track);
         for (const ReturnKind kind : allReturnKinds)
             used[static_cast<std::size_t>(engineIndex(kind))] |= sendsTo(track, kind, s.song.ridesOn);
@@ -74,7 +73,7 @@ MixStream::MixStream(const Song& song, std::int64_t length, TrackSamples audio, 
         if (used[static_cast<std::size_t>(engineIndex(kind))])
             returns.push_back(kind);
     s.sum.emplace(s.song, s.length, s.tracks, returns);
-    for (auto* buffer : {&s.outLeft, &s.outRight})
+    for (auto* buffer : {&s.read, &s.outLeft, &s.outRight})
         buffer->assign(streamBlock, 0.0f);
     if (s.silence)
         s.clean.assign(streamBlock, 0.0f);
@@ -103,11 +102,11 @@ bool MixStream::State::step()
     if (frames > 0) {
         const std::int64_t from = sum->from();
         for (std::size_t k = 0; k < samples.size(); ++k) {
-            const auto size = static_cast<std::int64_t>(samples[k].size());
+            const std::int64_t size = samples[k].size();
             if (from >= size)
                 continue;
             const auto count = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(frames), size - from));
-            const float* x = samples[k].data() + from;
+            const float* x = samples[k].block(from, count, read.data());
             if (silence) {
                 std::transform(x, x + count, clean.begin(), silenceIfNotNumber);
                 x = clean.data();

@@ -20,8 +20,8 @@ class MixStream {
 public:
     static constexpr std::size_t blockFrames = 4096;
 
-    /// `length` frames of the song's mix of `audio` (viewed, not copied: the buffers outlive the
-    /// stream), run through the song's master when `throughMaster`, exactly as
+    /// `length` frames of the song's mix of `audio` (viewed, not copied, and read a block at a
+    /// time: what is viewed outlives the stream), run through the song's master when `throughMaster`, exactly as
     /// MasterModel::render runs the whole sum. With `silenceNotNumbers` every track sample that
     /// is not a number is summed as silence. Throws std::bad_alloc when a processor cannot be made.
     MixStream(const Song& song, std::int64_t length, TrackSamples audio, bool throughMaster,

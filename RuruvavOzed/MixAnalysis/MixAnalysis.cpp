@@ -181,6 +181,19 @@ int64_t countNotNumbers(std::span<const float> samples)
     return count;
 }
 
+// The same of samples read a block at a time, where they may have no mapping to view.
+int64_t countNotNumbers(const SampleView& samples)
+{
+    constexpr size_t block = 65536;
+    std::vector<float> scratch(size_t(std::min<int64_t>(samples.size(), block)));
+    int64_t count = 0;
+    for (int64_t at = 0; at < samples.size(); at += int64_t(block)) {
+        const size_t n = size_t(std::min<int64_t>(samples.size() - at, block));
+        count += countNotNumbers({samples.block(at, n, scratch.data()), n});
+    }
+    return count;
+}
+
 float silenceIfNotNumber(float x) { return std::isfinite(x) ? x : 0.0f; }
 
 } // namespace
@@ -219,10 +232,10 @@ Hearing hearTrack(const Track& track, std::span<const float> audio, int sampleRa
 Hearing hearTrack(const Track& track, const HeldSamples& audio, int sampleRate, const std::optional<TempoGrid>& grid,
                   bool ridesOn, Reading reading)
 {
-    return hearTrack(track, audio.samples(), std::max<int64_t>(audio.length(), 0), sampleRate, grid, ridesOn, reading);
+    return hearTrack(track, audio.view(), std::max<int64_t>(audio.length(), 0), sampleRate, grid, ridesOn, reading);
 }
 
-Hearing hearTrack(const Track& track, std::span<const float> audio, int64_t length, int sampleRate,
+Hearing hearTrack(const Track& track, const SampleView& audio, int64_t length, int sampleRate,
                   const std::optional<TempoGrid>& grid, bool ridesOn, Reading reading)
 {
     float staticLeft = 1, staticRight = 1;
@@ -230,12 +243,12 @@ Hearing hearTrack(const Track& track, std::span<const float> audio, int64_t leng
     const auto level = float(track.level);
     // The track at its level, pan and rides is made a second at a time as the meters ask for it,
     // never the whole stereo pair or a whole curve at once.
-    std::vector<float> left(size_t(std::max(sampleRate, 1))), right(left.size());
+    std::vector<float> left(size_t(std::max(sampleRate, 1))), right(left.size()), read(left.size());
     const Rides::Curves any = Rides::curves(track, ridesOn, 0, audio.empty() ? 0 : 1);
     const bool plain = !any.gain && !any.panLeft && !any.panRight;
     // Samples that are not numbers are heard as silence (see `hear`); so is a product too large
     // for a float, which would reach the meter as an infinity.
-    const auto held = int64_t(audio.size());
+    const int64_t held = audio.size();
     const Source source = [&](int64_t from, int32_t n) {
         // Past what is held the track is silent; its rides still shape nothing there.
         const int32_t inHeld = int32_t(std::clamp<int64_t>(held - from, 0, n));
@@ -243,8 +256,8 @@ Hearing hearTrack(const Track& track, std::span<const float> audio, int64_t leng
             std::fill(left.begin() + inHeld, left.begin() + n, 0.0f);
             std::fill(right.begin() + inHeld, right.begin() + n, 0.0f);
         }
+        const float* x = inHeld > 0 ? audio.block(from, size_t(inHeld), read.data()) : nullptr;
         if (plain) {
-            const float* x = audio.data() + from;
             for (int32_t k = 0; k < inHeld; ++k) {
                 const float g = x[k] * level;
                 left[size_t(k)] = silenceIfNotNumber(g * staticLeft);
@@ -254,15 +267,15 @@ Hearing hearTrack(const Track& track, std::span<const float> audio, int64_t leng
         }
         const Rides::Curves curves = Rides::curves(track, ridesOn, from, n);
         for (int32_t k = 0; k < inHeld; ++k) {
-            const size_t i = size_t(from + k), c = size_t(k);
-            const float g = audio[i] * level * (curves.gain ? (*curves.gain)[c] : 1.0f);
+            const size_t c = size_t(k);
+            const float g = x[c] * level * (curves.gain ? (*curves.gain)[c] : 1.0f);
             left[c] = silenceIfNotNumber(g * (curves.panLeft ? (*curves.panLeft)[c] : staticLeft));
             right[c] = silenceIfNotNumber(g * (curves.panRight ? (*curves.panRight)[c] : staticRight));
         }
         return std::pair<const float*, const float*>(left.data(), right.data());
     };
     Hearing hearing = hearFrom(source, length, true, sampleRate, grid, reading);
-    hearing.notNumbers = countNotNumbers(audio.first(size_t(std::min(held, length))));
+    hearing.notNumbers = countNotNumbers(audio.first(length));
     return hearing;
 }
 

@@ -54,8 +54,8 @@ Hearing hearTrack(const Track& track, std::span<const float> audio, int sampleRa
 // read from the scratch file or buffer it is held in.
 Hearing hearTrack(const Track& track, const HeldSamples& audio, int sampleRate, const std::optional<TempoGrid>& grid,
                   bool ridesOn, Reading reading = Reading::full);
-// The same of `length` samples of which `audio` holds the first ones.
-Hearing hearTrack(const Track& track, std::span<const float> audio, int64_t length, int sampleRate,
+// The same of `length` samples of which `audio` holds the first ones, read a block at a time.
+Hearing hearTrack(const Track& track, const SampleView& audio, int64_t length, int sampleRate,
                   const std::optional<TempoGrid>& grid, bool ridesOn, Reading reading = Reading::full);
 
 // The song's whole mix, `length` samples, as it leaves the master bus: the tracks summed as an

@@ -23,4 +23,11 @@ std::span<const float> HeldSamples::samples() const
     return held.first(std::size_t(std::clamp<std::int64_t>(length_, 0, std::int64_t(held.size()))));
 }
 
+SampleView HeldSamples::view() const
+{
+    if (file_ && !file_->mapped())
+        return SampleView(*file_, length_);
+    return samples();
+}
+
 } // namespace RuruvavOzed

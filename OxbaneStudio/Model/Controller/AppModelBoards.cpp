@@ -120,6 +120,46 @@ void renderDry(std::int64_t track, const SongDocument& document, std::int64_t le
     dry.peaks = Render::fileOverview(*dry.file, overviewBucket);
 }
 
+// The print made as it is read, for a track with no scratch file to print into: a read that
+// follows the last one carries the print on, one before it (the audition starting over) prints
+// again from the start, one past it prints up to it; a block's memory, however long the track. A
+// board that cannot print is heard dry, as it plays.
+AudioEngine::TrackFile printedAsRead(std::shared_ptr<BoardChain> chain, AudioEngine::TrackFile dry, std::int64_t total)
+{
+    struct Printing {
+        std::shared_ptr<BoardChain> chain;
+        AudioEngine::TrackFile dry;
+        std::unique_ptr<BoardChain::Stream> print;
+        std::int64_t at = 0; // the print's next frame
+        std::vector<float> skipped;
+    };
+    auto printing = std::make_shared<Printing>();
+    printing->chain = std::move(chain);
+    printing->dry = std::move(dry);
+    return SampleFile::readingThrough(total, [printing, total](std::int64_t at, std::size_t n, float* out) {
+        Printing& p = *printing;
+        try {
+            if (!p.print || at < p.at) {
+                p.print.reset(); // it holds the chain until it ends
+                p.print = std::make_unique<BoardChain::Stream>(*p.chain, total, readingFrom(p.dry));
+                p.at = 0;
+            }
+            p.skipped.resize(std::size_t(streamBlock));
+            while (p.at < at) {
+                const std::size_t skip = std::size_t(std::min(streamBlock, at - p.at));
+                p.print->read(skip, p.skipped.data());
+                p.at += std::int64_t(skip);
+            }
+            p.print->read(n, out);
+            p.at += std::int64_t(n);
+        } catch (const std::exception&) {
+            p.print.reset();
+            p.dry->read(at, n, out);
+        }
+        return 0;
+    });
+}
+
 } // namespace
 
 std::vector<float> AppModel::dryAudio(std::int64_t track)
@@ -537,15 +577,10 @@ void AppModel::preEQAudio(std::int64_t track, std::function<void(HeldSamples)> d
                 if (!dry)
                     dry = Render::trackFile(track, *source, length, SampleFile::scratchFolder());
             } catch (const std::system_error&) {
-                // No scratch file: the track and its print in memory.
-                std::vector<float> samples;
-                Render::track(track, *source, length, samples);
-                if (chain)
-                    try {
-                        samples = chain->render(samples);
-                    } catch (const std::exception&) {
-                    }
-                return HeldSamples(std::make_shared<const std::vector<float>>(std::move(samples)));
+                // No scratch file: the track read straight from its takes and its print made as
+                // the audition reads it, a block at a time rather than whole into memory.
+                dry = Render::playedFromTakes(track, source, length);
+                return HeldSamples(chain ? printedAsRead(chain, dry, length) : dry);
             }
             if (chain)
                 try {

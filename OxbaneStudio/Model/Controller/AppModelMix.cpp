@@ -154,15 +154,13 @@ void AppModel::mixAudio(std::function<void(std::optional<MixAudio>)> done)
          mix = std::move(mix)]() mutable {
             Gathered gathered;
             for (const std::int64_t id : toRender) {
-                // Into a scratch file where one can be made; else into memory, which the mix's
-                // readers need whole.
+                // Into a scratch file where one can be made; else read straight from the takes a
+                // block at a time as the mix's readers go, never whole into memory.
                 try {
                     mix.audio[id] = HeldSamples(
                         Render::trackFile(id, *source, mix.length, SampleFile::scratchFolder(), &gathered.unread));
                 } catch (const std::exception&) {
-                    auto rendered = std::make_shared<std::vector<float>>();
-                    Render::track(id, *source, mix.length, *rendered);
-                    mix.audio[id] = HeldSamples(std::shared_ptr<const std::vector<float>>(std::move(rendered)));
+                    mix.audio[id] = HeldSamples(Render::playedFromTakes(id, source, mix.length, &gathered.unread));
                 }
             }
             {

@@ -11,6 +11,7 @@
 #include "RuruvavOzed/Boards/EQShape.h"
 #include "RuruvavOzed/Boards/EffectComponent.h"
 #include "RuruvavOzed/Boards/SpacePedal.h"
+#include "RuruvavOzed/MixAnalysis/MixAnalysis.h"
 #include "RuruvavOzed/Song/Render.h"
 #include "RuruvavOzed/Song/SongDocument.h"
 #include "RuruvavOzed/Song/WAVFile.h"
@@ -18,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <iostream>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -432,14 +435,14 @@ TEST_F(PlayingBoards, AKnobChangeWhilePlayingArrivesAfterOneWindowRenderCrossfad
 namespace {
 
 // What the child of the test below found, one line each, for the parent to compare.
-std::string heardWithNoRoomForScratchFiles(const fs::path& disk, const fs::path& found)
+// A disk of the child's own, full, as the scratch folder: the scratch files' first write is
+// refused. False where no disk can be mounted.
+bool scratchOnAFullDisk(const fs::path& disk)
 {
-    std::ofstream out(found);
-    // A disk of the child's own, full: the scratch files' first write is refused.
     fs::create_directories(disk);
     if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
         ::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
-        return "no small disk";
+        return false;
     {
         std::ofstream filler(disk / "filler", std::ios::binary);
         const std::string page(4096, 'x');
@@ -447,12 +450,63 @@ std::string heardWithNoRoomForScratchFiles(const fs::path& disk, const fs::path&
             filler.flush();
     }
     SampleFile::setScratchFolder(disk);
-    // The workers start here, in the child's mount namespace, where the disk is full.
-    StudioTest::Studio studio;
-    AppModel& model = *studio.model;
-    SpacePedals::registerAll();
-    model.doc = StudioTest::makeSong(disk.parent_path() / "Full.talvek", "Full");
-    model.engine.prepareHeadless(double(rate));
+    return true;
+}
+
+// What a child below writes on its full disk: `out` gets what it found, said.txt beside it what
+// it measured.
+using FullDiskChild = std::string (*)(AppModel& model, std::ostream& out, const fs::path& folder);
+
+// Runs `child` in a process of its own (a test program of its own, whose scratch folders are its
+// own: it is told the parent's), on a studio whose scratch folder is on a full disk and whose song
+// has a track 1, and gives what it found, or nothing when no disk can be mounted.
+std::optional<std::string> foundInAChild(const std::string& name, FullDiskChild child)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string variable = "OXB_FULL_DISK_TEST_" + name;
+    const char* given = std::getenv(variable.c_str());
+    const fs::path folder = given ? fs::path(given) : StudioTest::scratch(name);
+    ::setenv(variable.c_str(), folder.c_str(), 1);
+    const fs::path found = folder / "found.txt";
+    EXPECT_EXIT(
+        {
+            std::ofstream out(found);
+            if (!scratchOnAFullDisk(folder / "disk")) {
+                out << "no small disk";
+                std::_Exit(0);
+            }
+            // The workers start here, in the child's mount namespace, where the disk is full.
+            StudioTest::Studio studio;
+            AppModel& model = *studio.model;
+            SpacePedals::registerAll();
+            model.doc = StudioTest::makeSong(folder / "Full.talvek", "Full");
+            model.engine.prepareHeadless(double(rate));
+            out << child(model, out, folder);
+            out.close();
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    ::unsetenv(variable.c_str());
+    // What the child measured, for the log.
+    if (std::ifstream said(folder / "said.txt"); said)
+        std::cout << said.rdbuf();
+    std::ifstream in(found);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (text == "no small disk")
+        return std::nullopt;
+    return text;
+}
+
+struct BoardsOnAFullDisk : ::testing::Test {
+    void SetUp() override
+    {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "a mount namespace of the test's own needs root";
+    }
+};
+
+std::string heardWithNoRoomForScratchFiles(AppModel& model, std::ostream& out, const fs::path&)
+{
     addTake(model, 3);
     const std::vector<float> dry = model.dryAudio(1);
     const auto settled = [&] { return StudioTest::waitUntil([&] { return model.rendering.empty(); }); };
@@ -477,29 +531,130 @@ std::string heardWithNoRoomForScratchFiles(const fs::path& disk, const fs::path&
 // Where no scratch file can be made (the disk is full) a track is heard straight from its take,
 // read a block at a time through its ring as any track, never rendered whole into memory; a board
 // has nowhere to print to, so its track plays as recorded too; and the message line says why once.
-TEST(BoardsOnAFullDisk, ATrackPlaysFromItsTakeAndTheMessageSaysWhyOnce)
+TEST_F(BoardsOnAFullDisk, ATrackPlaysFromItsTakeAndTheMessageSaysWhyOnce)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "a mount namespace of the test's own needs root";
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    // The child runs in a test program of its own, whose scratch folders are its own: it is told
-    // the parent's.
-    const char* given = std::getenv("OXB_FULL_DISK_TEST");
-    const fs::path folder = given ? fs::path(given) : StudioTest::scratch("boards-full-disk");
-    ::setenv("OXB_FULL_DISK_TEST", folder.c_str(), 1);
-    const fs::path disk = folder / "disk", found = folder / "found.txt";
-    EXPECT_EXIT(
-        {
-            const std::string end = heardWithNoRoomForScratchFiles(disk, found);
-            std::ofstream(found, std::ios::app) << end;
-            std::_Exit(0);
-        },
-        ::testing::ExitedWithCode(0), "");
-    ::unsetenv("OXB_FULL_DISK_TEST");
-    std::ifstream in(found);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (text == "no small disk")
+    const std::optional<std::string> found = foundInAChild("boards-full-disk", heardWithNoRoomForScratchFiles);
+    if (!found)
         GTEST_SKIP() << "no small disk can be mounted here";
     const std::string why = "⚠︎ Cannot write the audio's scratch file: No space left on device. The track plays as recorded.";
-    EXPECT_EQ(text, "settled 1\nwithout a board: the take; " + why + "\nsettled 1\nwith a board: the take; Saved.\ndone");
+    EXPECT_EQ(*found, "settled 1\nwithout a board: the take; " + why + "\nsettled 1\nwith a board: the take; Saved.\ndone");
+}
+
+namespace {
+
+// The process's resident memory and its peak since the last reset, in bytes.
+std::int64_t residentKB(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0)
+            return std::atoll(line.c_str() + std::strlen(field));
+    return -1;
+}
+
+// The peak memory `step` adds above what the process held before it, in MB.
+template <class Step>
+double peakAddedMB(Step&& step)
+{
+    std::ofstream("/proc/self/clear_refs") << "5"; // the peak starts again from what is resident
+    const std::int64_t before = residentKB("VmRSS:");
+    step();
+    return double(residentKB("VmHWM:") - before) / 1024.0;
+}
+
+std::vector<float> heldOf(const HeldSamples& audio, std::int64_t length)
+{
+    std::vector<float> samples(std::size_t(std::max<std::int64_t>(length, 0)), 0.0f);
+    if (audio.file())
+        audio.file()->read(0, samples.size(), samples.data());
+    else if (audio.memory())
+        std::copy_n(audio.memory()->begin(), std::min(samples.size(), audio.memory()->size()), samples.begin());
+    return samples;
+}
+
+// What the child of the test below found: the mix for the assistant's hearing and the master
+// match, its hearing, and the EQ audition with and without a board, on a full disk against the
+// same made in memory; and the memory each added. OXB_FULL_DISK_SECONDS sets the take's length.
+std::string mixedWithNoRoomForScratchFiles(AppModel& model, std::ostream& out, const fs::path& folder)
+{
+    const char* seconds = std::getenv("OXB_FULL_DISK_SECONDS");
+    addTake(model, seconds ? std::atoi(seconds) : 40);
+    model.rebuild({1});
+    if (!StudioTest::waitUntil([&] { return model.rendering.empty(); }))
+        return "not settled";
+    const double trackMB = double(model.doc->song.exportLength()) * sizeof(float) / (1024.0 * 1024.0);
+
+    // As a user has them: asked for on the window's thread, made on a worker.
+    std::optional<AppModel::MixAudio> mix;
+    std::optional<Hearing> hearing;
+    const double mixMB = peakAddedMB([&] {
+        model.mixAudio([&](std::optional<AppModel::MixAudio> got) { mix = std::move(got); });
+        StudioTest::waitUntil([&] { return mix.has_value(); });
+        if (mix)
+            hearing = MixAnalysis::hearMix(model.doc->song, mix->audio, mix->length);
+    });
+    if (!mix || !hearing)
+        return "no mix";
+    std::vector<float> mixed;
+    Render::track(1, *model.doc, mix->length, mixed);
+    out << "mix: " << (heldOf(mix->audio.at(1), mix->length) == mixed ? "the take" : "other") << "; hearing: "
+        << (*hearing == MixAnalysis::hearMix(model.doc->song, {{1, mixed}}, mix->length) ? "the same" : "other")
+        << "\n";
+
+    const Board dust = boardOf("Dust", SpacePedal::tape, {{"3", 6}});
+    struct Case {
+        const char* what;
+        std::optional<Board> board;
+    };
+    double auditionMB = 0;
+    for (const Case& c : {Case{"no board", std::nullopt}, Case{"a board", dust}}) {
+        model.doc->song.attach(c.board, 1);
+        const std::vector<float> dry = model.dryAudio(1);
+        const std::vector<float> expected = c.board ? BoardChain(*c.board, double(rate)).render(dry) : dry;
+        std::optional<HeldSamples> heard;
+        bool same = true;
+        auditionMB = std::max(auditionMB, peakAddedMB([&] {
+            model.preEQAudio(1, [&](HeldSamples audio) { heard = std::move(audio); });
+            StudioTest::waitUntil([&] { return heard.has_value(); });
+            if (!heard || !heard->file())
+                return;
+            // As the audition's worker reads it, a block at a time: a block far in first, then
+            // from the start, as when it starts over.
+            const std::int64_t length = heard->length();
+            same = length == std::int64_t(expected.size());
+            std::vector<float> block(4096);
+            const auto matches = [&](std::int64_t at) {
+                const std::size_t n = std::size_t(std::min<std::int64_t>(4096, length - at));
+                heard->file()->read(at, n, block.data());
+                return std::equal(block.begin(), block.begin() + std::ptrdiff_t(n), expected.begin() + at);
+            };
+            same = same && matches(length / 2);
+            for (std::int64_t at = 0; same && at < length; at += 4096)
+                same = matches(at);
+        }));
+        if (!heard)
+            return "no audition";
+        out << "audition with " << c.what << ": " << (!heard->file() ? "in memory" : same ? "the same" : "other") << "\n";
+    }
+    std::ofstream(folder / "said.txt")
+        << "A " << trackMB << " MB track on a full disk: the mix and its hearing added " << mixMB
+        << " MB, the audition " << auditionMB << " MB\n";
+    // Memory stays flat in the track's length: far under one copy of it.
+    out << "memory: " << (std::max(mixMB, auditionMB) < std::max(trackMB / 4, 8.0) ? "flat" : "whole") << "\n";
+    return "done";
+}
+
+} // namespace
+
+// Where no scratch file can be made, the mix the assistant hears and the master match reads, and
+// the EQ audition's track and print, are read straight from the take a block at a time as their
+// readers go: the same samples as with a scratch file, and a block's memory however long the track.
+TEST_F(BoardsOnAFullDisk, TheMixAndTheAuditionReadTheTakeABlockAtATime)
+{
+    const std::optional<std::string> found = foundInAChild("mix-full-disk", mixedWithNoRoomForScratchFiles);
+    if (!found)
+        GTEST_SKIP() << "no small disk can be mounted here";
+    EXPECT_EQ(*found, "mix: the take; hearing: the same\naudition with no board: the same\naudition with a board: "
+                    "the same\nmemory: flat\ndone");
 }
