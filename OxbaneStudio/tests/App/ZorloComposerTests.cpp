@@ -667,8 +667,10 @@ TEST_F(Composer, TheModelMenuPicksMarksAndRetries)
         QAccessibleInterface* other = QAccessible::queryAccessibleInterface(one(menu, "panel.vorny.model.device.b.org/tiny-7b"));
         ASSERT_TRUE(picked && other);
         EXPECT_EQ(picked->text(QAccessible::Name), "tiny-7b");
-        EXPECT_TRUE(picked->state().selected) << "the pick reads as selected";
-        EXPECT_FALSE(other->state().selected);
+        EXPECT_EQ(picked->role(), QAccessible::MenuItem);
+        EXPECT_TRUE(picked->state().checkable && picked->state().checked) << "the pick reads as checked, as a menu's pick does";
+        EXPECT_TRUE(other->state().checkable);
+        EXPECT_FALSE(other->state().checked);
     }
     // Offline, failed, empty and still loading ("Loft": no list read yet), beside the loaded ones.
     for (const char* text : {"Old box is offline", "Attic did not answer.", "No models to list.", "Reading this server's models"}) {
