@@ -5,6 +5,7 @@
 #include "VorndocRender/Runtime/BindingInternalError.h"
 #include "VorndocRender/Runtime/VornDocError.h"
 
+#include <QFutureWatcher>
 #include <QPromise>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
@@ -181,11 +182,20 @@ QFuture<void> VornDocViewModel::runParse(const QString& text)
         outcome.succeeded = true;
         return outcome;
     };
-    QtConcurrent::run(std::move(work)).then(this, [this, promise](Outcome outcome) {
-        if (!promise->isCanceled()) publish(std::move(outcome));
+    // The outcome comes back through a watcher that lives on the view model's thread: the future posts
+    // its end to the watcher under the future's own lock, so the worker never reaches the view model (a
+    // continuation on the view model itself was called on the worker, which read the view model there
+    // while its thread could be ending it). A view model that ends first takes its watcher with it and
+    // nothing is handed over. The outcome is the worker's until the future has finished, then the view
+    // model's alone: taken from the future, not copied.
+    auto* watcher = new QFutureWatcher<Outcome>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, promise] {
+        watcher->deleteLater();
+        if (!promise->isCanceled()) publish(watcher->future().takeResult());
         setIsParsing(false);
         promise->finish();
     });
+    watcher->setFuture(QtConcurrent::run(std::move(work)));
     return handle;
 }
 
