@@ -128,10 +128,10 @@ std::vector<std::string> LoopbackModelServer::chats()
     return chats_;
 }
 
-bool LoopbackModelServer::waitForChat(std::chrono::milliseconds limit)
+bool LoopbackModelServer::waitForChats(size_t count, std::chrono::milliseconds limit)
 {
     std::unique_lock guard(lock_);
-    return arrived_.wait_for(guard, limit, [this] { return !chats_.empty(); });
+    return arrived_.wait_for(guard, limit, [this, count] { return chats_.size() >= count; });
 }
 
 bool LoopbackModelServer::waitForModelList(std::chrono::milliseconds limit)

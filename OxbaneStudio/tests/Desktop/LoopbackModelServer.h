@@ -29,7 +29,9 @@ public:
     // The bodies of the chat requests received so far.
     std::vector<std::string> chats();
     // Waits until a chat request has come (true), or `limit` has passed without one.
-    bool waitForChat(std::chrono::milliseconds limit);
+    bool waitForChat(std::chrono::milliseconds limit) { return waitForChats(1, limit); }
+    // Waits until `count` chat requests have come in all.
+    bool waitForChats(size_t count, std::chrono::milliseconds limit);
     // Waits until the studio has asked for the list of models.
     bool waitForModelList(std::chrono::milliseconds limit);
 
