@@ -4,6 +4,7 @@
 
 #include "OxbaneStudio/Model/Controller/AppModel.h"
 #include "OxbaneStudio/Model/Controller/Background.h"
+#include "OxbaneStudio/Model/Controller/ProgressHandOver.h"
 
 #include "RuruvavOzed/Boards/BoardChain.h"
 #include "RuruvavOzed/Export/LoudnessTarget.h"
@@ -12,8 +13,6 @@
 #include <QCoreApplication>
 #include <QPointer>
 
-#include <algorithm>
-#include <atomic>
 #include <map>
 
 namespace OxbaneStudio {
@@ -45,21 +44,11 @@ std::function<void(double)> AppModel::busyReporter()
 {
     QPointer<AppModel> self(this);
     std::weak_ptr<RenderCancel> job = busyCancel_;
-    auto shown = std::make_shared<std::atomic<int>>(0);
-    return [self, job, shown](double fraction) {
-        // Whole percents only: a job reporting often posts at most a hundred times.
-        const int percent = std::clamp(int(fraction * 100), 0, 100);
-        if (shown->exchange(percent) == percent)
-            return;
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, job, percent] {
-                const auto running = job.lock();
-                if (self && running && self->busyCancel_ == running)
-                    self->publish(&AppModel::busyProgress, std::optional<double>(percent / 100.0));
-            },
-            Qt::QueuedConnection);
-    };
+    return ProgressHandOver::reporter([self, job](int percent) {
+        const auto running = job.lock();
+        if (self && running && self->busyCancel_ == running)
+            self->publish(&AppModel::busyProgress, std::optional<double>(percent / 100.0));
+    });
 }
 
 void AppModel::stopBusy()
