@@ -94,7 +94,17 @@ VornDocViewModel::VornDocViewModel(std::shared_ptr<VornDocParsing> parser, QObje
     connect(debounceTimer_, &QTimer::timeout, this, &VornDocViewModel::debounceTimerFired);
 }
 
-VornDocViewModel::~VornDocViewModel() = default;
+VornDocViewModel::~VornDocViewModel()
+{
+    // A parse whose end has not been handed over yet keeps its watcher past the view model: the outcome is
+    // let go on this thread once the end has come, never while the worker's hand-over may still be on
+    // its way (ended here at once, it was ended beside the worker's last writes to it).
+    for (auto* watcher : findChildren<QFutureWatcher<Outcome>*>(Qt::FindDirectChildrenOnly)) {
+        watcher->disconnect(this);
+        watcher->setParent(nullptr);
+        connect(watcher, &QFutureWatcherBase::finished, watcher, &QObject::deleteLater);
+    }
+}
 
 void VornDocViewModel::setMode(VornDocDisplayMode mode)
 {
@@ -190,6 +200,8 @@ QFuture<void> VornDocViewModel::runParse(const QString& text)
     // model's alone: taken from the future, not copied.
     auto* watcher = new QFutureWatcher<Outcome>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, promise] {
+        // Handed over: no longer one of the view model's parses under way.
+        watcher->setParent(nullptr);
         watcher->deleteLater();
         if (!promise->isCanceled()) publish(watcher->future().takeResult());
         setIsParsing(false);
