@@ -6,7 +6,9 @@
 #include <QCoreApplication>
 #include <QFloat16>
 #include <QPointer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QVector3D>
@@ -228,9 +230,19 @@ std::map<const QImage*, Light>& lights() {
     return made;
 }
 
+// Where the lights' files go: the user's runtime folder, which lives in memory, when the session has
+// one, so that the renderer's read of a light as a 3D view's first frame is synced (while the window
+// waits for that sync) never waits on a busy disk; else the temporary folder.
+QString lightsFolderTemplate() {
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    const QFileInfo folder(runtime);
+    const QString under = !runtime.isEmpty() && folder.isDir() && folder.isWritable() ? runtime : QDir::tempPath();
+    return QDir(under).filePath(QStringLiteral("oxbane-rooms-XXXXXX"));
+}
+
 // The file of a baked light, under a name of its own.
 QUrl write(const QByteArray& bytes) {
-    static QTemporaryDir folder;
+    static QTemporaryDir folder(lightsFolderTemplate());
     static std::atomic<int> files = 0;
     if (Leaving::underWay()) return {};
     if (!folder.isValid() || bytes.isEmpty()) return {};
