@@ -1,5 +1,6 @@
 #include "OxbaneStudio/Model/Controller/SongOwner.h"
 
+#include "OxbaneStudio/Model/Controller/Background.h"
 #include "OxbaneStudio/Model/Controller/OrphanAudio.h"
 #include "RuruvavOzed/Song/AtomicFile.h"
 
@@ -20,19 +21,22 @@ void SongOwner::Hold::take()
         lock.take(folder);
 }
 
-void SongOwner::Hold::release()
+void SongOwner::Hold::release(bool wait)
 {
     // At the quit a write of the quit's own may still be taking the lock: the process's end lets the
     // kernel drop it, and the window's thread does not wait for that write's disk.
-    std::unique_lock guard(mutex, std::try_to_lock);
-    if (guard)
-        lock.release();
+    std::unique_lock guard(mutex, std::defer_lock);
+    if (wait)
+        guard.lock();
+    else if (!guard.try_lock())
+        return;
+    lock.release();
 }
 
 SongOwner::SongOwner(fs::path folder, std::optional<SongLock> lock, std::function<void(const Outcome&)> told,
                      std::function<void()> ended)
     : folder_(std::move(folder)), hold_(std::make_shared<Hold>()), onTold_(std::move(told)), onEnded_(std::move(ended)),
-      queue_([this](bool ok) { this->told(ok); })
+      answers_(std::make_unique<QObject>()), queue_([this](bool ok) { this->told(ok); })
 {
     hold_->asked = lock.has_value();
     if (lock)
@@ -44,6 +48,8 @@ SongOwner::~SongOwner() = default;
 
 std::optional<SongLock::Identity> SongOwner::identity() const
 {
+    if (releasing_)
+        return releasingIdentity_;
     std::unique_lock guard(hold_->mutex, std::try_to_lock);
     return guard ? hold_->lock.identity() : std::nullopt;
 }
@@ -155,8 +161,23 @@ void SongOwner::close()
 
 void SongOwner::endIfDone()
 {
-    if (closed_ && !ended_ && !queue_.pending() && finishing.empty())
-        end();
+    if (closed_ && !ended_ && !releasing_ && !queue_.pending() && finishing.empty())
+        letGo();
+}
+
+void SongOwner::letGo()
+{
+    releasingIdentity_ = identity();
+    releasing_ = true;
+    inBackground<bool>(
+        answers_.get(), [hold = hold_] {
+            hold->release(true);
+            return true;
+        },
+        [this](bool) {
+            if (!ended_)
+                end(true);
+        });
 }
 
 void SongOwner::whenEnded(std::function<void()> then)
@@ -170,7 +191,9 @@ void SongOwner::whenEnded(std::function<void()> then)
 void SongOwner::finish()
 {
     queue_.finish();
-    endIfDone();
+    // Whoever waits here reads the song next: the lock is gone before this returns.
+    if (closed_ && !ended_ && !queue_.pending() && finishing.empty())
+        end(true);
 }
 
 bool SongOwner::endWithin(std::chrono::milliseconds limit)
@@ -178,14 +201,15 @@ bool SongOwner::endWithin(std::chrono::milliseconds limit)
     const bool inPlace = queue_.finishWithin(limit);
     closed_ = true;
     if (!ended_)
-        end();
+        end(false);
     return inPlace;
 }
 
-void SongOwner::end()
+void SongOwner::end(bool waitForLock)
 {
     ended_ = true;
-    hold_->release();
+    releasing_ = false;
+    hold_->release(waitForLock);
     for (const std::function<void()>& then : std::exchange(whenEnded_, {}))
         then();
     if (onEnded_)

@@ -9,8 +9,10 @@
 // into it); the close's write, and the write of every take finished after the close, has landed or
 // failed and what it came to has been said; then the lock goes. So no studio, this one reopening
 // the song or another, reads song.json before the close's write is in it, and no take finished
-// after the close lands in a folder nobody holds. The quit ends the owner within its bound instead:
-// the lock goes once the writes landed or the bound passed, as the process ends.
+// after the close lands in a folder nobody holds. The lock's file is removed on a worker (its folder
+// may sit on a busy disk) and the end is told on this thread only once it is gone; meanwhile the
+// owner still names the song as its own. The quit ends the owner within its bound instead: the lock
+// goes once the writes landed or the bound passed, as the process ends.
 //
 // Main thread only. When the open brought no lock (a song just made), the song's first write
 // takes it on the writer's thread, as making the lock file waits for the disk.
@@ -19,6 +21,8 @@
 #include "RuruvavOzed/Engine/AudioEngine.h"
 #include "RuruvavOzed/Song/QueuedWrites.h"
 #include "RuruvavOzed/Song/SongDocument.h"
+
+#include <QObject>
 
 #include <atomic>
 #include <chrono>
@@ -121,7 +125,8 @@ private:
         std::filesystem::path folder;
         std::atomic<bool> asked{false}; // taken, or tried and not to be tried again
         void take();
-        void release();
+        // `wait`: for a write or a worker still holding the lock (else the process's end lets it go).
+        void release(bool wait);
     };
     // What the last write left, and the file it left: a write of the same song over that same file
     // looks at the file and writes nothing when it still holds them.
@@ -133,7 +138,9 @@ private:
     static std::function<bool()> write(RuruvavOzed::SongDocument document, std::shared_ptr<Save> save,
                                        std::shared_ptr<Hold> hold, bool held, bool sweep);
     void told(bool ok);
-    void end();
+    // The close's end: the lock let go on a worker, then `end`.
+    void letGo();
+    void end(bool waitForLock);
 
     std::filesystem::path folder_;
     std::shared_ptr<Hold> hold_;
@@ -144,6 +151,9 @@ private:
     std::shared_ptr<Save> newest_; // of the newest write given
     bool closed_ = false;
     bool ended_ = false;
+    bool releasing_ = false; // the lock is being let go on a worker; the end follows
+    std::optional<SongLock::Identity> releasingIdentity_;
+    std::unique_ptr<QObject> answers_; // the worker's answer comes only while the owner is there
     RuruvavOzed::QueuedWrites queue_; // last: it goes first, waiting for its writer
 };
 
