@@ -80,4 +80,6 @@ void hook(void (*atQuit)(), void (*atEnd)()) {
     if (std::find(hooks().begin(), hooks().end(), Hook{atQuit, atEnd}) == hooks().end()) hooks().emplace_back(atQuit, atEnd);
 }
 
+void endBeforeTheStaticsMadeSoFar() { std::atexit(end); }
+
 } // namespace PedalKitViews::Leaving

@@ -14,5 +14,10 @@ void begin();
 // for, the last hooked first. The hooks are the application's: an application made after it has gone
 // starts with none. From the main thread, with the application made.
 void hook(void (*atQuit)(), void (*atEnd)());
+// Has the process's exit run the end (as `hook` has it) before whatever statics the libraries made
+// since it was hooked: an exit's handlers run last made first, and the QML and Qt Quick 3D libraries
+// make theirs with the first picture, after the hook, so that the exit took them from under the
+// picture still drawing. The pictures thread asks once its first picture is made. From any thread.
+void endBeforeTheStaticsMadeSoFar();
 
 } // namespace PedalKitViews::Leaving

@@ -98,6 +98,10 @@ private:
         // Only whether the asker is still there is read here; it is never touched off its thread.
         if (ask.context.isNull() || Leaving::underWay()) return dropOnMainThread(std::move(ask));
         QImage image = ask.make();
+        if (!madeOne_) {
+            madeOne_ = true;
+            Leaving::endBeforeTheStaticsMadeSoFar();
+        }
         if (Leaving::underWay()) return dropOnMainThread(std::move(ask));
         QCoreApplication::postEvent(&answers_, new Answer(std::move(ask), std::move(image)));
     }
@@ -111,6 +115,7 @@ private:
     QuickPicture::Stage* stage_;
     QObject runner_;
     Answers answers_;
+    bool madeOne_ = false; // this thread only
     std::mutex lock_;
     std::deque<Ask> asks_;
 };

@@ -97,28 +97,35 @@ QString runAlone(const char* variable, const char* test) {
 // The test programs leave with exit() and their application still made: no post routine runs, and the
 // exit's handlers take Qt Quick's statics away. A board picture is under way when the process exits, with
 // more asked for behind it; the exit waits for the one under way to stop (it says "ended" before the
-// process goes) and for none of the others, and the process ends cleanly.
+// process goes) and for none of the others, and the process ends cleanly. The picture under way is a
+// later one than the first: the QML and Qt Quick 3D libraries make statics of their own with the first,
+// after the end was hooked, and the exit took them from under the picture drawing (a crash at every exit
+// during the second picture) until the pictures thread hooked the end again behind them. An exit during
+// the first picture may still find them gone: no exit can order itself before what is made after it.
 TEST(PedalKit3DLeaving, APictureUnderWayAtTheProcessExitStopsBeforeTheExitGoesOn) {
     if (qEnvironmentVariableIsSet("OXB_LEAVING_EXIT")) {
         static QObject asker;
-        static std::atomic<bool> running = false;
+        static std::atomic<int> begun = 0;
+        static std::atomic<int> made = 0;
         static PedalKit::PedalBoardScene scene({}, PedalKit::BoardStage::floating(), PedalKit::PedalBoardScene::boardLean);
         scene.set({{"drive", PedalKit::PedalLooks::look("Tube Screamer", PedalKit::PedalFamily::drive), 7.9},
                    {"delay", PedalKit::PedalLooks::look("Tape Echo", PedalKit::PedalFamily::delay), 13.3}});
         for (int i = 0; i < 20; ++i)
             PictureThread::make(&asker, [] {
-                running = true;
+                ++begun;
                 const QImage image = boardPicture(scene, 20);
+                ++made;
                 std::printf("ended\n");
                 std::fflush(stdout);
                 return image;
             }, [](const QImage&) {});
+        const auto secondUnderWay = [] { return made >= 1 && begun > made; };
         QElapsedTimer waited;
         waited.start();
-        while (!running && waited.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        while (!secondUnderWay() && waited.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         std::printf("leaving\n");
         std::fflush(stdout);
-        std::exit(running ? 0 : 3);
+        std::exit(secondUnderWay() ? 0 : 3);
     }
     const QString said = runAlone("OXB_LEAVING_EXIT", "PedalKit3DLeaving.APictureUnderWayAtTheProcessExitStopsBeforeTheExitGoesOn");
     const qsizetype leaving = said.indexOf(QStringLiteral("leaving\n"));
