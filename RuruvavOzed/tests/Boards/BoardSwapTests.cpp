@@ -66,13 +66,13 @@ TEST(BoardSwap, Patches) {
 
 namespace {
 
-std::vector<float> tone(int64_t n, double step) {
+std::vector<float> patchTone(int64_t n, double step) {
     std::vector<float> samples(size_t(std::max<int64_t>(n, 0)));
     for (size_t i = 0; i < samples.size(); ++i) samples[i] = float(0.5 * std::sin(double(i) * step + 0.3));
     return samples;
 }
 
-std::filesystem::path scratch(const char* name) {
+std::filesystem::path patchScratch(const char* name) {
     const std::filesystem::path folder = std::filesystem::path(OXB_TEST_TMP) / name;
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
@@ -86,7 +86,7 @@ std::filesystem::path scratch(const char* name) {
 // track or none at all, and patches laid over patches as a knob turned again and again lays them
 // while the track plays.
 TEST(BoardSwap, FilePatchesEqualTheOnesInMemory) {
-    const std::filesystem::path folder = scratch("BoardSwapScratch");
+    const std::filesystem::path folder = patchScratch("BoardSwapScratch");
     struct Patch {
         int64_t segment, at;
         int fade;
@@ -121,12 +121,12 @@ TEST(BoardSwap, FilePatchesEqualTheOnesInMemory) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<float> expected = c.withBase ? tone(c.base, 0.01) : std::vector<float>{};
+        std::vector<float> expected = c.withBase ? patchTone(c.base, 0.01) : std::vector<float>{};
         std::shared_ptr<const SampleFile> file = c.withBase ? SampleFile::of(folder, expected) : nullptr;
         for (size_t k = 0; k < c.patches.size(); ++k) {
             SCOPED_TRACE("patch " + std::to_string(k + 1));
             const Patch& p = c.patches[k];
-            const std::vector<float> segment = tone(p.segment, 0.037 + 0.01 * double(k));
+            const std::vector<float> segment = patchTone(p.segment, 0.037 + 0.01 * double(k));
             expected = BoardSwap::patch(expected, segment, p.at, c.total, p.fade);
             file = BoardSwap::patch(file, segment, p.at, c.total, p.fade, folder);
             ASSERT_EQ(file->size(), int64_t(expected.size()));
@@ -143,11 +143,11 @@ TEST(BoardSwap, FilePatchesEqualTheOnesInMemory) {
 // However long the track, a patch writes its own stretch and nothing else, and what it was laid
 // over stays as it was.
 TEST(BoardSwap, APatchWritesOnlyWhatItPatches) {
-    const std::filesystem::path folder = scratch("BoardSwapLong");
+    const std::filesystem::path folder = patchScratch("BoardSwapLong");
     const int64_t total = int64_t{4} << 20; // 16 MiB of samples on the disk
-    const std::vector<float> base = tone(total, 0.001);
+    const std::vector<float> base = patchTone(total, 0.001);
     const auto baseFile = SampleFile::of(folder, base);
-    const std::vector<float> segment = tone(288000, 0.02);
+    const std::vector<float> segment = patchTone(288000, 0.02);
     const auto patched = BoardSwap::patch(baseFile, segment, total / 2 + 123, total, 1920, folder);
     const int64_t added = patched->allocatedBytes() - baseFile->allocatedBytes();
     EXPECT_LE(added, int64_t(segment.size() * sizeof(float)) + 4 * 4096) << "a copy of the track would add 16 MiB";
@@ -157,12 +157,12 @@ TEST(BoardSwap, APatchWritesOnlyWhatItPatches) {
 
 // A patch the disk refuses is never handed out, and what plays meanwhile reads as before.
 TEST(BoardSwap, APatchTheDiskRefusesLeavesWhatPlays) {
-    const std::filesystem::path folder = scratch("BoardSwapRefused");
-    const std::vector<float> base = tone(600000, 0.01);
+    const std::filesystem::path folder = patchScratch("BoardSwapRefused");
+    const std::vector<float> base = patchTone(600000, 0.01);
     const auto baseFile = SampleFile::of(folder, base);
     {
         const WriteBackSeam refused(folder, std::chrono::milliseconds(0), EIO);
-        EXPECT_THROW(BoardSwap::patch(baseFile, tone(288000, 0.02), 48000, 600000, 1920, folder), std::system_error);
+        EXPECT_THROW(BoardSwap::patch(baseFile, patchTone(288000, 0.02), 48000, 600000, 1920, folder), std::system_error);
         EXPECT_GE(refused.calls(), 1);
     }
     std::vector<float> back(base.size());
