@@ -72,6 +72,8 @@ RingReader::RingReader(const te_engine* engine) : engine_(engine) {
         // "oxb-rings": the ring reader.
         pthread_setname_np(pthread_self(), "oxb-rings");
         readFirst();
+        // The cycle's own pages before it plays: the one thread of the engine's that waits on the disk.
+        te_keep_cycle_resident();
         run();
     });
 }

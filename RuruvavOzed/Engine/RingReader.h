@@ -19,6 +19,9 @@
 // new ring is given to the reader when the swap is, and the cycle takes it up once it holds the
 // fade's stretch. Nobody waits for the reader: watch and hold return at once.
 //
+// At its start it keeps the cycle's own code and constants in memory too (te_keep_cycle_resident),
+// where the memory-lock limit allows.
+//
 // A read the disk refuses leaves its block empty (the cycle plays silence there and counts a
 // dropout), is tried again a little later, and is told: `failure` gives the first one's sentence,
 // once (a failing disk fails every block; one sentence says it).

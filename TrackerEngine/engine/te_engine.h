@@ -174,6 +174,15 @@ uint32_t te_ring_pending(const te_engine* e, int32_t ring);
 /* How many rings are locked in memory (all eight unless the memory-lock limit refused some). */
 int32_t te_rings_locked(const te_engine* e);
 
+/* The cycle's code and constants kept in memory: under memory pressure the kernel takes back a
+   program's clean pages first, and a cycle that meets one of its own pages gone waits on the disk
+   for it. Locks (mlock) the stretch of the program holding the engine's code and the program's
+   read-only segments (the literal pools and jump tables the compiler shares between modules, and
+   the symbol tables a first call through the program's linkage table reads), once per process, each
+   page from its first use on (the disk asked for them ahead); 1 when locked, 0 when the memory-lock
+   limit refused, the pages then only read ahead (they may fault again under pressure, as before). */
+int32_t te_keep_cycle_resident(void);
+
 /* One cycle of `frames` frames (I/O thread). Either list may be null. */
 void te_cycle(te_engine* e, const oxb_audio_buffer_list* input, oxb_audio_buffer_list* output, uint32_t frames);
 /* The same over one interleaved buffer each way, for callers without a device. */

@@ -679,6 +679,9 @@ namespace {
 // The kilobytes this process has locked in memory (VmLck of /proc/self/status).
 long lockedKilobytes()
 {
+    // The program's own code and constants, locked once per process as the first engine's reader
+    // starts, are in before the rings are counted: this waits for that lock if it is under way.
+    te_keep_cycle_resident();
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
         if (line.rfind("VmLck:", 0) == 0)
