@@ -45,7 +45,9 @@ TEST_F(SittingTest, StartWithoutAnInterfaceOnlySaysSo)
 }
 
 // The night's folder is made off the window's thread; when it cannot be made the night does not
-// start, and says why.
+// start, and says why. The start may already have its answer when it returns: a worker that fails at
+// once can be done before the start waits for it (on a loaded machine), and then the start goes on
+// without waiting.
 TEST_F(SittingTest, ANightWhoseFolderCannotBeMadeSaysSoAndDoesNotStart)
 {
     VirtualInterface rig(*session, interfaceConfig("sitting.nofolder"));
@@ -53,7 +55,6 @@ TEST_F(SittingTest, ANightWhoseFolderCannotBeMadeSaysSoAndDoesNotStart)
     RuruvavOzed::AtomicFile::write(library / "taken", "a file where the library's folder should be");
     session->library = library / "taken" / "Pedals";
     session->startSitting();
-    EXPECT_TRUE(session->activity.isBusy());
     runUntil([&] { return !session->activity.isBusy(); });
     EXPECT_EQ(session->message.rfind("The night's folder could not be made: ", 0), 0u) << session->message;
     EXPECT_NE(session->message.find("Not a directory"), std::string::npos) << session->message;
