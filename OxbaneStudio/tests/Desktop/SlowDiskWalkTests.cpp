@@ -6,9 +6,9 @@
 // its thread makes no file call once the window shows, each one it makes named with its backtrace.
 // Set OXB_WALK_SYNC_MS to hold every sync that long instead (2000 for a disk whose syncs take 2 s),
 // OXB_WALK_LOOK_MS every look; the table of each step's longest wait is printed either way, and
-// OXB_RUN_STUDIO picks the studio's build. Run by hand until its two last waits are gone (FX's first
-// 3D show holds the window while its drawing thread reads the room's light from the scratch folder,
-// and Qt's file dialog takes 0.1-0.3 s to make on the window's thread):
+// OXB_RUN_STUDIO picks the studio's build. Run by hand while its last wait stays at the bound: Qt's
+// file dialog, made on the window's thread, takes 130-200 ms of its own on a loaded machine (the
+// Import and the Open Song dialog; every other step stays under 80 ms):
 //   xvfb-run -a -s "-screen 0 1920x1200x24" dbus-run-session -- \
 //     OxbaneStudio_desktop_tests --gtest_also_run_disabled_tests --gtest_filter=SlowDiskWalk.*
 
