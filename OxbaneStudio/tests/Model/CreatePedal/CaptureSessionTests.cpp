@@ -111,9 +111,11 @@ TEST_F(CaptureSteps, NameStepNeedsANameAndBeginsTheCaptureInAFreeFolder)
     session->who = "  Ann ";
     EXPECT_TRUE(session->canGoOn());
     session->goOn();
-    // The free folder is looked up on a worker: the step goes on once it is back.
+    // The free folder is looked up on a worker: the step goes on once the capture it begins is on
+    // the disk. (The lookup may be back before goOn returns, on a busy machine: the capture is begun
+    // then, not yet saved.)
     EXPECT_TRUE(session->activity.isBusy());
-    EXPECT_FALSE(session->state);
+    EXPECT_EQ(session->step, CaptureSession::Step::name);
     while (session->activity.isBusy())
         handleNextEvents();
     EXPECT_EQ(session->step, CaptureSession::Step::wire);
