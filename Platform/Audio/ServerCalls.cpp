@@ -13,6 +13,7 @@ namespace Platform::Audio {
 namespace {
 
 thread_local ServerCalls::WaitWhile* innermost = nullptr;
+thread_local const void* callsOfThisThread = nullptr; // the Shared of the calls this thread runs
 
 // How often a caller asks again whether it still waits: a newer device job takes over within this.
 constexpr auto askEvery = std::chrono::milliseconds(10);
@@ -68,6 +69,7 @@ void ServerCalls::give(std::function<Status()> call)
         return;
     std::thread([shared = shared_] {
         pthread_setname_np(pthread_self(), "oxb-server"); // a device's calls to its server
+        callsOfThisThread = shared.get();
         std::unique_lock lock(shared->mutex);
         for (;;) {
             shared->given.wait(lock, [&] { return !shared->calls.empty() || shared->ownerGone; });
@@ -84,6 +86,8 @@ void ServerCalls::give(std::function<Status()> call)
         }
     }).detach();
 }
+
+bool ServerCalls::onItsThread() const { return callsOfThisThread == shared_.get(); }
 
 std::optional<Status> ServerCalls::run(std::function<Status()> call, const std::function<bool()>& waitOn)
 {

@@ -42,8 +42,11 @@ public:
 
     // Runs `call` behind the calls given before it and waits for its answer while `waitOn` says so
     // (asked every few milliseconds on the calling thread) and the thread's WaitWhile scopes want it:
-    // the call's status, or none when the caller stopped waiting first.
+    // the call's status, or none when the caller stopped waiting first. `call` may end the owner of
+    // these calls (its last one): nothing of it is touched once the call is given.
     std::optional<Status> run(std::function<Status()> call, const std::function<bool()>& waitOn);
+    // Whether the calling thread is the one that runs these calls.
+    bool onItsThread() const;
     // Runs `call` behind the calls given before it, waiting for nothing.
     void give(std::function<Status()> call);
 
