@@ -195,6 +195,7 @@ AudioSystem::JackAnswer AudioSystem::probeJack()
         const uint64_t number = ++probe->begun;
         std::thread([this, probe, number] {
             pthread_setname_np(pthread_self(), "oxb-jack-probe");
+            ServerCalls::keepBrokenPipesQuiet();
             probing_.store(std::chrono::duration_cast<std::chrono::nanoseconds>(
                                std::chrono::steady_clock::now().time_since_epoch()).count());
             std::shared_ptr<AudioDevice> found = JackDevice::probe();

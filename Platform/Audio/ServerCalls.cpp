@@ -1,6 +1,7 @@
 #include "Platform/Audio/ServerCalls.h"
 
 #include <pthread.h>
+#include <signal.h>
 
 #include <condition_variable>
 #include <deque>
@@ -70,6 +71,7 @@ void ServerCalls::give(std::function<Status()> call)
     std::thread([shared = shared_] {
         pthread_setname_np(pthread_self(), "oxb-server"); // a device's calls to its server
         callsOfThisThread = shared.get();
+        ServerCalls::keepBrokenPipesQuiet();
         std::unique_lock lock(shared->mutex);
         for (;;) {
             shared->given.wait(lock, [&] { return !shared->calls.empty() || shared->ownerGone; });
@@ -85,6 +87,17 @@ void ServerCalls::give(std::function<Status()> call)
             lock.lock();
         }
     }).detach();
+}
+
+void ServerCalls::keepBrokenPipesQuiet()
+{
+    // libjack writes to the server's socket without asking the kernel not to signal: a server that
+    // went away would end the program with SIGPIPE instead of failing the call. The threads libjack
+    // makes for a client inherit this.
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
 }
 
 bool ServerCalls::onItsThread() const { return callsOfThisThread == shared_.get(); }

@@ -45,6 +45,8 @@ public:
     // the call's status, or none when the caller stopped waiting first. `call` may end the owner of
     // these calls (its last one): nothing of it is touched once the call is given.
     std::optional<Status> run(std::function<Status()> call, const std::function<bool()>& waitOn);
+    // For a thread that calls libjack: a server gone makes its calls fail rather than signal.
+    static void keepBrokenPipesQuiet();
     // Whether the calling thread is the one that runs these calls.
     bool onItsThread() const;
     // Runs `call` behind the calls given before it, waiting for nothing.
