@@ -31,6 +31,28 @@ std::vector<float> Render::track(std::int64_t track, const SongDocument& documen
     return buffer;
 }
 
+namespace {
+
+// Writes the reader's samples in those stretches, a block at a time, leaving a block of silence a hole
+// in the file, and passes on the sentences of what the reader could not read.
+void writeRenderedStretches(TrackReader& reader, const std::vector<std::pair<std::int64_t, std::int64_t>>& stretches,
+                            SampleFile::Writer& writer, std::vector<std::string>* unread)
+{
+    std::vector<float> block(std::size_t{1} << 16);
+    for (const auto& [from, to] : stretches)
+        for (std::int64_t at = from; at < to; at += std::int64_t(block.size())) {
+            const std::size_t n = std::size_t(std::min<std::int64_t>(std::int64_t(block.size()), to - at));
+            reader.read(at, n, block.data());
+            if (std::any_of(block.begin(), block.begin() + std::ptrdiff_t(n), [](float s) { return s != 0.0f; }))
+                writer.write(at, block.data(), n);
+        }
+    if (unread)
+        for (std::string& sentence : reader.failures())
+            unread->push_back(std::move(sentence));
+}
+
+} // namespace
+
 void Render::track(std::int64_t track, const SongDocument& document, std::int64_t length, std::vector<float>& into)
 {
     into.assign(static_cast<std::size_t>(std::max<std::int64_t>(length, 0)), 0.0f);
@@ -54,19 +76,8 @@ std::shared_ptr<const SampleFile> Render::trackFile(std::int64_t track, const So
     SampleFile::Writer writer(folder, length);
     if (length > 0) {
         TrackReader reader(track, document, length);
-        std::vector<float> block(std::size_t{1} << 16);
         // Only where a take has audio: the rest stays a hole, however long a missing take declares itself.
-        for (const auto& [from, to] : reader.audible()) {
-            for (std::int64_t at = from; at < to; at += std::int64_t(block.size())) {
-                const std::size_t n = std::size_t(std::min<std::int64_t>(std::int64_t(block.size()), to - at));
-                reader.read(at, n, block.data());
-                if (std::any_of(block.begin(), block.begin() + std::ptrdiff_t(n), [](float s) { return s != 0.0f; }))
-                    writer.write(at, block.data(), n);
-            }
-        }
-        if (unread)
-            for (std::string& sentence : reader.failures())
-                unread->push_back(std::move(sentence));
+        writeRenderedStretches(reader, reader.audible(), writer, unread);
     }
     return writer.finish();
 }
@@ -114,17 +125,7 @@ std::shared_ptr<const SampleFile> Render::trackFileOver(const std::shared_ptr<co
         return SampleFile::layered(before, nullptr, 0, 0, length);
     SampleFile::Writer writer(folder, stretches.back().second);
     TrackReader reader(track, document, length);
-    std::vector<float> block(std::size_t{1} << 16);
-    for (const auto& [from, to] : stretches)
-        for (std::int64_t at = from; at < to; at += std::int64_t(block.size())) {
-            const std::size_t n = std::size_t(std::min<std::int64_t>(std::int64_t(block.size()), to - at));
-            reader.read(at, n, block.data());
-            if (std::any_of(block.begin(), block.begin() + std::ptrdiff_t(n), [](float s) { return s != 0.0f; }))
-                writer.write(at, block.data(), n);
-        }
-    if (unread)
-        for (std::string& sentence : reader.failures())
-            unread->push_back(std::move(sentence));
+    writeRenderedStretches(reader, stretches, writer, unread);
     const std::shared_ptr<const SampleFile> over = writer.finish();
     std::shared_ptr<const SampleFile> file = before;
     for (const auto& [from, to] : stretches)
