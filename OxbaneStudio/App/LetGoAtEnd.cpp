@@ -10,6 +10,7 @@
 #include <iterator>
 #include <cstdlib>
 #include <cstring>
+#include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -129,6 +130,9 @@ void endXConnection(int status)
         return;
     endStatus.store(status);
     XSetIOErrorHandler(endWithTheProcess);
+    // A thread that writes to the shut socket must meet an error, not SIGPIPE, which would end the
+    // process as killed instead of with the quit's status.
+    std::signal(SIGPIPE, SIG_IGN);
     const int socket = xcb_get_file_descriptor(connection);
     if (socket >= 0)
         ::shutdown(socket, SHUT_RDWR);
