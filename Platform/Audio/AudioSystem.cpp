@@ -3,14 +3,12 @@
 #include "Platform/Audio/AlsaDevice.h"
 #include "Platform/Audio/HardwareWatch.h"
 #include "Platform/Audio/JackDevice.h"
-#include "Platform/Audio/ServerCalls.h"
 #include "Platform/Audio/VirtualDevice.h"
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -19,8 +17,6 @@
 namespace Platform::Audio {
 
 namespace {
-
-bool isJackUID(const std::string& uid) { return uid.rfind("jack:", 0) == 0; }
 
 bool backendWanted(const char* name)
 {
@@ -49,17 +45,7 @@ AudioSystem& AudioSystem::shared()
     return *system;
 }
 
-// The probe under way and the last answer, shared by the scans that wait for it and its thread
-// (which holds it until the probe ends, however long after every scan stopped waiting).
-struct AudioSystem::JackProbe {
-    std::mutex mutex;
-    std::condition_variable answered;
-    uint64_t begun = 0, ended = 0; // probes
-    int waiting = 0;                     // scans waiting for the probe under way
-    std::shared_ptr<AudioDevice> device; // what it found, until the last scan waiting took it
-};
-
-AudioSystem::AudioSystem() : jackProbe_(std::make_shared<JackProbe>())
+AudioSystem::AudioSystem()
 {
     // Without a sound card the studio still runs: this device keeps time on its own thread.
     VirtualDeviceConfig config;
@@ -183,51 +169,6 @@ void AudioSystem::remove(DeviceID id)
 
 void AudioSystem::rescanHardware() { scan(true); }
 
-void AudioSystem::rescanHardwareFor(const std::string& uid) { scan(isJackUID(uid)); }
-
-AudioSystem::JackAnswer AudioSystem::probeJack()
-{
-    const std::shared_ptr<JackProbe> probe = jackProbe_;
-    std::unique_lock lock(probe->mutex);
-    // A probe under way began for an earlier scan: its answer is the server's, as new as one of a
-    // probe begun now would be.
-    if (probe->ended == probe->begun) {
-        const uint64_t number = ++probe->begun;
-        std::thread([this, probe, number] {
-            pthread_setname_np(pthread_self(), "oxb-jack-probe");
-            ServerCalls::keepBrokenPipesQuiet();
-            probing_.store(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                               std::chrono::steady_clock::now().time_since_epoch()).count());
-            std::shared_ptr<AudioDevice> found = JackDevice::probe();
-            probing_.store(0);
-            std::unique_lock lock(probe->mutex);
-            probe->ended = number;
-            if (probe->waiting > 0) {
-                probe->device = std::move(found);
-                probe->answered.notify_all();
-                return;
-            }
-            // Every scan that asked stopped waiting: the list scans again for the answer (the server
-            // answers now), and this client goes.
-            lock.unlock();
-            found.reset();
-            rescanLater();
-        }).detach();
-    }
-    const uint64_t awaited = probe->begun;
-    ++probe->waiting;
-    constexpr auto askEvery = std::chrono::milliseconds(10);
-    while (!probe->answered.wait_for(lock, askEvery, [&] { return probe->ended >= awaited; }))
-        if (!ServerCalls::WaitWhile::wanted()) {
-            --probe->waiting;
-            return {};
-        }
-    JackAnswer answer{true, probe->ended, probe->device};
-    if (--probe->waiting == 0)
-        probe->device.reset();
-    return answer;
-}
-
 std::optional<std::string> AudioSystem::unansweredServer(std::chrono::milliseconds after) const
 {
     const int64_t since = probing_.load();
@@ -263,29 +204,21 @@ std::optional<std::string> AudioSystem::nameOf(const std::string& uid) const
 
 void AudioSystem::scan(bool jack)
 {
-    std::vector<std::shared_ptr<AudioDevice>> found;
-    // Outside the scan's lock: a scan that stops waiting for a server that does not answer leaves
-    // the next one free to probe the other backends.
-    JackAnswer server;
-    if (jack && backendWanted("jack"))
-        server = probeJack();
-    // Dropped, and found again (a second client of a listed server): let go once the scan is over,
-    // since a JACK client's end waits a moment for its server.
-    std::vector<std::shared_ptr<AudioDevice>> dropped, again;
     std::lock_guard scan(scanning_);
-    {
-        std::lock_guard guard(lock_);
-        if (server.came && server.probe < jackApplied_)
-            server = {};
-        if (server.came)
-            jackApplied_ = server.probe;
+    std::vector<std::shared_ptr<AudioDevice>> found;
+    if (jack && backendWanted("jack")) {
+        probing_.store(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                           std::chrono::steady_clock::now().time_since_epoch()).count());
+        std::shared_ptr<JackDevice> server = JackDevice::probe();
+        probing_.store(0);
+        if (server)
+            found.push_back(std::move(server));
     }
-    if (server.device)
-        found.push_back(server.device);
     if (backendWanted("alsa"))
         for (auto& alsa : AlsaDevice::probeAll())
             found.push_back(std::move(alsa));
 
+    std::vector<std::shared_ptr<AudioDevice>> dropped;
     bool changed = false;
     {
         std::lock_guard guard(lock_);
@@ -298,11 +231,6 @@ void AudioSystem::scan(bool jack)
             }
             std::string uid;
             e.device->uid(uid);
-            // The server's device when no probe answered for it: as it was.
-            if (isJackUID(uid) && !server.came && backendWanted("jack")) {
-                kept.push_back(e);
-                continue;
-            }
             auto match = std::find_if(found.begin(), found.end(), [&](const auto& d) {
                 std::string other;
                 d->uid(other);
@@ -312,10 +240,8 @@ void AudioSystem::scan(bool jack)
             // card's PCM opened by us is busy for every other open.
             if ((match != found.end() || e.device->isRunning()) && e.device->isAlive()) {
                 kept.push_back(e);
-                if (match != found.end()) {
-                    again.push_back(std::move(*match));
+                if (match != found.end())
                     found.erase(match);
-                }
             } else {
                 dropped.push_back(e.device);
                 changed = true;

@@ -40,9 +40,6 @@ public:
     // Probes the hardware backends again, dropping hardware devices that went away. One scan runs
     // at a time; the hardware watch calls it on its own thread.
     void rescanHardware();
-    // The same scan for a device of `uid` no scan listed yet: only the backend such a device comes
-    // from, so that a device that is not a JACK server's never waits for one that does not answer.
-    void rescanHardwareFor(const std::string& uid);
     // A device found itself gone (its server quit, its card answers that it is no more): the watch
     // scans again on its own thread. Any thread; never blocks.
     void deviceLost();
@@ -72,22 +69,8 @@ private:
     ~AudioSystem();
     void notifyDeviceList();
     void hardwareChanged();
-    // rescanHardware, with the JACK probe or without it (the first scan when a server may make it
-    // wait). Without it, or when its caller stopped waiting for the probe, the JACK server's device
-    // stays as it was listed.
+    // rescanHardware, with the JACK probe or without it (the first scan when a server may make it wait).
     void scan(bool jack);
-    struct JackAnswer {
-        bool came = false;
-        uint64_t probe = 0; // which probe gave it: a scan applies none older than the last applied
-        std::shared_ptr<AudioDevice> device;
-    };
-    // The answer of a JACK probe begun for this call or under way already, waited for while the
-    // calling thread wants it (ServerCalls::WaitWhile): the probe runs on a thread of its own, as a
-    // server that is stopped keeps it until it goes on, or for ever.
-    JackAnswer probeJack();
-    struct JackProbe;
-    std::shared_ptr<JackProbe> jackProbe_;
-    uint64_t jackApplied_ = 0; // under lock_
 
     struct Entry {
         std::shared_ptr<AudioDevice> device;

@@ -3,7 +3,6 @@
 #include "Platform/Audio/AudioSystem.h"
 
 #include <jack/jack.h>
-#include <pthread.h>
 
 #include <algorithm>
 #include <chrono>
@@ -43,8 +42,6 @@ std::string nameOfServer(const std::string& server)
 
 // A stop within this of the last cycle finds the server answering.
 constexpr auto answersWithin = std::chrono::milliseconds(250);
-// A server that answers closes a client within this.
-constexpr auto endsWithin = std::chrono::seconds(1);
 
 } // namespace
 
@@ -66,7 +63,7 @@ std::shared_ptr<JackDevice> JackDevice::probe()
     jack_client_t* client = jack_client_open("Oxbane Studio", JackNoStartServer, &status);
     if (!client)
         return nullptr;
-    std::shared_ptr<JackDevice> device(new JackDevice(client, serverName()), &JackDevice::end);
+    std::shared_ptr<JackDevice> device(new JackDevice(client, serverName()));
     device->self_ = device;
     return device;
 }
@@ -89,25 +86,6 @@ JackDevice::JackDevice(jack_client_t* client, std::string server)
     jack_on_shutdown(client_, &JackDevice::shutdown, this);
     inList_.count = uint32_t(inPorts_.size());
     outList_.count = uint32_t(outPorts_.size());
-}
-
-void JackDevice::end(JackDevice* device)
-{
-    // The client's deactivation and close wait for the server: they run on the device's server
-    // calls, behind any call the server still keeps, and its last owner waits for them only as long
-    // as a server that answers takes, even on a busy machine. One that is stopped closes the client
-    // once it goes on.
-    if (device->calls_.onItsThread()) {
-        delete device;
-        return;
-    }
-    const auto given = std::chrono::steady_clock::now();
-    device->calls_.run(
-        [device] {
-            delete device;
-            return kNoError;
-        },
-        [given] { return std::chrono::steady_clock::now() - given < endsWithin; });
 }
 
 JackDevice::~JackDevice()
@@ -346,11 +324,6 @@ void JackDevice::deactivate()
 
 int JackDevice::process(uint32_t frames, void* self)
 {
-    // libjack ends this thread with an asynchronous cancel when the client is deactivated or closed,
-    // wherever it stands: one that landed inside the cycle would unwind through code that must not
-    // throw and end the program. The cancel waits until the cycle is over instead.
-    int cancel = PTHREAD_CANCEL_ENABLE;
-    pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, &cancel);
     auto* d = static_cast<JackDevice*>(self);
     for (size_t i = 0; i < d->inPorts_.size(); ++i)
         d->inList_.buffers[i] = {1, uint32_t(frames * sizeof(float)),
@@ -386,7 +359,6 @@ int JackDevice::process(uint32_t frames, void* self)
     // the engine counts.
     if (jack_last_frame_time(d->client_) != cycleFrames)
         d->lostLateCycle();
-    pthread_setcancelstate(cancel, nullptr);
     return 0;
 }
 
@@ -412,13 +384,9 @@ double JackDevice::framesSkipped(uint32_t cycleFrames, uint32_t frames, uint64_t
 
 void JackDevice::shutdown(void* self)
 {
-    // The server went away: the watch scans again, which drops this device. (On libjack's own
-    // thread, which a close cancels wherever it stands: not inside this.)
-    int cancel = PTHREAD_CANCEL_ENABLE;
-    pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, &cancel);
+    // The server went away: the watch scans again, which drops this device.
     static_cast<JackDevice*>(self)->lost_.store(true);
     AudioSystem::shared().deviceLost();
-    pthread_setcancelstate(cancel, nullptr);
 }
 
 } // namespace Platform::Audio

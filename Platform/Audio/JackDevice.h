@@ -55,8 +55,6 @@ protected:
 
 private:
     JackDevice(jack_client_t* client, std::string server);
-    // The device's deleter: its end runs on its server calls.
-    static void end(JackDevice* device);
     static int process(uint32_t frames, void* self);
     // The frames of the cycles the server let pass between the last cycle and this one without
     // running them (I/O thread).

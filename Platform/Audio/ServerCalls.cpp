@@ -1,7 +1,6 @@
 #include "Platform/Audio/ServerCalls.h"
 
 #include <pthread.h>
-#include <signal.h>
 
 #include <condition_variable>
 #include <deque>
@@ -14,7 +13,6 @@ namespace Platform::Audio {
 namespace {
 
 thread_local ServerCalls::WaitWhile* innermost = nullptr;
-thread_local const void* callsOfThisThread = nullptr; // the Shared of the calls this thread runs
 
 // How often a caller asks again whether it still waits: a newer device job takes over within this.
 constexpr auto askEvery = std::chrono::milliseconds(10);
@@ -70,8 +68,6 @@ void ServerCalls::give(std::function<Status()> call)
         return;
     std::thread([shared = shared_] {
         pthread_setname_np(pthread_self(), "oxb-server"); // a device's calls to its server
-        callsOfThisThread = shared.get();
-        ServerCalls::keepBrokenPipesQuiet();
         std::unique_lock lock(shared->mutex);
         for (;;) {
             shared->given.wait(lock, [&] { return !shared->calls.empty() || shared->ownerGone; });
@@ -88,19 +84,6 @@ void ServerCalls::give(std::function<Status()> call)
         }
     }).detach();
 }
-
-void ServerCalls::keepBrokenPipesQuiet()
-{
-    // libjack writes to the server's socket without asking the kernel not to signal: a server that
-    // went away would end the program with SIGPIPE instead of failing the call. The threads libjack
-    // makes for a client inherit this.
-    sigset_t pipe;
-    sigemptyset(&pipe);
-    sigaddset(&pipe, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
-}
-
-bool ServerCalls::onItsThread() const { return callsOfThisThread == shared_.get(); }
 
 std::optional<Status> ServerCalls::run(std::function<Status()> call, const std::function<bool()>& waitOn)
 {

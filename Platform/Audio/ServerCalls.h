@@ -42,13 +42,8 @@ public:
 
     // Runs `call` behind the calls given before it and waits for its answer while `waitOn` says so
     // (asked every few milliseconds on the calling thread) and the thread's WaitWhile scopes want it:
-    // the call's status, or none when the caller stopped waiting first. `call` may end the owner of
-    // these calls (its last one): nothing of it is touched once the call is given.
+    // the call's status, or none when the caller stopped waiting first.
     std::optional<Status> run(std::function<Status()> call, const std::function<bool()>& waitOn);
-    // For a thread that calls libjack: a server gone makes its calls fail rather than signal.
-    static void keepBrokenPipesQuiet();
-    // Whether the calling thread is the one that runs these calls.
-    bool onItsThread() const;
     // Runs `call` behind the calls given before it, waiting for nothing.
     void give(std::function<Status()> call);
 

@@ -201,74 +201,23 @@ bool listed(const std::string& uid)
 
 namespace {
 
-// What another client of the server sees, as `look` reads it with that client.
-std::vector<std::string> seenOn(const std::string& server, const std::function<std::vector<std::string>(jack_client_t*)>& look)
-{
-    jack_status_t why;
-    jack_client_t* client = jack_client_open("look", JackOptions(JackNoStartServer | JackServerName), &why, server.c_str());
-    if (!client)
-        return {"(no client could join)"};
-    std::vector<std::string> names = look(client);
-    jack_client_close(client);
-    return names;
-}
-
-std::vector<std::string> portList(const char** ports)
-{
-    std::vector<std::string> names;
-    for (const char** p = ports; p && *p; ++p)
-        names.emplace_back(*p);
-    jack_free(ports);
-    return names;
-}
-
-// The server's connections to its first playback port.
+// The server's connections to its first playback port, as another client of it sees them.
 std::vector<std::string> feedingPlayback(const std::string& server)
 {
-    return seenOn(server, [](jack_client_t* look) {
-        jack_port_t* port = jack_port_by_name(look, "system:playback_1");
-        return port ? portList(jack_port_get_all_connections(look, port)) : std::vector<std::string>{};
-    });
-}
-
-// The ports of the studio's clients on the server other than those of the client named `kept`.
-std::vector<std::string> studioPortsBut(const std::string& server, const std::string& kept)
-{
-    std::vector<std::string> names = seenOn(server, [](jack_client_t* look) {
-        return portList(jack_get_ports(look, "^Oxbane Studio", nullptr, 0));
-    });
-    std::erase_if(names, [&](const std::string& port) { return port.rfind(kept + ":", 0) == 0; });
+    std::vector<std::string> names;
+    jack_status_t why;
+    jack_client_t* look = jack_client_open("look", JackOptions(JackNoStartServer | JackServerName), &why, server.c_str());
+    if (!look)
+        return {"(no client could join)"};
+    if (jack_port_t* port = jack_port_by_name(look, "system:playback_1"))
+        if (const char** feeding = jack_port_get_all_connections(look, port)) {
+            for (const char** p = feeding; *p; ++p)
+                names.emplace_back(*p);
+            jack_free(feeding);
+        }
+    jack_client_close(look);
     return names;
 }
-
-} // namespace
-
-namespace {
-
-// The studio's JACK backend alone, on a private jackd that a test stops (SIGSTOP) as a hung one.
-class JackServerStopped : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        setenv("JACK_DEFAULT_SERVER", name.c_str(), 1);
-        setenv("OXB_AUDIO_BACKENDS", "jack", 1);
-        ASSERT_TRUE(server.waitUntilUp()) << "the test's JACK server did not start: " << server.account();
-        system.rescanHardware();
-    }
-    void TearDown() override
-    {
-        server.stop();
-        waitFor([&] { return !listed(uid); }, 2000);
-        system.rescanHardware();
-        setenv("OXB_AUDIO_BACKENDS", "none", 1);
-        unsetenv("JACK_DEFAULT_SERVER");
-    }
-    const std::string name = "oxb-test-platform-stopped"; // one name in every run (see JackServer)
-    const std::string uid = "jack:" + name;
-    JackTestServer server{name, {"--no-realtime", "-t", "60000"}, {"-r", "48000", "-p", "256", "-C", "2", "-P", "2"},
-                          OXB_TEST_TMP "/jackd-platform-stopped.log"};
-    AudioSystem& system = AudioSystem::shared();
-};
 
 } // namespace
 
@@ -276,8 +225,16 @@ protected:
 // libjack: a caller that stops waiting gets away at once with "not answered", and once the server goes
 // on the client's late activation is undone (its ports connected nowhere, its clients never called); a
 // stop on a server that stopped answering returns at once; a start after either runs the clients.
-TEST_F(JackServerStopped, ACallerStopsWaitingForAStartTheServerKeepsAndItsLateAnswerIsUndone)
+TEST(JackServerStopped, ACallerStopsWaitingForAStartTheServerKeepsAndItsLateAnswerIsUndone)
 {
+    const std::string name = "oxb-test-platform-stopped"; // one name in every run (see JackServer)
+    setenv("JACK_DEFAULT_SERVER", name.c_str(), 1);
+    setenv("OXB_AUDIO_BACKENDS", "jack", 1);
+    JackTestServer server(name, {"--no-realtime", "-t", "60000"}, {"-r", "48000", "-p", "256", "-C", "2", "-P", "2"},
+                          OXB_TEST_TMP "/jackd-platform-stopped.log");
+    ASSERT_TRUE(server.waitUntilUp()) << "the test's JACK server did not start: " << server.account();
+    auto& system = AudioSystem::shared();
+    system.rescanHardware();
     std::shared_ptr<AudioDevice> jack;
     for (DeviceID id : system.devices()) {
         std::string uid;
@@ -335,61 +292,11 @@ TEST_F(JackServerStopped, ACallerStopsWaitingForAStartTheServerKeepsAndItsLateAn
     EXPECT_TRUE(waitFor([&] { return counter.calls.load() > before + 5; }, 3000)) << "no cycle after the server went on";
     jack->destroyIOProcID(proc);
 
-}
-
-// A server stopped (SIGSTOP) keeps a new client's open, and a client's deactivation and close: a
-// scan whose caller no longer wants its answer gets away and leaves the server's device listed as
-// it was, a scan for a device of another backend never waits for the server at all, and the last
-// owner of a JACK device that lets it go gets away while its client closes once the server goes on.
-TEST_F(JackServerStopped, ScansAndDroppedDevicesGetAwayFromAServerThatDoesNotAnswer)
-{
-    ASSERT_TRUE(listed(uid));
-    // A second client of the same server, as a scan finds besides the listed one.
-    std::shared_ptr<JackDevice> spare = JackDevice::probe();
-    ASSERT_NE(spare, nullptr);
-    const auto since = [](std::chrono::steady_clock::time_point from) {
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from).count();
-    };
-
-    server.pause();
-    const Platform::Audio::Test::ResumeLater resume(server, std::chrono::seconds(20));
-    // A scan that joins the server, wanted until told otherwise; and while it waits, one for a
-    // device of another backend.
-    std::atomic<bool> wanted{true};
-    std::atomic<bool> scanned{false};
-    std::thread scanning([&] {
-        const ServerCalls::WaitWhile scope([&] { return wanted.load(); });
-        system.rescanHardware();
-        scanned = true;
-    });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_FALSE(scanned.load()) << "the scan returned while the server was stopped";
-    auto asked = std::chrono::steady_clock::now();
-    system.rescanHardwareFor("alsa:hw:CARD=Box,DEV=0");
-    const double otherBackend = since(asked);
-    std::printf("a scan for another backend's device took %.1f ms beside a scan the server keeps\n", otherBackend);
-    EXPECT_LT(otherBackend, 2000.0);
-    asked = std::chrono::steady_clock::now();
-    wanted = false;
-    scanning.join();
-    const double gotAway = since(asked);
-    std::printf("the scan no longer wanted returned %.1f ms after\n", gotAway);
-    EXPECT_LT(gotAway, 2000.0);
-    EXPECT_TRUE(listed(uid)) << "a scan that had no answer from the server dropped its device";
-
-    // The spare device let go of by its last owner: its close waits for the server.
-    asked = std::chrono::steady_clock::now();
-    spare.reset();
-    const double dropped = since(asked);
-    std::printf("the device dropped on a stopped server let its owner go after %.1f ms\n", dropped);
-    EXPECT_LT(dropped, 3000.0);
-
-    // Once the server goes on, the dropped client closes, and so does the one the scan no longer
-    // waited for: only the listed device's client, the first to join, is left.
-    server.resume();
-    const std::string kept = "Oxbane Studio";
-    EXPECT_TRUE(waitFor([&] { return studioPortsBut(name, kept).empty(); }, 10000))
-        << "still on the server: " << studioPortsBut(name, kept).front();
+    server.stop();
+    waitFor([&] { return !jack->isAlive(); }, 2000);
+    system.rescanHardware();
+    setenv("OXB_AUDIO_BACKENDS", "none", 1);
+    unsetenv("JACK_DEFAULT_SERVER");
 }
 
 // A JACK server started while the process runs joins the device list, and leaves it when it quits;
