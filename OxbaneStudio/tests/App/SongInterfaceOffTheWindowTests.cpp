@@ -481,9 +481,17 @@ TEST_F(SongInterface, AServerThatStopsMidTakeIsSaidAndTheTakeKeepsWhatCame)
     EXPECT_NE(model.message, silent) << "the message line still says the server does not answer";
     const std::int64_t from = model.engine.position();
     ASSERT_TRUE(StudioTest::until([&] { return model.engine.position() > from + 24000; })) << "the take did not go on";
+    const std::int64_t punch = *model.recordStart;
     ASSERT_TRUE(StudioTest::stopAndTakeIn(model));
     ASSERT_EQ(model.doc->song.takes.size(), 1u) << model.message;
-    EXPECT_GT(model.doc->song.takes.front().lengthSamples, 48000 + 24000) << "the take lost what came before or after";
+    // Every cycle that came, before the server stopped and after, is in the take, up to the last one
+    // the stop let run: the play head went on by exactly what the take holds past the interface's
+    // latency (the stream's first frames, which the compensation leaves out). The play head counts
+    // that latency too, and on a busy machine stands less than it past the waits above.
+    const std::int64_t came = model.engine.position() - punch;
+    EXPECT_GT(came, 48000 + 24000);
+    EXPECT_EQ(model.doc->song.takes.front().lengthSamples, came - model.doc->song.compensationSamples)
+        << "the take lost what came before or after";
     const std::string lost = "JACK (" + serverName + ") did not answer for ";
     EXPECT_EQ(model.message.rfind(lost, 0), 0u) << model.message;
     EXPECT_NE(model.message.find(" s: the take has nothing of that time."), std::string::npos) << model.message;
