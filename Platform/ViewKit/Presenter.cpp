@@ -1,25 +1,24 @@
 #include "Platform/ViewKit/Presenter.h"
 #include "Platform/ViewKit/ScriptedPresenter.h"
 #include "Platform/Process/UserEnvironment.h"
-#include "Platform/Settings/SettingsStore.h"
 #include "Platform/ViewKit/SettingValue.h"
+#include "Platform/ViewKit/FileDialog.h"
 
-#include <QAbstractFileIconProvider>
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
-#include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
-#include <QHash>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QSettings>
 #include <QTimer>
 #include <QUrl>
+
+#include <functional>
 
 namespace Platform::ViewKit {
 
@@ -35,86 +34,30 @@ void appearOver(QWidget& dialog, QWidget* parent) {
     if (parent) dialog.setPalette(parent->palette());
 }
 
-// The state of the studio's file dialogs (their last folder, history, sidebar, view), kept in the
-// studio's own settings: their writer works away from the window. Qt keeps it in a settings file of
-// its own, QtProject.conf, which it writes and syncs to the disk, under a lock file, as each dialog is
-// destroyed: on a busy disk the window waited that long.
-const QString dialogStateKey = QStringLiteral("fileDialogState");
+// The folder the last file dialog was left in, where the next starts unless its caller names one.
 const QString dialogFolderKey = QStringLiteral("fileDialogFolder");
 
-// From the first dialog on, Qt looks for its own files of the user's (QtProject.conf, the dialogs'
-// record, among them) under /dev/null, where no folder can be made: it reads none and writes none,
-// and loses nothing, the dialogs' state being kept above. Not even the first dialog reads the record
-// other Qt programs left: a dozen looks at the settings folder on the window's thread, seconds on a
-// busy disk, for a history and a sidebar of other programs' choosing. The application's settings, which Qt keeps
-// in the same folder, stay where they are: their file is named before, as the store is made.
-void leaveQtRecordAlone() {
-    static const bool moved = [] {
-        Settings::SettingsStore::shared();
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
-        return true;
-    }();
-    (void)moved;
+// Runs a file dialog over `parent` and gives what was chosen (nothing when cancelled). It starts in
+// `directory`, else where the last one was left, else the home folder, the one it falls back to
+// when that folder has gone. It is taken apart in a turn of the loop after its own: a quit that
+// closed it ends before that turn, without taking it apart.
+QStringList chooseIn(FileDialog::Mode mode, const QString& title, const QString& directory, QWidget* parent,
+                     const std::function<void(FileDialog&)>& setUp) {
+    QPointer<FileDialog> dialog = new FileDialog(mode, title, parent);
+    appearOver(*dialog, parent);
+    setUp(*dialog);
+    const QString last = SettingValue::read(dialogFolderKey).toString();
+    const QString home = QDir::homePath();
+    dialog->start(!directory.isEmpty() ? directory : !last.isEmpty() ? last : home, home);
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    if (!dialog) return {};
+    const QStringList chosen = accepted ? dialog->chosen() : QStringList{};
+    if (!dialog->folder().isEmpty()) SettingValue::write(dialogFolderKey, dialog->folder());
+    // Not through the application object: the quit's own handlers deliver what is posted to it.
+    static QObject* const reaper = new QObject;
+    QTimer::singleShot(0, reaper, [dialog] { delete dialog.data(); });
+    return chosen;
 }
-
-// The dialogs' icons and types, told from a file's name and kind alone. Qt's own provider asks the
-// MIME database, which opens a file whose name does not say its type and reads its first bytes, and
-// a folder's icon file: for every file of the folder shown, on the window's thread as the view
-// paints, so that a folder of takes on a busy disk held the window for a second.
-class IconsByName : public QAbstractFileIconProvider {
-public:
-    IconsByName() { setOptions(DontUseCustomDirectoryIcons); }
-    // Each kind's icon looked up once: the icon theme's lookup looks through its folders again at
-    // every call, a dozen looks for each row the view paints.
-    QIcon icon(IconType type) const override {
-        QIcon& kept = icons_[type];
-        if (kept.isNull()) kept = QAbstractFileIconProvider::icon(type);
-        return kept;
-    }
-    QIcon icon(const QFileInfo& info) const override { return icon(info.isDir() ? Folder : File); }
-    QString type(const QFileInfo& info) const override {
-        if (info.isDir()) return QCoreApplication::translate("QFileDialog", "Folder");
-        const QString suffix = info.suffix();
-        return suffix.isEmpty() ? QCoreApplication::translate("QFileDialog", "File")
-                                : suffix.toUpper() + QLatin1Char(' ') + QCoreApplication::translate("QFileDialog", "File");
-    }
-
-private:
-    mutable QHash<int, QIcon> icons_;
-};
-
-// A file dialog that starts as the last one was left and keeps its state when it goes. It goes in a
-// turn of the loop after its own: a quit that closed it ends before that turn, without taking it apart.
-class FileDialog {
-public:
-    // An empty `directory` starts the dialog in the folder the last one was left in.
-    FileDialog(QWidget* parent, const QString& title, const QString& directory) {
-        const QByteArray kept = SettingValue::read(dialogStateKey).toByteArray();
-        leaveQtRecordAlone();
-        dialog_ = new QFileDialog(parent, title, directory);
-        static IconsByName* const icons = new IconsByName;
-        dialog_->setIconProvider(icons);
-        dialog_->setOption(QFileDialog::DontUseCustomDirectoryIcons);
-        if (!kept.isEmpty()) dialog_->restoreState(kept);
-        const QString last = SettingValue::read(dialogFolderKey).toString();
-        if (directory.isEmpty() && !last.isEmpty() && QFileInfo(last).isDir()) dialog_->setDirectory(last);
-    }
-    ~FileDialog() {
-        if (!dialog_) return;
-        SettingValue::write(dialogStateKey, dialog_->saveState());
-        SettingValue::write(dialogFolderKey, dialog_->directory().absolutePath());
-        // Not through the application object: the quit's own handlers deliver what is posted to it.
-        static QObject* const reaper = new QObject;
-        QTimer::singleShot(0, reaper, [dialog = dialog_] { delete dialog.data(); });
-    }
-    FileDialog(const FileDialog&) = delete;
-    FileDialog& operator=(const FileDialog&) = delete;
-    QFileDialog* operator->() const { return dialog_.data(); }
-    QFileDialog& operator*() const { return *dialog_; }
-
-private:
-    QPointer<QFileDialog> dialog_;
-};
 
 template <class T>
 T takeFront(std::deque<T>& queue, T fallback) {
@@ -153,32 +96,25 @@ AlertAnswer WidgetPresenter::alert(const AlertRequest& request) {
 }
 
 QStringList WidgetPresenter::openPanel(const OpenPanelRequest& request) {
-    FileDialog dialog(request.parent, request.title, request.directory);
-    appearOver(*dialog, request.parent);
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    if (request.directories) {
-        dialog->setFileMode(QFileDialog::Directory);
-        dialog->setOption(QFileDialog::ShowDirsOnly);
-    } else {
-        dialog->setFileMode(request.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
-    }
-    if (!request.nameFilters.isEmpty()) dialog->setNameFilters(request.nameFilters);
-    if (!request.message.isEmpty()) dialog->setLabelText(QFileDialog::LookIn, request.message);
-    if (dialog->exec() != QDialog::Accepted) return {};
-    return dialog->selectedFiles();
+    const auto mode = request.directories ? FileDialog::Mode::openFolder
+                      : request.multiple  ? FileDialog::Mode::openFiles
+                                          : FileDialog::Mode::openFile;
+    return chooseIn(mode, request.title, request.directory, request.parent, [&](FileDialog& dialog) {
+        dialog.setMessage(request.message);
+        if (!request.directories) dialog.setNameFilters(request.nameFilters);
+    });
 }
 
 std::optional<QString> WidgetPresenter::savePanel(const SavePanelRequest& request) {
-    FileDialog dialog(request.parent, request.title, request.directory);
-    appearOver(*dialog, request.parent);
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setFileMode(QFileDialog::AnyFile);
-    if (!request.nameFilters.isEmpty()) dialog->setNameFilters(request.nameFilters);
-    if (!request.prompt.isEmpty()) dialog->setLabelText(QFileDialog::Accept, request.prompt);
-    if (!request.nameFieldLabel.isEmpty()) dialog->setLabelText(QFileDialog::FileName, request.nameFieldLabel);
-    dialog->selectFile(request.suggestedName);
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return std::nullopt;
-    return dialog->selectedFiles().constFirst();
+    const QStringList chosen =
+        chooseIn(FileDialog::Mode::save, request.title, request.directory, request.parent, [&](FileDialog& dialog) {
+            dialog.setAcceptLabel(request.prompt);
+            dialog.setNameLabel(request.nameFieldLabel);
+            dialog.setNameFilters(request.nameFilters);
+            dialog.setSuggestedName(request.suggestedName);
+        });
+    if (chosen.isEmpty()) return std::nullopt;
+    return chosen.constFirst();
 }
 
 std::optional<QString> WidgetPresenter::prompt(const PromptRequest& request) {

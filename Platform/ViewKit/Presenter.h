@@ -75,7 +75,7 @@ public:
     static std::shared_ptr<Presenter> install(std::shared_ptr<Presenter> presenter);
 };
 
-// The real presenter: QMessageBox, QFileDialog and QInputDialog, run modally on the main thread.
+// The real presenter: QMessageBox, the studio's FileDialog and QInputDialog, run modally on the main thread.
 class WidgetPresenter final : public Presenter {
 public:
     AlertAnswer alert(const AlertRequest& request) override;

@@ -101,10 +101,8 @@ std::vector<FileCall> fileCallsIn(const fs::path& log)
 // told by the library or the part of Qt the call comes from: the X cursor library's cursor themes,
 // once for each pointer shape; fontconfig and FreeType opening the faces it draws, once each; ICU's
 // time zone, once; the compose table of the keyboard, once; the QML engine's import folders, once as
-// the first 3D view is made; the icon theme's look for the icons a window shows; and Qt's file
-// dialog, which looks at the folder it shows and each folder above it (their kind, size and times,
-// through the studio's icon provider too) on the window's thread as it opens, and lists the folder
-// on a thread of its own.
+// the first 3D view is made; and the icon theme's look for the icons a window shows. The file
+// dialogs are the studio's own: they look at no file on the window's thread.
 const char* toolkitsOwn(const FileCall& call)
 {
     static const std::pair<const char*, const char*> sources[] = {
@@ -117,15 +115,6 @@ const char* toolkitsOwn(const FileCall& call)
         {"QQmlImportDatabase", "the QML import folders"},
         {"QIconLoader", "the icon theme"},
         {"QGenericUnixTheme", "the icon theme"},
-        {"QFileSystemModel", "the file dialog's folder"},
-        {"QFileInfoGatherer", "the file dialog's folder"},
-        {"QFileDialog", "the file dialog's folder"},
-        {"QFileIconProvider", "the file dialog's folder"},
-        {"QFSCompleter", "the file dialog's folder"},
-        {"QFileSystemWatcher", "the file dialog's folder"},
-        {"IconsByName", "the file dialog's folder"},
-        // The studio's own look whether the folder a dialog was last left in still stands, beside Qt's.
-        {"FileDialog::FileDialog", "the file dialog's folder"},
     };
     for (const std::string& frame : call.frames)
         for (const auto& [source, what] : sources)

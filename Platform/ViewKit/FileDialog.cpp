@@ -1,0 +1,411 @@
+#include "Platform/ViewKit/FileDialog.h"
+
+#include "Platform/ViewKit/FolderModel.h"
+#include "Platform/ViewKit/Symbols.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QShortcut>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace Platform::ViewKit {
+
+namespace {
+
+// The patterns of a filter as "Audio files (*.wav *.aif)" names them; none for "*" alone.
+QStringList patternsOf(const QString& filter) {
+    static const QRegularExpression inBrackets(QStringLiteral("\\(([^)]*)\\)\\s*$"));
+    const auto match = inBrackets.match(filter);
+    QStringList patterns = (match.hasMatch() ? match.captured(1) : filter).split(u' ', Qt::SkipEmptyParts);
+    if (patterns.contains(QStringLiteral("*")))
+        return {};
+    return patterns;
+}
+
+QString quoted(const QString& name) {
+    return QStringLiteral("\u201C%1\u201D").arg(name);
+}
+
+QString enclosing(const QString& folder) {
+    if (folder.isEmpty() || folder == QLatin1String("/"))
+        return {};
+    return QDir::cleanPath(folder + QStringLiteral("/.."));
+}
+
+} // namespace
+
+FileDialog::FileDialog(Mode mode, const QString& title, QWidget* parent)
+    : QDialog(parent), mode_(mode), model_(new FolderModel(this)) {
+    setWindowTitle(title);
+    model_->setFoldersOnly(mode == Mode::openFolder);
+
+    message_ = new QLabel;
+    message_->setWordWrap(true);
+    message_->hide();
+
+    upButton_ = new QToolButton;
+    upButton_->setAccessibleName(QStringLiteral("Enclosing Folder"));
+    upButton_->setToolTip(QStringLiteral("Enclosing Folder (Alt+Up)"));
+    upButton_->setFocusPolicy(Qt::TabFocus);
+    upButton_->setEnabled(false);
+    folderField_ = new QLineEdit;
+    folderField_->setAccessibleName(QStringLiteral("Folder"));
+    auto* folderRow = new QHBoxLayout;
+    folderRow->addWidget(upButton_);
+    folderRow->addWidget(folderField_, 1);
+
+    list_ = new QListView;
+    list_->setModel(model_);
+    list_->setAccessibleName(mode == Mode::openFolder ? QStringLiteral("Folders") : QStringLiteral("Files"));
+    list_->setUniformItemSizes(true);
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->setSelectionMode(mode == Mode::openFiles ? QAbstractItemView::ExtendedSelection
+                                                    : QAbstractItemView::SingleSelection);
+    list_->installEventFilter(this);
+
+    status_ = new QLabel;
+    status_->setWordWrap(true);
+    status_->hide();
+
+    nameLabel_ = new QLabel(QStringLiteral("Save As:"));
+    nameField_ = new QLineEdit;
+    nameField_->setAccessibleName(QStringLiteral("Save As"));
+    nameLabel_->setBuddy(nameField_);
+    filterLabel_ = new QLabel(QStringLiteral("Show:"));
+    filterBox_ = new QComboBox;
+    filterBox_->setAccessibleName(QStringLiteral("Show"));
+    filterLabel_->setBuddy(filterBox_);
+    auto* fields = new QGridLayout;
+    fields->addWidget(nameLabel_, 0, 0, Qt::AlignRight);
+    fields->addWidget(nameField_, 0, 1);
+    fields->addWidget(filterLabel_, 1, 0, Qt::AlignRight);
+    fields->addWidget(filterBox_, 1, 1);
+    fields->setColumnStretch(1, 1);
+    const bool saving = mode == Mode::save;
+    nameLabel_->setVisible(saving);
+    nameField_->setVisible(saving);
+    filterLabel_->hide();
+    filterBox_->hide();
+
+    buttons_ = new QDialogButtonBox;
+    // Buttons of words, not the box's standard ones: each of those asks the icon theme for its icon
+    // (a dozen looks at the disk on the window's thread) though the style draws none.
+    auto* cancel = buttons_->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    acceptButton_ = buttons_->addButton(saving ? QStringLiteral("Save") : QStringLiteral("Open"),
+                                        QDialogButtonBox::AcceptRole);
+    acceptButton_->setDefault(true);
+    acceptButton_->setAutoDefault(false);
+    cancel->setAutoDefault(false);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(message_);
+    layout->addLayout(folderRow);
+    layout->addWidget(list_, 1);
+    layout->addWidget(status_);
+    layout->addLayout(fields);
+    layout->addWidget(buttons_);
+
+    setTabOrder(upButton_, folderField_);
+    setTabOrder(folderField_, list_);
+    setTabOrder(list_, nameField_);
+    setTabOrder(nameField_, filterBox_);
+    setTabOrder(filterBox_, buttons_->buttons().constFirst());
+
+    connect(upButton_, &QToolButton::clicked, this, &FileDialog::goUp);
+    connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Up), this), &QShortcut::activated, this,
+            &FileDialog::goUp);
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Down), this), &QShortcut::activated, this,
+            &FileDialog::enterPicked);
+    folderField_->installEventFilter(this);
+    connect(list_, &QListView::doubleClicked, this, &FileDialog::activated);
+    connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        const QModelIndexList picked = list_->selectionModel()->selectedIndexes();
+        if (mode_ == Mode::save && picked.size() == 1 && !model_->isFolder(picked.front()))
+            nameField_->setText(model_->data(picked.front(), Qt::DisplayRole).toString());
+        updateAcceptButton();
+    });
+    connect(model_, &QAbstractItemModel::modelReset, this, &FileDialog::updateAcceptButton);
+    connect(nameField_, &QLineEdit::textChanged, this, &FileDialog::updateAcceptButton);
+    connect(filterBox_, &QComboBox::currentIndexChanged, this,
+            [this](int index) { model_->setPatterns(patternsOf(filterBox_->itemText(index))); });
+    connect(buttons_, &QDialogButtonBox::accepted, this, &FileDialog::accept);
+    connect(buttons_, &QDialogButtonBox::rejected, this, &FileDialog::reject);
+    connect(model_, &FolderModel::shown, this, &FileDialog::shown);
+    connect(model_, &FolderModel::refused, this, [this](const QString& folder) {
+        say(QStringLiteral("The folder %1 cannot be opened.").arg(quoted(folder)));
+    });
+
+    (saving ? static_cast<QWidget*>(nameField_) : list_)->setFocus();
+    changeEvent(nullptr);
+    updateAcceptButton();
+    resize(640, 440);
+}
+
+void FileDialog::setMessage(const QString& message) {
+    message_->setText(message);
+    message_->setVisible(!message.isEmpty());
+}
+
+void FileDialog::setAcceptLabel(const QString& label) {
+    if (!label.isEmpty())
+        acceptButton_->setText(label);
+}
+
+void FileDialog::setNameLabel(const QString& label) {
+    if (label.isEmpty())
+        return;
+    nameLabel_->setText(label);
+    QString name = label;
+    name.remove(QRegularExpression(QStringLiteral(":\\s*$")));
+    nameField_->setAccessibleName(name);
+}
+
+void FileDialog::setSuggestedName(const QString& name) {
+    nameField_->setText(name);
+    nameField_->selectAll();
+}
+
+void FileDialog::setNameFilters(const QStringList& filters) {
+    filterBox_->clear();
+    filterBox_->addItems(filters);
+    filterLabel_->setVisible(!filters.isEmpty());
+    filterBox_->setVisible(!filters.isEmpty());
+    model_->setPatterns(filters.isEmpty() ? QStringList{} : patternsOf(filters.front()));
+}
+
+void FileDialog::start(const QString& folder, const QString& fallback) {
+    model_->go(QDir::cleanPath(folder), fallback);
+}
+
+QString FileDialog::folder() const {
+    return model_->folder();
+}
+
+bool FileDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (watched == folderField_ && enter && key->modifiers() == Qt::NoModifier) {
+        // The folder shown already: Return is the dialog's, as in any other field.
+        if (absolute(folderField_->text().trimmed()) == folder())
+            accept();
+        else
+            goToTyped();
+        return true;
+    }
+    if (watched == list_ && key->modifiers() == Qt::NoModifier) {
+        if (enter) {
+            // In a dialog of files a folder cannot be chosen: Return goes into it.
+            if (mode_ != Mode::openFolder && model_->isFolder(list_->currentIndex()) &&
+                list_->selectionModel()->isSelected(list_->currentIndex()))
+                enterPicked();
+            else
+                accept();
+            return true;
+        }
+        if (key->key() == Qt::Key_Backspace) {
+            goUp();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void FileDialog::changeEvent(QEvent* event) {
+    if (event)
+        QDialog::changeEvent(event);
+    if (event && event->type() != QEvent::PaletteChange)
+        return;
+    const QColor ink = palette().color(QPalette::Text);
+    model_->setSymbolColor(ink);
+    upButton_->setIcon(QIcon(Symbols::pixmap(QStringLiteral("arrow.up"), 16, ink, 2.0)));
+}
+
+void FileDialog::goUp() {
+    const QString up = enclosing(folder());
+    if (up.isEmpty())
+        return;
+    cameFrom_ = QFileInfo(folder()).fileName();
+    model_->go(up);
+}
+
+void FileDialog::goToTyped() {
+    const QString typed = folderField_->text().trimmed();
+    if (typed.isEmpty())
+        return;
+    const QString path = absolute(typed);
+    const unsigned asked = ++lookUp_;
+    lookUpPath(path, this, [this, asked, path, typed](PathKind kind) {
+        if (asked != lookUp_ || !isVisible())
+            return;
+        switch (kind) {
+        case PathKind::folder:
+            model_->go(path);
+            break;
+        case PathKind::file:
+            if (mode_ == Mode::openFolder)
+                say(QStringLiteral("%1 is not a folder.").arg(quoted(typed)));
+            else if (mode_ == Mode::save) {
+                model_->go(QFileInfo(path).path());
+                nameField_->setText(QFileInfo(path).fileName());
+                nameField_->setFocus();
+            } else
+                finishWith({path});
+            break;
+        case PathKind::missing:
+            say(QStringLiteral("%1 cannot be found.").arg(quoted(typed)));
+            break;
+        }
+    });
+}
+
+void FileDialog::shown(const QString& folder) {
+    folderField_->setText(folder);
+    upButton_->setEnabled(!enclosing(folder).isEmpty());
+    status_->hide();
+    // Up from a folder, the folder left is the one picked, as the way back down.
+    const QModelIndex left = model_->find(cameFrom_);
+    cameFrom_.clear();
+    if (left.isValid())
+        list_->setCurrentIndex(left);
+    updateAcceptButton();
+}
+
+void FileDialog::activated(const QModelIndex& index) {
+    if (!index.isValid())
+        return;
+    if (model_->isFolder(index))
+        model_->go(model_->path(index));
+    else if (mode_ == Mode::save)
+        accept();
+    else
+        finishWith({model_->path(index)});
+}
+
+void FileDialog::enterPicked() {
+    const QModelIndex current = list_->currentIndex();
+    if (model_->isFolder(current))
+        model_->go(model_->path(current));
+}
+
+void FileDialog::accept() {
+    if (folder().isEmpty())
+        return; // nothing listed yet: nothing to choose from
+    switch (mode_) {
+    case Mode::openFile:
+    case Mode::openFiles: {
+        const QStringList files = pickedFiles();
+        if (!files.isEmpty())
+            finishWith(files);
+        else
+            enterPicked();
+        return;
+    }
+    case Mode::openFolder: {
+        const QModelIndexList picked = list_->selectionModel()->selectedIndexes();
+        finishWith({picked.isEmpty() ? folder() : model_->path(picked.front())});
+        return;
+    }
+    case Mode::save:
+        if (!nameField_->text().isEmpty())
+            acceptSave(absolute(nameField_->text()));
+        return;
+    }
+}
+
+void FileDialog::acceptSave(const QString& path) {
+    const unsigned asked = ++lookUp_;
+    lookUpPath(path, this, [this, asked, path](PathKind kind) {
+        if (asked != lookUp_ || !isVisible())
+            return;
+        const QString name = QFileInfo(path).fileName();
+        if (kind == PathKind::folder) {
+            model_->go(path);
+            nameField_->clear();
+            return;
+        }
+        if (kind == PathKind::file) {
+            QMessageBox box(QMessageBox::Warning, windowTitle(),
+                            QStringLiteral("%1 already exists. Do you want to replace it?").arg(quoted(name)),
+                            QMessageBox::NoButton, this);
+            box.setPalette(palette());
+            auto* replace = box.addButton(QStringLiteral("Replace"), QMessageBox::AcceptRole);
+            box.setDefaultButton(box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole));
+            box.exec();
+            if (box.clickedButton() == replace)
+                finishWith({path});
+            return;
+        }
+        // A name in a folder that is not there (a typed "Takes/New" without Takes) is said, not saved.
+        const QString inFolder = QFileInfo(path).path();
+        lookUpPath(inFolder, this, [this, asked, path, inFolder](PathKind folderKind) {
+            if (asked != lookUp_ || !isVisible())
+                return;
+            if (folderKind == PathKind::folder)
+                finishWith({path});
+            else
+                say(QStringLiteral("The folder %1 does not exist.").arg(quoted(inFolder)));
+        });
+    });
+}
+
+void FileDialog::finishWith(QStringList chosen) {
+    chosen_ = std::move(chosen);
+    QDialog::accept();
+}
+
+void FileDialog::say(const QString& text) {
+    status_->setText(text);
+    status_->show();
+}
+
+QString FileDialog::absolute(const QString& typed) const {
+    if (typed == QLatin1String("~") || typed.startsWith(QLatin1String("~/")))
+        return QDir::cleanPath(QDir::homePath() + typed.mid(1));
+    if (QDir::isAbsolutePath(typed))
+        return QDir::cleanPath(typed);
+    return QDir::cleanPath(folder() + u'/' + typed);
+}
+
+QStringList FileDialog::pickedFiles() const {
+    QModelIndexList picked = list_->selectionModel()->selectedIndexes();
+    std::sort(picked.begin(), picked.end(),
+              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    QStringList files;
+    for (const QModelIndex& index : picked)
+        if (!model_->isFolder(index))
+            files << model_->path(index);
+    return files;
+}
+
+void FileDialog::updateAcceptButton() {
+    switch (mode_) {
+    case Mode::openFile:
+    case Mode::openFiles:
+        acceptButton_->setEnabled(!list_->selectionModel()->selectedIndexes().isEmpty());
+        break;
+    case Mode::openFolder:
+        acceptButton_->setEnabled(!folder().isEmpty());
+        break;
+    case Mode::save:
+        acceptButton_->setEnabled(!folder().isEmpty() && !nameField_->text().isEmpty());
+        break;
+    }
+}
+
+} // namespace Platform::ViewKit

@@ -1,0 +1,95 @@
+#pragma once
+// The studio's file dialog: choose files, a folder, or where to save, from a list of one folder at a
+// time. Every look at the disk it needs (the listing, whether a typed path is a file or a folder) is
+// made on the listing thread (FolderModel), so that on a busy disk the window goes on while the
+// dialog waits for its answer.
+//
+// Keys: Tab goes round the folder field, the list, the name field, the file types and the buttons;
+// Return opens (a file or folders picked, a path typed) or saves; Backspace in the list and Alt+Up
+// anywhere go to the enclosing folder; Ctrl+Down goes into the folder picked; a path typed into the
+// folder field and Return go there (or, a file, open it).
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+class QComboBox;
+class QDialogButtonBox;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QPushButton;
+class QToolButton;
+
+namespace Platform::ViewKit {
+
+class FolderModel;
+
+class FileDialog : public QDialog {
+    Q_OBJECT
+public:
+    enum class Mode { openFile, openFiles, openFolder, save };
+
+    FileDialog(Mode mode, const QString& title, QWidget* parent = nullptr);
+
+    // The sentence over the list ("Choose a .talvek song folder").
+    void setMessage(const QString& message);
+    // The confirming button's word; "Open" or "Save" unless set.
+    void setAcceptLabel(const QString& label);
+    // The name field's label ("Song name:") and its text, selected (save only).
+    void setNameLabel(const QString& label);
+    void setSuggestedName(const QString& name);
+    // "Audio files (*.wav *.aif)", … : the first applies until another is picked.
+    void setNameFilters(const QStringList& filters);
+    // Starts listing `folder`, or `fallback` when it is not a folder that can be read.
+    void start(const QString& folder, const QString& fallback);
+
+    // What was chosen, once accepted: the files, the folder, or the path to save to.
+    QStringList chosen() const { return chosen_; }
+    // The folder shown; empty until the first listing came.
+    QString folder() const;
+
+    // The parts, by what they are (tests and the accessibility tree find them by name too).
+    QLineEdit* folderField() const { return folderField_; }
+    QListView* list() const { return list_; }
+    QLineEdit* nameField() const { return nameField_; }
+    QPushButton* acceptButton() const { return acceptButton_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void goUp();
+    void goToTyped();
+    void shown(const QString& folder);
+    void activated(const QModelIndex& index);
+    void enterPicked();
+    void accept() override;
+    void acceptSave(const QString& path);
+    void finishWith(QStringList chosen);
+    void say(const QString& text);
+    QString absolute(const QString& typed) const;
+    QStringList pickedFiles() const;
+    void updateAcceptButton();
+
+    const Mode mode_;
+    FolderModel* model_;
+    QLabel* message_;
+    QToolButton* upButton_;
+    QLineEdit* folderField_;
+    QListView* list_;
+    QLabel* status_;
+    QLabel* nameLabel_;
+    QLineEdit* nameField_;
+    QLabel* filterLabel_;
+    QComboBox* filterBox_;
+    QDialogButtonBox* buttons_;
+    QPushButton* acceptButton_;
+    QStringList chosen_;
+    // The folder left by going up, picked once its enclosing folder is shown.
+    QString cameFrom_;
+    // The look at a typed path under way: an answer for an older one is dropped.
+    unsigned lookUp_ = 0;
+};
+
+} // namespace Platform::ViewKit

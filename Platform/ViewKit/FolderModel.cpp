@@ -1,0 +1,288 @@
+#include "Platform/ViewKit/FolderModel.h"
+
+#include "Platform/ViewKit/Symbols.h"
+
+#include <QCollator>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QPointer>
+#include <QRegularExpression>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <pthread.h>
+#include <thread>
+
+namespace Platform::ViewKit {
+
+namespace {
+
+// One thread for every dialog's looks at the disk, in the order they were asked. It is never joined:
+// a look stuck on a hung disk holds no one, and the process's end takes it.
+class ListingThread {
+public:
+    static ListingThread& shared() {
+        static ListingThread* const thread = new ListingThread;
+        return *thread;
+    }
+
+    void post(std::function<void()> job) {
+        {
+            std::lock_guard lock(mutex_);
+            jobs_.push_back(std::move(job));
+        }
+        ready_.notify_one();
+    }
+
+private:
+    ListingThread() {
+        std::thread([this] {
+            // "oxb-folders": the file dialogs' listing thread.
+            pthread_setname_np(pthread_self(), "oxb-folders");
+            for (;;) {
+                std::function<void()> job;
+                {
+                    std::unique_lock lock(mutex_);
+                    ready_.wait(lock, [this] { return !jobs_.empty(); });
+                    job = std::move(jobs_.front());
+                    jobs_.pop_front();
+                }
+                job();
+            }
+        }).detach();
+    }
+
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::deque<std::function<void()>> jobs_;
+};
+
+// Answers go through an object of the window's thread that is never deleted, so that a posted answer
+// never meets a receiver being taken apart; each answer then checks that its dialog still stands.
+QObject& answers() {
+    static QObject* const receiver = new QObject;
+    return *receiver;
+}
+
+template <class F> void answer(F&& f) {
+    QMetaObject::invokeMethod(&answers(), std::forward<F>(f), Qt::QueuedConnection);
+}
+
+PathKind kindOf(const QString& path) {
+    const QFileInfo info(path);
+    return !info.exists() ? PathKind::missing : info.isDir() ? PathKind::folder : PathKind::file;
+}
+
+// Names in the order a person sorts them: a run of digits by its value ("Take 2" before "Take 10"),
+// the rest by the collator, case aside. QCollator's own numeric mode is not there in every locale (not
+// in the C locale a machine without a language set runs in).
+int countingOrder(const QString& a, const QString& b)
+{
+    thread_local QCollator collator = [] {
+        QCollator made;
+        made.setCaseSensitivity(Qt::CaseInsensitive);
+        return made;
+    }();
+    qsizetype i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a[i].isDigit() && b[j].isDigit()) {
+            qsizetype endA = i, endB = j;
+            while (endA < a.size() && a[endA].isDigit())
+                ++endA;
+            while (endB < b.size() && b[endB].isDigit())
+                ++endB;
+            // By value: leading zeros aside, the longer run is the greater, then digit by digit.
+            QStringView digitsA = QStringView(a).mid(i, endA - i), digitsB = QStringView(b).mid(j, endB - j);
+            while (digitsA.size() > 1 && digitsA.front() == u'0')
+                digitsA = digitsA.mid(1);
+            while (digitsB.size() > 1 && digitsB.front() == u'0')
+                digitsB = digitsB.mid(1);
+            if (digitsA.size() != digitsB.size())
+                return digitsA.size() < digitsB.size() ? -1 : 1;
+            if (const int c = digitsA.compare(digitsB); c != 0)
+                return c;
+            i = endA;
+            j = endB;
+            continue;
+        }
+        qsizetype endA = i, endB = j;
+        while (endA < a.size() && !a[endA].isDigit())
+            ++endA;
+        while (endB < b.size() && !b[endB].isDigit())
+            ++endB;
+        if (const int c = collator.compare(QStringView(a).mid(i, endA - i), QStringView(b).mid(j, endB - j)); c != 0)
+            return c;
+        i = endA;
+        j = endB;
+    }
+    if (i < a.size() || j < b.size())
+        return i < a.size() ? 1 : -1;
+    return collator.compare(a, b);
+}
+
+// The folder's entries, folders first and each group in the order a person sorts names (numbers by
+// value, case aside); hidden ones left out. None when it is not a folder that can be read, or when a
+// newer request came meanwhile.
+std::optional<std::vector<FolderModel::Entry>> listingOf(const QString& folder, unsigned request,
+                                                         const std::atomic<unsigned>& newest) {
+    const QFileInfo info(folder);
+    if (!info.isDir() || !info.isReadable())
+        return std::nullopt;
+    std::vector<FolderModel::Entry> entries;
+    // The kind comes with each name from the listing itself; only a symbolic link is looked at.
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+    while (it.hasNext()) {
+        if (newest.load() != request)
+            return std::nullopt;
+        it.next();
+        const QFileInfo entry = it.fileInfo();
+        if (entry.fileName().startsWith(u'.'))
+            continue;
+        entries.push_back({entry.fileName(), entry.isDir()});
+    }
+    std::sort(entries.begin(), entries.end(), [](const FolderModel::Entry& a, const FolderModel::Entry& b) {
+        if (a.folder != b.folder)
+            return a.folder;
+        return countingOrder(a.name, b.name) < 0;
+    });
+    return entries;
+}
+
+} // namespace
+
+void lookUpPath(const QString& path, QObject* context, std::function<void(PathKind)> then) {
+    ListingThread::shared().post([path, context = QPointer<QObject>(context), then = std::move(then)] {
+        const PathKind kind = kindOf(path);
+        answer([context, then, kind] {
+            if (context)
+                then(kind);
+        });
+    });
+}
+
+FolderModel::FolderModel(QObject* parent)
+    : QAbstractListModel(parent), newest_(std::make_shared<std::atomic<unsigned>>(0)) {
+    answers(); // made on the window's thread, before any answer needs it
+    setSymbolColor(Qt::black);
+}
+
+FolderModel::~FolderModel() {
+    // A listing under way gives up at its next entry.
+    ++*newest_;
+}
+
+void FolderModel::setFoldersOnly(bool only) {
+    foldersOnly_ = only;
+    filter();
+}
+
+void FolderModel::setPatterns(const QStringList& patterns) {
+    patterns_ = patterns;
+    filter();
+}
+
+void FolderModel::setSymbolColor(const QColor& color) {
+    if (color == symbolColor_)
+        return;
+    symbolColor_ = color;
+    // The symbols come from the library's own resource, in memory: no icon theme is asked.
+    folderIcon_ = QIcon(Symbols::pixmap(QStringLiteral("folder"), 16, color, 2.0));
+    fileIcon_ = QIcon(Symbols::pixmap(QStringLiteral("doc"), 16, color, 2.0));
+    if (!rows_.empty())
+        emit dataChanged(index(0), index(int(rows_.size()) - 1), {Qt::DecorationRole});
+}
+
+void FolderModel::go(const QString& folder, const QString& fallback) {
+    const unsigned request = ++*newest_;
+    ListingThread::shared().post(
+        [folder, fallback, request, newest = newest_, self = QPointer<FolderModel>(this)] {
+            QString listed = folder;
+            auto entries = listingOf(folder, request, *newest);
+            if (!entries && !fallback.isEmpty() && newest->load() == request) {
+                listed = fallback;
+                entries = listingOf(fallback, request, *newest);
+            }
+            if (newest->load() != request)
+                return;
+            answer([self, request, newest, folder, listed, entries = std::move(entries)]() mutable {
+                if (!self || newest->load() != request)
+                    return;
+                if (entries)
+                    self->listed(QDir::cleanPath(listed), std::move(*entries));
+                else
+                    emit self->refused(folder);
+            });
+        });
+}
+
+void FolderModel::listed(const QString& folder, std::vector<Entry> entries) {
+    beginResetModel();
+    folder_ = folder;
+    all_ = std::move(entries);
+    rows_.clear();
+    endResetModel();
+    filter();
+    emit shown(folder_);
+}
+
+void FolderModel::filter() {
+    std::vector<QRegularExpression> matches;
+    for (const QString& pattern : patterns_)
+        matches.emplace_back(QRegularExpression::wildcardToRegularExpression(
+                                 pattern, QRegularExpression::UnanchoredWildcardConversion),
+                             QRegularExpression::CaseInsensitiveOption);
+    std::vector<const Entry*> rows;
+    for (const Entry& entry : all_) {
+        bool shown = entry.folder;
+        if (!entry.folder && !foldersOnly_)
+            shown = matches.empty() ||
+                    std::any_of(matches.begin(), matches.end(),
+                                [&](const QRegularExpression& m) { return m.match(entry.name).hasMatch(); });
+        if (shown)
+            rows.push_back(&entry);
+    }
+    if (rows == rows_)
+        return;
+    beginResetModel();
+    rows_ = std::move(rows);
+    endResetModel();
+}
+
+bool FolderModel::isFolder(const QModelIndex& index) const {
+    return index.isValid() && index.row() < int(rows_.size()) && rows_[size_t(index.row())]->folder;
+}
+
+QString FolderModel::path(const QModelIndex& index) const {
+    if (!index.isValid() || index.row() >= int(rows_.size()))
+        return {};
+    return folder_ == QLatin1String("/") ? folder_ + rows_[size_t(index.row())]->name
+                                         : folder_ + u'/' + rows_[size_t(index.row())]->name;
+}
+
+QModelIndex FolderModel::find(const QString& name) const {
+    for (size_t row = 0; row < rows_.size(); ++row)
+        if (rows_[row]->name == name)
+            return index(int(row));
+    return {};
+}
+
+int FolderModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(rows_.size());
+}
+
+QVariant FolderModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= int(rows_.size()))
+        return {};
+    const Entry& entry = *rows_[size_t(index.row())];
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        return entry.name;
+    case Qt::DecorationRole:
+        return entry.folder ? folderIcon_ : fileIcon_;
+    default:
+        return {};
+    }
+}
+
+} // namespace Platform::ViewKit

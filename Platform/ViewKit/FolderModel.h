@@ -1,0 +1,75 @@
+#pragma once
+// The rows of a file dialog: the files and folders of one folder, listed on a thread of its own. The
+// window's thread never opens, lists or looks at a file for it: on a busy disk each look takes its
+// time there and the window goes on. Every answer comes back as a queued call on the window's thread;
+// one for a folder left meanwhile is dropped.
+#include <QAbstractListModel>
+#include <QColor>
+#include <QIcon>
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace Platform::ViewKit {
+
+enum class PathKind { missing, file, folder };
+
+// Asks the listing thread what `path` is; `answer` runs on the window's thread while `context` lives.
+void lookUpPath(const QString& path, QObject* context, std::function<void(PathKind)> answer);
+
+class FolderModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    explicit FolderModel(QObject* parent = nullptr);
+    ~FolderModel() override;
+
+    // Folders only, no files (a dialog that chooses folders).
+    void setFoldersOnly(bool only);
+    // Wildcard patterns ("*.wav") a file's name must match, case aside; none shows every file.
+    void setPatterns(const QStringList& patterns);
+    // The colour the rows' symbols are drawn in.
+    void setSymbolColor(const QColor& color);
+
+    // Lists `folder`; when it is not a folder that can be read, `fallback` if given. Until the answer
+    // the rows of the folder before stay.
+    void go(const QString& folder, const QString& fallback = {});
+    // The folder the rows are of; empty before the first answer.
+    QString folder() const { return folder_; }
+    bool isFolder(const QModelIndex& index) const;
+    QString path(const QModelIndex& index) const;
+    // The row whose name is `name`, or an invalid index.
+    QModelIndex find(const QString& name) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+    struct Entry {
+        QString name;
+        bool folder = false;
+    };
+
+signals:
+    // The rows are now those of `folder`.
+    void shown(const QString& folder);
+    // `folder` could not be listed (nor the fallback); the rows stay as they were.
+    void refused(const QString& folder);
+
+private:
+    void filter();
+    void listed(const QString& folder, std::vector<Entry> entries);
+
+    bool foldersOnly_ = false;
+    QStringList patterns_;
+    QColor symbolColor_;
+    QIcon folderIcon_, fileIcon_;
+    QString folder_;
+    std::vector<Entry> all_;
+    std::vector<const Entry*> rows_;
+    // The newest request's number, shared with the listing thread, which gives up on an older one.
+    std::shared_ptr<std::atomic<unsigned>> newest_;
+};
+
+} // namespace Platform::ViewKit

@@ -1,0 +1,605 @@
+// The file dialogs as the studio's callers open them (through the widget presenter) and as a person
+// uses them: clicks where the rows and buttons are, keys to the dialog's focus widget.
+#include "Platform/Settings/SettingsStore.h"
+#include "Platform/ViewKit/FileDialog.h"
+#include "Platform/ViewKit/Presenter.h"
+#include "Platform/ViewKit/tests/AppearanceGrab.h"
+#include "Platform/ViewKit/tests/EventLoopTurns.h"
+#include "Platform/ViewKit/tests/OwnProgram.h"
+#include "Platform/ViewKit/tests/TestApp.h"
+
+#include <QAbstractItemModel>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStyle>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+#include <optional>
+
+using namespace Platform::ViewKit;
+
+// Named, not file-local: the tests of this folder are built as one translation unit.
+namespace fileDialogTests {
+
+constexpr int waitMs = 10000;
+
+int failures() {
+    const ::testing::TestResult* result = ::testing::UnitTest::GetInstance()->current_test_info()->result();
+    int failed = 0;
+    for (int part = 0; part < result->total_part_count(); ++part)
+        failed += result->GetTestPartResult(part).failed();
+    return failed;
+}
+
+// Does `step` once a file dialog stands over the application and has the keyboard, from within the
+// dialog's own loop; a step that failed part way leaves no dialog standing.
+void whenADialogStands(std::function<void(FileDialog&)> step) {
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll, step] {
+        auto* dialog = qobject_cast<FileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible() || QGuiApplication::focusWindow() != dialog->windowHandle() ||
+            dialog->folder().isEmpty())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        const int failedBefore = failures();
+        step(*dialog);
+        if (failures() > failedBefore && dialog->isVisible())
+            dialog->reject();
+        // Nor does a step that left it standing when it should have closed it.
+        QTimer::singleShot(waitMs, dialog, [dialog] {
+            if (!dialog->isVisible())
+                return;
+            ADD_FAILURE() << "the dialog stayed";
+            dialog->reject();
+        });
+    });
+    poll->start();
+}
+
+void key(Qt::Key which, Qt::KeyboardModifiers modifiers = {}) {
+    QTest::keyClick(QGuiApplication::focusWindow(), which, modifiers);
+}
+
+void type(const QString& text) {
+    for (const QChar c : text)
+        QTest::keyClick(QGuiApplication::focusWindow(), c.toLatin1());
+}
+
+QStringList rows(FileDialog& dialog) {
+    QStringList names;
+    const QAbstractItemModel* model = dialog.list()->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        names << model->index(row, 0).data().toString();
+    return names;
+}
+
+// Waits until the dialog shows `folder`.
+bool listed(FileDialog& dialog, const QString& folder) {
+    return QTest::qWaitFor([&] { return dialog.folder() == folder; }, waitMs);
+}
+
+// A click where `widget` is, through its window, so that Qt routes it as it routes a person's.
+void clickOn(QWidget* widget, QPoint at, Qt::KeyboardModifiers modifiers = {}, bool twice = false) {
+    QWidget* window = widget->window();
+    const QPoint inWindow = widget->mapTo(window, at);
+    if (twice)
+        QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, modifiers, inWindow);
+    else
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, modifiers, inWindow);
+}
+
+void clickButton(QPushButton* button) {
+    clickOn(button, button->rect().center());
+}
+
+// A click on the row named `name`; false when there is none.
+bool clickRow(FileDialog& dialog, const QString& name, Qt::KeyboardModifiers modifiers = {},
+              bool twice = false) {
+    const QAbstractItemModel* model = dialog.list()->model();
+    const QModelIndexList found =
+        model->match(model->index(0, 0), Qt::DisplayRole, name, 1, Qt::MatchExactly);
+    if (found.isEmpty())
+        return false;
+    clickOn(dialog.list()->viewport(), dialog.list()->visualRect(found.front()).center(), modifiers, twice);
+    return true;
+}
+
+QString shownStatus(FileDialog& dialog) {
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+        if (label->isVisible() && label->text().contains(u'\u201C'))
+            return label->text();
+    return {};
+}
+
+// A folder of takes and songs: Songs/ with Riffs/ (Riff.wav, Lead.WAV), Demo.talvek/, Take 2.wav,
+// Take 10.wav, notes.txt and a hidden .scratch.wav.
+struct Songs {
+    QTemporaryDir folder{QStringLiteral(OXB_TEST_TMP "/file-dialog-XXXXXX")};
+    QString root;
+    Songs() {
+        root = QDir::cleanPath(folder.filePath(QStringLiteral("Songs")));
+        QDir(root).mkpath(QStringLiteral("Riffs"));
+        QDir(root).mkpath(QStringLiteral("Demo.talvek"));
+        for (const char* file : {"Riffs/Riff.wav", "Riffs/Lead.WAV", "Demo.talvek/song.json", "Take 2.wav",
+                                 "Take 10.wav", "notes.txt", ".scratch.wav"}) {
+            QFile made(root + u'/' + QString::fromLatin1(file));
+            made.open(QIODevice::WriteOnly);
+        }
+    }
+    QString at(const QString& relative) const { return relative.isEmpty() ? root : root + u'/' + relative; }
+};
+
+const QStringList audioFilters{QStringLiteral("Audio files (*.wav *.wave *.aif *.aiff *.aifc)"),
+                               QStringLiteral("All files (*)")};
+
+TEST(FileDialog, OpenChoosesFilesAndFoldersByMouseAndKeyboard) {
+    testApp();
+    Songs songs;
+    ASSERT_TRUE(songs.folder.isValid());
+    struct Case {
+        const char* name;
+        OpenPanelRequest request;
+        std::function<void(FileDialog&)> steps;
+        QStringList chosen; // relative to Songs/
+    };
+    const OpenPanelRequest importing{
+        .title = QStringLiteral("Import Audio at Bar 1"), .multiple = true, .nameFilters = audioFilters};
+    const OpenPanelRequest openSong{.title = QStringLiteral("Open Song"),
+                                    .message = QStringLiteral("Choose a .talvek song folder"),
+                                    .directories = true};
+    const Case cases[] = {
+        {"a file clicked and Return",
+         importing,
+         [](FileDialog& d) {
+             // Folders first, then the files the filter lets through in the order a person counts.
+             EXPECT_EQ(rows(d).join(u'|').toStdString(), "Demo.talvek|Riffs|Take 2.wav|Take 10.wav");
+             ASSERT_TRUE(clickRow(d, QStringLiteral("Take 10.wav")));
+             key(Qt::Key_Return);
+         },
+         {QStringLiteral("Take 10.wav")}},
+        {"two files picked with Ctrl and Open clicked",
+         importing,
+         [](FileDialog& d) {
+             ASSERT_TRUE(clickRow(d, QStringLiteral("Take 10.wav")));
+             ASSERT_TRUE(clickRow(d, QStringLiteral("Take 2.wav"), Qt::ControlModifier));
+             clickButton(d.acceptButton());
+         },
+         {QStringLiteral("Take 2.wav"), QStringLiteral("Take 10.wav")}},
+        {"a folder entered by Return and a file there double-clicked",
+         importing,
+         [&](FileDialog& d) {
+             ASSERT_TRUE(clickRow(d, QStringLiteral("Riffs")));
+             key(Qt::Key_Return);
+             ASSERT_TRUE(listed(d, songs.at(QStringLiteral("Riffs"))));
+             EXPECT_EQ(d.folderField()->text().toStdString(),
+                       songs.at(QStringLiteral("Riffs")).toStdString());
+             ASSERT_TRUE(clickRow(d, QStringLiteral("Lead.WAV"), {}, true));
+         },
+         {QStringLiteral("Riffs/Lead.WAV")}},
+        {"a file's path typed into the folder field",
+         importing,
+         [&](FileDialog& d) {
+             key(Qt::Key_Backtab);
+             ASSERT_EQ(QApplication::focusWidget(), d.folderField());
+             key(Qt::Key_A, Qt::ControlModifier);
+             type(songs.at(QStringLiteral("Riffs/Riff.wav")));
+             key(Qt::Key_Return);
+         },
+         {QStringLiteral("Riffs/Riff.wav")}},
+        {"Backspace and Alt+Up go up, the folder left picked",
+         {.title = QStringLiteral("Attach"), .directory = songs.at(QStringLiteral("Riffs"))},
+         [&](FileDialog& d) {
+             key(Qt::Key_Backspace);
+             ASSERT_TRUE(listed(d, songs.root));
+             key(Qt::Key_Return); // back into Riffs, the row picked
+             ASSERT_TRUE(listed(d, songs.at(QStringLiteral("Riffs"))));
+             key(Qt::Key_Up, Qt::AltModifier);
+             ASSERT_TRUE(listed(d, songs.root));
+             // Without filters every file but the hidden one.
+             EXPECT_EQ(rows(d).join(u'|').toStdString(),
+                       "Demo.talvek|Riffs|notes.txt|Take 2.wav|Take 10.wav");
+             ASSERT_TRUE(clickRow(d, QStringLiteral("notes.txt")));
+             key(Qt::Key_Return);
+         },
+         {QStringLiteral("notes.txt")}},
+        {"All files picked among the types",
+         importing,
+         [](FileDialog& d) {
+             auto* types = d.findChild<QComboBox*>();
+             ASSERT_TRUE(types && types->isVisible());
+             key(Qt::Key_Tab);
+             ASSERT_EQ(QApplication::focusWidget(), types);
+             key(Qt::Key_Down);
+             EXPECT_EQ(types->currentText().toStdString(), "All files (*)");
+             ASSERT_TRUE(
+                 QTest::qWaitFor([&] { return rows(d).contains(QStringLiteral("notes.txt")); }, waitMs));
+             ASSERT_TRUE(clickRow(d, QStringLiteral("notes.txt")));
+             clickButton(d.acceptButton());
+         },
+         {QStringLiteral("notes.txt")}},
+        {"Escape", importing, [](FileDialog&) { key(Qt::Key_Escape); }, {}},
+        {"a folder picked and Open clicked",
+         openSong,
+         [](FileDialog& d) {
+             EXPECT_EQ(rows(d).join(u'|').toStdString(), "Demo.talvek|Riffs");
+             bool said = false;
+             for (QLabel* label : d.findChildren<QLabel*>())
+                 said |= label->isVisible() && label->text() == QLatin1String("Choose a .talvek song folder");
+             EXPECT_TRUE(said) << "the message is not shown";
+             ASSERT_TRUE(clickRow(d, QStringLiteral("Demo.talvek")));
+             clickButton(d.acceptButton());
+         },
+         {QStringLiteral("Demo.talvek")}},
+        {"a folder picked and Return",
+         openSong,
+         [](FileDialog& d) {
+             ASSERT_TRUE(clickRow(d, QStringLiteral("Riffs")));
+             key(Qt::Key_Return);
+         },
+         {QStringLiteral("Riffs")}},
+        {"nothing picked: the folder shown", openSong, [](FileDialog&) { key(Qt::Key_Return); }, {QString()}},
+        {"a folder double-clicked, then Open",
+         openSong,
+         [&](FileDialog& d) {
+             ASSERT_TRUE(clickRow(d, QStringLiteral("Riffs"), {}, true));
+             ASSERT_TRUE(listed(d, songs.at(QStringLiteral("Riffs"))));
+             EXPECT_EQ(rows(d).join(u'|').toStdString(), "");
+             clickButton(d.acceptButton());
+         },
+         {QStringLiteral("Riffs")}},
+        {"a folder's path typed in a dialog of folders, after one that is not there",
+         openSong,
+         [&](FileDialog& d) {
+             clickOn(d.folderField(), d.folderField()->rect().center());
+             key(Qt::Key_A, Qt::ControlModifier);
+             type(songs.at(QStringLiteral("Gone")));
+             key(Qt::Key_Return);
+             ASSERT_TRUE(QTest::qWaitFor([&] { return !shownStatus(d).isEmpty(); }, waitMs));
+             EXPECT_EQ(shownStatus(d).toStdString(),
+                       "\u201C" + songs.at(QStringLiteral("Gone")).toStdString() + "\u201D cannot be found.");
+             EXPECT_TRUE(d.isVisible());
+             key(Qt::Key_A, Qt::ControlModifier);
+             type(QStringLiteral("Riffs"));
+             key(Qt::Key_Return);
+             ASSERT_TRUE(listed(d, songs.at(QStringLiteral("Riffs"))));
+             key(Qt::Key_Return);
+         },
+         {QStringLiteral("Riffs")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenPanelRequest request = c.request;
+        if (request.directory.isEmpty())
+            request.directory = songs.root;
+        whenADialogStands(c.steps);
+        QStringList expected;
+        for (const QString& relative : c.chosen)
+            expected << songs.at(relative);
+        WidgetPresenter presenter;
+        EXPECT_EQ(presenter.openPanel(request).join(u'|').toStdString(), expected.join(u'|').toStdString());
+        QTest::qWait(20); // the turn in which the dialog goes
+    }
+}
+
+TEST(FileDialog, SaveTakesANameAndAsksBeforeReplacingAFile) {
+    testApp();
+    Songs songs;
+    ASSERT_TRUE(songs.folder.isValid());
+    const SavePanelRequest newSong{.title = QStringLiteral("New Song"),
+                                   .prompt = QStringLiteral("Create"),
+                                   .nameFieldLabel = QStringLiteral("Song name:"),
+                                   .suggestedName = QStringLiteral("Untitled")};
+    // Answers the question whether to replace `name` with `button` (none: Escape) once it stands,
+    // from within its own loop.
+    const auto answerReplace = [](const QString& name, const QString& button) {
+        auto* poll = new QTimer;
+        poll->setInterval(10);
+        QObject::connect(poll, &QTimer::timeout, [poll, name, button] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || QGuiApplication::focusWindow() != box->windowHandle())
+                return;
+            poll->stop();
+            poll->deleteLater();
+            EXPECT_EQ(box->text().toStdString(),
+                      "\u201C" + name.toStdString() + "\u201D already exists. Do you want to replace it?");
+            if (button.isEmpty())
+                return key(Qt::Key_Escape);
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == button)
+                    return clickOn(b, b->rect().center());
+            ADD_FAILURE() << "no button " << button.toStdString();
+            box->reject();
+        });
+        poll->start();
+    };
+    struct Case {
+        const char* name;
+        std::function<void(FileDialog&)> steps;
+        std::optional<QString> chosen; // relative to Songs/
+    };
+    const Case cases[] = {
+        {"the suggested name typed over",
+         [](FileDialog& d) {
+             ASSERT_EQ(QApplication::focusWidget(), d.nameField());
+             EXPECT_EQ(d.nameField()->selectedText().toStdString(), "Untitled");
+             EXPECT_EQ(d.acceptButton()->text().toStdString(), "Create");
+             EXPECT_EQ(d.nameField()->accessibleName().toStdString(), "Song name");
+             bool labelled = false;
+             for (QLabel* label : d.findChildren<QLabel*>())
+                 labelled |= label->isVisible() && label->text() == QLatin1String("Song name:");
+             EXPECT_TRUE(labelled);
+             type(QStringLiteral("Demo"));
+             key(Qt::Key_Return);
+         },
+         QStringLiteral("Demo")},
+        {"the suggested name kept, Create clicked", [](FileDialog& d) { clickButton(d.acceptButton()); },
+         QStringLiteral("Untitled")},
+        {"a file's name: Replace",
+         [&](FileDialog&) {
+             type(QStringLiteral("notes.txt"));
+             answerReplace(QStringLiteral("notes.txt"), QStringLiteral("Replace"));
+             key(Qt::Key_Return);
+         },
+         QStringLiteral("notes.txt")},
+        {"a file's name: Cancel keeps the dialog",
+         [&](FileDialog& d) {
+             type(QStringLiteral("notes.txt"));
+             answerReplace(QStringLiteral("notes.txt"), QStringLiteral("Cancel"));
+             key(Qt::Key_Return);
+             ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeModalWidget() == &d; }, waitMs));
+             EXPECT_TRUE(d.isVisible());
+             key(Qt::Key_Escape);
+         },
+         std::nullopt},
+        {"a folder's name goes into it",
+         [&](FileDialog& d) {
+             type(QStringLiteral("Riffs"));
+             key(Qt::Key_Return);
+             ASSERT_TRUE(listed(d, songs.at(QStringLiteral("Riffs"))));
+             EXPECT_EQ(d.nameField()->text().toStdString(), "");
+             EXPECT_FALSE(d.acceptButton()->isEnabled());
+             type(QStringLiteral("Solo"));
+             key(Qt::Key_Return);
+         },
+         QStringLiteral("Riffs/Solo")},
+        {"a file clicked gives its name",
+         [&](FileDialog& d) {
+             ASSERT_TRUE(clickRow(d, QStringLiteral("Take 2.wav")));
+             EXPECT_EQ(d.nameField()->text().toStdString(), "Take 2.wav");
+             answerReplace(QStringLiteral("Take 2.wav"), QString()); // Escape: Cancel, the default
+             clickButton(d.acceptButton());
+             ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeModalWidget() == &d; }, waitMs));
+             key(Qt::Key_Escape);
+         },
+         std::nullopt},
+        {"a name in a folder that is not there",
+         [&](FileDialog& d) {
+             type(QStringLiteral("Gone/Take"));
+             key(Qt::Key_Return);
+             ASSERT_TRUE(QTest::qWaitFor([&] { return !shownStatus(d).isEmpty(); }, waitMs));
+             EXPECT_EQ(shownStatus(d).toStdString(), "The folder \u201C" +
+                                                         songs.at(QStringLiteral("Gone")).toStdString() +
+                                                         "\u201D does not exist.");
+             key(Qt::Key_Escape);
+         },
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SavePanelRequest request = newSong;
+        request.directory = songs.root;
+        whenADialogStands(c.steps);
+        WidgetPresenter presenter;
+        const auto chosen = presenter.savePanel(request);
+        EXPECT_EQ(chosen.value_or(QStringLiteral("(none)")).toStdString(),
+                  c.chosen ? songs.at(*c.chosen).toStdString() : std::string("(none)"));
+        QTest::qWait(20);
+    }
+}
+
+// Tab goes round every part once, in the order they stand.
+TEST(FileDialog, TabGoesRoundThePartsInOrderAndEachIsNamed) {
+    testApp();
+    Songs songs;
+    whenADialogStands([](FileDialog&) {
+        QStringList visited;
+        for (int i = 0; i < 7; ++i) {
+            QWidget* focus = QApplication::focusWidget();
+            visited << (focus ? (focus->accessibleName().isEmpty() ? focus->objectName()
+                                                                   : focus->accessibleName())
+                              : QString("none"));
+            if (auto* button = qobject_cast<QPushButton*>(focus))
+                visited.back() = button->text();
+            key(Qt::Key_Tab);
+        }
+        EXPECT_EQ(visited.join(u'|').toStdString(), "Save As|Show|Save|Cancel|Enclosing Folder|Folder|Files");
+        key(Qt::Key_Escape);
+    });
+    WidgetPresenter presenter;
+    EXPECT_FALSE(presenter
+                     .savePanel({.title = QStringLiteral("Export CSV"),
+                                 .suggestedName = QStringLiteral("Sheet.csv"),
+                                 .nameFilters = {QStringLiteral("CSV files (*.csv)")},
+                                 .directory = songs.at(QStringLiteral("Riffs"))})
+                     .has_value());
+}
+
+// The dialog wears the palette of the window it is opened over: a dark one as the studio's dark
+// appearance has it, or the style's own light one. Its symbols follow the palette's ink.
+void wearScheme(QWidget& view, Scheme scheme) {
+    QPalette palette = QApplication::style()->standardPalette();
+    if (scheme == Scheme::dark) {
+        const QColor window(0x2b, 0x2b, 0x2e), base(0x1e, 0x1e, 0x20), ink(0xe8, 0xe8, 0xea);
+        for (const auto& [role, color] :
+             {std::pair{QPalette::Window, window}, std::pair{QPalette::Base, base},
+              std::pair{QPalette::AlternateBase, window}, std::pair{QPalette::Button, window},
+              std::pair{QPalette::WindowText, ink}, std::pair{QPalette::Text, ink},
+              std::pair{QPalette::ButtonText, ink}})
+            palette.setColor(role, color);
+    }
+    view.setPalette(palette);
+}
+
+TEST(FileDialog, PicturesInBothAppearances) {
+    testApp();
+    Songs songs;
+    WidgetPresenter presenter;
+    struct Picture {
+        const char* state;
+        std::function<void()> open; // opens the dialog through the presenter
+        const char* picked;         // the row picked before the pictures, if any
+    };
+    const Picture pictures[] = {
+        {"import",
+         [&] {
+             presenter.openPanel({.title = QStringLiteral("Import Audio at Bar 1"),
+                                  .multiple = true,
+                                  .nameFilters = audioFilters,
+                                  .directory = songs.root});
+         },
+         "Take 2.wav"},
+        {"open-song",
+         [&] {
+             presenter.openPanel({.title = QStringLiteral("Open Song"),
+                                  .message = QStringLiteral("Choose a .talvek song folder"),
+                                  .directories = true,
+                                  .directory = songs.root});
+         },
+         nullptr},
+        {"new-song",
+         [&] {
+             presenter.savePanel({.title = QStringLiteral("New Song"),
+                                  .prompt = QStringLiteral("Create"),
+                                  .nameFieldLabel = QStringLiteral("Song name:"),
+                                  .suggestedName = QStringLiteral("Untitled"),
+                                  .directory = songs.root});
+         },
+         nullptr},
+    };
+    for (const Picture& picture : pictures) {
+        SCOPED_TRACE(picture.state);
+        whenADialogStands([&](FileDialog& d) {
+            if (picture.picked)
+                ASSERT_TRUE(clickRow(d, QString::fromUtf8(picture.picked)));
+            Testing::grabBothAppearances(d, "file-dialog", picture.state, wearScheme);
+            // The folder symbol drawn in the dark palette's ink, not the light one's.
+            wearScheme(d, Scheme::dark);
+            const QImage dark = d.grab().toImage();
+            const QPoint symbol = d.list()->viewport()->mapTo(
+                &d, d.list()->visualRect(d.list()->model()->index(0, 0)).topLeft());
+            int light = 0;
+            for (int x = symbol.x(); x < symbol.x() + 30; ++x)
+                for (int y = symbol.y(); y < symbol.y() + 24; ++y)
+                    light +=
+                        qGray(dark.pixel(x * dark.width() / d.width(), y * dark.height() / d.height())) > 160;
+            EXPECT_GT(light, 10) << "the folder symbol is not drawn in the dark palette's ink";
+            key(Qt::Key_Escape);
+        });
+        picture.open();
+        QTest::qWait(20);
+    }
+}
+
+// The paths of the main thread's file calls under `folder`, from the preloaded disk's record.
+QStringList mainThreadCallsUnder(const QString& log, const QString& folder) {
+    QFile file(log);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList calls;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+        const qsizetype space = line.indexOf(u' ');
+        if (space > 0 && line.mid(space + 1).startsWith(folder) && !line.startsWith(u'#') &&
+            !line.startsWith(u'='))
+            calls << line;
+    }
+    return calls;
+}
+
+// On a disk where every look at the songs' folder takes 200 ms, the user goes into a folder and
+// chooses a file there; the next start's dialog, asked for no place, opens in that folder, and is
+// cancelled. The window's thread makes no file call in the folders and none of its turns is held
+// for the disk; no close syncs anything on it.
+TEST(FileDialog, OnASlowDiskTheWindowLooksAtNoFileAndTheLastFolderOutlivesTheProgram) {
+    const QString start = qEnvironmentVariable("OXB_DIALOG_START");
+    const QString songsFolder = qEnvironmentVariable("OXB_DIALOG_SONGS");
+    if (start.isEmpty()) {
+        Songs songs;
+        ASSERT_TRUE(songs.folder.isValid());
+        QProcessEnvironment environment;
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                           songs.folder.filePath(QStringLiteral("config")));
+        environment.insert(QStringLiteral("OXB_DIALOG_SONGS"), songs.root);
+        environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(OXB_TEST_SLOW_SYNC));
+        environment.insert(QStringLiteral("OXB_SLOW_SYNC_MS"), QStringLiteral("300"));
+        environment.insert(QStringLiteral("OXB_SLOW_SYNC_LOG"),
+                           songs.folder.filePath(QStringLiteral("main-thread-syncs")));
+        environment.insert(QStringLiteral("OXB_SLOW_FOLDERS"), songs.root);
+        environment.insert(QStringLiteral("OXB_SLOW_LOOK_MS"), QStringLiteral("200"));
+        environment.insert(QStringLiteral("OXB_MAIN_THREAD_FILES"),
+                           songs.folder.filePath(QStringLiteral("main-thread-files")));
+        for (const char* which : {"first", "next"}) {
+            SCOPED_TRACE(std::string("the ") + which + " start");
+            environment.insert(QStringLiteral("OXB_DIALOG_START"), QString::fromLatin1(which));
+            ASSERT_NO_FATAL_FAILURE(Testing::runInAProgramOfItsOwn(environment));
+        }
+        return;
+    }
+
+    testApp();
+    QCoreApplication::setOrganizationName(QStringLiteral("Oxbane Tests"));
+    QCoreApplication::setApplicationName(QStringLiteral("File Dialogs"));
+    Platform::Settings::SettingsStore::shared();
+    const QString riffs = songsFolder + QStringLiteral("/Riffs");
+    const QString parent = QFileInfo(songsFolder).path();
+    const QString calls = parent + QStringLiteral("/main-thread-files");
+    const QString syncs = parent + QStringLiteral("/main-thread-syncs");
+    WidgetPresenter presenter;
+    QFile::remove(syncs);
+    QFile::remove(calls);
+    Testing::EventLoopTurns turns;
+    if (start == QLatin1String("first")) {
+        whenADialogStands([&](FileDialog& dialog) {
+            key(Qt::Key_Backtab);
+            key(Qt::Key_A, Qt::ControlModifier);
+            type(QStringLiteral("Riffs"));
+            key(Qt::Key_Return);
+            ASSERT_TRUE(listed(dialog, riffs));
+            ASSERT_TRUE(clickRow(dialog, QStringLiteral("Riff.wav")));
+            key(Qt::Key_Return);
+        });
+        EXPECT_EQ(presenter
+                      .openPanel({.title = QStringLiteral("Import Audio"),
+                                  .nameFilters = audioFilters,
+                                  .directory = songsFolder})
+                      .join(u' ')
+                      .toStdString(),
+                  (riffs + QStringLiteral("/Riff.wav")).toStdString());
+    } else {
+        whenADialogStands([&](FileDialog& dialog) {
+            EXPECT_EQ(dialog.folder().toStdString(), riffs.toStdString());
+            key(Qt::Key_Escape);
+        });
+        EXPECT_TRUE(presenter.openPanel({.title = QStringLiteral("Attach")}).isEmpty());
+    }
+    QTest::qWait(100); // the turns in which the dialog goes
+    EXPECT_EQ(mainThreadCallsUnder(calls, songsFolder).join(u'\n').toStdString(), "")
+        << "the window's thread looked at the songs' folder";
+    EXPECT_LT(turns.longestHeld().held, 150.0)
+        << "a turn of the window was held " << turns.longestHeld().held << " ms";
+    QFile synced(syncs);
+    EXPECT_FALSE(synced.exists() && synced.size() > 0) << "closing the dialog waited for the disk";
+    ASSERT_TRUE(Platform::Settings::SettingsStore::shared().flush());
+}
+
+} // namespace fileDialogTests
