@@ -3,6 +3,7 @@
 #include "Platform/Audio/AlsaDevice.h"
 #include "Platform/Audio/HardwareWatch.h"
 #include "Platform/Audio/JackDevice.h"
+#include "Platform/Audio/JackServerProbe.h"
 #include "Platform/Audio/VirtualDevice.h"
 
 #include <unistd.h>
@@ -17,6 +18,11 @@
 namespace Platform::Audio {
 
 namespace {
+
+// How long a scan waits for the ends of the JACK devices it let go of.
+constexpr auto endsWithin = std::chrono::seconds(1);
+
+bool isJackUID(const std::string& uid) { return uid.rfind("jack:", 0) == 0; }
 
 bool backendWanted(const char* name)
 {
@@ -88,7 +94,7 @@ void AudioSystem::hardwareChanged()
             std::lock_guard guard(lock_);
             const bool listed = std::any_of(entries_.begin(), entries_.end(), [](const Entry& e) {
                 std::string uid;
-                return e.hardware && e.device->uid(uid) == kNoError && uid.rfind("jack:", 0) == 0;
+                return e.hardware && e.device->uid(uid) == kNoError && isJackUID(uid);
             });
             if (listed)
                 return;
@@ -169,13 +175,14 @@ void AudioSystem::remove(DeviceID id)
 
 void AudioSystem::rescanHardware() { scan(true); }
 
+void AudioSystem::rescanHardwareFor(const std::string& uid) { scan(isJackUID(uid)); }
+
 std::optional<std::string> AudioSystem::unansweredServer(std::chrono::milliseconds after) const
 {
-    const int64_t since = probing_.load();
-    if (since == 0)
-        return std::nullopt;
-    const auto now = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch());
-    if (now - std::chrono::nanoseconds(since) < after)
+    std::lock_guard guard(lock_);
+    const auto now = std::chrono::steady_clock::now();
+    const bool late = std::any_of(probing_.begin(), probing_.end(), [&](const auto& probe) { return now - probe.second >= after; });
+    if (!late)
         return std::nullopt;
     return JackDevice::joinedName();
 }
@@ -204,19 +211,34 @@ std::optional<std::string> AudioSystem::nameOf(const std::string& uid) const
 
 void AudioSystem::scan(bool jack)
 {
+    // The JACK server's answer, when this scan asked for one and the list is to take it: none where
+    // the server's device stays as listed.
+    std::optional<std::optional<JackServerInfo>> server;
+    if (jack && backendWanted("jack")) {
+        uint64_t probe = 0;
+        {
+            std::lock_guard guard(lock_);
+            probe = ++probesBegun_;
+            probing_.emplace_back(probe, std::chrono::steady_clock::now());
+        }
+        JackProbeAnswer answer = probeJackServer(JackDevice::joinedServer());
+        std::lock_guard guard(lock_);
+        std::erase_if(probing_, [&](const auto& p) { return p.first == probe; });
+        // Its caller went on without it: nothing to change, and nothing to tell.
+        if (!answer.answered)
+            return;
+        if (probe > probeApplied_) {
+            probeApplied_ = probe;
+            server = std::move(answer.server);
+        }
+    }
     std::lock_guard scan(scanning_);
     std::vector<std::shared_ptr<AudioDevice>> found;
-    if (jack && backendWanted("jack")) {
-        probing_.store(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                           std::chrono::steady_clock::now().time_since_epoch()).count());
-        std::shared_ptr<JackDevice> server = JackDevice::probe();
-        probing_.store(0);
-        if (server)
-            found.push_back(std::move(server));
-    }
     if (backendWanted("alsa"))
         for (auto& alsa : AlsaDevice::probeAll())
             found.push_back(std::move(alsa));
+    const std::string serverUID = server && *server ? "jack:" + (*server)->server : std::string();
+    bool serverListed = false;
 
     std::vector<std::shared_ptr<AudioDevice>> dropped;
     bool changed = false;
@@ -231,6 +253,19 @@ void AudioSystem::scan(bool jack)
             }
             std::string uid;
             e.device->uid(uid);
+            if (isJackUID(uid)) {
+                // The server's device while no answer of its server came (or only an older one), as
+                // it was; a server that answers keeps its device, and its clients.
+                const bool stays = (!server && backendWanted("jack"))
+                                   || ((uid == serverUID || e.device->isRunning()) && e.device->isAlive());
+                if (stays)
+                    kept.push_back(e);
+                else
+                    dropped.push_back(e.device);
+                changed = changed || !stays;
+                serverListed = serverListed || (stays && uid == serverUID);
+                continue;
+            }
             auto match = std::find_if(found.begin(), found.end(), [&](const auto& d) {
                 std::string other;
                 d->uid(other);
@@ -247,6 +282,9 @@ void AudioSystem::scan(bool jack)
                 changed = true;
             }
         }
+        // A server no listed device is of: its device, whose client joins the server behind the scan.
+        if (server && *server && !serverListed)
+            found.push_back(JackDevice::join(std::move(**server)));
         for (auto& d : found) {
             d->id_ = nextID_++;
             kept.push_back(Entry{d, true});
@@ -254,8 +292,19 @@ void AudioSystem::scan(bool jack)
         }
         entries_ = std::move(kept);
     }
+    const bool jackDropped = std::any_of(dropped.begin(), dropped.end(), [](const auto& d) {
+        std::string uid;
+        return d->uid(uid) == kNoError && isJackUID(uid);
+    });
     for (auto& d : dropped)
         d->shutDown();
+    // A JACK device let go of here ends on the JACK calls' thread: the scan gives a server that answers
+    // the moment its client's close takes, as when the close ran here, so that a server asked to quit
+    // next (a user's jackd stopped after the studio let its device go) does not wait for a client
+    // closing. One that does not answer is not waited for past the bound.
+    dropped.clear();
+    if (jackDropped)
+        JackDevice::callsGivenEnd(endsWithin);
     if (changed)
         notifyDeviceList();
 }

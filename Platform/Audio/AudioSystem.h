@@ -5,7 +5,9 @@
 // hardware probe, for headless machines and tests. From the first call of `shared` on, a card or a
 // JACK server that comes or goes makes the list scan the hardware again and tell its listeners.
 // The first call never waits for a JACK server: when one may be there, the list has it once the
-// watch's first scan has found it, and the listeners hear of it then.
+// watch's first scan has found it, and the listeners hear of it then. A JACK server is probed in a
+// child process (see JackServerProbe): scans wait for it only while their callers want its answer,
+// side by side, and never with the list locked.
 
 #include "Platform/Audio/AudioDevice.h"
 
@@ -37,9 +39,13 @@ public:
     DeviceID add(std::shared_ptr<AudioDevice> device);
     // Stops and forgets a device (unplugged) and tells the listeners.
     void remove(DeviceID id);
-    // Probes the hardware backends again, dropping hardware devices that went away. One scan runs
-    // at a time; the hardware watch calls it on its own thread.
+    // Probes the hardware backends again, dropping hardware devices that went away; the hardware
+    // watch calls it on its own thread. A scan whose caller stops wanting the JACK server's answer
+    // (ServerCalls::WaitWhile) returns without changing the list.
     void rescanHardware();
+    // The same scan for a device of `uid` no scan listed yet: only the backend such a device comes
+    // from, so that a device that is not a JACK server's never waits for one that does not answer.
+    void rescanHardwareFor(const std::string& uid);
     // A device found itself gone (its server quit, its card answers that it is no more): the watch
     // scans again on its own thread. Any thread; never blocks.
     void deviceLost();
@@ -52,7 +58,7 @@ public:
     // joins is there. Any thread; never blocks.
     bool mayWaitForAServer() const;
     // The name of the JACK server a scan has asked to join for longer than `after` without an
-    // answer (stopped or hung), if any. Any thread; never blocks.
+    // answer (stopped or hung), if any. Any thread; never waits for a scan.
     std::optional<std::string> unansweredServer(std::chrono::milliseconds after) const;
     // Whether a device of `uid` is listed and not lost: a scan would find nothing new for it.
     bool lists(const std::string& uid) const;
@@ -85,9 +91,11 @@ private:
     DeviceID nextID_ = 1;
     DeviceID builtIn_ = 0;
     DeviceID chosenDefault_ = 0;
-    std::recursive_mutex scanning_; // taken before lock_
-    // When the JACK probe under way began (steady clock nanoseconds), 0 while none is.
-    std::atomic<int64_t> probing_{0};
+    std::recursive_mutex scanning_; // taken before lock_, once the scan's JACK probe is over
+    // The JACK probes under way: when each began (steady clock), under lock_; and the newest probe
+    // whose answer the list took, so that an older one that answers later changes nothing.
+    std::vector<std::pair<uint64_t, std::chrono::steady_clock::time_point>> probing_;
+    uint64_t probesBegun_ = 0, probeApplied_ = 0;
     std::unique_ptr<HardwareWatch> watch_;
 };
 

@@ -17,24 +17,6 @@ namespace {
 
 void quiet(const char*) {}
 
-std::vector<std::string> physicalPorts(jack_client_t* client, unsigned long flags)
-{
-    std::vector<std::string> names;
-    const char** ports = jack_get_ports(client, nullptr, JACK_DEFAULT_AUDIO_TYPE, JackPortIsPhysical | flags);
-    if (!ports)
-        return names;
-    for (const char** p = ports; *p && names.size() < OXB_AUDIO_MAX_BUFFERS; ++p)
-        names.emplace_back(*p);
-    jack_free(ports);
-    return names;
-}
-
-std::string serverName()
-{
-    const char* env = std::getenv("JACK_DEFAULT_SERVER");
-    return env && *env ? env : "default";
-}
-
 std::string nameOfServer(const std::string& server)
 {
     return server == "default" ? "JACK" : "JACK (" + server + ")";
@@ -43,9 +25,29 @@ std::string nameOfServer(const std::string& server)
 // A stop within this of the last cycle finds the server answering.
 constexpr auto answersWithin = std::chrono::milliseconds(250);
 
+// The one thread every JACK call that waits for a server runs on, for every device of the process;
+// never ended (its last calls may wait for a server that never answers).
+ServerCalls& jackCalls()
+{
+    static ServerCalls* calls = new ServerCalls();
+    return *calls;
+}
+
 } // namespace
 
-std::string JackDevice::joinedName() { return nameOfServer(serverName()); }
+std::string JackDevice::joinedServer()
+{
+    const char* env = std::getenv("JACK_DEFAULT_SERVER");
+    return env && *env ? env : "default";
+}
+
+void JackDevice::callsGivenEnd(std::chrono::milliseconds limit)
+{
+    const auto given = std::chrono::steady_clock::now();
+    jackCalls().run([] { return kNoError; }, [&] { return std::chrono::steady_clock::now() - given < limit; });
+}
+
+std::string JackDevice::joinedName() { return nameOfServer(joinedServer()); }
 
 std::optional<std::string> JackDevice::nameFor(const std::string& uid)
 {
@@ -54,38 +56,59 @@ std::optional<std::string> JackDevice::nameFor(const std::string& uid)
     return nameOfServer(uid.substr(5));
 }
 
-std::shared_ptr<JackDevice> JackDevice::probe()
+std::shared_ptr<JackDevice> JackDevice::join(JackServerInfo server)
+{
+    std::shared_ptr<JackDevice> device(new JackDevice(std::move(server)), &JackDevice::end);
+    device->self_ = device;
+    device->calls_.give([device] {
+        device->open();
+        return kNoError;
+    });
+    return device;
+}
+
+JackDevice::JackDevice(JackServerInfo server) : found_(std::move(server)), calls_(jackCalls())
+{
+    inList_.count = uint32_t(capture_.size());
+    outList_.count = uint32_t(playback_.size());
+}
+
+void JackDevice::end(JackDevice* device)
+{
+    // Its deactivation and close wait for the server: behind every call given before, on their
+    // thread, whoever let the device go last (the window's thread, a scan). A server that is stopped
+    // closes the client once it goes on.
+    device->calls_.give([device] {
+        delete device;
+        return kNoError;
+    });
+}
+
+void JackDevice::open()
 {
     // A missing server is the normal case on most machines: keep libjack from printing about it.
     jack_set_error_function(quiet);
     jack_set_info_function(quiet);
     jack_status_t status;
-    jack_client_t* client = jack_client_open("Oxbane Studio", JackNoStartServer, &status);
-    if (!client)
-        return nullptr;
-    std::shared_ptr<JackDevice> device(new JackDevice(client, serverName()));
-    device->self_ = device;
-    return device;
-}
-
-JackDevice::JackDevice(jack_client_t* client, std::string server)
-    : client_(client), server_(std::move(server))
-{
-    // The server's capture ports are outputs of the graph, so they are the ones we read from.
-    capture_ = physicalPorts(client_, JackPortIsOutput);
-    playback_ = physicalPorts(client_, JackPortIsInput);
+    jack_client_t* client = jack_client_open("Oxbane Studio", JackOptions(JackNoStartServer | JackServerName), &status,
+                                             found_.server.c_str());
+    // The server the probe found went, or took no second client: the device lists as lost, and the
+    // next scan (the watch's, when the server went) drops it.
+    if (!client) {
+        lost_.store(true);
+        return;
+    }
     for (size_t i = 0; i < capture_.size(); ++i)
-        inPorts_.push_back(jack_port_register(client_, ("in_" + std::to_string(i + 1)).c_str(),
-                                              JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0));
+        inPorts_.push_back(jack_port_register(client, ("in_" + std::to_string(i + 1)).c_str(), JACK_DEFAULT_AUDIO_TYPE,
+                                              JackPortIsInput, 0));
     for (size_t i = 0; i < playback_.size(); ++i)
-        outPorts_.push_back(jack_port_register(client_, ("out_" + std::to_string(i + 1)).c_str(),
+        outPorts_.push_back(jack_port_register(client, ("out_" + std::to_string(i + 1)).c_str(),
                                                JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0));
     // No xrun callback: the server sends it to every client whenever any one of them, or the server
     // itself, was late. What this client lost is told by the cycles themselves (see process).
-    jack_set_process_callback(client_, &JackDevice::process, this);
-    jack_on_shutdown(client_, &JackDevice::shutdown, this);
-    inList_.count = uint32_t(inPorts_.size());
-    outList_.count = uint32_t(outPorts_.size());
+    jack_set_process_callback(client, &JackDevice::process, this);
+    jack_on_shutdown(client, &JackDevice::shutdown, this);
+    client_.store(client);
 }
 
 JackDevice::~JackDevice()
@@ -93,19 +116,19 @@ JackDevice::~JackDevice()
     shutDown();
     putBackServerFrames();
     // libjack crashes closing a client whose server is gone; the few bytes it holds are let go.
-    if (!lost_.load())
-        jack_client_close(client_);
+    if (jack_client_t* client = client_.load(); client && !lost_.load())
+        jack_client_close(client);
 }
 
 Status JackDevice::uid(std::string& out) const
 {
-    out = "jack:" + server_;
+    out = "jack:" + found_.server;
     return kNoError;
 }
 
 Status JackDevice::name(std::string& out) const
 {
-    out = nameOfServer(server_);
+    out = nameOfServer(found_.server);
     return kNoError;
 }
 
@@ -131,7 +154,7 @@ Status JackDevice::streamConfiguration(Scope scope, std::vector<uint32_t>& out) 
 {
     if (scope == Scope::global)
         return kUnknownProperty;
-    out.assign(scope == Scope::input ? inPorts_.size() : outPorts_.size(), 1u);
+    out.assign(scope == Scope::input ? capture_.size() : playback_.size(), 1u);
     return kNoError;
 }
 
@@ -150,7 +173,13 @@ Status JackDevice::latency(Scope scope, uint32_t& frames) const
     const auto& ports = scope == Scope::input ? capture_ : playback_;
     if (scope == Scope::global || ports.empty() || lost_.load())
         return kUnknownProperty;
-    jack_port_t* port = jack_port_by_name(client_, ports.front().c_str());
+    jack_client_t* client = client_.load();
+    // Until the client has joined, the probe's look at the same port.
+    if (!client) {
+        frames = scope == Scope::input ? found_.captureLatency : found_.playbackLatency;
+        return kNoError;
+    }
+    jack_port_t* port = jack_port_by_name(client, ports.front().c_str());
     if (!port)
         return kHardwareError;
     jack_latency_range_t range{};
@@ -163,7 +192,10 @@ Status JackDevice::bufferFrameSize(uint32_t& frames) const
 {
     if (lost_.load())
         return kBadDevice;
-    frames = jack_get_buffer_size(client_);
+    // The server's size changes for every client when one of them asks: the probe's until the
+    // client has joined, the server's own after.
+    jack_client_t* client = client_.load();
+    frames = client ? jack_get_buffer_size(client) : found_.bufferFrames;
     return kNoError;
 }
 
@@ -178,9 +210,10 @@ Status JackDevice::setBufferFrameSize(uint32_t frames)
 
 Status JackDevice::askBufferFrames(uint32_t frames)
 {
-    if (lost_.load())
+    jack_client_t* client = client_.load();
+    if (lost_.load() || !client)
         return kBadDevice;
-    uint32_t current = jack_get_buffer_size(client_);
+    uint32_t current = jack_get_buffer_size(client);
     if (frames == current)
         return kNoError;
     // The server changes its period for every client, and only to powers of two.
@@ -189,7 +222,7 @@ Status JackDevice::askBufferFrames(uint32_t frames)
         pow2 <<= 1;
     if (pow2 == current)
         return kNoError;
-    if (jack_set_buffer_size(client_, pow2) != 0)
+    if (jack_set_buffer_size(client, pow2) != 0)
         return kUnsupportedOperation;
     if (serverFrames_ == 0)
         serverFrames_ = current;
@@ -200,10 +233,11 @@ Status JackDevice::askBufferFrames(uint32_t frames)
 
 void JackDevice::putBackServerFrames()
 {
-    if (serverFrames_ == 0 || lost_.load() || active_)
+    jack_client_t* client = client_.load();
+    if (serverFrames_ == 0 || lost_.load() || active_ || !client)
         return;
-    if (jack_get_buffer_size(client_) != serverFrames_)
-        jack_set_buffer_size(client_, serverFrames_);
+    if (jack_get_buffer_size(client) != serverFrames_)
+        jack_set_buffer_size(client, serverFrames_);
     serverFrames_ = 0;
 }
 
@@ -218,7 +252,9 @@ Status JackDevice::nominalSampleRate(double& rate) const
 {
     if (lost_.load())
         return kBadDevice;
-    rate = jack_get_sample_rate(client_);
+    // Fixed while the server runs: the probe's until the client has joined.
+    jack_client_t* client = client_.load();
+    rate = client ? jack_get_sample_rate(client) : found_.rate;
     return kNoError;
 }
 
@@ -267,7 +303,8 @@ Status JackDevice::startHardware()
 
 Status JackDevice::activate()
 {
-    if (lost_.load())
+    jack_client_t* client = client_.load();
+    if (lost_.load() || !client)
         return kBadDevice;
     // A client still active (its deactivation let go of or not asked yet) kept its cycles running,
     // with no client to call, and their account of the server's clock with them.
@@ -275,14 +312,14 @@ Status JackDevice::activate()
         // Not running since: nothing was skipped.
         lastDue_ = 0;
         owedCycles_ = 0;
-        if (jack_activate(client_) != 0)
+        if (jack_activate(client) != 0)
             return kHardwareError;
         active_ = true;
     }
     for (size_t i = 0; i < inPorts_.size(); ++i)
-        jack_connect(client_, capture_[i].c_str(), jack_port_name(inPorts_[i]));
+        jack_connect(client, capture_[i].c_str(), jack_port_name(inPorts_[i]));
     for (size_t i = 0; i < outPorts_.size(); ++i)
-        jack_connect(client_, jack_port_name(outPorts_[i]), playback_[i].c_str());
+        jack_connect(client, jack_port_name(outPorts_[i]), playback_[i].c_str());
     // Stopped, or given up on, while the server kept the activation: the late answer is let go.
     if (!wanted_.load())
         deactivate();
@@ -317,7 +354,7 @@ void JackDevice::deactivate()
     if (wanted_.load())
         return;
     if (active_ && !lost_.load())
-        jack_deactivate(client_);
+        jack_deactivate(client_.load());
     active_ = false;
     putBackServerFrames();
 }
@@ -325,6 +362,7 @@ void JackDevice::deactivate()
 int JackDevice::process(uint32_t frames, void* self)
 {
     auto* d = static_cast<JackDevice*>(self);
+    jack_client_t* client = d->client_.load(std::memory_order_relaxed);
     for (size_t i = 0; i < d->inPorts_.size(); ++i)
         d->inList_.buffers[i] = {1, uint32_t(frames * sizeof(float)),
                                  static_cast<float*>(jack_port_get_buffer(d->inPorts_[i], frames))};
@@ -339,12 +377,12 @@ int JackDevice::process(uint32_t frames, void* self)
     jack_time_t began = 0, next = 0;
     float period = 0;
     uint64_t beganNanos = 0;
-    if (jack_get_cycle_times(d->client_, &cycleFrames, &began, &next, &period) == 0) {
+    if (jack_get_cycle_times(client, &cycleFrames, &began, &next, &period) == 0) {
         beganNanos = uint64_t(int64_t(nanos) - (int64_t(jack_get_time()) - int64_t(began)) * 1000);
         d->skippedFrames_ += d->framesSkipped(cycleFrames, frames, began, period);
         d->lastDue_ = next;
     } else {
-        cycleFrames = jack_last_frame_time(d->client_);
+        cycleFrames = jack_last_frame_time(client);
         d->lastDue_ = 0;
     }
     d->lastFrames_ = cycleFrames;
@@ -357,7 +395,7 @@ int JackDevice::process(uint32_t frames, void* self)
     // before this one ended, so this client missed it (and its inputs may have been overwritten).
     // A cycle the server never called this client for shows as a jump of the clock instead, which
     // the engine counts.
-    if (jack_last_frame_time(d->client_) != cycleFrames)
+    if (jack_last_frame_time(client) != cycleFrames)
         d->lostLateCycle();
     return 0;
 }

@@ -1,11 +1,16 @@
 #pragma once
 // The JACK server (jackd, or PipeWire's JACK) as one device: its physical capture and playback
 // ports are the device's channels, one mono buffer per channel. Rates follow the server; the
-// buffer size is asked of the server. What waits for the server's answer (activating the client and
-// connecting its ports, deactivating it, a new buffer size) runs on the device's server calls, so that
-// a caller that stops waiting for a server that does not answer (ServerCalls::WaitWhile) gets away.
+// buffer size is asked of the server. The device is made from what a probe of the server found (see
+// JackServerProbe) and lists as that at once; its own client joins the server behind it. Every call
+// of libjack that waits for the server (a client's open, its activation and port connections, its
+// deactivation, a new buffer size, its close) runs on one thread for the whole process, in order:
+// libjack does not take a second open or close beside one the server keeps, and a caller that stops
+// waiting for a server that does not answer (ServerCalls::WaitWhile) gets away. The device's end runs
+// there too, so whoever lets the device go never waits for its server.
 
 #include "Platform/Audio/AudioDevice.h"
+#include "Platform/Audio/JackServerProbe.h"
 #include "Platform/Audio/ServerCalls.h"
 
 #include <atomic>
@@ -21,9 +26,16 @@ namespace Platform::Audio {
 
 class JackDevice : public AudioDevice {
 public:
-    // The server named by JACK_DEFAULT_SERVER (or the default one), or null when none runs. A server
-    // that is stopped or hung holds the call until it answers, or for ever.
-    static std::shared_ptr<JackDevice> probe();
+    // The device of the server a probe found; its client joins the server on the server calls'
+    // thread, and the device's end runs there. Never waits.
+    static std::shared_ptr<JackDevice> join(JackServerInfo server);
+    // The server a client of this process joins: the one JACK_DEFAULT_SERVER names, else "default".
+    static std::string joinedServer();
+    // Waits, at most `limit` and while the calling thread's WaitWhile scopes want it, until the
+    // JACK calls given before this one are over (the ends of devices let go of): a server that
+    // answers has closed their clients then, before anything asks it to quit. For a scan, never
+    // the window's thread.
+    static void callsGivenEnd(std::chrono::milliseconds limit);
     // The name the device of the server a probe joins has ("JACK", "JACK (<server>)"), and the one a
     // device of `uid` has, when it is a JACK server's.
     static std::string joinedName();
@@ -54,7 +66,9 @@ protected:
     Status canCreateIOProc() const override { return lost_.load() ? kBadDevice : kNoError; }
 
 private:
-    JackDevice(jack_client_t* client, std::string server);
+    explicit JackDevice(JackServerInfo server);
+    // The device's deleter: its end runs on the server calls' thread, behind the calls given before.
+    static void end(JackDevice* device);
     static int process(uint32_t frames, void* self);
     // The frames of the cycles the server let pass between the last cycle and this one without
     // running them (I/O thread).
@@ -62,6 +76,7 @@ private:
     static void shutdown(void* self);
 
     // On the server calls' thread (or at the device's end, when none is left).
+    void open();
     Status activate();
     void deactivate();
     Status askBufferFrames(uint32_t frames);
@@ -69,11 +84,15 @@ private:
     // while `waitOn` says so; at the device's end, when no call is left, on this thread.
     std::optional<Status> onServer(std::function<Status()> call, const std::function<bool()>& waitOn);
 
-    jack_client_t* client_;
-    std::string server_;
+    // What the probe found; the physical ports, in order. The device reads the rest of it from its
+    // client once that has joined.
+    const JackServerInfo found_;
+    const std::vector<std::string>& capture_ = found_.capture;
+    const std::vector<std::string>& playback_ = found_.playback;
+    // Set once, on the server calls' thread, when the client joined; null before, or when it could not.
+    std::atomic<jack_client_t*> client_{nullptr};
     std::weak_ptr<JackDevice> self_;
-    std::vector<std::string> capture_, playback_; // the physical ports, in order
-    std::vector<jack_port_t*> inPorts_, outPorts_;
+    std::vector<jack_port_t*> inPorts_, outPorts_; // registered with the client, before it is set
     std::atomic<bool> lost_{false};
     // Whether the device is started (the control side's word): an activation that answers after its
     // caller stopped waiting, or after a stop, deactivates the client again.
@@ -92,7 +111,7 @@ private:
     uint64_t lastDue_ = 0;    // jack_time_t, µs
     double skippedFrames_ = 0;
     double owedCycles_ = 0; // periods lost, not yet a whole cycle
-    ServerCalls calls_;
+    ServerCalls& calls_; // the process's one thread of JACK calls
 };
 
 } // namespace Platform::Audio

@@ -1,6 +1,6 @@
 #pragma once
-// The calls of one device that wait for its server's answer (a JACK client's activation, its port
-// connections, its deactivation, a new buffer size), run in the order given on a thread of their own.
+// Calls that wait for a server's answer (a JACK client's open, its activation, its port connections,
+// its deactivation, a new buffer size, its close), run in the order given on a thread of their own.
 // A server that is stopped or hung (SIGSTOP) answers such a call once it goes on, or never: its caller
 // waits for the answer only while it still wants it, and a call it gave up on goes on to its end on
 // that thread, its answer let go. The thread is never joined: it ends once its last call is done and

@@ -1,6 +1,7 @@
 #include "Platform/Audio/AlsaDevice.h"
 #include "Platform/Audio/AudioSystem.h"
 #include "Platform/Audio/JackDevice.h"
+#include "Platform/Audio/JackServerProbe.h"
 #include "Platform/Audio/ServerCalls.h"
 #include "Platform/Audio/tests/JackTestServer.h"
 
@@ -13,6 +14,9 @@
 #include <condition_variable>
 #include <csignal>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <functional>
 #include <cstdlib>
 #include <mutex>
@@ -186,38 +190,123 @@ struct ListWatch {
     }
 };
 
-bool listed(const std::string& uid)
+std::shared_ptr<AudioDevice> listedDevice(const std::string& uid)
 {
     auto& system = AudioSystem::shared();
     for (DeviceID id : system.devices()) {
         std::string each;
         if (auto device = system.device(id); device && device->uid(each) == kNoError && each == uid)
-            return true;
+            return device;
     }
-    return false;
+    return nullptr;
 }
+
+bool listed(const std::string& uid) { return listedDevice(uid) != nullptr; }
 
 } // namespace
 
 namespace {
 
-// The server's connections to its first playback port, as another client of it sees them.
-std::vector<std::string> feedingPlayback(const std::string& server)
+// What another client of the server sees, as `look` reads it with that client.
+std::vector<std::string> seenOn(const std::string& server, const std::function<std::vector<std::string>(jack_client_t*)>& look)
 {
-    std::vector<std::string> names;
     jack_status_t why;
-    jack_client_t* look = jack_client_open("look", JackOptions(JackNoStartServer | JackServerName), &why, server.c_str());
-    if (!look)
+    jack_client_t* client = jack_client_open("look", JackOptions(JackNoStartServer | JackServerName), &why, server.c_str());
+    if (!client)
         return {"(no client could join)"};
-    if (jack_port_t* port = jack_port_by_name(look, "system:playback_1"))
-        if (const char** feeding = jack_port_get_all_connections(look, port)) {
-            for (const char** p = feeding; *p; ++p)
-                names.emplace_back(*p);
-            jack_free(feeding);
-        }
-    jack_client_close(look);
+    std::vector<std::string> names = look(client);
+    jack_client_close(client);
     return names;
 }
+
+std::vector<std::string> portList(const char** ports)
+{
+    std::vector<std::string> names;
+    for (const char** p = ports; p && *p; ++p)
+        names.emplace_back(*p);
+    if (ports)
+        jack_free(ports);
+    return names;
+}
+
+// The server's connections to its first playback port.
+std::vector<std::string> feedingPlayback(const std::string& server)
+{
+    return seenOn(server, [](jack_client_t* look) {
+        jack_port_t* port = jack_port_by_name(look, "system:playback_1");
+        return port ? portList(jack_port_get_all_connections(look, port)) : std::vector<std::string>{};
+    });
+}
+
+// The ports of the process's own clients on the server (the studio's device, a probe's).
+std::vector<std::string> studioPorts(const std::string& server)
+{
+    return seenOn(server, [](jack_client_t* look) { return portList(jack_get_ports(look, "^Oxbane Studio", nullptr, 0)); });
+}
+
+// The probe programs this process started that have not been reaped.
+int probesRunning()
+{
+    int running = 0;
+    const std::string parent = std::to_string(getpid());
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line))
+            continue;
+        // pid (comm) state ppid …
+        const size_t close = line.rfind(')');
+        const size_t open = line.find('(');
+        if (close == std::string::npos || open == std::string::npos)
+            continue;
+        std::istringstream rest(line.substr(close + 2));
+        std::string state, ppid;
+        rest >> state >> ppid;
+        if (ppid == parent && line.substr(open + 1, close - open - 1) == "oxb-jack-probe")
+            ++running;
+    }
+    return running;
+}
+
+double msSince(std::chrono::steady_clock::time_point from)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from).count();
+}
+
+// The studio's JACK backend alone, on a private jackd that a test stops (SIGSTOP) as a hung one.
+class JackServerStopped : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("JACK_DEFAULT_SERVER", name.c_str(), 1);
+        setenv("OXB_AUDIO_BACKENDS", "jack", 1);
+        ASSERT_TRUE(server.waitUntilUp()) << "the test's JACK server did not start: " << server.account();
+        system.rescanHardware();
+        jack = listedDevice(uid);
+        ASSERT_NE(jack, nullptr);
+        ASSERT_EQ(jack->createIOProcID(&Counter::proc, &counter, proc), kNoError);
+    }
+    void TearDown() override
+    {
+        if (jack)
+            jack->destroyIOProcID(proc);
+        jack.reset();
+        server.stop();
+        waitFor([&] { return !listed(uid) || !listedDevice(uid)->isAlive(); }, 2000);
+        system.rescanHardware();
+        setenv("OXB_AUDIO_BACKENDS", "none", 1);
+        unsetenv("JACK_DEFAULT_SERVER");
+    }
+    const std::string name = "oxb-test-platform-stopped"; // one name in every run (see JackServer)
+    const std::string uid = "jack:" + name;
+    JackTestServer server{name, {"--no-realtime", "-t", "60000"}, {"-r", "48000", "-p", "256", "-C", "2", "-P", "2"},
+                          OXB_TEST_TMP "/jackd-platform-stopped.log"};
+    AudioSystem& system = AudioSystem::shared();
+    // The server's device, listed, with a client of the test's that no test has started yet.
+    std::shared_ptr<AudioDevice> jack;
+    Counter counter;
+    IOProcID proc = 0;
+};
 
 } // namespace
 
@@ -225,29 +314,8 @@ std::vector<std::string> feedingPlayback(const std::string& server)
 // libjack: a caller that stops waiting gets away at once with "not answered", and once the server goes
 // on the client's late activation is undone (its ports connected nowhere, its clients never called); a
 // stop on a server that stopped answering returns at once; a start after either runs the clients.
-TEST(JackServerStopped, ACallerStopsWaitingForAStartTheServerKeepsAndItsLateAnswerIsUndone)
+TEST_F(JackServerStopped, ACallerStopsWaitingForAStartTheServerKeepsAndItsLateAnswerIsUndone)
 {
-    const std::string name = "oxb-test-platform-stopped"; // one name in every run (see JackServer)
-    setenv("JACK_DEFAULT_SERVER", name.c_str(), 1);
-    setenv("OXB_AUDIO_BACKENDS", "jack", 1);
-    JackTestServer server(name, {"--no-realtime", "-t", "60000"}, {"-r", "48000", "-p", "256", "-C", "2", "-P", "2"},
-                          OXB_TEST_TMP "/jackd-platform-stopped.log");
-    ASSERT_TRUE(server.waitUntilUp()) << "the test's JACK server did not start: " << server.account();
-    auto& system = AudioSystem::shared();
-    system.rescanHardware();
-    std::shared_ptr<AudioDevice> jack;
-    for (DeviceID id : system.devices()) {
-        std::string uid;
-        if (system.device(id)->uid(uid) == kNoError && uid == "jack:" + name)
-            jack = system.device(id);
-    }
-    ASSERT_NE(jack, nullptr);
-    Counter counter;
-    IOProcID proc = 0;
-    ASSERT_EQ(jack->createIOProcID(&Counter::proc, &counter, proc), kNoError);
-    const auto since = [](std::chrono::steady_clock::time_point from) {
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from).count();
-    };
 
     server.pause();
     std::atomic<bool> wanted{true};
@@ -263,7 +331,7 @@ TEST(JackServerStopped, ACallerStopsWaitingForAStartTheServerKeepsAndItsLateAnsw
     givenUpAt = std::chrono::steady_clock::now();
     wanted = false;
     starting.join();
-    gotAway = since(givenUpAt);
+    gotAway = msSince(givenUpAt);
     EXPECT_EQ(started.load(), kNotAnswered);
     std::printf("the start given up on returned %.1f ms after its caller stopped waiting\n", gotAway);
     EXPECT_LT(gotAway, 200.0);
@@ -283,20 +351,172 @@ TEST(JackServerStopped, ACallerStopsWaitingForAStartTheServerKeepsAndItsLateAnsw
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     const auto stopAsked = std::chrono::steady_clock::now();
     EXPECT_EQ(jack->stop(proc), kNoError);
-    const double stopTook = since(stopAsked);
+    const double stopTook = msSince(stopAsked);
     std::printf("the stop on a stopped server took %.1f ms\n", stopTook);
     EXPECT_LT(stopTook, 200.0);
     server.resume();
     const int before = counter.calls.load();
     ASSERT_EQ(jack->start(proc), kNoError);
     EXPECT_TRUE(waitFor([&] { return counter.calls.load() > before + 5; }, 3000)) << "no cycle after the server went on";
-    jack->destroyIOProcID(proc);
+}
 
-    server.stop();
-    waitFor([&] { return !jack->isAlive(); }, 2000);
+// A server stopped (SIGSTOP) keeps a new client's open: a scan whose caller no longer wants its
+// answer gets away, its probe killed, and leaves the server's device listed as it was; a scan for a
+// device of another backend never waits for the server at all, nor for the scan it keeps; and the
+// last owner of a JACK device that lets it go (its client joined, its cycles run) never waits for
+// the server, whose client closes once it goes on.
+TEST_F(JackServerStopped, ScansAndADroppedDeviceGetAwayFromAServerThatDoesNotAnswer)
+{
+    ASSERT_EQ(jack->start(proc), kNoError);
+    ASSERT_TRUE(waitFor([&] { return counter.calls.load() > 5; }, 3000));
+    ASSERT_FALSE(studioPorts(name).empty());
+    // The watch's own scan of the server that came up is over.
+    ASSERT_TRUE(waitFor([] { return probesRunning() == 0; }, 10000));
+
+    server.pause();
+    const Platform::Audio::Test::ResumeLater resume(server, std::chrono::seconds(20));
+    // Two scans that join the server, each wanted until told otherwise.
+    std::atomic<bool> wanted{true};
+    std::atomic<int> scanned{0};
+    std::vector<std::thread> scanning;
+    for (int k = 0; k < 2; ++k)
+        scanning.emplace_back([&] {
+            const ServerCalls::WaitWhile scope([&] { return wanted.load(); });
+            system.rescanHardware();
+            ++scanned;
+        });
+    EXPECT_TRUE(waitFor([] { return probesRunning() == 2; }, 2000)) << probesRunning() << " probes";
+    EXPECT_TRUE(waitFor([&] { return system.unansweredServer(std::chrono::milliseconds(200)).has_value(); }, 2000));
+    EXPECT_EQ(scanned.load(), 0) << "a scan returned while the server was stopped";
+
+    auto asked = std::chrono::steady_clock::now();
+    system.rescanHardwareFor("alsa:hw:CARD=Box,DEV=0");
+    const double otherBackend = msSince(asked);
+    std::printf("a scan for another backend's device took %.1f ms beside two scans the server keeps\n", otherBackend);
+    EXPECT_LT(otherBackend, 1000.0);
+
+    asked = std::chrono::steady_clock::now();
+    wanted = false;
+    for (std::thread& t : scanning)
+        t.join();
+    const double gotAway = msSince(asked);
+    std::printf("the scans no longer wanted returned %.1f ms after\n", gotAway);
+    EXPECT_LT(gotAway, 1000.0);
+    EXPECT_EQ(probesRunning(), 0) << "a probe given up on is still running";
+    EXPECT_FALSE(system.unansweredServer(std::chrono::milliseconds(0)).has_value());
+    EXPECT_EQ(listedDevice(uid), jack) << "a scan that had no answer from the server changed its device";
+
+    // The device taken out of the list and let go of by its last owner, while its cycles run (the
+    // server silent long enough for its stop not to wait).
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    asked = std::chrono::steady_clock::now();
+    system.remove(jack->id());
+    jack.reset();
+    const double dropped = msSince(asked);
+    std::printf("the device dropped on a stopped server let its owner go after %.1f ms\n", dropped);
+    EXPECT_LT(dropped, 200.0);
+
+    // Once the server goes on, the dropped device's client closes.
+    server.resume();
+    const auto resumed = std::chrono::steady_clock::now();
+    EXPECT_TRUE(waitFor([&] { return studioPorts(name).empty(); }, 10000)) << "still on the server: " << studioPorts(name).front();
+    std::printf("its client left the server %.1f ms after the server went on\n", msSince(resumed));
+    EXPECT_EQ(counter.calls.load() > 0, true);
     system.rescanHardware();
-    setenv("OXB_AUDIO_BACKENDS", "none", 1);
-    unsetenv("JACK_DEFAULT_SERVER");
+    EXPECT_TRUE(listed(uid)) << "the server's device did not come back at the next scan";
+}
+
+// What the probe program says of a server, through the reader the scans use: a server that runs is
+// its ports, rate, buffer size and latencies; no server at all, none; a server stopped (SIGSTOP)
+// keeps the probe until its caller stops waiting, and it is killed then.
+TEST_F(JackServerStopped, TheProbeProgramSaysWhatTheServerIsAndIsKilledWhenNoLongerWanted)
+{
+    ASSERT_FALSE(jackProbeProgram().empty()) << "the probe program is neither beside the test nor in the build";
+    const JackProbeAnswer running = probeJackServer(name);
+    ASSERT_TRUE(running.answered);
+    ASSERT_TRUE(running.server.has_value());
+    EXPECT_EQ(running.server->server, name);
+    EXPECT_EQ(running.server->rate, 48000);
+    EXPECT_EQ(running.server->bufferFrames, 256u);
+    EXPECT_EQ(running.server->capture, (std::vector<std::string>{"system:capture_1", "system:capture_2"}));
+    EXPECT_EQ(running.server->playback, (std::vector<std::string>{"system:playback_1", "system:playback_2"}));
+    EXPECT_EQ(running.server->playbackLatency, 512u) << "the dummy driver's playback latency is two periods";
+
+    const JackProbeAnswer none = probeJackServer("oxb-test-no-such-server");
+    EXPECT_TRUE(none.answered);
+    EXPECT_FALSE(none.server.has_value());
+
+    ASSERT_TRUE(waitFor([] { return probesRunning() == 0; }, 10000));
+    server.pause();
+    const Platform::Audio::Test::ResumeLater resume(server, std::chrono::seconds(20));
+    std::atomic<bool> wanted{true};
+    std::atomic<bool> returned{false};
+    JackProbeAnswer stopped{true, std::nullopt};
+    std::thread probing([&] {
+        const ServerCalls::WaitWhile scope([&] { return wanted.load(); });
+        stopped = probeJackServer(name);
+        returned = true;
+    });
+    EXPECT_TRUE(waitFor([] { return probesRunning() == 1; }, 2000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(returned.load()) << "the probe answered while the server was stopped";
+    const auto asked = std::chrono::steady_clock::now();
+    wanted = false;
+    probing.join();
+    std::printf("the probe no longer wanted was gone %.1f ms after\n", msSince(asked));
+    EXPECT_LT(msSince(asked), 1000.0);
+    EXPECT_FALSE(stopped.answered);
+    EXPECT_EQ(probesRunning(), 0);
+}
+
+// The reader of the probe's answer takes only a whole answer, and at most as many ports a side as a
+// device carries.
+TEST(JackProbeAnswer, OnlyAWholeAnswerReads)
+{
+    const std::string whole = "rate 44100\nframes 128\ncapture-latency 128\nplayback-latency 256\n"
+                              "capture system:capture_1\nplayback system:playback_1\nplayback system:playback 2\nend\n";
+    std::string many = "rate 48000\nframes 64\n";
+    for (int k = 0; k < OXB_AUDIO_MAX_BUFFERS + 3; ++k)
+        many += "capture system:capture_" + std::to_string(k + 1) + "\n";
+    many += "end\n";
+    struct Case {
+        const char* what;
+        std::string printed;
+        bool reads;
+        bool server;
+    };
+    const Case cases[] = {
+        {"a whole answer", whole, true, true},
+        {"no server", "none\n", true, false},
+        {"cut before its end", whole.substr(0, whole.size() - 4), false, false},
+        {"nothing", "", false, false},
+        {"no rate", "frames 128\nend\n", false, false},
+        {"a rate of 0", "rate 0\nframes 128\nend\n", false, false},
+        {"a rate that is not a number", "rate fast\nframes 128\nend\n", false, false},
+        {"a word it does not know", "rate 48000\nframes 128\nwho knows\nend\n", false, false},
+        {"a port with no name", "rate 48000\nframes 128\ncapture \nend\n", false, false},
+        {"lines after its end", "rate 48000\nframes 128\nend\nrate 1\n", false, false},
+        {"more ports than a device carries", many, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto read = readJackProbeAnswer(c.printed, "box");
+        ASSERT_EQ(read.has_value(), c.reads);
+        if (!read)
+            continue;
+        ASSERT_EQ(read->has_value(), c.server);
+    }
+    const auto read = readJackProbeAnswer(whole, "box");
+    ASSERT_TRUE(read && *read);
+    const JackServerInfo& info = **read;
+    EXPECT_EQ(info.server, "box");
+    EXPECT_EQ(info.rate, 44100);
+    EXPECT_EQ(info.bufferFrames, 128u);
+    EXPECT_EQ(info.captureLatency, 128u);
+    EXPECT_EQ(info.playbackLatency, 256u);
+    EXPECT_EQ(info.capture, std::vector<std::string>{"system:capture_1"});
+    EXPECT_EQ(info.playback, (std::vector<std::string>{"system:playback_1", "system:playback 2"}));
+    EXPECT_EQ((*readJackProbeAnswer(many, "box"))->capture.size(), size_t(OXB_AUDIO_MAX_BUFFERS));
 }
 
 // A JACK server started while the process runs joins the device list, and leaves it when it quits;
