@@ -217,10 +217,11 @@ struct Opened {
 Opened openWanted(const Wanted& wanted, AudioEngine::DeviceSide& side)
 {
     // The song's interface may be one no scan found yet (a PCM added to the ALSA configuration makes
-    // no hot-plug event): the song needs the answer before it opens, so the probe runs here. One
-    // listed already needs none, and never waits behind a server that does not answer.
+    // no hot-plug event): the song needs the answer before it opens, so the probe runs here, of the
+    // backend the interface is of alone. One listed already needs none, and never waits behind a
+    // server that does not answer; nor does one of another backend than the server's.
     if (!Platform::Audio::AudioSystem::shared().lists(wanted.uid))
-        Platform::Audio::AudioSystem::shared().rescanHardware();
+        Platform::Audio::AudioSystem::shared().rescanHardwareFor(wanted.uid);
     std::optional<AudioDeviceInfo> target;
     for (AudioDeviceInfo& info : AudioDevices::all())
         if (info.outputChannels() > 0 && info.uid == wanted.uid) {

@@ -646,4 +646,84 @@ TEST_F(SongInterface, AnActivationTheServerKeepsNeverHoldsANewerPickNorTheQuit)
     }
 }
 
+// The server stopped before any scan listed it (the JACK backend wanted again only once it was
+// stopped), and a scan under way waits for it: the watch's (a refresh of the list), or the one of the
+// song's own open on the server. An interface the user wants next opens at once: one no scan listed
+// yet (an ALSA interface added to the configuration meanwhile) is probed without waiting for the
+// server or the scan it keeps, and a pick of the studio's own interface overtakes the song's open.
+TEST_F(SongInterface, AScanTheServerKeepsNeverHoldsANewerPickOfAnInterface)
+{
+    const fs::path top = folder / "asound.conf", userFile = folder / "asoundrc";
+    std::ofstream(top) << "<" << userFile.string() << ">\n";
+    std::ofstream(userFile) << "";
+    setenv("ALSA_CONFIG_PATH", top.c_str(), 1);
+    const std::string deskUID = "alsa:desk";
+    struct Case {
+        const char* what;
+        std::string songDevice;
+        bool watchScans; // the watch's scan waits for the server, before the song opens
+        const char* picked; // what the user picks once the song waits, if anything
+        std::string landsOn;
+    };
+    const Case cases[] = {
+        {"an ALSA interface no scan listed yet, behind the watch's scan", deskUID, true, nullptr, deskUID},
+        {"the studio's own interface, behind the song's own scan of the server", jackUID, false, "Virtual Device",
+         virtualUID},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The server leaves the list and stops there; the JACK backend is wanted again after.
+        setenv("OXB_AUDIO_BACKENDS", "alsa", 1);
+        std::ofstream(userFile) << "";
+        Platform::Audio::AudioSystem::shared().rescanHardware();
+        ASSERT_FALSE(listed(jackUID));
+        jackd->pause();
+        setenv("OXB_AUDIO_BACKENDS", "jack,alsa", 1);
+        songOn(c.songDevice);
+        ASSERT_NO_FATAL_FAILURE(startStudio());
+        AppModel& model = app->model();
+        {
+            const ResumeLater resume(*jackd, std::chrono::seconds(20));
+            auto& system = Platform::Audio::AudioSystem::shared();
+            if (c.watchScans) {
+                system.rescanLater();
+                ASSERT_TRUE(StudioTest::until([&] { return system.unansweredServer(std::chrono::milliseconds(200)).has_value(); }));
+                std::ofstream(userFile) << "pcm.desk { type null hint { show on description \"Desk\" } }\n";
+            }
+            Platform::ViewKit::Testing::EventLoopTurns turns;
+            ASSERT_TRUE(turns.works());
+            auto asked = std::chrono::steady_clock::now();
+            ASSERT_NO_FATAL_FAILURE(openFromRecents(folder / "Night.talvek"));
+            if (c.picked) {
+                const std::string waiting = "Waiting for JACK (" + serverName + ")…";
+                ASSERT_TRUE(StudioTest::until([&] { return waitingLine(*app) == QString::fromStdString(waiting); }))
+                    << state(model);
+                ASSERT_TRUE(StudioTest::until([&] { return system.unansweredServer(std::chrono::milliseconds(200)).has_value(); }));
+                asked = std::chrono::steady_clock::now();
+                const std::optional<double> pick
+                    = heldBy([&] { ASSERT_TRUE(pickInAudioPane(*app, "AudioDevicePicker", QString::fromLatin1(c.picked))); });
+                ASSERT_TRUE(pick);
+                EXPECT_LT(*pick, 200.0) << "the pick held the window";
+            }
+            ASSERT_TRUE(StudioTest::until([&] { return openOn(model, c.landsOn); })) << state(model);
+            const double took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - asked).count();
+            std::cout << c.what << ": open " << took << " ms after it was asked for, the longest turn "
+                      << turns.longestHeld().held << " ms" << std::endl;
+            EXPECT_LT(took, 3000.0) << "the interface waited behind the server";
+            EXPECT_LT(turns.longestHeld().held, 200.0) << "a turn held the window while the server did not answer";
+            EXPECT_EQ(model.doc->song.deviceUID, c.landsOn);
+            EXPECT_EQ(waitingLine(*app), QString());
+            jackd->resume();
+        }
+        // The server's late answer lists it, and changes nothing of the song's interface.
+        if (c.watchScans)
+            EXPECT_TRUE(StudioTest::until([&] { return listed(jackUID); }));
+        StudioTest::outlast(500);
+        EXPECT_TRUE(openOn(model, c.landsOn)) << state(model);
+        ASSERT_NO_FATAL_FAILURE(playsAndStops());
+        StudioTest::closeStudio(app);
+    }
+    unsetenv("ALSA_CONFIG_PATH");
+}
+
 } // namespace
