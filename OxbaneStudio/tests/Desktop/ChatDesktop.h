@@ -35,6 +35,17 @@ inline std::string blockRich(double bytes, int paragraphs = 0)
     return answer;
 }
 
+// A chat's title in the list is its first question, which its transcript shows too: the transcript of
+// a chat on screen, and those of faces on their way out, moved out of the window until they are gone.
+// The walk of a transcript showing a megabyte of blocks takes the bus a minute or more (90 s beside two
+// other studios), so neither is looked for by a walk of everything the window shows.
+//
+// The chat's row: the element of its title that stands in the window while the list shows.
+inline std::string chatRow(const std::string& title) { return "@" + title; }
+// The chat opened: its first question inside the transcript that stands in the window, wherever the
+// transcript is scrolled to.
+inline std::string openedChat(const std::string& question) { return "Conversation/" + question; }
+
 struct ChatDesktop : DesktopTest {
     LoopbackModelServer server;
     ScreenBox model, chats, newChat, back, composer, stop, settings, dark, light;
@@ -68,6 +79,13 @@ struct ChatDesktop : DesktopTest {
         std::this_thread::sleep_for(300ms);
         ASSERT_TRUE(typeText(question));
         ASSERT_TRUE(pressKey("Return"));
+    }
+
+    // Waits until the chat whose first question is `question` shows; a failure that says so.
+    static void expectOpened(StudioProcess& studio, const std::string& question)
+    {
+        ASSERT_TRUE(accessibleBox(studio.pid(), openedChat(question), controlLimit).has_value())
+            << "the chat \"" << question << "\" never opened; the studio said:\n" << studio.standardError();
     }
 
     void fromTheModelMenu(const ScreenBox& item)

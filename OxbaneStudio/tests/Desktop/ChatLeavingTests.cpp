@@ -27,8 +27,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* earlierQuestion = "A short chat to go back to";
-// The desktop's screen, as the test's X server is started.
-constexpr int screenHeight = 1200;
 
 int runsOfEachWay()
 {
@@ -68,40 +66,26 @@ struct ChatLeaving : ChatDesktop {
         ASSERT_TRUE(pressKey("Escape"));
     }
 
-    // The chat's row in the list: the first control of its title on the screen. The chat's question
-    // stands in its transcript too, scrolled far above the window while its face goes.
-    void findRow(const std::string& title, ScreenBox& row)
-    {
-        for (int nth = 1; nth <= 4; ++nth) {
-            const auto found = accessibleBox(studio->pid(), title + "#" + std::to_string(nth), nth == 1 ? controlLimit : 2s);
-            if (!found) break;
-            if (found->x >= 0 && found->y >= 0 && found->y + found->height <= screenHeight) {
-                row = *found;
-                return;
-            }
-        }
-        FAIL() << "no row of \"" << title << "\" on the screen; the studio said:\n" << studio->standardError();
-    }
-
-    // The chat's row, opened or given its menu's last command (Delete Chat).
+    // The chat's row in the list, opened or given its menu's last command (Delete Chat).
     void openRow(const std::string& title)
     {
-        // The list may still be settling under the fading face it replaced: clicked again until the
-        // chat shows.
+        // A row built again under the click (its chat's answer ended meanwhile) does not take it:
+        // clicked again until the chat shows.
         for (int attempt = 0; attempt < 3; ++attempt) {
             ScreenBox row;
-            ASSERT_NO_FATAL_FAILURE(findRow(title, row));
+            ASSERT_NO_FATAL_FAILURE(findControl(*studio, chatRow(title), row));
             ASSERT_NO_FATAL_FAILURE(click(row));
-            if (accessibleGone(studio->pid(), backToThread, 5s)) return;
+            if (accessibleBox(studio->pid(), openedChat(title), 15s)) return;
             std::fprintf(stderr, "the row of \"%s\" at %d,%d %dx%d did not open its chat\n", title.c_str(), row.x, row.y,
                          row.width, row.height);
         }
-        FAIL() << "a click on the row of \"" << title << "\" never opened its chat";
+        FAIL() << "a click on the row of \"" << title << "\" never opened its chat; the studio said:\n"
+               << studio->standardError();
     }
     void deleteRow(const std::string& title)
     {
         ScreenBox row;
-        ASSERT_NO_FATAL_FAILURE(findRow(title, row));
+        ASSERT_NO_FATAL_FAILURE(findControl(*studio, chatRow(title), row));
         ASSERT_TRUE(rightClickAt(row.centreX(), row.centreY()));
         std::this_thread::sleep_for(500ms);
         ASSERT_TRUE(pressKey("Up"));

@@ -5,6 +5,11 @@ and for an element with the accessible name to be showing, then prints its place
 JSON object {"x", "y", "width", "height"} (desktop coordinates). "<name>>role" names the first showing
 element of that role (as AT-SPI words it: "text", "push button") inside the element named <name>;
 "<name>#N" the Nth showing element of that name, depth first.
+"@<name>" names the first showing element of that name that stands in its window: what stands wholly
+outside its window (a face on its way out, moved out of sight) is passed over unread. "<scope>/<name>"
+names the element of that name inside the element <scope> that stands in its window (found as "@<scope>"
+finds it), wherever it stands in there (scrolled out of the view too). Walking what a long document shows
+over the bus takes minutes: these find what they want without reading the rest.
 With --gone it waits instead for no such element to be showing, and prints nothing.
 With --focused it waits for the element to hold the keyboard as well, and with --text <text> for its text
 to read so: what a person sees before typing into a field, and before pressing a key on what was typed.
@@ -36,9 +41,18 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from atspi_registry import application_of, wait_for_news  # noqa: E402
 
 
-def showing_named(node, name, skip=None):
+def meets(element, window):
+    """Whether the element's box meets the window's (x, y, width, height)."""
+    box = element.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    x, y, width, height = window
+    return box.x < x + width and box.x + box.width > x and box.y < y + height and box.y + box.height > y
+
+
+def showing_named(node, name, skip=None, in_window=False, window=None):
     """The first showing element under `node` with that name, depth first; hidden subtrees are skipped.
-    With `skip` (a one-element list) that many elements of the name are passed over first."""
+    With `skip` (a one-element list) that many elements of the name are passed over first. With
+    `in_window`, so are the subtrees wholly outside their window (`node`'s children are windows when
+    `window` is None)."""
     skip = skip if skip is not None else [0]
     for index in range(node.childCount):
         try:
@@ -48,11 +62,18 @@ def showing_named(node, name, skip=None):
             states = child.getState()
             if not states.contains(pyatspi.STATE_SHOWING):
                 continue
+            inside = window
+            if in_window:
+                if window is None:
+                    box = child.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                    inside = (box.x, box.y, box.width, box.height)
+                elif not meets(child, window):
+                    continue
             if child.name == name:
                 if skip[0] == 0:
                     return child
                 skip[0] -= 1
-            found = showing_named(child, name, skip)
+            found = showing_named(child, name, skip, in_window, inside)
             if found is not None:
                 return found
         except GLib.GError:
@@ -80,7 +101,14 @@ def showing_role(node, role):
 def find(app, wanted):
     name, _, role = wanted.partition(">")
     name, _, nth = name.partition("#")
-    element = showing_named(app, name, [int(nth) - 1 if nth else 0])
+    scope, scoped, inner = name.partition("/")
+    in_window = name.startswith("@")
+    if scoped:
+        app = showing_named(app, scope.removeprefix("@"), in_window=True)
+        if app is None:
+            return None
+        name, in_window = inner, False
+    element = showing_named(app, name.removeprefix("@"), [int(nth) - 1 if nth else 0], in_window)
     if element is not None and role:
         element = showing_role(element, role)
     return element
