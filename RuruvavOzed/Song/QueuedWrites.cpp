@@ -1,6 +1,7 @@
 #include "RuruvavOzed/Song/QueuedWrites.h"
 
 #include "RuruvavOzed/Song/AtomicFile.h"
+#include "Platform/Process/HandedOver.h"
 
 #include <QObject>
 
@@ -150,7 +151,8 @@ void QueuedWrites::start(std::function<bool()> write)
             const bool ok = shared->run(write, number, AtomicFile::Flush::bytesAndFolder);
             shared->ended(number, ok);
             // The owner waits for this thread before `answers` goes; what is posted to it goes with it.
-            QMetaObject::invokeMethod(answers, [this, number, ok] { tell(number, ok); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(answers, Platform::Process::handedOver([this, number, ok] { tell(number, ok); }),
+                                      Qt::QueuedConnection);
             lock.lock();
         }
         shared->writing = false;

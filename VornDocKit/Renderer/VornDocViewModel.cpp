@@ -1,5 +1,6 @@
 #include "VornDocKit/Renderer/VornDocViewModel.h"
 
+#include "Platform/Process/HandedOver.h"
 #include "Platform/ViewKit/AnimationClock.h"
 #include "VorndocRender/Operations.h"
 #include "VorndocRender/Runtime/BindingInternalError.h"
@@ -207,7 +208,7 @@ QFuture<void> VornDocViewModel::runParse(const QString& text)
         setIsParsing(false);
         promise->finish();
     });
-    watcher->setFuture(QtConcurrent::run(std::move(work)));
+    watcher->setFuture(QtConcurrent::run(Platform::Process::handedOver(std::move(work))));
     return handle;
 }
 

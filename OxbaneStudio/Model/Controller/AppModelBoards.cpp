@@ -23,6 +23,7 @@
 #include "RuruvavOzed/Song/TrackLayout.h"
 #include "RuruvavOzed/Song/TrackReader.h"
 #include "RuruvavOzed/Song/WAVWriter.h"
+#include "Platform/Process/HandedOver.h"
 
 #include <QPointer>
 
@@ -34,6 +35,7 @@
 namespace OxbaneStudio {
 
 using namespace RuruvavOzed;
+using Platform::Process::handedOver;
 namespace fs = std::filesystem;
 
 namespace {
@@ -263,8 +265,8 @@ void AppModel::renderDryInBackground(std::int64_t track, std::optional<Board> bo
     if (const auto last = dryRenders.find(int(track)); last != dryRenders.end())
         before = last->second;
     QPointer<AppModel> self(this);
-    renderPool().start([self, source, track, length, board = std::move(board), wet = std::move(wet), ticket,
-                        before = std::move(before)]() mutable {
+    renderPool().start(handedOver([self, source, track, length, board = std::move(board), wet = std::move(wet),
+                                   ticket, before = std::move(before)]() mutable {
         DryRender dry;
         try {
             renderDry(track, *source, length, before, dry);
@@ -278,16 +280,16 @@ void AppModel::renderDryInBackground(std::int64_t track, std::optional<Board> bo
         }
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [self, track, board = std::move(board), wet = std::move(wet), ticket, dry = std::move(dry)]() mutable {
+            handedOver([self, track, board = std::move(board), wet = std::move(wet), ticket, dry = std::move(dry)]() mutable {
                 // A newer edit of the track, or another song, has its own render on the way.
                 if (!self || !self->doc || !self->doc->song.track(track) || !self->tickets.isCurrent(ticket, int(track)))
                     return;
                 self->dryRendered(track, board, std::move(wet), ticket, std::move(dry));
                 self->updateTimeline();
                 emit self->changed();
-            },
+            }),
             Qt::QueuedConnection);
-    });
+    }));
 }
 
 void AppModel::sayOnce(const std::vector<std::string>& sentences)
@@ -394,11 +396,11 @@ void AppModel::renderThroughBoard(std::int64_t track, const Board& board, AudioE
         emit self->changed();
     };
     const auto onMain = [](std::function<void()> call) {
-        QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(call), Qt::QueuedConnection);
+        QMetaObject::invokeMethod(QCoreApplication::instance(), handedOver(std::move(call)), Qt::QueuedConnection);
     };
 
-    renderPool().start([chain, cancel, dry, playing, window, total, rate, fade, patchIn, finish,
-                                          onMain]() mutable {
+    renderPool().start(handedOver([chain, cancel, dry, playing, window, total, rate, fade, patchIn, finish,
+                                   onMain]() mutable {
         // Each patch is written over the one before it, as the main thread hands them in that order.
         const auto patchWindow = [&](const BoardSwap::Window& w) -> bool {
             try {
@@ -432,7 +434,7 @@ void AppModel::renderThroughBoard(std::int64_t track, const Board& board, AudioE
         onMain([finish, whole = std::move(whole), peaks = std::move(peaks), error]() mutable {
             finish(std::move(whole), std::move(peaks), error);
         });
-    });
+    }));
 }
 
 void AppModel::hand(std::int64_t track, std::vector<float> audio, const Render::Overview* peaks)

@@ -381,7 +381,7 @@ void AppModel::recordFailed(const std::string& why)
 void AppModel::discardTakes(std::shared_ptr<AudioEngine::Takes> takes)
 {
     if (takes && !takes->files.empty())
-        takeFiles_.start([takes = std::move(takes)] { takes->discard(); });
+        takeFiles_.start(Platform::Process::handedOver([takes = std::move(takes)] { takes->discard(); }));
 }
 
 void AppModel::tap()

@@ -9,6 +9,7 @@
 #include <QThreadPool>
 
 #include "OxbaneStudio/Model/Controller/Workers.h"
+#include "Platform/Process/HandedOver.h"
 
 #include <functional>
 #include <memory>
@@ -20,16 +21,15 @@ void inBackground(QObject* owner, std::function<Result()> job, std::function<voi
                   QThreadPool* pool = &workPool())
 {
     QPointer<QObject> guard(owner);
-    pool->start([guard, job = std::move(job), done = std::move(done)]() mutable {
+    pool->start(Platform::Process::handedOver([guard, job = std::move(job), done = std::move(done)]() mutable {
         auto result = std::make_shared<Result>(job());
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [guard, done = std::move(done), result] {
-                if (guard)
-                    done(std::move(*result));
-            },
-            Qt::QueuedConnection);
-    });
+        QMetaObject::invokeMethod(QCoreApplication::instance(),
+                                  Platform::Process::handedOver([guard, done = std::move(done), result] {
+                                      if (guard)
+                                          done(std::move(*result));
+                                  }),
+                                  Qt::QueuedConnection);
+    }));
 }
 
 } // namespace OxbaneStudio

@@ -4,6 +4,7 @@
 #include "OxbaneStudio/Model/EffectsHost/EffectsRack.h"
 #include "OxbaneStudio/Model/EffectsHost/PluginWindow.h"
 
+#include "Platform/Process/HandedOver.h"
 #include "Platform/Units/EffectUnit.h"
 #include "Platform/Units/UnitRegistry.h"
 #include "RuruvavOzed/Boards/ProfilePedalUnit.h"
@@ -55,7 +56,7 @@ void EffectsRack::loadBoard() {
         auto* registry = unitRegistry_;
         const auto component = description(pedal.component);
         const QUuid id = pedal.id;
-        loads_->start([self, registry, component, id]() mutable {
+        loads_->start(Platform::Process::handedOver([self, registry, component, id]() mutable {
             Unit unit;
             std::string error;
             try {
@@ -65,11 +66,12 @@ void EffectsRack::loadBoard() {
             }
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(),
-                [self = std::move(self), id, unit = std::move(unit), error = std::move(error)]() mutable {
-                    if (self) self->instantiated(id, std::move(unit), error);
-                },
+                Platform::Process::handedOver(
+                    [self = std::move(self), id, unit = std::move(unit), error = std::move(error)]() mutable {
+                        if (self) self->instantiated(id, std::move(unit), error);
+                    }),
                 Qt::QueuedConnection);
-        });
+        }));
     }
     publish();
 }

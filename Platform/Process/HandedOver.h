@@ -1,0 +1,54 @@
+#pragma once
+// A function given to another thread through Qt: a task for a thread pool, a queued call back to an
+// owner's thread. Qt hands it over under its own lock, and that lock is what orders the function's
+// making (its captures, and whatever they point to) before its run on the other thread. Qt is not
+// built with ThreadSanitizer, so in such a build that order is invisible and every first read of a
+// capture on the receiving thread is reported as a race with its making, hiding the real races among
+// them. The wrapper states the same order where the sanitizer sees it: a release store once the
+// function is made, an acquire load before it runs or is destroyed (one atomic each way, nothing the
+// lock did not already give).
+#include <atomic>
+#include <type_traits>
+#include <utility>
+
+namespace Platform::Process {
+
+template <class F>
+class HandedOver {
+public:
+    explicit HandedOver(F f) : f_(std::move(f)) { made(); }
+    HandedOver(const HandedOver& other) : f_((other.taken(), other.f_)) { made(); }
+    HandedOver(HandedOver&& other) noexcept(std::is_nothrow_move_constructible_v<F>)
+        : f_((other.taken(), std::move(other.f_))) { made(); }
+    HandedOver& operator=(const HandedOver&) = delete;
+    HandedOver& operator=(HandedOver&&) = delete;
+    // A task the receiving thread drops unrun is destroyed there too.
+    ~HandedOver() { taken(); }
+
+    auto operator()() -> decltype(std::declval<F&>()()) {
+        taken();
+        return f_();
+    }
+    template <class G = F> // only where `f` can be called as const
+    auto operator()() const -> decltype(std::declval<const G&>()()) {
+        taken();
+        return f_();
+    }
+
+private:
+    void made() { handed_.store(true, std::memory_order_release); }
+    void taken() const { (void)handed_.load(std::memory_order_acquire); }
+
+    F f_;
+    std::atomic<bool> handed_{false};
+};
+
+// `f` wrapped for another thread: pass the result where `f` went (QThreadPool::start,
+// QMetaObject::invokeMethod, QtConcurrent::run).
+template <class F>
+HandedOver<std::decay_t<F>> handedOver(F&& f)
+{
+    return HandedOver<std::decay_t<F>>(std::forward<F>(f));
+}
+
+} // namespace Platform::Process
