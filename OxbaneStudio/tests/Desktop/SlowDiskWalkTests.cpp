@@ -6,11 +6,9 @@
 // its thread makes no file call once the window shows, each one it makes named with its backtrace.
 // Set OXB_WALK_SYNC_MS to hold every sync that long instead (2000 for a disk whose syncs take 2 s),
 // OXB_WALK_LOOK_MS every look; the table of each step's longest wait is printed either way, and
-// OXB_RUN_STUDIO picks the studio's build. Run by hand while its last wait stays at the bound: Qt's
-// file dialog, made on the window's thread, takes 130-200 ms of its own on a loaded machine (the
-// Import and the Open Song dialog; every other step stays under 80 ms):
+// OXB_RUN_STUDIO picks the studio's build. Registered as Desktop.SlowDiskWalk; by hand:
 //   xvfb-run -a -s "-screen 0 1920x1200x24" dbus-run-session -- \
-//     OxbaneStudio_desktop_tests --gtest_also_run_disabled_tests --gtest_filter=SlowDiskWalk.*
+//     OxbaneStudio_desktop_tests --gtest_filter=SlowDiskWalk.*
 
 #include "DesktopTest.h"
 #include "LoopProbe.h"
@@ -245,7 +243,7 @@ struct SlowDiskWalk : DesktopTest {
     }
 };
 
-TEST_F(SlowDiskWalk, DISABLED_EveryStepAnswersWithinItsBoundAndTheWindowsThreadTouchesNoFile)
+TEST_F(SlowDiskWalk, EveryStepAnswersWithinItsBoundAndTheWindowsThreadTouchesNoFile)
 {
     const fs::path songs = fs::path(OXB_TEST_TMP) / "slow-disk-walk-songs";
     const fs::path song = songWithATake(songs);
