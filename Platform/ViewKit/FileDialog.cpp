@@ -348,7 +348,11 @@ void FileDialog::acceptSave(const QString& path) {
             box.setDefaultButton(box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole));
             box.exec();
             if (box.clickedButton() == replace)
-                finishWith({path});
+                return finishWith({path});
+            // Back to the name, to change it: the keyboard goes back to the dialog whatever window
+            // the window system hands it to as the question goes.
+            activateWindow();
+            nameField_->setFocus();
             return;
         }
         // A name in a folder that is not there (a typed "Takes/New" without Takes) is said, not saved.

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QTemporaryDir>
@@ -23,6 +24,7 @@
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <optional>
 
 using namespace Platform::ViewKit;
@@ -302,15 +304,21 @@ TEST(FileDialog, SaveTakesANameAndAsksBeforeReplacingAFile) {
                                    .suggestedName = QStringLiteral("Untitled")};
     // Answers the question whether to replace `name` with `button` (none: Escape) once it stands,
     // from within its own loop.
-    const auto answerReplace = [](const QString& name, const QString& button) {
+    // The questions still awaited; none is left over once a case ends.
+    std::vector<QPointer<QTimer>> awaited;
+    // Gives a flag that is up once the question was answered.
+    const auto answerReplace = [&awaited](const QString& name, const QString& button) {
+        auto answered = std::make_shared<bool>(false);
         auto* poll = new QTimer;
+        awaited.emplace_back(poll);
         poll->setInterval(10);
-        QObject::connect(poll, &QTimer::timeout, [poll, name, button] {
+        QObject::connect(poll, &QTimer::timeout, [poll, name, button, answered] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box || !box->isVisible() || QGuiApplication::focusWindow() != box->windowHandle())
                 return;
             poll->stop();
             poll->deleteLater();
+            *answered = true;
             EXPECT_EQ(box->text().toStdString(),
                       "\u201C" + name.toStdString() + "\u201D already exists. Do you want to replace it?");
             if (button.isEmpty())
@@ -322,6 +330,7 @@ TEST(FileDialog, SaveTakesANameAndAsksBeforeReplacingAFile) {
             box->reject();
         });
         poll->start();
+        return answered;
     };
     struct Case {
         const char* name;
@@ -355,10 +364,17 @@ TEST(FileDialog, SaveTakesANameAndAsksBeforeReplacingAFile) {
         {"a file's name: Cancel keeps the dialog",
          [&](FileDialog& d) {
              type(QStringLiteral("notes.txt"));
-             answerReplace(QStringLiteral("notes.txt"), QStringLiteral("Cancel"));
+             const auto answered = answerReplace(QStringLiteral("notes.txt"), QStringLiteral("Cancel"));
              key(Qt::Key_Return);
-             ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeModalWidget() == &d; }, waitMs));
+             ASSERT_TRUE(QTest::qWaitFor(
+                 [&] {
+                     return *answered && QApplication::activeModalWidget() == &d &&
+                            QGuiApplication::focusWindow() == d.windowHandle();
+                 },
+                 waitMs));
              EXPECT_TRUE(d.isVisible());
+             EXPECT_EQ(QApplication::focusWidget(), d.nameField())
+                 << "the keyboard did not go back to the name";
              key(Qt::Key_Escape);
          },
          std::nullopt},
@@ -377,9 +393,14 @@ TEST(FileDialog, SaveTakesANameAndAsksBeforeReplacingAFile) {
          [&](FileDialog& d) {
              ASSERT_TRUE(clickRow(d, QStringLiteral("Take 2.wav")));
              EXPECT_EQ(d.nameField()->text().toStdString(), "Take 2.wav");
-             answerReplace(QStringLiteral("Take 2.wav"), QString()); // Escape: Cancel, the default
+             const auto answered = answerReplace(QStringLiteral("Take 2.wav"), QString()); // Escape: Cancel
              clickButton(d.acceptButton());
-             ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeModalWidget() == &d; }, waitMs));
+             ASSERT_TRUE(QTest::qWaitFor(
+                 [&] {
+                     return *answered && QApplication::activeModalWidget() == &d &&
+                            QGuiApplication::focusWindow() == d.windowHandle();
+                 },
+                 waitMs));
              key(Qt::Key_Escape);
          },
          std::nullopt},
@@ -405,6 +426,12 @@ TEST(FileDialog, SaveTakesANameAndAsksBeforeReplacingAFile) {
         EXPECT_EQ(chosen.value_or(QStringLiteral("(none)")).toStdString(),
                   c.chosen ? songs.at(*c.chosen).toStdString() : std::string("(none)"));
         QTest::qWait(20);
+        for (QPointer<QTimer>& poll : awaited)
+            if (poll && poll->isActive()) {
+                ADD_FAILURE() << "the question whether to replace never came";
+                delete poll.data();
+            }
+        awaited.clear();
     }
 }
 
