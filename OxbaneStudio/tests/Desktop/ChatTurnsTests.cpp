@@ -86,15 +86,19 @@ TEST_F(ChatTurns, LongAnswersAndLeavingThemHoldTheWindowNoTurnLong)
     ASSERT_NO_FATAL_FAILURE(measured("appearance to light (1 MiB shown)", [&] { switchAppearance(studio, light); }, 10s));
     ASSERT_NO_FATAL_FAILURE(measured("to the chat list (1 MiB shown)", [&] { fromTheModelMenu(chats); }, 5s));
     ASSERT_NO_FATAL_FAILURE(measured("back to the chat (1 MiB)", [&] { click(back); }, 10s));
+    // Each switch's figure is that of the chat it opened, not of a click that missed.
+    ASSERT_NO_FATAL_FAILURE(expectOpened(studio, mebibyteQuestion));
     // From one long chat to the other through the list, each chat's row found while the list shows.
     ScreenBox halfRow, mebibyteRow;
     ASSERT_NO_FATAL_FAILURE(fromTheModelMenu(chats));
-    ASSERT_NO_FATAL_FAILURE(findControl(studio, halfQuestion, halfRow));
-    ASSERT_NO_FATAL_FAILURE(findControl(studio, mebibyteQuestion, mebibyteRow));
+    ASSERT_NO_FATAL_FAILURE(findControl(studio, chatRow(halfQuestion), halfRow));
+    ASSERT_NO_FATAL_FAILURE(findControl(studio, chatRow(mebibyteQuestion), mebibyteRow));
     ASSERT_NO_FATAL_FAILURE(measured("another chat: 1 MiB to 548 KB", [&] { click(halfRow); }, 10s));
+    ASSERT_NO_FATAL_FAILURE(expectOpened(studio, halfQuestion));
     ASSERT_NO_FATAL_FAILURE(fromTheModelMenu(chats));
     std::this_thread::sleep_for(3s);
     ASSERT_NO_FATAL_FAILURE(measured("another chat: 548 KB to 1 MiB", [&] { click(mebibyteRow); }, 10s));
+    ASSERT_NO_FATAL_FAILURE(expectOpened(studio, mebibyteQuestion));
     ASSERT_NO_FATAL_FAILURE(measured("new chat (1 MiB shown)", [&] { fromTheModelMenu(newChat); }, 5s));
     // Streamed: 8 KB pieces a tenth of a second apart, stopped 2.5 s in.
     server.answerWith(half, 8 * 1024, 100);
@@ -108,14 +112,14 @@ TEST_F(ChatTurns, LongAnswersAndLeavingThemHoldTheWindowNoTurnLong)
     std::this_thread::sleep_for(2500ms);
     ASSERT_NO_FATAL_FAILURE(measured("to the chat list while it streams", [&] { fromTheModelMenu(chats); }, 3s));
     ScreenBox deletedRow;
-    ASSERT_NO_FATAL_FAILURE(findControl(studio, deletedQuestion, deletedRow));
+    ASSERT_NO_FATAL_FAILURE(findControl(studio, chatRow(deletedQuestion), deletedRow));
     ASSERT_NO_FATAL_FAILURE(measured("Delete while it streams (548 KB)", [&] {
         ASSERT_TRUE(rightClickAt(deletedRow.centreX(), deletedRow.centreY()));
         std::this_thread::sleep_for(500ms);
         ASSERT_TRUE(pressKey("Up"));
         ASSERT_TRUE(pressKey("Return"));
     }, 10s));
-    ASSERT_NO_FATAL_FAILURE(expectGone(studio, deletedQuestion));
+    ASSERT_NO_FATAL_FAILURE(expectGone(studio, chatRow(deletedQuestion)));
 
     std::printf("Longest wait for the window's answer (ms: by the clock / the studio's own)\n");
     for (const Row& row : table)
