@@ -1,5 +1,7 @@
 #include "LoopbackModelServer.h"
 
+#include "LoudnessKit/JSONText.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -8,7 +10,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 
@@ -36,31 +37,6 @@ std::string response(const char* status, const char* type, const std::string& bo
            "\r\nConnection: close\r\n\r\n" + body;
 }
 
-// `text` as a JSON string's inside.
-std::string escaped(const std::string& text)
-{
-    std::string out;
-    out.reserve(text.size() + text.size() / 8);
-    for (const char c : text) {
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\t': out += "\\t"; break;
-        case '\r': out += "\\r"; break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                char code[8];
-                std::snprintf(code, sizeof code, "\\u%04x", c);
-                out += code;
-            } else {
-                out += c;
-            }
-        }
-    }
-    return out;
-}
-
 // The frames of a streamed answer of `text`, a delta of some `pieceBytes` each (never cutting a
 // character), the stream's end last.
 std::vector<std::string> frames(const std::string& text, size_t pieceBytes)
@@ -71,7 +47,7 @@ std::vector<std::string> frames(const std::string& text, size_t pieceBytes)
         size_t end = std::min(text.size(), at + piece);
         while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
             ++end;
-        out.push_back("data: {\"choices\":[{\"delta\":{\"content\":\"" + escaped(text.substr(at, end - at)) + "\"}}]}\n\n");
+        out.push_back("data: {\"choices\":[{\"delta\":{\"content\":" + LoudnessKit::JSONText::quoted(std::string_view(text).substr(at, end - at)) + "}}]}\n\n");
         at = end;
     }
     out.push_back("data: {\"choices\":[{\"delta\":{},\"finish_reason\":\"stop\"}]}\n\ndata: [DONE]\n\n");
