@@ -12,6 +12,7 @@
 #include "OxbaneStudio/Views/Shell/LaunchFrame.h"
 #include "OxbaneStudio/Views/Theme/DesktopMotion.h"
 #include "PedalKit/Views/SceneView.h"
+#include "Platform/ViewKit/MenuOpening.h"
 #include "Platform/Units/LV2Plugins.h"
 
 #include <QAction>
@@ -82,6 +83,7 @@ void OxbaneStudioApp::connectWindow()
     model.window.textEditing = [] { return StudioWindows::typing(); };
     model.window.controlTakes = [](const KeyPress& key) { return ControlKeys::focusTakes(key.key); };
     ControlKeys::install();
+    Platform::ViewKit::MenuOpening::openContextMenusOnShiftF10();
     model.window.releaseFocus = [] { StudioWindows::releaseTextFocus(); };
 }
 
@@ -131,6 +133,9 @@ void OxbaneStudioApp::buildMenus(QMenuBar* bar)
 
     QMenu* help = bar->addMenu("&Help");
     connect(help->addAction("About Oxbane Studio"), &QAction::triggered, this, &OxbaneStudioApp::openAbout);
+
+    for (QMenu* menu : {file, edit, help})
+        Platform::ViewKit::MenuOpening::nameAfterTitle(*menu);
 }
 
 void OxbaneStudioApp::addFind(QMenu* edit)

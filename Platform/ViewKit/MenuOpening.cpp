@@ -1,6 +1,9 @@
 #include "Platform/ViewKit/MenuOpening.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
 
@@ -21,18 +24,47 @@ QAction* landingRow(const QMenu& menu)
     return first;
 }
 
+// Once the menu is on screen: a row made current before the menu shows is cleared by its showing.
+void landOnceShown(QMenu& menu)
+{
+    QMetaObject::invokeMethod(&menu, [menu = QPointer(&menu)] {
+        if (!menu || !menu->isVisible() || menu->activeAction()) return;
+        if (QAction* row = landingRow(*menu)) menu->setActiveAction(row);
+    }, Qt::QueuedConnection);
+}
+
+// Turns Shift+F10 into the context menu request the window sends for the menu key: to the focus
+// widget, at the middle of its caret (its own middle when it has none), the request going on to its
+// parents while none takes it.
+class ShiftF10 final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_F10 || (key->modifiers() & ~Qt::KeypadModifier) != Qt::ShiftModifier) return false;
+        // An open menu keeps its keys.
+        if (QApplication::activePopupWidget()) return false;
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || !focus->isEnabled()) return false;
+        const QPoint at = focus->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, at, focus->mapToGlobal(at), Qt::NoModifier);
+        QApplication::sendEvent(focus, &request);
+        return request.isAccepted();
+    }
+};
+
 }  // namespace
 
 void prepare(QMenu& menu, const QString& name, bool fromKeyboard)
 {
     menu.setAccessibleName(name);
     if (!fromKeyboard) return;
-    // Once the menu is on screen: a row made current before the menu shows is cleared by its showing.
     QObject::connect(&menu, &QMenu::aboutToShow, &menu, [menu = QPointer(&menu)] {
-        QMetaObject::invokeMethod(menu, [menu] {
-            if (!menu || !menu->isVisible() || menu->activeAction()) return;
-            if (QAction* row = landingRow(*menu)) menu->setActiveAction(row);
-        }, Qt::QueuedConnection);
+        if (menu) landOnceShown(*menu);
     }, Qt::SingleShotConnection);
 }
 
@@ -40,6 +72,25 @@ QString nameOf(QWidget* widget)
 {
     QAccessibleInterface* node = widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
     return node ? node->text(QAccessible::Name) : QString();
+}
+
+void nameAfterTitle(QMenu& menu)
+{
+    QString title = menu.title();
+    // "&&" stands for an ampersand shown; a single one marks the mnemonic's letter.
+    title.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    title.remove(u'&');
+    title.replace(u'\x01', u'&');
+    menu.setAccessibleName(title);
+}
+
+void openContextMenusOnShiftF10()
+{
+    const QString name = QStringLiteral("_oxb_shiftF10");
+    if (qApp->findChild<QObject*>(name, Qt::FindDirectChildrenOnly)) return;
+    auto* filter = new ShiftF10(qApp);
+    filter->setObjectName(name);
+    qApp->installEventFilter(filter);
 }
 
 QAction* run(QMenu& menu, const QPoint& at, const QString& name, bool fromKeyboard)

@@ -21,6 +21,15 @@ void prepare(QMenu& menu, const QString& name, bool fromKeyboard);
 // What a screen reader calls `widget`: the menu it opens is named after it.
 QString nameOf(QWidget* widget);
 
+// Names a menu bar's `menu` after its title as the bar shows it ("&File" reads "File"): Qt gives the
+// menu under the title no name of its own, so a reader said a nameless menu as it opened.
+void nameAfterTitle(QMenu& menu);
+
+// From now on Shift+F10 opens the context menu of the widget holding the keyboard, at its caret or
+// middle, as the menu key does: the desktops' second key for it, which the window system, unlike the
+// menu key, hands on as a plain key. (Once per application; later calls do nothing.)
+void openContextMenusOnShiftF10();
+
 // Prepares `menu` and runs it at `at` (global) as QMenu::exec does: the row chosen, or none.
 QAction* run(QMenu& menu, const QPoint& at, const QString& name, bool fromKeyboard);
 

@@ -3,6 +3,7 @@
 #include "OxbaneStudio/Model/Controller/AppModel.h"
 #include "OxbaneStudio/Views/Controls/TimelineGeometry.h"
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
+#include "Platform/ViewKit/FocusMark.h"
 #include "Platform/ViewKit/MenuOpening.h"
 
 #include <QContextMenuEvent>
@@ -78,6 +79,11 @@ Lane::Lane(AppModel& model, std::int64_t track, int index, QWidget* parent)
 {
     setObjectName(QStringLiteral("Lane"));
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Tab stops here, a click does not: pressing a lane seeks and selects, and leaves the keyboard where
+    // it was (the song's name being typed keeps it).
+    setFocusPolicy(Qt::TabFocus);
+    Platform::ViewKit::FocusMark::wears(this);
+    AccessibleControl::install();
 }
 
 void Lane::setRow(std::int64_t track, int index)

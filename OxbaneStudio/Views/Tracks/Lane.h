@@ -2,6 +2,8 @@
 // One track's timeline across the whole song, drawn in one paint: count-in, bar lines, the selected
 // chunk, chunk edges and the waveform overview. A press selects the chunk under it and moves the shown
 // playhead; a drag scrubs; the release seeks to the nearer bar start (exactly, with Alt held).
+// Tab reaches it, so that its menu (Split at Playhead, Delete Chunk) opens from the keyboard too.
+#include "Platform/ViewKit/AccessibleControl.h"
 #include "RuruvavOzed/Song/Render.h"
 #include "RuruvavOzed/Song/Segment.h"
 #include "RuruvavOzed/Song/TempoGrid.h"
@@ -20,7 +22,7 @@ namespace OxbaneStudio {
 
 class AppModel;
 
-class Lane : public QWidget {
+class Lane : public QWidget, public Platform::ViewKit::AccessibleControl {
 public:
     static constexpr double leastBarSpacing = 12;
     static constexpr double waveformMargin = 3;
@@ -61,6 +63,9 @@ public:
     // What the open song and the controller give this lane now.
     Input input() const;
     void buildMenu(QMenu& menu) const;
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::Pane; }
+    QString accessibleLabel() const override { return QStringLiteral("Timeline"); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

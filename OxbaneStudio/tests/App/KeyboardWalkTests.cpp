@@ -138,8 +138,8 @@ TEST_F(KeyboardWalk, TabAndShiftTabReachEveryControlOfEachScreenInReadingOrder)
     const Screen screens[] = {
         {"Tracks", StudioSection::tracks,
          barStops + QStringList{"Split", "Source", "Track name", "In 1", "Board", "EQ", "Arm", "Mute", "Solo", "Pan",
-                                "Room send", "Plate send", "Playback level", "Add track", "Notes", "Delete last take"},
-         {"Songs", "Arm", "Pan", "Playback level", "Source"}},
+                                "Room send", "Plate send", "Playback level", "Timeline", "Add track", "Notes", "Delete last take"},
+         {"Songs", "Arm", "Pan", "Playback level", "Timeline", "Source"}},
         {"Mix", StudioSection::mix,
          barStops + QStringList{"Rides", "Export", "Pan", "Room", "Plate", "Level", "Mute", "Solo", "Drum bus on", "Glue",
                                 "Attack", "Release", "Low", "Mid", "High", "Gain", "Decay", "Tone", "Drift", "Mix",

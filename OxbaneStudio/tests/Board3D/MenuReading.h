@@ -3,6 +3,7 @@
 // own interpreter) listens on the accessibility bus, the test opens the menu, and the reader walks the
 // menu from the row the keyboard landed on. A menu that runs its own loop (QMenu::exec) is opened from the
 // event loop, so that the reading goes on inside it.
+#include "Platform/ViewKit/tests/AccessibilityBus.h"
 #include "StudioTestSupport.h"
 #include "UserInput.h"
 
@@ -22,10 +23,24 @@
 
 #include <functional>
 #include <iostream>
+#include <memory>
 
 #include <unistd.h>
 
 namespace MenuReading {
+
+// A suite of readings on one accessibility bus for the whole program: Qt's bridge stays with the bus it
+// found first.
+template <class Base = ::testing::Test>
+struct OnTheBus : Base {
+    static inline std::unique_ptr<Platform::ViewKit::Testing::AccessibilityBus> bus;
+    static void SetUpTestSuite()
+    {
+        bus = std::make_unique<Platform::ViewKit::Testing::AccessibilityBus>(QStringLiteral(OXB_ATSPI_BUS_LAUNCHER));
+    }
+    static void TearDownTestSuite() { bus.reset(); }
+    void SetUp() override { ASSERT_TRUE(bus->started()); }
+};
 
 struct Row {
     QString role;
