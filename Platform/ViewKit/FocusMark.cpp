@@ -104,6 +104,13 @@ class Watcher final : public QObject {
 public:
     QWidget* marked() const { return marked_; }
     void giveKeyboard(QWidget* widget) {
+        // Already holding the focus (a closing menu's window gave it back first), it hears no focus
+        // again: it counts as reached by the keyboard now.
+        if (widget->hasFocus()) {
+            given_ = nullptr;
+            focusIn(widget, Qt::TabFocusReason);
+            return;
+        }
         given_ = widget;
         widget->setFocus(Qt::TabFocusReason);
     }

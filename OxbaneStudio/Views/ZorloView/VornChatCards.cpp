@@ -2,18 +2,24 @@
 
 #include "OxbaneStudio/Model/Zorlo/VornChatList.h"
 #include "OxbaneStudio/Model/Zorlo/VornChatStore.h"
+#include "OxbaneStudio/Views/Shell/ReadingOrder.h"
 #include "OxbaneStudio/Views/Theme/Fonts.h"
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
 #include "OxbaneStudio/Views/ZorloView/VornChatParts.h"
 #include "OxbaneStudio/Views/ZorloView/VornChatWidgets.h"
 #include "OxbaneStudio/Views/ZorloView/ZorloPlacement.h"
 
+#include "Platform/ViewKit/AccessibleMenu.h"
+#include "Platform/ViewKit/FocusMark.h"
 #include "Platform/ViewKit/LinkService.h"
+#include "Platform/ViewKit/MenuOpening.h"
 #include "VornDocKit/VornDocTypography.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
@@ -34,6 +40,17 @@ ChipButton* pill(const QString& text, bool tinted, QWidget* parent)
     look.height = 24;
     return new ChipButton(text, look, parent);
 }
+
+// The toolkit's menu holding the model rows as widgets: Tab, and Down and Up (which a row hands on as a
+// move to the next control), walk the rows as they read, where the menu knew only the one entry that
+// holds them all.
+class RowsMenu final : public QMenu {
+public:
+    using QMenu::QMenu;
+
+protected:
+    bool focusNextPrevChild(bool next) override { return ReadingOrder::move(this, next) || QMenu::focusNextPrevChild(next); }
+};
 
 // The card's rounded ground under its content.
 class Card : public QWidget {
@@ -136,18 +153,35 @@ void VornChatFaultCard::runAction()
                 else if (openSettings_)
                     openSettings_();
             } else {
-                auto* menu = new QMenu(this);
+                auto* menu = new RowsMenu(this);
                 menu->setAttribute(Qt::WA_DeleteOnClose);
                 menu->setObjectName(QStringLiteral("panel.vorny.fault.menu"));
                 // A menu is a window of its own: it takes the studio's colours as the head sheet does.
                 themed(menu);
                 followStudioScheme(menu);
+                // A screen reader meets a menu named after the remedy whose items are the model rows, where
+                // it met one nameless item holding them.
+                Platform::ViewKit::AccessibleMenu::present(menu, Platform::ViewKit::MenuOpening::nameOf(action_));
                 if (const auto& rows = VornChatParts::current().modelMenuRows) {
                     auto* holder = new QWidgetAction(menu);
                     holder->setDefaultWidget(rows(store_, false, openSettings_, menu));
                     menu->addAction(holder);
                 }
+                const bool fromKeyboard = Platform::ViewKit::FocusMark::keyboardFocused() == action_;
+                // The row that held the keyboard goes with the menu: the keyboard goes back to the remedy,
+                // as reached by the keyboard, once the menu is gone (unless the closing click put it elsewhere).
+                if (fromKeyboard)
+                    connect(menu, &QMenu::aboutToHide, action_, [menu = QPointer<QMenu>(menu), remedy = QPointer<QWidget>(action_)] {
+                        QMetaObject::invokeMethod(remedy, [menu, remedy] {
+                            QWidget* focus = QApplication::focusWidget();
+                            if (remedy && remedy->isVisible() && (!focus || focus == remedy || (menu && menu->isAncestorOf(focus))))
+                                Platform::ViewKit::FocusMark::giveKeyboard(remedy);
+                        }, Qt::QueuedConnection);
+                    });
                 menu->popup(action_->mapToGlobal(QPoint(0, action_->height())));
+                // Opened from the keyboard, the keyboard goes to the first row, as a menu's first item takes it.
+                if (const QList<QWidget*> stops = ReadingOrder::stops(menu); fromKeyboard && !stops.isEmpty())
+                    Platform::ViewKit::FocusMark::giveKeyboard(stops.front());
             }
         },
         *fault_.action);

@@ -7,6 +7,7 @@
 #include "MenuReading.h"
 
 #include "OxbaneStudio/Model/Zorlo/VornChatStore.h"
+#include "OxbaneStudio/Views/ZorloView/VornChatCards.h"
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
 #include "OxbaneStudio/Views/ZorloView/VornChatWidgets.h"
 #include "OxbaneStudio/Views/ZorloView/ZorloView.h"
@@ -14,6 +15,8 @@
 #include "Platform/ViewKit/tests/AccessibilityBus.h"
 
 #include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
 #include <QVBoxLayout>
 
 using namespace OxbaneStudio;
@@ -21,40 +24,50 @@ using MenuReading::Row;
 
 namespace {
 
-TEST(ScreenReaderMenus, TheModelMenuTakesTheKeyboardToItsFirstRowAndReadsAsAMenuOfItsRows)
-{
-    Platform::ViewKit::Testing::AccessibilityBus bus(QStringLiteral(OXB_ATSPI_BUS_LAUNCHER));
-    ASSERT_TRUE(bus.started());
-    VornChatStore& store = VornChatStore::shared();
-    store.setDevices({{.id = "a", .name = "Studio PC", .baseURL = QStringLiteral("http://127.0.0.1:9"), .isOnline = true,
-                       .isThisMachine = true, .beatIsFresh = true}});
-    store.hasRoster = true;
-    store.setDeviceCatalogs({{"a", VornCatalogLoaded<std::vector<VornDeviceModel>>{{{"org/tiny-7b", {}, {}}}}}});
+struct ScreenReaderMenus : MenuReading::OnTheBus<> {
+    // One model server on this computer holding `models`, the platform's router beside it.
+    static VornChatStore& storeWith(std::vector<VornDeviceModel> models)
+    {
+        VornChatStore& store = VornChatStore::shared();
+        store.setDevices({{.id = "a", .name = "Studio PC", .baseURL = QStringLiteral("http://127.0.0.1:9"), .isOnline = true,
+                           .isThisMachine = true, .beatIsFresh = true}});
+        store.hasRoster = true;
+        store.setDeviceCatalogs({{"a", VornCatalogLoaded<std::vector<VornDeviceModel>>{std::move(models)}}});
+        return store;
+    }
+    // Shows `window` with a field the keyboard starts in above `control` (as the composer stands below
+    // the Model button on the screen), and Tabs from the field to the control's first stop, `stop`.
+    static void tabTo(QWidget& window, QWidget* control, QWidget* stop, QSize size)
+    {
+        auto* column = new QVBoxLayout(&window);
+        auto* field = new QLineEdit(&window);
+        field->setAccessibleName(QStringLiteral("Ask"));
+        column->addWidget(field);
+        column->addWidget(control);
+        column->addStretch(1);
+        themed(&window);
+        window.resize(size);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
+        // No window manager hands the bare X server's keyboard to the window: it takes it itself.
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == window.windowHandle(); }, 60000));
+        field->setFocus(Qt::OtherFocusReason);
+        // With the bus on, Qt's bridge hands each key to the registry first and delivers it when the
+        // registry has answered: what a key does is waited for.
+        user::key(Qt::Key_Tab);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == stop; }, 10000)) << StudioTest::focusName();
+    }
+};
 
+TEST_F(ScreenReaderMenus, TheModelMenuTakesTheKeyboardToItsFirstRowAndReadsAsAMenuOfItsRows)
+{
+    VornChatStore& store = storeWith({{"org/tiny-7b", {}, {}}});
     QWidget window;
     window.setWindowTitle(QStringLiteral("Model menu"));
-    auto* column = new QVBoxLayout(&window);
-    // A field the keyboard starts in, as the composer stands below the Model button on the screen.
-    auto* field = new QLineEdit(&window);
-    field->setAccessibleName(QStringLiteral("Ask"));
-    column->addWidget(field);
-    auto* model = new VornyHeadButton(store, {}, {}, &window);
-    column->addWidget(model);
-    column->addStretch(1);
-    themed(&window);
-    window.resize(420, 200);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
-    // No window manager hands the bare X server's keyboard to the window: it takes it itself.
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == window.windowHandle(); }, 60000));
-
     // From the field, Tab to the Model button; Space opens its menu.
-    field->setFocus(Qt::OtherFocusReason);
-    // With the bus on, Qt's bridge hands each key to the registry first and delivers it when the
-    // registry has answered: what a key does is waited for.
-    user::key(Qt::Key_Tab);
-    ASSERT_TRUE(StudioTest::until([&] { return QApplication::focusWidget() == model; })) << StudioTest::focusName();
+    auto* model = new VornyHeadButton(store, {}, {}, &window);
+    ASSERT_NO_FATAL_FAILURE(tabTo(window, model, model, {420, 200}));
     const MenuReading::Read read = MenuReading::read(QStringLiteral("Zorlo menu"), [] { user::key(Qt::Key_Space); });
     ASSERT_TRUE(read.ok) << read.said.toStdString();
     std::cout << "model menu through AT-SPI: " << read.said.toStdString() << '\n';
@@ -85,6 +98,57 @@ TEST(ScreenReaderMenus, TheModelMenuTakesTheKeyboardToItsFirstRowAndReadsAsAMenu
     user::key(Qt::Key_Escape);
     ASSERT_TRUE(StudioTest::until([&] { return !model->showsSheet(); }));
     EXPECT_TRUE(StudioTest::until([&] { return QApplication::focusWidget() == model; }));
+}
+
+// The fault card's remedy "Pick another model" drops the same rows down in a menu of the toolkit's: a
+// reader meets a menu named after the remedy whose items are the rows (where it met one nameless item
+// holding them all), the keyboard lands on the first model, and Down and Up walk the rows.
+TEST_F(ScreenReaderMenus, TheFaultCardsModelMenuReadsAsAMenuOfTheModelRows)
+{
+    VornChatStore& store = storeWith({{"org/tiny-7b", {}, {}}, {"org/small-3b", {}, {}}});
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Fault card"));
+    auto* card = new VornChatFaultCard({QStringLiteral("The picked model cannot serve this chat."), VornChatFault::PickAnotherModel{}},
+                                       store, store.startChat(), {}, &window);
+    ASSERT_NO_FATAL_FAILURE(tabTo(window, card, card->action(), {640, 240}));
+    const MenuReading::Read read = MenuReading::read(QStringLiteral("Pick another model"), [] { user::key(Qt::Key_Space); });
+    ASSERT_TRUE(read.ok) << read.said.toStdString();
+    std::cout << "fault card's model menu through AT-SPI: " << read.said.toStdString() << '\n';
+
+    EXPECT_EQ(read.menu, (Row{"popup menu", "Pick another model"}));
+    EXPECT_EQ(read.focused, (Row{"menu item", "tiny-7b", {"focused"}}));
+    // The rows pick without a mark here: none reads checked.
+    const std::vector<Row> wanted{
+        {"heading", QString::fromUtf8("Studio PC \u00B7 this computer")},
+        {"menu item", "tiny-7b", {"focused"}},
+        {"menu item", "small-3b"},
+        {"heading", "Zorlo"},
+        {"menu item", QString::fromUtf8("Zorlo \u00B7 Cloud")},
+        {"separator", ""},
+        {"menu item", QString::fromUtf8("Add a model server\u2026")},
+    };
+    EXPECT_EQ(read.rows, wanted);
+
+    // Opened again from the keyboard: Down walks on to the next row and Up back; Escape closes the menu
+    // (which goes) and gives the keyboard back.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == card->action(); }, 10000)) << StudioTest::focusName();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == window.windowHandle(); }, 10000));
+    user::key(Qt::Key_Space);
+    QPointer<QMenu> menu;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        menu = card->findChild<QMenu*>("panel.vorny.fault.menu");
+        return menu && menu->isVisible() && QApplication::focusWidget() && QApplication::focusWidget()->accessibleName() == "tiny-7b";
+    }, 10000)) << StudioTest::focusName();
+    StudioTest::grabBothAppearances(*menu, "model-menu-reader", "fault-menu-keyboard");
+    QWidget* first = QApplication::focusWidget();
+    user::key(Qt::Key_Down);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() != first; }, 10000));
+    EXPECT_EQ(QApplication::focusWidget()->accessibleName(), QStringLiteral("small-3b")) << StudioTest::focusName();
+    user::key(Qt::Key_Up);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == first; }, 10000));
+    user::key(Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !menu || !menu->isVisible(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == card->action(); }, 10000));
 }
 
 } // namespace
