@@ -1,5 +1,7 @@
 #include "Platform/ViewKit/MenuOpening.h"
 
+#include "Platform/ViewKit/FocusMark.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -66,6 +68,15 @@ void prepare(QMenu& menu, const QString& name, bool fromKeyboard)
     QObject::connect(&menu, &QMenu::aboutToShow, &menu, [menu = QPointer(&menu)] {
         if (menu) landOnceShown(*menu);
     }, Qt::SingleShotConnection);
+}
+
+void follow(QMenu& menu, QWidget* opener)
+{
+    QObject::connect(&menu, &QMenu::aboutToShow, &menu, [menu = QPointer(&menu), opener = QPointer(opener)] {
+        if (!menu || !opener) return;
+        menu->setAccessibleName(nameOf(opener));
+        if (FocusMark::keyboardFocused() == opener) landOnceShown(*menu);
+    });
 }
 
 QString nameOf(QWidget* widget)

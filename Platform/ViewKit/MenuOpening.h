@@ -18,6 +18,11 @@ namespace Platform::ViewKit::MenuOpening {
 // For a menu opened with popup() rather than run().
 void prepare(QMenu& menu, const QString& name, bool fromKeyboard);
 
+// For a menu its opener keeps and shows itself (a tool button's): at every opening the menu takes the
+// opener's name, and the keyboard lands as prepare() has it when the keyboard opened it, that is when
+// Tab (or a menu giving the keyboard back) put the keyboard on the opener.
+void follow(QMenu& menu, QWidget* opener);
+
 // What a screen reader calls `widget`: the menu it opens is named after it.
 QString nameOf(QWidget* widget);
 

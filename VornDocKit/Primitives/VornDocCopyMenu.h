@@ -15,8 +15,9 @@ struct VornDocCopyMenu {
     std::function<void()> copy;
     std::function<void()> selectAll;
 
-    // Shows the menu at `globalPos` over `owner` and runs the entry chosen.
-    void exec(QWidget* owner, const QPoint& globalPos) const;
+    // Shows the menu at `globalPos` over `owner` and runs the entry chosen. Opened from the keyboard (the
+    // menu key, Shift+F10), the keyboard lands on its first entry that is on.
+    void exec(QWidget* owner, const QPoint& globalPos, bool fromKeyboard) const;
 };
 
 } // namespace VornDocKit

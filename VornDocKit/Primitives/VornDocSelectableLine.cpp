@@ -107,7 +107,7 @@ void VornDocSelectableLine::contextMenuEvent(QContextMenuEvent* event)
 {
     VornDocCopyMenu{hasSelectedText(), !full_.isEmpty(), [this] { QApplication::clipboard()->setText(selectedFullText()); },
                     [this] { setSelection(0, text().size()); }}
-        .exec(this, event->globalPos());
+        .exec(this, event->globalPos(), event->reason() == QContextMenuEvent::Keyboard);
 }
 
 } // namespace VornDocKit

@@ -472,7 +472,8 @@ void VornDocSelectableText::keyPressEvent(QKeyEvent* event)
 
 void VornDocSelectableText::contextMenuEvent(QContextMenuEvent* event)
 {
-    VornDocCopyMenu{hasSelection(), !text_.isEmpty(), [this] { copy(); }, [this] { selectAll(); }}.exec(this, event->globalPos());
+    VornDocCopyMenu{hasSelection(), !text_.isEmpty(), [this] { copy(); }, [this] { selectAll(); }}.exec(this, event->globalPos(),
+                                                                                                  event->reason() == QContextMenuEvent::Keyboard);
 }
 
 } // namespace VornDocKit

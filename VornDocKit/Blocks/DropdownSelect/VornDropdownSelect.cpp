@@ -1,5 +1,6 @@
 #include "VornDocKit/Blocks/DropdownSelect/VornDropdownSelect.h"
 
+#include "Platform/ViewKit/MenuOpening.h"
 #include "Platform/ViewKit/Symbols.h"
 #include "VornDocKit/Primitives/VornDocInk.h"
 #include "VornDocKit/Primitives/VornPointingHand.h"
@@ -213,7 +214,7 @@ void VornDropdownSelect::mousePressEvent(QMouseEvent* event)
 
 void VornDropdownSelect::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Down) openMenu();
+    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Down) openMenu(true);
     else QWidget::keyPressEvent(event);
 }
 
@@ -229,7 +230,7 @@ void VornDropdownSelect::setHovering(bool hovering)
     hand_->setWanted(VornPointingHand::wanted(hovering_, true));
 }
 
-QMenu* VornDropdownSelect::openMenu()
+QMenu* VornDropdownSelect::openMenu(bool fromKeyboard)
 {
     if (!isEnabled()) return nullptr;
     if (menu_) menu_->deleteLater();
@@ -248,6 +249,8 @@ QMenu* VornDropdownSelect::openMenu()
         connect(row, &QAction::triggered, this, [this, index] { choose(index); });
     }
     menu_ = menu;
+    // A screen reader says the menu by the control's name as it opens.
+    Platform::ViewKit::MenuOpening::prepare(*menu, Platform::ViewKit::MenuOpening::nameOf(this), fromKeyboard);
     menu->popup(mapToGlobal(headRect().bottomLeft() + QPoint(0, 1)));
     return menu;
 }

@@ -112,7 +112,8 @@ public:
     // The menu it opens, built afresh at each opening.
     QMenu* menu() const;
     // Opens the menu under the head (what a click on the head does); returns it.
-    QMenu* openMenu();
+    // Opened from the keyboard, the keyboard lands on the selected row (else the first that is on).
+    QMenu* openMenu(bool fromKeyboard = false);
     bool hovering() const { return hovering_; }
     // What the whole control is called for accessibility when its caller names it otherwise than the
     // style does (a control spec's label as stored).

@@ -1,5 +1,7 @@
 #include "VornDocKit/Blocks/FilterBar/VornFilterBar.h"
 
+#include "Platform/ViewKit/FocusMark.h"
+#include "Platform/ViewKit/MenuOpening.h"
 #include "Platform/ViewKit/Shapes.h"
 #include "Platform/ViewKit/Symbols.h"
 #include "VornDocKit/Blocks/FilterBar/VornFilterBarFlow.h"
@@ -119,6 +121,10 @@ private:
                 if (bar) bar->choose(index, option);
             });
         menu_ = menu;
+        // A screen reader says the menu by the pill's label as it opens; the keyboard that opened it
+        // lands on its first option.
+        namespace Opening = Platform::ViewKit::MenuOpening;
+        Opening::prepare(*menu, Opening::nameOf(this), Platform::ViewKit::FocusMark::keyboardFocused() == this);
         menu->popup(mapToGlobal(QPoint(0, height())));
     }
 

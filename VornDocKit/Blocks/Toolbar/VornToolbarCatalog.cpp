@@ -1,5 +1,6 @@
 #include "VornDocKit/Blocks/Toolbar/VornToolbarCatalog.h"
 
+#include "Platform/ViewKit/MenuOpening.h"
 #include "VornDocKit/Catalog/CatalogWords.h"
 
 #include <QHBoxLayout>
@@ -98,6 +99,9 @@ QWidget* menuDisc()
     button->setAutoRaise(true);
     button->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
     button->setFixedSize(label->sizeHint());
+    // The disc draws a glyph only: a screen reader says the word, and the menu after it.
+    button->setAccessibleName(QStringLiteral("More"));
+    Platform::ViewKit::MenuOpening::follow(*menu, button);
     QObject::connect(button, &QObject::destroyed, menu, &QObject::deleteLater);
     return button;
 }

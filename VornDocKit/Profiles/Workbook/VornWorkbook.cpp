@@ -2,6 +2,7 @@
 
 #include "Platform/ViewKit/AnimationClock.h"
 #include "Platform/ViewKit/Environment.h"
+#include "Platform/ViewKit/MenuOpening.h"
 #include "Platform/ViewKit/Presenter.h"
 #include "Platform/ViewKit/Symbols.h"
 #include "VornDocKit/Profiles/Workbook/VornWorkbookStyle.h"
@@ -257,6 +258,8 @@ VornWorkbook::VornWorkbook(Props props, VornWorkbookStateBinding* state, QWidget
     columnsMenu_ = new QMenu(columnsButton_);
     connect(columnsMenu_, &QMenu::aboutToShow, this, [this] { fillColumnsMenu(); });
     columnsButton_->setMenu(columnsMenu_);
+    // Named after their buttons for a screen reader; opened from the keyboard, the keyboard lands on a row.
+    Platform::ViewKit::MenuOpening::follow(*columnsMenu_, columnsButton_);
     tools->addWidget(columnsButton_);
 
     wrapButton_ = new VornWorkbookButton(VornWorkbookButton::Kind::wrap, toolbar);
@@ -275,6 +278,7 @@ VornWorkbook::VornWorkbook(Props props, VornWorkbookStateBinding* state, QWidget
     exportMenu_->addAction(QStringLiteral("Export CSV — this view"), this, [this] { exportSheet(SheetExport::Scope::view); });
     exportMenu_->addAction(QStringLiteral("Export CSV — the whole sheet"), this, [this] { exportSheet(SheetExport::Scope::sheet); });
     exportButton_->setMenu(exportMenu_);
+    Platform::ViewKit::MenuOpening::follow(*exportMenu_, exportButton_);
     tools->addWidget(exportButton_);
     tools->addStretch(1);
     column->addWidget(toolbar);
