@@ -44,7 +44,7 @@ inline std::string blockRich(double bytes, int paragraphs = 0)
 inline std::string chatRow(const std::string& title) { return "@" + title; }
 // The chat opened: its first question inside the transcript that stands in the window, wherever the
 // transcript is scrolled to.
-inline std::string openedChat(const std::string& question) { return "Conversation/" + question; }
+inline std::string openedChat(const std::string& question) { return "Conversation::" + question; }
 
 struct ChatDesktop : DesktopTest {
     LoopbackModelServer server;

@@ -6,9 +6,10 @@ JSON object {"x", "y", "width", "height"} (desktop coordinates). "<name>>role" n
 element of that role (as AT-SPI words it: "text", "push button") inside the element named <name>;
 "<name>#N" the Nth showing element of that name, depth first.
 "@<name>" names the first showing element of that name that stands in its window: what stands wholly
-outside its window (a face on its way out, moved out of sight) is passed over unread. "<scope>/<name>"
+outside its window (a face on its way out, moved out of sight) is passed over unread. "<scope>::<name>"
 names the element of that name inside the element <scope> that stands in its window (found as "@<scope>"
-finds it), wherever it stands in there (scrolled out of the view too). Walking what a long document shows
+finds it), wherever it stands in there (scrolled out of the view too); the two colons are what no name
+the tests look for holds, where a slash is in every path a message names. Walking what a long document shows
 over the bus takes minutes: these find what they want without reading the rest.
 With --gone it waits instead for no such element to be showing, and prints nothing.
 With --focused it waits for the element to hold the keyboard as well, and with --text <text> for its text
@@ -101,7 +102,7 @@ def showing_role(node, role):
 def find(app, wanted):
     name, _, role = wanted.partition(">")
     name, _, nth = name.partition("#")
-    scope, scoped, inner = name.partition("/")
+    scope, scoped, inner = name.partition("::")
     in_window = name.startswith("@")
     if scoped:
         app = showing_named(app, scope.removeprefix("@"), in_window=True)
