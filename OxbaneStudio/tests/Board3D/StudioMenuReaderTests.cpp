@@ -150,6 +150,10 @@ TEST_P(ScreenReaderStudioMenus, OpenedFromTheKeyboardItsRowHasTheKeyboardAndEver
         if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
             held = rowsHeld(*menu);
             shownAt = menu->geometry();
+            // The menu as it shows, in both appearances: the reading changes nothing of its look.
+            QString file = QString::fromLatin1(c.what);
+            file.replace(u' ', u'-');
+            StudioTest::grabBothAppearances(*menu, "studio-menu-reader", file.toLower().toStdString());
             current = menu->activeAction() ? menu->activeAction()->text() : QStringLiteral("(none)");
         }
     });
