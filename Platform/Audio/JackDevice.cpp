@@ -3,6 +3,7 @@
 #include "Platform/Audio/AudioSystem.h"
 
 #include <jack/jack.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <chrono>
@@ -21,6 +22,23 @@ std::string nameOfServer(const std::string& server)
 {
     return server == "default" ? "JACK" : "JACK (" + server + ")";
 }
+
+// libjack makes each thread of its own cancellable at any instruction (asynchronous cancel) and
+// cancels a client's process thread when the client is deactivated or closed, wherever it stands: a
+// cancel that lands inside the studio's cycle unwinds through code that must not throw and ends the
+// program. Inside the studio's callbacks the cancel waits until the callback is about to return, and
+// is taken there: disabled rather than deferred, since the shutdown callback's poke of the watch is
+// a write, where a deferred cancel would still be taken. Both calls touch only the thread's own
+// descriptor (no allocation, no lock). The cancel is let in by a plain call, never from a destructor,
+// which must not be unwound through.
+int holdCancel()
+{
+    int was = PTHREAD_CANCEL_ENABLE;
+    pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, &was);
+    return was;
+}
+
+void letCancelIn(int was) { pthread_setcancelstate(was, nullptr); }
 
 // A stop within this of the last cycle finds the server answering.
 constexpr auto answersWithin = std::chrono::milliseconds(250);
@@ -361,6 +379,7 @@ void JackDevice::deactivate()
 
 int JackDevice::process(uint32_t frames, void* self)
 {
+    const int cancel = holdCancel();
     auto* d = static_cast<JackDevice*>(self);
     jack_client_t* client = d->client_.load(std::memory_order_relaxed);
     for (size_t i = 0; i < d->inPorts_.size(); ++i)
@@ -397,6 +416,7 @@ int JackDevice::process(uint32_t frames, void* self)
     // the engine counts.
     if (jack_last_frame_time(client) != cycleFrames)
         d->lostLateCycle();
+    letCancelIn(cancel);
     return 0;
 }
 
@@ -423,8 +443,10 @@ double JackDevice::framesSkipped(uint32_t cycleFrames, uint32_t frames, uint64_t
 void JackDevice::shutdown(void* self)
 {
     // The server went away: the watch scans again, which drops this device.
+    const int cancel = holdCancel();
     static_cast<JackDevice*>(self)->lost_.store(true);
     AudioSystem::shared().deviceLost();
+    letCancelIn(cancel);
 }
 
 } // namespace Platform::Audio
