@@ -216,7 +216,8 @@ void mixTrack(te_track_slot& slot, Mix& mix, int64_t base)
     t.room = slot.roomSend.load(std::memory_order_acquire);
     t.plate = slot.plateSend.load(std::memory_order_acquire);
     for (int p = 0; p < TE_RIDE_COUNT; ++p) {
-        t.curves[p] = slot.curves[p].load(std::memory_order_acquire);
+        // After the cycle counted itself begun, in the order te_set_track_rides frees curves by.
+        t.curves[p] = slot.curves[p].load(std::memory_order_seq_cst);
         t.ridden = t.ridden || t.curves[p];
     }
     const bool routed = mix.drumActive && slot.drumBus.load(std::memory_order_acquire) == 1;

@@ -501,13 +501,15 @@ void te_set_track_rides(te_engine* e, int32_t track, int32_t parameter, const te
     }
     te_ride_curve* replaced = e->tracks[track].curves[parameter].exchange(fresh, std::memory_order_seq_cst);
 
-    // A curve may be freed once two cycles have ended since it was replaced: a cycle that began
-    // before the exchange may still be reading it, one that began after cannot see it.
-    const uint64_t now = e->cycles.load(std::memory_order_acquire);
+    // A curve may be freed once every cycle begun by the time it was replaced has ended: a cycle
+    // counts itself begun before it reads the curves, both in the one order of sequentially
+    // consistent operations, so one begun later reads its successor. A device whose server stopped
+    // runs no cycle, and its curves go at once: nothing here waits for cycles to come.
+    const uint64_t ended = e->cycles.load(std::memory_order_seq_cst);
     const bool open = te_is_open(e) != 0;
     int32_t kept = 0;
     for (int32_t i = 0; i < e->retiredCount; ++i) {
-        if (open && now < e->retired[i].stamp + 2)
+        if (open && ended < e->retired[i].stamp)
             e->retired[kept++] = e->retired[i];
         else
             std::free(e->retired[i].curve);
@@ -515,14 +517,15 @@ void te_set_track_rides(te_engine* e, int32_t track, int32_t parameter, const te
     e->retiredCount = kept;
     if (!replaced)
         return;
+    const uint64_t begun = e->cyclesBegun.load(std::memory_order_seq_cst);
     if (e->retiredCount == TE_RETIRED_CURVES) {
-        if (te_is_open(e))
-            waitForCycle(e, e->cycles.load(std::memory_order_acquire) + 2);
+        // Every curve kept may be read by the cycle under way, which ends within its own work.
+        te_wait_cycles_ended(e, begun);
         for (int32_t i = 0; i < e->retiredCount; ++i)
             std::free(e->retired[i].curve);
         e->retiredCount = 0;
     }
-    e->retired[e->retiredCount++] = {replaced, e->cycles.load(std::memory_order_acquire)};
+    e->retired[e->retiredCount++] = {replaced, begun};
 }
 
 void te_wait_cycles(te_engine* e, int32_t cycles)

@@ -1,8 +1,8 @@
 /* The real-time engine: one instance record driven through plain functions. The control thread
    (the engine owner) calls the setters and getters; the device's I/O thread runs te_cycle. Every
    value that crosses between them is one aligned word stored and loaded atomically; buffers the
-   cycle may still read are handed over by a generation handshake (track audio) or retired for
-   two cycles before they are freed (ride curves). The cycle never allocates, locks or blocks, and
+   cycle may still read are handed over by a generation handshake (track audio) or retired until
+   every cycle begun before they were replaced has ended (ride curves). The cycle never allocates, locks or blocks, and
    reads only memory the engine's owner allocated for it: never a file mapping (see te_play_ring). */
 #ifndef TRACKERENGINE_ENGINE_TE_ENGINE_H
 #define TRACKERENGINE_ENGINE_TE_ENGINE_H

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <vector>
 
 using namespace Platform::Audio;
@@ -64,8 +65,8 @@ TEST_F(EngineOnDevice, OpenPreparesAndCyclesRunOnTheDeviceThread)
         te_wait_cycles(engine, 1);
     EXPECT_EQ(te_track_swap_busy(engine, 0), 0);
 
-    // Replacing a curve many times within a few cycles: the retired list fills, the 65th waits
-    // for the device instead of freeing what a cycle may still read.
+    // Replacing a curve many times while the cycles run: the retired list fills, and the 65th
+    // waits only for the cycle under way, never frees what it may still read.
     const te_ride_point points[] = {{0, -6}, {96000, 0}};
     const auto start = std::chrono::steady_clock::now();
     for (int r = 0; r < 200; ++r)
@@ -101,4 +102,38 @@ TEST_F(EngineOnDevice, ReopeningRestartsTheTransportAndKeepsTheSettings)
     // The device thread reads the track's buffer until the engine closes: close it before the
     // buffer goes, or a cycle between here and TearDown reads freed (unmapped) memory.
     te_close(engine);
+}
+
+// A device whose cycles stop coming (a JACK server stopped): ride edits that pile up never wait for
+// cycles to come, and the next cycle plays the newest.
+TEST(EngineOnAStoppedDevice, RideEditsNeverWaitAndTheNewestPlays)
+{
+    VirtualDeviceConfig config;
+    config.uid = "engine-stopped-device";
+    config.clock = VirtualDeviceConfig::Clock::manual;
+    auto device = VirtualDevice::plug(config);
+    te_engine* engine = te_create();
+    ASSERT_NE(engine, nullptr);
+    ASSERT_EQ(te_open(engine, device->id(), 256, 48000), 0);
+    std::vector<float> audio(48000 * 10, 1.0f);
+    te_set_track_buffer(engine, 0, audio.data(), int64_t(audio.size()));
+    te_play(engine, 0, 0, 0);
+    device->runCycles(4);
+
+    const te_ride_point louder[] = {{0, -6}, {480000, -6}};
+    const te_ride_point quiet[] = {{0, -20}, {480000, -20}};
+    const auto start = std::chrono::steady_clock::now();
+    for (int r = 0; r < 200; ++r)
+        te_set_track_rides(engine, 0, TE_RIDE_LEVEL, r == 199 ? quiet : louder, 2);
+    const double took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::printf("200 ride edits with no cycle coming took %.2f ms\n", took);
+    // A wait for cycles would take its half second at least.
+    EXPECT_LT(took, 250.0);
+
+    te_track_peak(engine, 0);
+    device->runCycles(4);
+    EXPECT_NEAR(te_track_peak(engine, 0), 0.1f, 1e-3) << "the cycle did not play the newest curve";
+    te_close(engine);
+    te_destroy(engine);
+    device->unplug();
 }
