@@ -442,7 +442,9 @@ TEST_F(JackServerStopped, TheProbeProgramSaysWhatTheServerIsAndIsKilledWhenNoLon
     EXPECT_EQ(running.server->playback, (std::vector<std::string>{"system:playback_1", "system:playback_2"}));
     EXPECT_EQ(running.server->playbackLatency, 512u) << "the dummy driver's playback latency is two periods";
 
+    const auto looked = std::chrono::steady_clock::now();
     const JackProbeAnswer none = probeJackServer("oxb-test-no-such-server");
+    std::printf("a probe where no server runs answered in %.1f ms\n", msSince(looked));
     EXPECT_TRUE(none.answered);
     EXPECT_FALSE(none.server.has_value());
 
