@@ -3,8 +3,7 @@
 // Delete from the list, Settings, and the quit. The answer streams in 8 KB pieces a tenth of a second
 // apart and is left 2.5 s in, while its face goes and new blocks keep coming; the studio must live
 // on (or, for the quit, end cleanly). The table of crashes is printed. OXB_CHAT_LEAVING_RUNS sets the
-// runs of each way (1 unless set; 10 for the table by hand), OXB_RUN_STUDIO the studio's build. It is
-// run by hand, not by ctest: xvfb-run -a dbus-run-session -- OxbaneStudio_desktop_tests --gtest_filter=ChatLeaving.*
+// runs of each way (1 unless set; 10 for the table by hand), OXB_RUN_STUDIO the studio's build.
 
 #include "ChatDesktop.h"
 
