@@ -51,6 +51,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include <malloc.h>
 #include <time.h>
 
 using namespace OxbaneStudio;
@@ -910,6 +915,73 @@ TEST_F(StudioScreen, ClosingAChatWithALongAnswerHoldsTheWindowNoTurnLong)
             rows += widget->objectName() == QStringLiteral("vorndoc.renderer.chunk");
         EXPECT_EQ(rows, 0) << "chunks of the closed answer stayed";
     }
+}
+
+// The heap the process has in use, in MiB (what the allocator has handed out and not had back, in
+// every arena): what something still holds, whatever the allocator keeps free for later.
+double heldMiB()
+{
+    const struct mallinfo2 heap = ::mallinfo2();
+    return double(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
+}
+
+// The user goes from a chat holding a 1 MiB answer to the chat list and back to it, over and over:
+// each visit draws the whole answer again and each leaving takes it down, and after the first visits
+// the process holds no more than it did, whatever the number of visits (nothing of an answer drawn
+// and taken down is kept). Each visit draws the answer whole, seconds under the tests' build: run by
+// hand with OXB_CHAT_VISITS=<visits> (100 in the figures given for it).
+TEST_F(StudioScreen, VisitingALongChatAgainAndAgainKeepsNothingOfTheVisitsBefore)
+{
+    const char* asked = std::getenv("OXB_CHAT_VISITS");
+    const int visits = asked ? std::atoi(asked) : 0;
+    if (visits < 20)
+        GTEST_SKIP() << "run by hand, with OXB_CHAT_VISITS=100";
+    const QString long_ = everykind::answer(1024.0 * 1024 / double(everykind::answer(1).toUtf8().size()));
+    ASSERT_GT(long_.toUtf8().size(), 1'000'000);
+    setVornReduceMotion(true);
+    struct Restore {
+        ~Restore() { setVornReduceMotion(false); }
+    } restore;
+    store->showThread();
+    const auto chat = store->startChat();
+    chat->setTranscript({ask("Show me every block you can draw"), answer(long_)});
+    ZorloView screen(model, rack, *store, connection);
+    StudioTest::shown(screen, {760, 620});
+    std::vector<double> held;
+    for (int visit = 0; visit < visits; ++visit) {
+        SCOPED_TRACE(visit);
+        QPointer<QWidget> first, last;
+        ASSERT_TRUE(StudioTest::waitUntil([&] {
+            auto* row = screen.chatView() ? screen.chatView()->findChild<VornChatAnswerRow*>() : nullptr;
+            if (!row || !row->reply()->showsBlocks() || row->reply()->viewModel().isParsing())
+                return false;
+            auto* renderer = row->reply()->renderer();
+            if (renderer->blockCount() < 2000 || renderer->drawnCount() != renderer->blockCount())
+                return false;
+            first = renderer->blockView(0);
+            last = renderer->blockView(renderer->blockCount() - 1);
+            return true;
+        }, 240)) << "the answer was never drawn whole";
+        // To the chat list, from the head's sheet.
+        user::click(screen.headButton());
+        ASSERT_TRUE(StudioTest::waitUntil([&] { return screen.headButton() && screen.headButton()->showsSheet(); }, 10));
+        user::click(one(*screen.headButton()->sheet(), "studio.zorlo.chats"));
+        ASSERT_TRUE(StudioTest::waitUntil([&] { return first.isNull() && last.isNull(); }, 120)) << "the answer never went";
+        StudioTest::settle();
+        held.push_back(heldMiB());
+        if (visit % 10 == 9 || visit == 0)
+            std::printf("after visit %d: %.1f MiB held\n", visit + 1, held.back());
+        // Back to the chat: its row in the list.
+        ASSERT_TRUE(StudioTest::waitUntil([&] { return one(screen, "panel.vorny.list.row.Today.0"); }, 10));
+        user::click(one(screen, "panel.vorny.list.row.Today.0"));
+        ASSERT_TRUE(StudioTest::waitUntil([&] { return screen.face() == "thread"; }, 10)) << "the chat did not open";
+    }
+    // The first visits fill what stays for good (fonts, pictures, the allocator's own); from the tenth on
+    // the process holds no more.
+    const double settled = held[9];
+    const double most = *std::max_element(held.begin() + 10, held.end());
+    std::printf("held after visit 10: %.1f MiB, most after: %.1f MiB, after the last: %.1f MiB\n", settled, most, held.back());
+    EXPECT_LT(held.back() - settled, 16.0) << "the visits after the tenth kept " << held.back() - settled << " MiB";
 }
 
 // Delete Chat from the context menu of the first chat of the list the screen shows.
