@@ -4,6 +4,7 @@ program, before a sanitizer's runtime is up; ThreadSanitizer instruments the res
 function, so one clone in a ThreadSanitizer build crashes every program that links it before main.
 Fails naming every `target_clones` whose `#if` does not leave out `__SANITIZE_THREAD__`.
 With --selftest, checks that it tells a guarded clone from an unguarded one."""
+import os
 import pathlib
 import re
 import sys
@@ -42,10 +43,24 @@ def selftest():
 if len(sys.argv) > 1 and sys.argv[1] == "--selftest":
     selftest()
 root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parent.parent)
+
+
+def sources(root):
+    """The C and C++ files under `root`, in order. The build folder is left out unwalked: a suite running
+    beside this check makes and removes its tests' folders in there, and a folder gone between its listing
+    and its reading ended the walk with an error. A folder gone outside it is passed over (os.walk's way)."""
+    for folder, folders, files in os.walk(root):
+        if pathlib.Path(folder) == root:
+            folders[:] = [name for name in folders if name != "build"]
+        folders.sort()
+        for name in sorted(files):
+            path = pathlib.Path(folder) / name
+            if path.suffix in {".h", ".hpp", ".cpp", ".cc", ".c"}:
+                yield path
+
+
 found = []
-for path in sorted(root.rglob("*")):
-    if path.suffix not in {".h", ".hpp", ".cpp", ".cc", ".c"} or "build" in path.relative_to(root).parts[:1]:
-        continue
+for path in sources(root):
     text = path.read_text(errors="replace")
     if "target_clones" not in text:
         continue
