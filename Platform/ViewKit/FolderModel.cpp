@@ -3,13 +3,16 @@
 #include "Platform/ViewKit/Symbols.h"
 
 #include <QCollator>
+#include <QCoreApplication>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QPointer>
 #include <QRegularExpression>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+
 #include <pthread.h>
 #include <thread>
 
@@ -18,7 +21,9 @@ namespace Platform::ViewKit {
 namespace {
 
 // One thread for every dialog's looks at the disk, in the order they were asked. It is never joined:
-// a look stuck on a hung disk holds no one, and the process's end takes it.
+// a look stuck on a hung disk holds no one. At the application's end it takes no job more, and the
+// end waits a while for the one under way, so that no look (nor its answer) runs into what the end
+// takes apart: Qt's and the library's statics, the application its answers are posted through.
 class ListingThread {
 public:
     static ListingThread& shared() {
@@ -29,6 +34,8 @@ public:
     void post(std::function<void()> job) {
         {
             std::lock_guard lock(mutex_);
+            if (closed_)
+                return;
             jobs_.push_back(std::move(job));
         }
         ready_.notify_one();
@@ -36,25 +43,44 @@ public:
 
 private:
     ListingThread() {
+        // Made on the window's thread while the application stands (a dialog's first look).
+        qAddPostRoutine([] { shared().close(); });
         std::thread([this] {
             // "oxb-folders": the file dialogs' listing thread.
             pthread_setname_np(pthread_self(), "oxb-folders");
+            std::unique_lock lock(mutex_);
             for (;;) {
-                std::function<void()> job;
-                {
-                    std::unique_lock lock(mutex_);
-                    ready_.wait(lock, [this] { return !jobs_.empty(); });
-                    job = std::move(jobs_.front());
-                    jobs_.pop_front();
-                }
+                ready_.wait(lock, [this] { return closed_ || !jobs_.empty(); });
+                if (closed_)
+                    continue; // ended: waits for good, touching nothing
+                std::function<void()> job = std::move(jobs_.front());
+                jobs_.pop_front();
+                running_ = true;
+                lock.unlock();
                 job();
+                job = nullptr;
+                lock.lock();
+                running_ = false;
+                idle_.notify_all();
             }
         }).detach();
     }
 
+    // The application's end: a look stuck on a hung disk is let go after a second.
+    void close() {
+        std::deque<std::function<void()>> dropped;
+        std::unique_lock lock(mutex_);
+        closed_ = true;
+        dropped.swap(jobs_);
+        idle_.wait_for(lock, std::chrono::seconds(1), [this] { return !running_; });
+        ready_.notify_one();
+    }
+
     std::mutex mutex_;
-    std::condition_variable ready_;
+    std::condition_variable ready_, idle_;
     std::deque<std::function<void()>> jobs_;
+    bool running_ = false;
+    bool closed_ = false;
 };
 
 // Answers go through an object of the window's thread that is never deleted, so that a posted answer
