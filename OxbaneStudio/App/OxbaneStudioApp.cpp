@@ -4,6 +4,7 @@
 #include "OxbaneStudio/App/QuitPastDialogs.h"
 #include "OxbaneStudio/App/StudioMenuBar.h"
 #include "OxbaneStudio/App/StudioWindows.h"
+#include "OxbaneStudio/App/ToolkitFiles.h"
 #include "OxbaneStudio/Model/Controller/AppModel.h"
 #include "OxbaneStudio/Model/Controller/StudioCommands.h"
 #include "OxbaneStudio/Model/EffectsHost/EffectsRack.h"
@@ -57,6 +58,7 @@ void OxbaneStudioApp::start()
     main_->setMenuBar(new StudioMenuBar(main_));
     buildMenus(main_->menuBar());
     connectWindow();
+    ToolkitFiles::readBeforeShow();
     main_->show();
     // FX's first show wants the graphics driver: it loads meanwhile, away from the window.
     PedalKitViews::preloadGraphics();

@@ -81,4 +81,6 @@ QString exportDateText(const QDateTime& date, const QLocale& locale)
     return fromICU(text);
 }
 
+void prepareExportDates() { (void)exportDateText(QDateTime::currentDateTime()); }
+
 } // namespace OxbaneStudio

@@ -11,5 +11,8 @@
 namespace OxbaneStudio {
 
 QString exportDateText(const QDateTime& date, const QLocale& locale = QLocale());
+// Makes the default locale's format now: ICU reads the machine's time zone from the disk with the
+// first format it makes, once for the process. At the start, before the window shows.
+void prepareExportDates();
 
 } // namespace OxbaneStudio

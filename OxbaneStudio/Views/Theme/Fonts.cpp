@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFontDatabase>
+#include <QRawFont>
 
 namespace OxbaneStudio::Fonts {
 
@@ -31,6 +32,23 @@ bool registerBundled() {
     if (loaded && qobject_cast<QApplication*>(QCoreApplication::instance()))
         QApplication::setFont(face(systemFamily, 13, QFont::Normal));
     return loaded;
+}
+
+void openFaces() {
+    // Each face held by a raw font of its own, which keeps its engine, and with it the open face, for
+    // the process: Qt's font cache lets an engine go whenever a face is added to the font database
+    // (a pedal's print registers its typeface as it is first drawn), and the next text in that
+    // weight would open the file again.
+    static QList<QRawFont> kept;
+    if (!kept.isEmpty()) return;
+    for (const char* family : {systemFamily, monoFamily}) {
+        const QString name = QString::fromLatin1(family);
+        // Asked as the screens ask, by weight (a font named by its style may match another face); the
+        // screens draw no italics.
+        for (const QString& style : QFontDatabase::styles(name))
+            if (!QFontDatabase::italic(name, style))
+                kept.push_back(QRawFont::fromFont(face(family, 13, QFont::Weight(QFontDatabase::weight(name, style)))));
+    }
 }
 
 QFont system(qreal size, QFont::Weight weight) { return face(systemFamily, size, weight); }

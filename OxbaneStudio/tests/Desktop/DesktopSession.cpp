@@ -401,6 +401,7 @@ StudioProcess::StudioProcess(const fs::path& home, std::vector<std::string> argu
     envp.push_back(nullptr);
 
     const int errorFd = ::open(errorFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    started_ = std::chrono::steady_clock::now();
     pid_ = fork();
     if (pid_ == 0) {
         if (errorFd >= 0)

@@ -96,6 +96,8 @@ public:
     StudioProcess& operator=(const StudioProcess&) = delete;
 
     pid_t pid() const { return pid_; }
+    // When the process was started.
+    std::chrono::steady_clock::time_point started() const { return started_; }
     // Readable once the process has ended.
     int pidfd() const { return pidfd_; }
     bool running();
@@ -118,6 +120,7 @@ private:
     std::filesystem::path home_;
     std::filesystem::path errorFile_;
     pid_t pid_ = -1;
+    std::chrono::steady_clock::time_point started_;
     int pidfd_ = -1;
     bool reaped_ = false;
 };

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/wait.h>
@@ -24,12 +26,17 @@ namespace {
 constexpr auto startLimit = 120s;
 constexpr auto quitLimit = 60s;
 
-// The studio's window mapped, then SIGTERM: a clean exit with status 0 and no crash on the way.
+// The studio's window mapped, then SIGTERM: a clean exit with status 0 and no crash on the way. The
+// time from the start to the window is printed, the figure a change to the start is measured by.
 void expectWindowThenCleanQuit(StudioProcess& studio, XWatch& watch)
 {
     const auto window = watch.waitForMappedWindow("Oxbane Studio", startLimit, studio.pidfd());
     ASSERT_TRUE(window.has_value()) << "no window titled \"Oxbane Studio\" was mapped; the studio said:\n"
                                     << studio.standardError();
+    std::printf("the window came %lld ms after the start\n",
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                           std::chrono::steady_clock::now() - studio.started())
+                                           .count()));
     ASSERT_TRUE(studio.running());
     expectCleanExit(studio, studio.terminate(quitLimit));
 }

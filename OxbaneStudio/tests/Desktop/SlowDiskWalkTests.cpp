@@ -3,7 +3,8 @@
 // 200 ms (a disk under a copy, a network home). Open a song, Add track, record a take, FX and a
 // pedal's page (the 3D views' first show), import a WAV, export, Settings, Create pedal's Next, the
 // Open Song dialog, Close Song: the window answers within 200 ms of its own time at every step, and
-// its thread makes no file call once the window shows, each one it makes named with its backtrace.
+// its thread makes no file call on a disk once the window shows, the toolkit's own included (the one
+// the walk lets through is named below), each one it makes named with its backtrace.
 // Set OXB_WALK_SYNC_MS to hold every sync that long instead (2000 for a disk whose syncs take 2 s),
 // OXB_WALK_LOOK_MS every look; the table of each step's longest wait is printed either way, and
 // OXB_RUN_STUDIO picks the studio's build. Registered as Desktop.SlowDiskWalk; by hand:
@@ -95,35 +96,18 @@ std::vector<FileCall> fileCallsIn(const fs::path& log)
     return calls;
 }
 
-// What the toolkit itself looks at on the window's thread, which nothing of the studio's can move,
-// told by the library or the part of Qt the call comes from: the X cursor library's cursor themes,
-// once for each pointer shape; fontconfig and FreeType opening the faces it draws, once each; ICU's
-// time zone, once; the compose table of the keyboard, once; the QML engine's import folders, once as
-// the first 3D view is made; and the icon theme's look for the icons a window shows. The file
-// dialogs are the studio's own: they look at no file on the window's thread.
-const char* toolkitsOwn(const FileCall& call)
+// The one file call of the window's thread after it shows that the walk lets through, told by the
+// library it comes from: the keyboard's compose table, which Qt's input context reads on the first key
+// typed into a text field (Create pedal's name) and offers no public way to read at the start.
+// Everything else the toolkit reads lazily (cursor themes, font faces, the QML import folders, ICU's
+// time zone) the studio has it read before the window shows.
+const char* letThrough(const FileCall& call)
 {
-    static const std::pair<const char*, const char*> sources[] = {
-        {"libXcursor", "the cursor themes"},
-        {"libfontconfig", "the fonts"},
-        {"libfreetype", "the fonts"},
-        {"libicuuc", "the time zone"},
-        {"libicui18n", "the time zone"},
-        {"libxkbcommon", "the compose table"},
-        {"QQmlImportDatabase", "the QML import folders"},
-        {"QIconLoader", "the icon theme"},
-        {"QGenericUnixTheme", "the icon theme"},
-    };
     for (const std::string& frame : call.frames)
-        for (const auto& [source, what] : sources)
-            if (frame.find(source) != std::string::npos)
-                return what;
+        if (frame.find("libxkbcommon") != std::string::npos)
+            return "the compose table";
     return nullptr;
 }
-
-// Where the songs' locks are kept on a machine with no folder of the user's under /run/user (this
-// one): on a desktop they are in that folder, in memory.
-std::string fallbackLocks() { return std::string(P_tmpdir) + "/oxbane-studio-" + std::to_string(::getuid()) + "/"; }
 
 // The frames of the studio's own binary named with addr2line (it exports no symbols), the others as
 // backtrace_symbols_fd wrote them.
@@ -260,7 +244,7 @@ TEST_F(SlowDiskWalk, EveryStepAnswersWithinItsBoundAndTheWindowsThreadTouchesNoF
     environment.push_back("OXB_SLOW_SYNC_RANGES=1");
     // The folders the studio keeps its own files in (its settings, data, caches and pedal library)
     // and the song's. The toolkit's shared folders beside them stay at the disk's speed: the font,
-    // icon, cursor and compose tables it reads once each, and the graphics driver's shader cache.
+    // cursor and compose tables, and the graphics driver's shader cache.
     std::string slowFolders = songs.string();
     for (const char* folder : {"config/Oxbane", "data/Oxbane Studio", "cache/Oxbane", "Music/Oxbane Studio"})
         slowFolders += ":" + (home / folder).string();
@@ -394,26 +378,25 @@ TEST_F(SlowDiskWalk, EveryStepAnswersWithinItsBoundAndTheWindowsThreadTouchesNoF
         EXPECT_GT(step.waits.answered, 0) << step.name;
         EXPECT_LE(step.waits.longestOwn, answerBound) << step.name << ": the window waited " << step.waits.longestOwn.count()
                                                      << " ms of its own (" << step.waits.longest.count() << " ms by the clock)";
-        // Each place once, with the first call's frames.
+        // Each place once, with the first call's frames. A file held in memory (tmpfs, the kernel's
+        // own) waits for no disk.
         std::map<std::string, std::string> named;
-        std::map<std::string, int> toolkits;
+        std::map<std::string, int> through;
         for (const FileCall& call : step.calls) {
-            FileCall shown = call;
-            shown.frames = namedFrames(call.frames);
             if (call.inMemory)
                 continue;
-            if (const char* what = toolkitsOwn(shown))
-                ++toolkits[what];
-            else if (call.path.rfind(fallbackLocks(), 0) == 0)
-                ++toolkits["the song's lock file"];
+            FileCall shown = call;
+            shown.frames = namedFrames(call.frames);
+            if (const char* what = letThrough(shown))
+                ++through[what];
             else
                 named.emplace(call.call + " " + call.path, joined(shown.frames));
         }
-        std::string theToolkits;
-        for (const auto& [what, count] : toolkits)
-            theToolkits += (theToolkits.empty() ? "" : ", ") + what + " " + std::to_string(count);
-        if (!toolkits.empty())
-            std::printf("  %s: the toolkit's own, on the window's thread: %s\n", step.name.c_str(), theToolkits.c_str());
+        std::string let;
+        for (const auto& [what, count] : through)
+            let += (let.empty() ? "" : ", ") + what + " " + std::to_string(count);
+        if (!through.empty())
+            std::printf("  %s: let through on the window's thread: %s\n", step.name.c_str(), let.c_str());
         std::string said;
         for (const auto& [what, frames] : named)
             said += "    " + what + "\n" + frames;
