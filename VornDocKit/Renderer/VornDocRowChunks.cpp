@@ -2,6 +2,7 @@
 
 #include "VornDocKit/Primitives/VornDocTopColumn.h"
 #include "VornDocKit/Renderer/VornDocLayoutBatch.h"
+#include "VornDocKit/Renderer/VornDocRowsAccessibility.h"
 
 #include "Platform/ViewKit/Environment.h"
 
@@ -28,6 +29,7 @@ public:
         QSizePolicy policy = sizePolicy();
         policy.setRetainSizeWhenHidden(true);
         setSizePolicy(policy);
+        installRowChunkAccessibility();
     }
 
 protected:

@@ -215,4 +215,11 @@ bool wheelDown(int x, int y, int notches)
                     std::to_string(notches), "--delay", "30", "5"});
 }
 
+bool dragFrom(int x, int y, int toX, int toY, int button)
+{
+    const std::string held = std::to_string(button);
+    return xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "mousedown", held, "sleep", "0.2",
+                    "mousemove", "--sync", std::to_string(toX), std::to_string(toY), "sleep", "0.2", "mouseup", held});
+}
+
 } // namespace OxbaneStudioDesktop

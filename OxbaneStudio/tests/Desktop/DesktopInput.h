@@ -65,5 +65,8 @@ bool typeText(const std::string& text);
 bool pressKey(const std::string& keysym);
 // Turns the wheel `notches` notches down with the pointer at (x, y), as a person scrolls what lies there.
 bool wheelDown(int x, int y, int notches);
+// Presses the button (1 the left, 2 the middle) at (x, y), moves to (toX, toY) holding it and lets go
+// there, as a person drags.
+bool dragFrom(int x, int y, int toX, int toY, int button = 1);
 
 } // namespace OxbaneStudioDesktop

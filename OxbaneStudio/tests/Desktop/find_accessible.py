@@ -8,9 +8,10 @@ element of that role (as AT-SPI words it: "text", "push button") inside the elem
 "@<name>" names the first showing element of that name that stands in its window: what stands wholly
 outside its window (a face on its way out, moved out of sight) is passed over unread. "<scope>::<name>"
 names the element of that name inside the element <scope> that stands in its window (found as "@<scope>"
-finds it), wherever it stands in there (scrolled out of the view too); the two colons are what no name
-the tests look for holds, where a slash is in every path a message names. Walking what a long document shows
-over the bus takes minutes: these find what they want without reading the rest.
+finds it), wherever it stands in there: scrolled out of the view too, where it reads as neither showing
+nor visible (Qt's bridge says the same of what is off screen and of what is hidden); the two colons are
+what no name the tests look for holds, where a slash is in every path a message names. A long document
+reads as showing only the part in its view; these find what they want without reading the rest.
 With --gone it waits instead for no such element to be showing, and prints nothing.
 With --focused it waits for the element to hold the keyboard as well, and with --text <text> for its text
 to read so: what a person sees before typing into a field, and before pressing a key on what was typed.
@@ -49,19 +50,18 @@ def meets(element, window):
     return box.x < x + width and box.x + box.width > x and box.y < y + height and box.y + box.height > y
 
 
-def showing_named(node, name, skip=None, in_window=False, window=None):
+def showing_named(node, name, skip=None, in_window=False, window=None, every=False):
     """The first showing element under `node` with that name, depth first; hidden subtrees are skipped.
     With `skip` (a one-element list) that many elements of the name are passed over first. With
     `in_window`, so are the subtrees wholly outside their window (`node`'s children are windows when
-    `window` is None)."""
+    `window` is None). With `every`, nothing is skipped: the first element of that name at all."""
     skip = skip if skip is not None else [0]
     for index in range(node.childCount):
         try:
             child = node.getChildAtIndex(index)
             if child is None:
                 continue
-            states = child.getState()
-            if not states.contains(pyatspi.STATE_SHOWING):
+            if not every and not child.getState().contains(pyatspi.STATE_SHOWING):
                 continue
             inside = window
             if in_window:
@@ -74,7 +74,7 @@ def showing_named(node, name, skip=None, in_window=False, window=None):
                 if skip[0] == 0:
                     return child
                 skip[0] -= 1
-            found = showing_named(child, name, skip, in_window, inside)
+            found = showing_named(child, name, skip, in_window, inside, every)
             if found is not None:
                 return found
         except GLib.GError:
@@ -109,7 +109,7 @@ def find(app, wanted):
         if app is None:
             return None
         name, in_window = inner, False
-    element = showing_named(app, name.removeprefix("@"), [int(nth) - 1 if nth else 0], in_window)
+    element = showing_named(app, name.removeprefix("@"), [int(nth) - 1 if nth else 0], in_window, every=bool(scoped))
     if element is not None and role:
         element = showing_role(element, role)
     return element

@@ -2,7 +2,8 @@
 """Reads an application's accessible elements the way a screen reader does: through the AT-SPI
 registry on the accessibility bus, with pyatspi. Finds the application by its process id (waiting
 for it to join the registry), walks every element under it and prints one JSON array of
-{"name", "role", "visible", "depth"} in tree order on standard output.
+{"name", "role", "visible", "showing", "depth"} in tree order on standard output. "showing" is what a
+reader walking what the window shows sees: the element and every element above it read as showing.
 
 Usage: read_accessible_names.py <pid> [<seconds to wait for the application>]
 """
@@ -38,19 +39,21 @@ def wait_for_application(pid, seconds):
     return None
 
 
-def walk(node, depth, out):
+def walk(node, depth, out, shown=True):
     for index in range(node.childCount):
         child = node.getChildAtIndex(index)
         if child is None:
             continue
         states = child.getState()
+        showing = shown and states.contains(pyatspi.STATE_SHOWING)
         out.append({
             "name": child.name or "",
             "role": child.getRoleName(),
             "visible": states.contains(pyatspi.STATE_VISIBLE),
+            "showing": showing,
             "depth": depth,
         })
-        walk(child, depth + 1, out)
+        walk(child, depth + 1, out, showing)
 
 
 def application_of_arguments(argv):
