@@ -39,12 +39,13 @@ AudioSystem& AudioSystem::shared()
 {
     static AudioSystem* system = [] {
         auto* s = new AudioSystem();
-        // A server that is stopped or hung would hold the first caller (the studio's start, before
-        // its window shows) until it answers, or for ever: its probe is the watch's first scan.
-        const bool jackLater = s->mayWaitForAServer();
-        s->scan(!jackLater);
+        // The JACK probe is the watch's first scan, never the first caller's (the studio's start,
+        // before its window shows): a server that is stopped or hung would hold it until it answers,
+        // or for ever, and even where no server's socket is there the probe is a program started and
+        // waited for. The listeners hear of a server it finds.
+        s->scan(false);
         s->watch_ = std::make_unique<HardwareWatch>([s] { s->hardwareChanged(); });
-        if (jackLater)
+        if (backendWanted("jack"))
             s->watch_->poke();
         return s;
     }();

@@ -4,8 +4,8 @@
 // OXB_AUDIO_BACKENDS (comma list of "jack", "alsa"; empty or "none" for neither) narrows the
 // hardware probe, for headless machines and tests. From the first call of `shared` on, a card or a
 // JACK server that comes or goes makes the list scan the hardware again and tell its listeners.
-// The first call never waits for a JACK server: when one may be there, the list has it once the
-// watch's first scan has found it, and the listeners hear of it then. A JACK server is probed in a
+// The first call never waits for a JACK server nor its probe: the list has a server once the watch's
+// first scan has found it, and the listeners hear of it then. A JACK server is probed in a
 // child process (see JackServerProbe): scans wait for it only while their callers want its answer,
 // side by side, and never with the list locked.
 
@@ -75,7 +75,7 @@ private:
     ~AudioSystem();
     void notifyDeviceList();
     void hardwareChanged();
-    // rescanHardware, with the JACK probe or without it (the first scan when a server may make it wait).
+    // rescanHardware, with the JACK probe or without it (the first scan, on the first caller's thread).
     void scan(bool jack);
 
     struct Entry {
