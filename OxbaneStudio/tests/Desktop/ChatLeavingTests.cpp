@@ -157,7 +157,15 @@ TEST_F(ChatLeaving, LeavingAStreamingBlockRichAnswerAnyWayNeverCrashes)
                 const size_t before = server.chats().size();
                 ASSERT_NO_FATAL_FAILURE(fromTheModelMenu(newChat));
                 ASSERT_NO_FATAL_FAILURE(ask(question));
-                ASSERT_TRUE(server.waitForChats(before + 1, controlLimit)) << question << " was never asked";
+                if (!server.waitForChats(before + 1, controlLimit)) {
+                    // Whether the question stands typed and unsent in the composer in the window, or
+                    // was never typed there, tells a lost key from a send the studio held back.
+                    const bool typed = accessibleFocused(studio->pid(), "@" + std::string(composerField), question, 20s);
+                    FAIL() << question << " was never asked (" << server.chats().size() << " chats came in all, "
+                           << before << " before it); the composer "
+                           << (typed ? "holds it, typed and unsent" : "does not hold it") << "; the studio "
+                           << (studio->running() ? "runs" : "ended") << " and said:\n" << studio->standardError();
+                }
                 std::this_thread::sleep_for(2500ms);
                 // A studio that crashed meanwhile is what the row counts; the way's own steps may fail
                 // for it.
