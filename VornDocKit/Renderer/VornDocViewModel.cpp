@@ -6,8 +6,10 @@
 #include "VorndocRender/Runtime/BindingInternalError.h"
 #include "VorndocRender/Runtime/VornDocError.h"
 
+#include <QCoreApplication>
 #include <QFutureWatcher>
 #include <QPromise>
+#include <QThreadPool>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -79,6 +81,31 @@ QString describeParseFailure(const std::exception& error)
         return internal->errorDescription();
     return QString::fromUtf8(error.what());
 }
+
+namespace {
+
+// The thread every document's parse runs on. A parse keeps what it made for the next one on its
+// thread (the texts of its lift, its payloads' memory, the parser's tables), bounded by about one
+// large document's worth: on a pool of many threads, each taking the next parse in turn, that was
+// one worth per thread (a 1 MiB answer visited again and again held 12 MiB more on each visit,
+// until every one of fifteen threads held its own). One thread holds one, and a document parsed
+// again, as a streaming answer is, always finds its last lift there. Made on first use and never
+// destroyed: a static's destructor would run after Qt has gone.
+QThreadPool& parseThread()
+{
+    static QThreadPool* const pool = [] {
+        auto* made = new QThreadPool;
+        made->setObjectName(QStringLiteral("document parses"));
+        made->setMaxThreadCount(1);
+        // A parse still under way when the process takes the parser's statics down would read them
+        // gone: the application waits for the parse when it goes away.
+        qAddPostRoutine([] { parseThread().waitForDone(); });
+        return made;
+    }();
+    return *pool;
+}
+
+} // namespace
 
 struct VornDocViewModel::Outcome {
     bool succeeded = false;
@@ -208,7 +235,7 @@ QFuture<void> VornDocViewModel::runParse(const QString& text)
         setIsParsing(false);
         promise->finish();
     });
-    watcher->setFuture(QtConcurrent::run(Platform::Process::handedOver(std::move(work))));
+    watcher->setFuture(QtConcurrent::run(&parseThread(), Platform::Process::handedOver(std::move(work))));
     return handle;
 }
 

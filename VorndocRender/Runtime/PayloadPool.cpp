@@ -27,6 +27,10 @@ struct FreeBlock {
 struct Lists {
     FreeBlock* head[kClasses];
     std::size_t kept;
+    // Bytes this thread has taken and not given back: what it may keep. A document lifted on one
+    // thread is often released on another (a parse thread's, let go on the window's); the thread
+    // that releases without lifting would keep up to the bound for lifts that never come to it.
+    std::size_t owed;
     bool reaperSet;
     bool ended;
 };
@@ -60,6 +64,7 @@ void* take(std::size_t size)
 #ifndef VORNDOC_POOL_OFF
     if (size <= kLargestKept) {
         const std::size_t c = classOf(size);
+        tl.owed += (c + 1) * kGrain;
         if (FreeBlock* b = tl.head[c]) {
             tl.head[c] = b->next;
             tl.kept -= (c + 1) * kGrain;
@@ -78,7 +83,9 @@ void give(void* memory, std::size_t size) noexcept
     if (size <= kLargestKept) {
         const std::size_t c = classOf(size);
         const std::size_t bytes = (c + 1) * kGrain;
-        if (!tl.ended && tl.kept + bytes <= kMostKept) {
+        const bool owed = tl.owed >= bytes;
+        if (owed) tl.owed -= bytes;
+        if (owed && !tl.ended && tl.kept + bytes <= kMostKept) {
             if (!tl.reaperSet) {
                 tl.reaperSet = true;
                 static thread_local Reaper reaper;

@@ -3,7 +3,8 @@
 // release of a document frees them all at once; the general allocator sorts such a burst of frees
 // into its bins and merges them again on the next large request, which costs a lift as much as
 // reading its bytes. A thread keeps the payload memory it frees on lists by size and hands it out
-// again to the next lift on that thread, up to a bound; everything else goes to the allocator.
+// again to the next lift on that thread, up to a bound and no more than it has taken itself;
+// everything else goes to the allocator.
 #include <cstddef>
 
 namespace VorndocRender::PayloadPool {

@@ -62,7 +62,8 @@ TEST(PayloadPool, LargePayloadsAndMemoryBeyondTheBoundGoToTheAllocator)
 
 // A document's payloads come from the thread that lifted it and go back to whichever thread
 // releases it, also after the first thread has ended; a thread that ends lets its kept memory
-// go (the leak check run of these tests sees that).
+// go (the leak check run of these tests sees that), and a thread that releases what it did not
+// lift keeps none of it: no lift of its own would take it again.
 TEST(PayloadPool, DocumentsLiftedOnOneThreadAreReleasedOnAnother)
 {
     const QString source = QStringLiteral("# T\n\n::callout[id=c]\ntext\n::\n\n::metric[label=L value=3]\n::\n\n"
@@ -74,12 +75,13 @@ TEST(PayloadPool, DocumentsLiftedOnOneThreadAreReleasedOnAnother)
         parseToNative(source); // released here, its payloads kept by this thread
         keptThere = keptBytes();
     }).join();
+    EXPECT_EQ(doc, parseToNative(source));
+    const std::size_t keptHere = keptBytes();
+    doc = NativeDoc();
     if (poolKeeps()) {
         EXPECT_GT(keptThere, 0u);
+        EXPECT_EQ(keptBytes(), keptHere) << "the releasing thread kept memory it never took";
     }
-    const NativeDoc copy = doc;
-    doc = NativeDoc();
-    EXPECT_EQ(copy, parseToNative(source));
 }
 
 } // namespace

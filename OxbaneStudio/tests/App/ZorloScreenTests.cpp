@@ -56,6 +56,7 @@
 #include <cstdlib>
 
 #include <malloc.h>
+#include <unistd.h>
 #include <time.h>
 
 using namespace OxbaneStudio;
@@ -925,19 +926,37 @@ double heldMiB()
     return double(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
 }
 
-// The user goes from a chat holding a 1 MiB answer to the chat list and back to it, over and over:
-// each visit draws the whole answer again and each leaving takes it down, and after the first visits
-// the process holds no more than it did, whatever the number of visits (nothing of an answer drawn
-// and taken down is kept). Each visit draws the answer whole, seconds under the tests' build: run by
-// hand with OXB_CHAT_VISITS=<visits> (100 in the figures given for it).
+// The process's resident memory, in MiB.
+double residentMiB()
+{
+    long pages = 0, resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// A whole number from the environment, or `otherwise` when it is not set.
+int fromEnvironment(const char* name, int otherwise)
+{
+    const char* given = std::getenv(name);
+    return given ? std::atoi(given) : otherwise;
+}
+
+// The user goes from a chat holding a long answer to the chat list and back to it, over and over:
+// each visit draws the whole answer again and each leaving takes it down, and from the second visit
+// on the process holds no more than it did after it (nothing of an answer drawn and taken down is
+// kept: a parse keeps what it made for the next one on the parses' one thread, a document's worth
+// once, not once for every thread a visit's parse happened to land on). Half a megabyte, eight
+// visits in the suite; by hand OXB_CHAT_VISITS=100 OXB_CHAT_VISIT_KIB=1024 for the figures given.
 TEST_F(StudioScreen, VisitingALongChatAgainAndAgainKeepsNothingOfTheVisitsBefore)
 {
-    const char* asked = std::getenv("OXB_CHAT_VISITS");
-    const int visits = asked ? std::atoi(asked) : 0;
-    if (visits < 20)
-        GTEST_SKIP() << "run by hand, with OXB_CHAT_VISITS=100";
-    const QString long_ = everykind::answer(1024.0 * 1024 / double(everykind::answer(1).toUtf8().size()));
-    ASSERT_GT(long_.toUtf8().size(), 1'000'000);
+    const int visits = std::max(3, fromEnvironment("OXB_CHAT_VISITS", 8));
+    const double bytes = 1024.0 * fromEnvironment("OXB_CHAT_VISIT_KIB", 512);
+    const QString long_ = everykind::answer(bytes / double(everykind::answer(1).toUtf8().size()));
+    ASSERT_GT(long_.toUtf8().size(), bytes * 0.95);
     setVornReduceMotion(true);
     struct Restore {
         ~Restore() { setVornReduceMotion(false); }
@@ -956,7 +975,7 @@ TEST_F(StudioScreen, VisitingALongChatAgainAndAgainKeepsNothingOfTheVisitsBefore
             if (!row || !row->reply()->showsBlocks() || row->reply()->viewModel().isParsing())
                 return false;
             auto* renderer = row->reply()->renderer();
-            if (renderer->blockCount() < 2000 || renderer->drawnCount() != renderer->blockCount())
+            if (renderer->blockCount() < 500 || renderer->drawnCount() != renderer->blockCount())
                 return false;
             first = renderer->blockView(0);
             last = renderer->blockView(renderer->blockCount() - 1);
@@ -969,19 +988,22 @@ TEST_F(StudioScreen, VisitingALongChatAgainAndAgainKeepsNothingOfTheVisitsBefore
         ASSERT_TRUE(StudioTest::waitUntil([&] { return first.isNull() && last.isNull(); }, 120)) << "the answer never went";
         StudioTest::settle();
         held.push_back(heldMiB());
-        if (visit % 10 == 9 || visit == 0)
-            std::printf("after visit %d: %.1f MiB held\n", visit + 1, held.back());
+        if (visit < 2 || visit % 10 == 9)
+            std::printf("after visit %d: %.1f MiB held, %.1f MiB resident\n", visit + 1, held.back(), residentMiB());
         // Back to the chat: its row in the list.
         ASSERT_TRUE(StudioTest::waitUntil([&] { return one(screen, "panel.vorny.list.row.Today.0"); }, 10));
         user::click(one(screen, "panel.vorny.list.row.Today.0"));
         ASSERT_TRUE(StudioTest::waitUntil([&] { return screen.face() == "thread"; }, 10)) << "the chat did not open";
     }
-    // The first visits fill what stays for good (fonts, pictures, the allocator's own); from the tenth on
-    // the process holds no more.
-    const double settled = held[9];
-    const double most = *std::max_element(held.begin() + 10, held.end());
-    std::printf("held after visit 10: %.1f MiB, most after: %.1f MiB, after the last: %.1f MiB\n", settled, most, held.back());
-    EXPECT_LT(held.back() - settled, 16.0) << "the visits after the tenth kept " << held.back() - settled << " MiB";
+    // The first visit fills what stays for good (fonts, pictures, the parses' thread, the allocator's
+    // own); the second what the first let go of. A few MiB leave room for the allocator's own
+    // bookkeeping; a visit kept up to 10 MiB of this answer when each parse kept its own.
+    const double second = held[1];
+    const auto most = std::max_element(held.begin() + 2, held.end());
+    std::printf("held after visit 2: %.1f MiB, most after: %.1f MiB (visit %d), after the last: %.1f MiB\n", second,
+                *most, int(most - held.begin()) + 1, held.back());
+    EXPECT_LT(*most - second, 3.0) << "visit " << (most - held.begin()) + 1 << " held " << *most - second
+                                   << " MiB more than the second";
 }
 
 // Delete Chat from the context menu of the first chat of the list the screen shows.
