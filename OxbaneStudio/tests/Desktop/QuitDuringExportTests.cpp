@@ -75,37 +75,69 @@ std::vector<std::string> entriesOf(const fs::path& folder)
     return names;
 }
 
-// Waits until an entry of `exports` has a name `holds` takes, on the folder's events. Ends early, with
-// false, when the studio ends first.
-bool entryAppears(const fs::path& exports, StudioProcess& studio, std::chrono::milliseconds limit,
-                  const std::function<bool(const std::string&)>& holds)
-{
-    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    inotify_add_watch(watch, exports.c_str(), IN_CREATE | IN_MOVED_TO);
-    const auto seenNow = [&] {
-        for (const std::string& name : entriesOf(exports))
+// The entries made in a folder, from the moment it is watched: waits until one has a name `holds`
+// takes, there now or named by an event since the watch began, so that an entry made and gone again
+// while this thread waited for a core, or looked for a control, still counts (on a busy machine the
+// zip can be over before the folder is listed again). A folder that cannot be watched (no inotify
+// instance or watch left to the user) is looked at every 50 ms instead.
+class FolderEvents {
+public:
+    explicit FolderEvents(const fs::path& folder)
+        : folder_(folder), watch_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)),
+          watched_(watch_ >= 0 && inotify_add_watch(watch_, folder.c_str(), IN_CREATE | IN_MOVED_TO) >= 0)
+    {
+    }
+    ~FolderEvents()
+    {
+        if (watch_ >= 0)
+            ::close(watch_);
+    }
+    FolderEvents(const FolderEvents&) = delete;
+    FolderEvents& operator=(const FolderEvents&) = delete;
+
+    // False when `limit` passes first, or when the studio ends first.
+    bool appears(StudioProcess& studio, std::chrono::milliseconds limit, const std::function<bool(const std::string&)>& holds)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        for (;;) {
+            if (named(holds) || listed(holds))
+                return true;
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0)
+                return false;
+            pollfd events[2] = {{watched_ ? watch_ : -1, POLLIN, 0}, {studio.pidfd(), POLLIN, 0}};
+            ::poll(events, 2, int(watched_ ? left.count() : std::min<long long>(50, left.count())));
+            if (events[1].revents)
+                return false;
+        }
+    }
+
+private:
+    bool named(const std::function<bool(const std::string&)>& holds)
+    {
+        bool seen = false;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t got; watched_ && (got = ::read(watch_, buffer, sizeof buffer)) > 0;)
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                seen = seen || (event->len > 0 && holds(event->name));
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        return seen;
+    }
+    bool listed(const std::function<bool(const std::string&)>& holds) const
+    {
+        for (const std::string& name : entriesOf(folder_))
             if (holds(name))
                 return true;
         return false;
-    };
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    bool seen = seenNow();
-    while (!seen) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
-            break;
-        pollfd events[2] = {{watch, POLLIN, 0}, {studio.pidfd(), POLLIN, 0}};
-        ::poll(events, 2, int(left.count()));
-        if (events[1].revents)
-            break;
-        alignas(inotify_event) char buffer[4096];
-        while (::read(watch, buffer, sizeof buffer) > 0) {
-        }
-        seen = seenNow();
     }
-    ::close(watch);
-    return seen;
-}
+
+    fs::path folder_;
+    int watch_;
+    bool watched_;
+};
 
 // libzip's temporary file beside the package's hidden zip: the zip is being written.
 bool zipping(const std::string& name) { return name.front() == '.' && name.find(".zip.partial") != std::string::npos; }
@@ -175,10 +207,16 @@ TEST_F(QuitDuringExport, EachWayOfQuittingStopsTheExportAndEndsTheStudioAtOnce)
         ASSERT_TRUE(emptied(exports, studio, controlLimit)) << "left: " << joined(entriesOf(exports));
 
         ASSERT_NO_FATAL_FAILURE(clickControl(studio, "Export"));
+        FolderEvents exportsEvents(exports);
         ASSERT_NO_FATAL_FAILURE(clickControl(studio, "Export the package"));
         const auto started = std::chrono::steady_clock::now();
-        ASSERT_TRUE(entryAppears(exports, studio, zipLimit, zipping))
-            << "the export never reached its zip; the studio said:\n" << studio.standardError();
+        // The export's own Stop shows as it begins: a click that started nothing fails here, not
+        // after the zip's minutes.
+        ScreenBox stop;
+        ASSERT_NO_FATAL_FAILURE(findControl(studio, "Stop", stop)) << "the click on \"Export the package\" started no export";
+        ASSERT_TRUE(exportsEvents.appears(studio, zipLimit, zipping))
+            << "the export never reached its zip; the exports folder holds " << joined(entriesOf(exports))
+            << "; the studio said:\n" << studio.standardError();
         const auto zipAfter = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
 
         QuitTime time(studio.pid());
