@@ -16,6 +16,7 @@
 // cannot start is a fault of the machine the tests run on, and the test fails with what jackd said
 // instead of passing without having run.
 
+#include "Platform/Audio/JackDevice.h"
 #include "tools/testing/PrivateShm.h"
 
 #include <jack/jack.h>
@@ -32,6 +33,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -170,10 +172,39 @@ public:
             reaped_ = true;
     }
 
+    // Lets this process's clients that are leaving leave (see letClientsLeave), then asks jackd to
+    // quit and waits for its end.
     void stop()
     {
+        letClientsLeave();
         terminate();
+        const auto deadline = std::chrono::steady_clock::now() + quitsWithin;
+        while (!ended() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        // A server whose graph stopped switching (seen after a SIGSTOP and SIGCONT on a loaded
+        // machine, a killed probe's client leaving it) holds its quit for two client timeouts: it
+        // is killed instead, and says so. Its registry and memory are in the test's own /dev/shm (where
+        // the machine's is shared, the next server of its name takes its place back).
+        if (!ended()) {
+            std::fprintf(stderr, "jackd (%s) did not end within %lld s of being asked to quit: killed\n", name_.c_str(),
+                         static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(quitsWithin).count()));
+            kill(pid_, SIGKILL);
+        }
         reap();
+    }
+
+    // A client that leaves (deactivates, closes) has the server wait for the next switch of its
+    // graph before it answers, and a server told to quit meanwhile waits for that answer first: with
+    // its graph no longer switching it waits out its client timeout, twice (the deactivation's wait,
+    // then the close's; two minutes on these servers), before it ends. So the calls this process gave
+    // its JACK calls' thread (the devices the studio let go of at its end, a deactivation given while
+    // the server was stopped) are done before jackd is asked to quit, the server let go on first.
+    void letClientsLeave()
+    {
+        if (ended())
+            return;
+        resume();
+        Platform::Audio::JackDevice::callsGivenEnd(clientsLeaveWithin);
     }
 
     // How jackd ended and what it said, for a failure's message.
@@ -191,6 +222,11 @@ public:
     }
 
 private:
+    // Enough for a device's close on a loaded machine, where a server's cycle can be late by seconds.
+    static constexpr std::chrono::milliseconds clientsLeaveWithin{10000};
+    // Far more than a server with no client leaving takes to quit on a loaded machine (well under a second).
+    static constexpr std::chrono::milliseconds quitsWithin{10000};
+
     std::string name_;
     std::filesystem::path log_;
     pid_t pid_ = -1;
