@@ -1,9 +1,9 @@
 // The assistant's screen on a desktop with long answers: the studio opened on it, its model server on
 // 127.0.0.1, long block-rich answers, and the places its walks click.
 //
-// The screen reader's walk of a window showing a megabyte of blocks takes longer than any wait of the
-// walks: every control they click is found where it stands before the long answers come, and clicked
-// there by the pointer afterwards, as a person who knows the screen does.
+// Every control the walks click is found where it stands before the long answers come, and clicked
+// there by the pointer afterwards, as a person who knows the screen does: a face on its way out is
+// still read while it goes.
 #pragma once
 
 #include "DesktopTest.h"
@@ -37,8 +37,8 @@ inline std::string blockRich(double bytes, int paragraphs = 0)
 
 // A chat's title in the list is its first question, which its transcript shows too: the transcript of
 // a chat on screen, and those of faces on their way out, moved out of the window until they are gone.
-// The walk of a transcript showing a megabyte of blocks takes the bus a minute or more (90 s beside two
-// other studios), so neither is looked for by a walk of everything the window shows.
+// Neither is looked for by a walk of everything the window shows: the one in the window may be scrolled
+// out of its view, where it reads as not showing, and a face on its way out still reads as showing.
 //
 // The chat's row: the element of its title that stands in the window while the list shows.
 inline std::string chatRow(const std::string& title) { return "@" + title; }

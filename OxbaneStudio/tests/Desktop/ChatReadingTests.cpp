@@ -1,8 +1,8 @@
 // What a screen reader reads of a chat holding a megabyte's block-rich answer, in the real studio with
-// the bridge on: a walk of everything the window shows answers within seconds (it took a minute and a
-// half while every block of the answer read as showing), the answer's end is not among it until the
-// transcript is dragged down there, and then the answer's start no longer is, yet can still be reached
-// inside the transcript.
+// the bridge on: a walk of everything the window shows answers within seconds (over a minute while every
+// block of the answer read as showing), the answer's end is not among it until the transcript is
+// dragged down there, and then the answer's start no longer is, yet can still be reached inside the
+// transcript; dragged back up, the start shows again and the end no longer does.
 
 #include "ChatDesktop.h"
 
@@ -28,12 +28,15 @@ constexpr const char* nowhere = "No element holds this name";
 // A minute and a half when every block read as showing; seconds now, more on a loaded machine.
 constexpr auto readBound = 30s;
 
-// How long one walk of everything process `pid` shows takes the bus, from the reader's start.
-std::chrono::milliseconds walkOfWhatShows(pid_t pid)
+// One walk of everything process `pid` shows, timed from the reader's start and printed with `where`
+// the transcript stands.
+void expectQuickWalk(pid_t pid, const char* where)
 {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(accessibleGone(pid, nowhere, readBound));
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    std::printf("One walk of what the window shows, %s: %lld ms\n", where, static_cast<long long>(took.count()));
+    EXPECT_LE(took, readBound) << "one walk of what the window shows, " << where;
 }
 
 } // namespace
@@ -57,38 +60,38 @@ TEST_F(ChatReading, AMegabytesAnswerShowsOnlyWhatStandsInTheView)
     ASSERT_LT(answer.size(), 1024u * 1024);
     server.answerWith(answer);
     ASSERT_NO_FATAL_FAILURE(ask(question));
-    // An answer given at once shows from its start.
+    // An answer given at once shows from its start; its end, a megabyte down, does not show.
     ASSERT_TRUE(accessibleBox(studio.pid(), firstWords, windowLimit).has_value())
         << "the answer's start never showed; the studio said:\n" << studio.standardError();
-
-    const auto atTheStart = walkOfWhatShows(studio.pid());
-    std::printf("One walk of what the window shows, the answer's start in view: %lld ms\n",
-                static_cast<long long>(atTheStart.count()));
-    EXPECT_LE(atTheStart, readBound);
-    // A megabyte further down, out of the view: not showing.
     EXPECT_TRUE(accessibleGone(studio.pid(), lastWords, readBound)) << "the answer's end reads as showing";
 
     // The transcript's scroll bar stands at its right edge: the middle button takes its thumb where it is
-    // pressed, and the thumb follows it down past the foot. The answer's last rows may still be being
-    // drawn, the content growing under the thumb: dragged again, as a person would.
+    // pressed, and the thumb follows it past the groove's end. The answer's last rows may still be being
+    // drawn, the content growing under the thumb: dragged again, as a person would. Once the end shows,
+    // every row is drawn, and the walks are timed on a window that is done drawing.
     ScreenBox transcript;
     ASSERT_NO_FATAL_FAILURE(findControl(studio, "@Conversation", transcript));
     const int barX = transcript.x + transcript.width - 6;
     const int groove = transcript.y + transcript.height / 2;
-    bool atTheFoot = false;
-    for (int drag = 0; drag < 10 && !atTheFoot; ++drag) {
-        ASSERT_TRUE(dragFrom(barX, groove, barX, transcript.y + transcript.height + 40, 2));
-        atTheFoot = accessibleBox(studio.pid(), lastWords, 10s).has_value();
-    }
-    ASSERT_TRUE(atTheFoot) << "the answer's end never showed once the transcript was dragged to its foot";
-    const auto atTheEnd = walkOfWhatShows(studio.pid());
-    std::printf("One walk of what the window shows, the answer's end in view: %lld ms\n",
-                static_cast<long long>(atTheEnd.count()));
-    EXPECT_LE(atTheEnd, readBound);
+    const auto draggedTo = [&](int y, const char* shown) {
+        for (int drag = 0; drag < 10; ++drag) {
+            if (!dragFrom(barX, groove, barX, y, 2)) return false;
+            if (accessibleBox(studio.pid(), shown, 10s)) return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(draggedTo(transcript.y + transcript.height + 40, lastWords))
+        << "the answer's end never showed once the transcript was dragged to its foot";
+    expectQuickWalk(studio.pid(), "the answer's end in view");
     // The start, now a megabyte up: not showing, yet there for a reader that looks inside the transcript.
     EXPECT_TRUE(accessibleGone(studio.pid(), firstWords, readBound)) << "the answer's start still reads as showing";
     EXPECT_TRUE(accessibleBox(studio.pid(), std::string("Conversation::") + firstWords, readBound).has_value())
         << "the answer's start cannot be reached inside the transcript";
+
+    ASSERT_TRUE(draggedTo(transcript.y - 40, firstWords))
+        << "the answer's start never showed once the transcript was dragged to its top";
+    expectQuickWalk(studio.pid(), "the answer's start in view");
+    EXPECT_TRUE(accessibleGone(studio.pid(), lastWords, readBound)) << "the answer's end still reads as showing";
 
     ASSERT_TRUE(pressKey("ctrl+q"));
     ASSERT_NO_FATAL_FAILURE(expectCleanExit(studio, studio.waitForEnd(windowLimit)));
