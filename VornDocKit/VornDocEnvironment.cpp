@@ -1,6 +1,7 @@
 #include "VornDocKit/VornDocEnvironment.h"
 
 #include "Platform/ViewKit/Environment.h"
+#include "Platform/ViewKit/WindowRepaint.h"
 
 #include <QEvent>
 
@@ -88,7 +89,7 @@ bool takesNewSiteBase(const QEvent* event, const QWidget* widget, std::optional<
 void repaintOnSchemeChange(QWidget* widget)
 {
     QObject::connect(&Platform::ViewKit::ColorScheme::shared(), &Platform::ViewKit::ColorScheme::changed, widget,
-                     qOverload<>(&QWidget::update));
+                     [widget] { Platform::ViewKit::repaintWhereShown(widget); });
 }
 
 } // namespace VornDocKit

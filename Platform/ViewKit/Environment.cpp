@@ -1,5 +1,7 @@
 #include "Platform/ViewKit/Environment.h"
 
+#include "Platform/ViewKit/WindowRepaint.h"
+
 #include <QCoreApplication>
 #include <QPointer>
 #include <QWidget>
@@ -78,7 +80,7 @@ void notifySubtree(QWidget* root) {
         if (!widget) continue;
         QEvent event(Environment::changeEventType());
         QCoreApplication::sendEvent(widget, &event);
-        if (widget) widget->update();
+        if (widget) repaintWhereShown(widget);
     }
 }
 }  // namespace

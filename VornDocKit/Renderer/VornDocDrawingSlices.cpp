@@ -3,6 +3,7 @@
 #include "VornDocKit/Renderer/VornDocRowChunks.h"
 
 #include "Platform/ViewKit/Environment.h"
+#include "Platform/ViewKit/WindowRepaint.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -266,7 +267,7 @@ void VornDocDrawingSlices::catchUpChunk(int index)
     QEvent event(Platform::ViewKit::Environment::changeEventType());
     QCoreApplication::sendEvent(chunk, &event);
     if (!alive) return;
-    chunk->update();
+    Platform::ViewKit::repaintWhereShown(chunk);
     for (QWidget* child : chunk->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (!heard.contains(child)) Platform::ViewKit::Environment::notify(child);
 }

@@ -8,6 +8,9 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QList>
+#include <QMenu>
+#include <QPointer>
 #include <QPalette>
 #include <QWidget>
 
@@ -62,13 +65,58 @@ QPalette menuPalette(const StudioPalette& p) {
     return q;
 }
 
-void paintMenus() { QApplication::setPalette(menuPalette(effectivePalette()), "QMenu"); }
+// Each menu without colours of its own takes the palette as it shows (and the menus open when the
+// scheme changes take the new one). The palette Qt keeps for a class of widgets would do the same, but
+// setting it walks every widget of the application twice, some 37,000 with a megabyte's answer shown,
+// in the turn of the switch.
+class MenuPainter final : public QObject {
+public:
+    static void install() {
+        static MenuPainter* const painter = [] {
+            auto* one = new MenuPainter(qApp);
+            qApp->installEventFilter(one);
+            QObject::connect(&ColorScheme::shared(), &ColorScheme::changed, one, [one] {
+                for (const QPointer<QMenu>& menu : std::as_const(one->open_))
+                    if (menu) paint(*menu);
+            });
+            return one;
+        }();
+        (void)painter;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            if (auto* menu = qobject_cast<QMenu*>(watched)) {
+                paint(*menu);
+                open_.removeAll(nullptr);
+                if (!open_.contains(menu)) open_.append(menu);
+            }
+        } else if (event->type() == QEvent::Hide) {
+            if (auto* menu = qobject_cast<QMenu*>(watched)) open_.removeAll(menu);
+        }
+        return false;
+    }
+
+private:
+    using QObject::QObject;
+
+    static void paint(QMenu& menu) {
+        // A menu given colours of its own (a themed root of its own) keeps them.
+        static const char* const painted = "_oxb_menuPainted";
+        if (menu.testAttribute(Qt::WA_SetPalette) && !menu.property(painted).toBool()) return;
+        menu.setProperty(painted, true);
+        const QPalette palette = menuPalette(effectivePalette());
+        if (menu.palette() != palette) menu.setPalette(palette);
+    }
+
+    QList<QPointer<QMenu>> open_;
+};
 
 // The application's menus and the keyboard's focus mark, set up with the first themed root.
 void themeTheApplication() {
     static const bool done = [] {
-        paintMenus();
-        QObject::connect(&ColorScheme::shared(), &ColorScheme::changed, qApp, &paintMenus);
+        MenuPainter::install();
         Platform::ViewKit::FocusMark::install();
         return true;
     }();
