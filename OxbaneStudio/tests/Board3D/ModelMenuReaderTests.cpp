@@ -130,15 +130,21 @@ TEST_F(ScreenReaderMenus, TheFaultCardsModelMenuReadsAsAMenuOfTheModelRows)
     EXPECT_EQ(read.rows, wanted);
 
     // Opened again from the keyboard: Down walks on to the next row and Up back; Escape closes the menu
-    // (which goes) and gives the keyboard back.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == card->action(); }, 10000)) << StudioTest::focusName();
+    // (which goes) and gives the keyboard back. The remedy holds the focus again as soon as the menu
+    // goes, and the keyboard's mark a turn later: a key pressed in between opens the menu as a click does.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return QApplication::focusWidget() == card->action() && Platform::ViewKit::FocusMark::keyboardFocused() == card->action();
+    }, 10000)) << StudioTest::focusName();
     ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == window.windowHandle(); }, 10000));
     user::key(Qt::Key_Space);
     QPointer<QMenu> menu;
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        menu = card->findChild<QMenu*>("panel.vorny.fault.menu");
+        // The menu shown, not the one closed before (it goes once its close is processed).
+        for (QMenu* shown : card->findChildren<QMenu*>("panel.vorny.fault.menu"))
+            if (shown->isVisible()) menu = shown;
         return menu && menu->isVisible() && QApplication::focusWidget() && QApplication::focusWidget()->accessibleName() == "tiny-7b";
-    }, 10000)) << StudioTest::focusName();
+    }, 10000)) << StudioTest::focusName() << "; menus " << card->findChildren<QMenu*>("panel.vorny.fault.menu").size()
+               << ", one shown: " << (menu && menu->isVisible());
     StudioTest::grabBothAppearances(*menu, "model-menu-reader", "fault-menu-keyboard");
     QWidget* first = QApplication::focusWidget();
     user::key(Qt::Key_Down);
