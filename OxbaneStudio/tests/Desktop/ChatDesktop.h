@@ -91,7 +91,11 @@ struct ChatDesktop : DesktopTest {
     void fromTheModelMenu(const ScreenBox& item)
     {
         using namespace std::chrono_literals;
+        // The item is clicked a while after the menu stands on screen: a click on a fixed pause from
+        // the button's lands on the window below when a busy studio maps its menu late.
+        watch.forgetHeard();
         ASSERT_NO_FATAL_FAILURE(click(model));
+        ASSERT_TRUE(watch.waitForPopup(windowLimit)) << "a click on \"Model\" opened no menu";
         std::this_thread::sleep_for(500ms);
         ASSERT_NO_FATAL_FAILURE(click(item));
     }

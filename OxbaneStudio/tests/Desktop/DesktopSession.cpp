@@ -102,6 +102,40 @@ void XWatch::watchFrame(xcb_window_t window)
     xcb_flush(connection_);
 }
 
+void XWatch::forgetHeard()
+{
+    if (!connection_)
+        return;
+    // A round trip first: every event the server sent before it is then in hand.
+    std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+    while (xcb_generic_event_t* event = xcb_poll_for_event(connection_))
+        std::free(event);
+}
+
+bool XWatch::waitForPopup(std::chrono::milliseconds limit)
+{
+    if (!connection_)
+        return false;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    pollfd descriptor{xcb_get_file_descriptor(connection_), POLLIN, 0};
+    for (;;) {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+            std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> held(event, &std::free);
+            if ((event->response_type & ~0x80) != XCB_MAP_NOTIFY)
+                continue;
+            const auto* mapped = reinterpret_cast<xcb_map_notify_event_t*>(event);
+            if (mapped->event == root_ && mapped->override_redirect)
+                return true;
+        }
+        if (xcb_connection_has_error(connection_))
+            return false;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
+        poll(&descriptor, 1, int(left.count()));
+    }
+}
+
 std::optional<xcb_window_t> XWatch::waitForMappedWindow(const std::string& wanted, std::chrono::milliseconds limit,
                                                         int endedFd)
 {
