@@ -46,6 +46,13 @@ VornDocEnvironment VornDocEnvironment::of(const QWidget* widget)
     return {};
 }
 
+std::optional<Platform::ViewKit::Scheme> VornDocEnvironment::namedSchemeOf(const QWidget* widget)
+{
+    const QVariant value = Platform::ViewKit::Environment::lookup(widget, key);
+    if (value.metaType() != QMetaType::fromType<VornDocEnvironment>()) return std::nullopt;
+    return static_cast<const VornDocEnvironment*>(value.constData())->colorScheme;
+}
+
 void VornDocEnvironment::set(QWidget* widget, const VornDocEnvironment& environment)
 {
     Platform::ViewKit::Environment::set(widget, key, QVariant::fromValue(environment));

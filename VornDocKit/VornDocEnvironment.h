@@ -47,6 +47,9 @@ struct VornDocEnvironment {
 
     // What `widget` sees: the nearest value set at or above it, else the defaults.
     static VornDocEnvironment of(const QWidget* widget);
+    // The scheme `widget`'s environment names, without copying the rest of it: asked of every
+    // document root when the application's scheme changes.
+    static std::optional<Platform::ViewKit::Scheme> namedSchemeOf(const QWidget* widget);
     // Sets the value for `widget` and everything below it; an equal value changes nothing.
     static void set(QWidget* widget, const VornDocEnvironment& environment);
 };

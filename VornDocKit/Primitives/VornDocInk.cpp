@@ -57,7 +57,7 @@ private:
         connect(&Platform::ViewKit::ColorScheme::shared(), &Platform::ViewKit::ColorScheme::changed, this, [this] {
             for (QObject* root : QSet<QObject*>(roots_)) {
                 auto* widget = static_cast<QWidget*>(root);
-                if (!VornDocEnvironment::of(widget).colorScheme) applyScheme(widget);
+                if (!VornDocEnvironment::namedSchemeOf(widget)) applyScheme(widget);
             }
         });
     }
