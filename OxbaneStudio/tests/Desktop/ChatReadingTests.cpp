@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* question = "A megabyte to read";
+constexpr const char* readingQuestion = "A megabyte to read";
 // The answer's first and last paragraphs: words no table of contents of the answer repeats, as it
 // repeats a heading's.
 constexpr const char* firstWords = "Before the blocks, the first take keeps the bass low.";
@@ -59,7 +59,7 @@ TEST_F(ChatReading, AMegabytesAnswerShowsOnlyWhatStandsInTheView)
     ASSERT_GE(answer.size(), 1000u * 1024);
     ASSERT_LT(answer.size(), 1024u * 1024);
     server.answerWith(answer);
-    ASSERT_NO_FATAL_FAILURE(ask(question));
+    ASSERT_NO_FATAL_FAILURE(ask(readingQuestion));
     // An answer given at once shows from its start; its end, a megabyte down, does not show.
     ASSERT_TRUE(accessibleBox(studio.pid(), firstWords, windowLimit).has_value())
         << "the answer's start never showed; the studio said:\n" << studio.standardError();
