@@ -93,9 +93,9 @@ struct ChatDesktop : DesktopTest {
         using namespace std::chrono_literals;
         // The item is clicked a while after the menu stands on screen: a click on a fixed pause from
         // the button's lands on the window below when a busy studio maps its menu late.
-        watch.forgetHeard();
+        const std::vector<xcb_window_t> before = watch.mappedPopups();
         ASSERT_NO_FATAL_FAILURE(click(model));
-        ASSERT_TRUE(watch.waitForPopup(windowLimit)) << "a click on \"Model\" opened no menu";
+        ASSERT_TRUE(watch.waitForPopup(before, windowLimit)) << "a click on \"Model\" opened no menu";
         std::this_thread::sleep_for(500ms);
         ASSERT_NO_FATAL_FAILURE(click(item));
     }

@@ -1,5 +1,6 @@
 #include "DesktopSession.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -102,38 +103,34 @@ void XWatch::watchFrame(xcb_window_t window)
     xcb_flush(connection_);
 }
 
-void XWatch::forgetHeard()
+std::vector<xcb_window_t> XWatch::mappedPopups()
 {
+    std::vector<xcb_window_t> popups;
     if (!connection_)
-        return;
-    // A round trip first: every event the server sent before it is then in hand.
-    std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
-    while (xcb_generic_event_t* event = xcb_poll_for_event(connection_))
-        std::free(event);
+        return popups;
+    std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+        xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root_), nullptr), &std::free);
+    if (!tree)
+        return popups;
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+        std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
+            xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, children[i]), nullptr),
+            &std::free);
+        if (attributes && attributes->override_redirect && attributes->map_state == XCB_MAP_STATE_VIEWABLE)
+            popups.push_back(children[i]);
+    }
+    return popups;
 }
 
-bool XWatch::waitForPopup(std::chrono::milliseconds limit)
+bool XWatch::waitForPopup(const std::vector<xcb_window_t>& before, std::chrono::milliseconds limit)
 {
-    if (!connection_)
-        return false;
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    pollfd descriptor{xcb_get_file_descriptor(connection_), POLLIN, 0};
-    for (;;) {
-        while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
-            std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> held(event, &std::free);
-            if ((event->response_type & ~0x80) != XCB_MAP_NOTIFY)
-                continue;
-            const auto* mapped = reinterpret_cast<xcb_map_notify_event_t*>(event);
-            if (mapped->event == root_ && mapped->override_redirect)
+    return waitOnWindow(root_, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY, limit, [&] {
+        for (const xcb_window_t popup : mappedPopups())
+            if (std::find(before.begin(), before.end(), popup) == before.end())
                 return true;
-        }
-        if (xcb_connection_has_error(connection_))
-            return false;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
-            return false;
-        poll(&descriptor, 1, int(left.count()));
-    }
+        return false;
+    });
 }
 
 std::optional<xcb_window_t> XWatch::waitForMappedWindow(const std::string& wanted, std::chrono::milliseconds limit,

@@ -36,11 +36,11 @@ public:
     std::optional<xcb_window_t> waitForMappedWindow(const std::string& title, std::chrono::milliseconds limit,
                                                     int endedFd = -1);
     std::string title(xcb_window_t window);
-    // Drops the maps heard so far, so that a wait for a popup hears only the ones that come after.
-    void forgetHeard();
-    // Waits until a window no window manager frames (a menu, a tooltip) is mapped on the root, on the
-    // server's map events, within `limit`.
-    bool waitForPopup(std::chrono::milliseconds limit);
+    // The windows no window manager frames (menus, tooltips) mapped on the root now.
+    std::vector<xcb_window_t> mappedPopups();
+    // Waits until such a window other than those `before` is mapped, on the root's structure events,
+    // within `limit`.
+    bool waitForPopup(const std::vector<xcb_window_t>& before, std::chrono::milliseconds limit);
     // Waits until `window` is no longer mapped (closed, hidden or destroyed), on the server's events,
     // within `limit`.
     bool waitForUnmapped(xcb_window_t window, std::chrono::milliseconds limit);
