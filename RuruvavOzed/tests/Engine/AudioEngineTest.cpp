@@ -524,6 +524,9 @@ TEST_F(EngineOwner, SecondSwapWaitsForTheFirstCrossfade)
     start(eightInputs(), 4);
     engine.setTrackAudio(0, std::vector<float>(480000, 0.5f));
     engine.play(0);
+    // The track's audio taken up by a cycle first: a device whose first cycle comes late would
+    // otherwise still hold it in flight at the first swap, which is then rightly refused.
+    playFor(512);
     // The cycles wait between the two swaps, so the first crossfade still runs at the second
     // however long the machine takes to make the samples.
     const std::vector<float> quarter(480000, 0.25f), eighth(480000, 0.125f);
