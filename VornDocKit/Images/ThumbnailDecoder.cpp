@@ -1,5 +1,7 @@
 #include "VornDocKit/Images/ThumbnailDecoder.h"
 
+#include "VornDocKit/VornDocPools.h"
+
 #include <QBuffer>
 #include <QCoroFuture>
 #include <QCoreApplication>
@@ -29,18 +31,10 @@ QSize fitted(QSize size, int limit)
     return QSize(side(size.width()), side(size.height()));
 }
 
-// The decodes' own threads, so waiting for the decodes waits for nothing else. Made on first use and never
-// destroyed: a static's destructor would run after Qt has gone.
+// The decodes' own threads, so waiting for the decodes waits for nothing else.
 QThreadPool& decodePool()
 {
-    static QThreadPool* const pool = [] {
-        auto* made = new QThreadPool;
-        made->setObjectName(QStringLiteral("thumbnail decodes"));
-        // A decode still reading when the process tears Qt's image plugins down would crash the exit: the
-        // application waits for the decodes when it goes away.
-        qAddPostRoutine([] { decodePool().waitForDone(); });
-        return made;
-    }();
+    static QThreadPool* const pool = poolWaitedForAtEnd("thumbnail decodes");
     return *pool;
 }
 

@@ -3,6 +3,7 @@
 #include "Platform/Process/HandedOver.h"
 #include "Platform/ViewKit/AnimationClock.h"
 #include "VorndocRender/Operations.h"
+#include "VornDocKit/VornDocPools.h"
 #include "VorndocRender/Runtime/BindingInternalError.h"
 #include "VorndocRender/Runtime/VornDocError.h"
 
@@ -89,19 +90,10 @@ namespace {
 // large document's worth: on a pool of many threads, each taking the next parse in turn, that was
 // one worth per thread (a 1 MiB answer visited again and again held 12 MiB more on each visit,
 // until every one of fifteen threads held its own). One thread holds one, and a document parsed
-// again, as a streaming answer is, always finds its last lift there. Made on first use and never
-// destroyed: a static's destructor would run after Qt has gone.
+// again, as a streaming answer is, always finds its last lift there.
 QThreadPool& parseThread()
 {
-    static QThreadPool* const pool = [] {
-        auto* made = new QThreadPool;
-        made->setObjectName(QStringLiteral("document parses"));
-        made->setMaxThreadCount(1);
-        // A parse still under way when the process takes the parser's statics down would read them
-        // gone: the application waits for the parse when it goes away.
-        qAddPostRoutine([] { parseThread().waitForDone(); });
-        return made;
-    }();
+    static QThreadPool* const pool = poolWaitedForAtEnd("document parses", 1);
     return *pool;
 }
 
