@@ -3,9 +3,11 @@
 #include "OxbaneStudio/Views/Exports/ExportDate.h"
 #include "OxbaneStudio/Views/PedalScreens/BoardSceneView.h"
 #include "OxbaneStudio/Views/Theme/Fonts.h"
+#include "VornDocKit/Renderer/VornDocClock.h"
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QNetworkAccessManager>
 #include <QScreen>
 #include <QWindow>
 
@@ -44,6 +46,11 @@ void readBeforeShow()
     // Its import folders are looked up as it is made; the first 3D view would make it.
     BoardSceneView::engine();
     prepareExportDates();
+    // The assistant's documents' hours blocks read the machine's time zone from the clock made here.
+    (void)VornDocKit::VornDocClock::current();
+    // Qt looks through its plugin folders for network backends as the first manager is made, once for
+    // the process; the assistant's first connection would make it.
+    { QNetworkAccessManager first; }
 }
 
 } // namespace OxbaneStudio::ToolkitFiles

@@ -25,11 +25,17 @@ public:
     static void install(std::shared_ptr<const VornDocClock> clock);
 };
 
-// The system's instant and time zone (the TZ variable, else /etc/localtime), read at every call.
+// The system's instant, and its time zone (the TZ variable, else /etc/localtime) as it stood when the
+// clock was made, as the C library keeps it for the process: Qt reads the zone's files at every look,
+// and a document's hours blocks look as they are drawn. The process's clock is made by its first
+// `current()`, which a host calls before its window shows.
 class SystemDocClock final : public VornDocClock {
 public:
     QDateTime now() const override { return QDateTime::currentDateTimeUtc(); }
-    QTimeZone timeZone() const override { return QTimeZone::systemTimeZone(); }
+    QTimeZone timeZone() const override { return zone_; }
+
+private:
+    QTimeZone zone_ = QTimeZone::systemTimeZone();
 };
 
 // One instant, in a given zone or in the system's.

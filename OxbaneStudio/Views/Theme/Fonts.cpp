@@ -41,13 +41,22 @@ void openFaces() {
     // weight would open the file again.
     static QList<QRawFont> kept;
     if (!kept.isEmpty()) return;
-    for (const char* family : {systemFamily, monoFamily}) {
-        const QString name = QString::fromLatin1(family);
-        // Asked as the screens ask, by weight (a font named by its style may match another face); the
-        // screens draw no italics.
-        for (const QString& style : QFontDatabase::styles(name))
-            if (!QFontDatabase::italic(name, style))
-                kept.push_back(QRawFont::fromFont(face(family, 13, QFont::Weight(QFontDatabase::weight(name, style)))));
+    // The studio's two families and the document kit's, each of which the machine may have installed
+    // beside the bundled copy, with faces the bundle lacks (its italics among them): an answer's
+    // emphasis in Inter would otherwise open the machine's Inter Italic as it is first laid out. The
+    // document kit registers its bundled faces at its first use, from memory; before that a family
+    // of its lists only the machine's faces, each a file, and those are the ones held here.
+    QStringList families{QString::fromLatin1(systemFamily), QString::fromLatin1(monoFamily)};
+    for (const auto& shipped : VornDocKit::VornDocFonts::bundledFamilies())
+        if (!families.contains(shipped.family)) families << shipped.family;
+    for (const QString& name : families) {
+        // Asked as the screens ask, by weight and slant (a font named by its style may match another
+        // face).
+        for (const QString& style : QFontDatabase::styles(name)) {
+            QFont font = face(name.toLatin1().constData(), 13, QFont::Weight(QFontDatabase::weight(name, style)));
+            font.setItalic(QFontDatabase::italic(name, style));
+            kept.push_back(QRawFont::fromFont(font));
+        }
     }
 }
 

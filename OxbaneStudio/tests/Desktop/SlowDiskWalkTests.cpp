@@ -2,15 +2,16 @@
 // and every open, look and listing of a file in the studio's own folders and the song's takes
 // 200 ms (a disk under a copy, a network home). Open a song, Add track, record a take, FX and a
 // pedal's page (the 3D views' first show), import a WAV, export, Settings, Create pedal's Next, the
-// Open Song dialog, Close Song: the window answers within 200 ms of its own time at every step, and
-// its thread makes no file call on a disk once the window shows, the toolkit's own included (the one
-// the walk lets through is named below), each one it makes named with its backtrace.
+// Open Song dialog, the assistant's screen with an answer of every kind of block scrolled through,
+// Close Song: the window answers within 200 ms of its own time at every step, and its thread makes no
+// file call on a disk once the window shows, the toolkit's own included (the one the walk lets
+// through is named below), each one it makes named with its backtrace.
 // Set OXB_WALK_SYNC_MS to hold every sync that long instead (2000 for a disk whose syncs take 2 s),
 // OXB_WALK_LOOK_MS every look; the table of each step's longest wait is printed either way, and
 // OXB_RUN_STUDIO picks the studio's build. Registered as Desktop.SlowDiskWalk; by hand:
-//   xvfb-run -a -s "-screen 0 1920x1200x24" dbus-run-session -- \
-//     OxbaneStudio_desktop_tests --gtest_filter=SlowDiskWalk.*
+//   xvfb-run -a -s "-screen 0 1920x1200x24" dbus-run-session -- OxbaneStudio_desktop_tests --gtest_filter=SlowDiskWalk.*
 
+#include "ChatDesktop.h"
 #include "DesktopTest.h"
 #include "LoopProbe.h"
 
@@ -41,6 +42,9 @@ namespace slowDiskWalk {
 
 constexpr std::chrono::milliseconds answerBound = 200ms;
 constexpr int rate = 48000;
+constexpr const char* question = "Show me every kind of block";
+constexpr const char* answerStart = "Here is every kind of block.";
+constexpr const char* answerEnd = "That is every kind, each once.";
 constexpr const char* shelfPedal = "Kessyl, A germanium fuzz that cleans up under the guitar's volume knob.#2";
 
 // How long every sync and every look at the slow folders takes: 200 ms unless OXB_WALK_SYNC_MS or
@@ -100,7 +104,8 @@ std::vector<FileCall> fileCallsIn(const fs::path& log)
 // library it comes from: the keyboard's compose table, which Qt's input context reads on the first key
 // typed into a text field (Create pedal's name) and offers no public way to read at the start.
 // Everything else the toolkit reads lazily (cursor themes, font faces, the QML import folders, ICU's
-// time zone) the studio has it read before the window shows.
+// and Qt's time zone, the network backends' plugin folders) the studio has it read before the window
+// shows.
 const char* letThrough(const FileCall& call)
 {
     for (const std::string& frame : call.frames)
@@ -196,6 +201,7 @@ struct SlowDiskWalk : DesktopTest {
         std::vector<FileCall> calls;
     };
 
+    LoopbackModelServer server;
     fs::path callLog;
     std::unique_ptr<LoopProbe> probe;
     std::vector<Measured> table;
@@ -251,7 +257,15 @@ TEST_F(SlowDiskWalk, EveryStepAnswersWithinItsBoundAndTheWindowsThreadTouchesNoF
     environment.push_back("OXB_SLOW_FOLDERS=" + slowFolders);
     environment.push_back("OXB_SLOW_LOOK_MS=" + std::to_string(lookMs));
     environment.push_back("OXB_MAIN_THREAD_FILES=" + callLog.string());
-    StudioProcess studio(home, {song.string()}, environment);
+    // The assistant's model server on this computer, its one model chosen.
+    ASSERT_TRUE(server.listening());
+    const std::string settings = "[General]\n"
+                                 "zorlo.localModelServer=" + server.address() + "\n"
+                                 "vorn.chat.modelChoice=\"device:" + server.address() + "|" +
+                                 LoopbackModelServer::model + "\"\n";
+    // Every kind of block once (a few twice), its end a paragraph of its own.
+    server.answerWith(std::string(answerStart) + "\n\n" + blockRich(8.0 * 1024) + "\n\n" + answerEnd + "\n\n");
+    StudioProcess studio(home, {song.string()}, environment, settings);
     const auto window = watch.waitForMappedWindow("Oxbane Studio", windowLimit, studio.pidfd());
     ASSERT_TRUE(window) << "no window titled \"Oxbane Studio\" was mapped; the studio said:\n" << studio.standardError();
     // From the window's showing on: what the toolkit's start-up read before it is its own.
@@ -357,6 +371,44 @@ TEST_F(SlowDiskWalk, EveryStepAnswersWithinItsBoundAndTheWindowsThreadTouchesNoF
              std::this_thread::sleep_for(1s);
              ASSERT_TRUE(pressKey("Escape"));
              ASSERT_TRUE(watch.waitForUnmapped(*dialog, windowLimit)) << "Escape did not close the Open Song dialog";
+         }},
+        {"Zorlo",
+         [&] {
+             ScreenBox box;
+             ASSERT_NO_FATAL_FAILURE(clickControlFor(studio, "Zorlo", "Model", box));
+             ASSERT_TRUE(server.waitForModelList(windowLimit)) << "the studio never asked for the models";
+             ASSERT_NO_FATAL_FAILURE(expectGone(studio, readingModels));
+         }},
+        {"Every kind of block",
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(typeInto(studio, composerField, question));
+             ASSERT_TRUE(pressKey("Return"));
+             ASSERT_TRUE(server.waitForChat(controlLimit)) << "the question never reached the model server";
+             ASSERT_TRUE(accessibleBox(studio.pid(), answerStart, controlLimit).has_value())
+                 << "the answer never showed; the studio said:\n" << studio.standardError();
+         }},
+        {"To the answer's end",
+         [&] {
+             // Every block drawn: the transcript's scroll bar at its right edge taken down its groove a
+             // step at a time (the middle button puts the thumb where it is pressed), then to its foot.
+             ScreenBox transcript;
+             ASSERT_NO_FATAL_FAILURE(findControl(studio, "@Conversation", transcript));
+             const int barX = transcript.x + transcript.width - 6;
+             constexpr int steps = 12;
+             for (int step = 1; step <= steps; ++step) {
+                 const int y = transcript.y + transcript.height * step / (steps + 1);
+                 ASSERT_TRUE(dragFrom(barX, y - 1, barX, y, 2));
+                 std::this_thread::sleep_for(250ms);
+             }
+             bool ended = false;
+             for (int drag = 0; drag < 10 && !ended; ++drag) {
+                 ASSERT_TRUE(dragFrom(barX, transcript.y + transcript.height / 2, barX,
+                                      transcript.y + transcript.height + 40, 2));
+                 ended = accessibleBox(studio.pid(), answerEnd, 10s).has_value();
+             }
+             ASSERT_TRUE(ended) << "the answer's end never showed; the studio said:\n" << studio.standardError();
+             ScreenBox box;
+             ASSERT_NO_FATAL_FAILURE(clickControlFor(studio, "Tracks", "Add track", box));
          }},
         {"Close Song",
          [&] {
