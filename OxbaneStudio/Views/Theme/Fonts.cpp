@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QRawFont>
 
 namespace OxbaneStudio::Fonts {
@@ -58,6 +59,16 @@ void openFaces() {
             kept.push_back(QRawFont::fromFont(font));
         }
     }
+    // The face Qt falls back on for marks the families lack (a check mark, a star, a note in an
+    // answer), and for the scripts it has: the machine's sans-serif (DejaVu Sans on Debian, which has
+    // Hebrew, Arabic and Cyrillic too), in the weights and slants of prose.
+    const QString fallback = QFontInfo(QFont(QStringLiteral("sans-serif"))).family();
+    for (const QFont::Weight weight : {QFont::Normal, QFont::DemiBold, QFont::Bold})
+        for (const bool italic : {false, true}) {
+            QFont font = face(fallback.toLatin1().constData(), 13, weight);
+            font.setItalic(italic);
+            kept.push_back(QRawFont::fromFont(font));
+        }
 }
 
 QFont system(qreal size, QFont::Weight weight) { return face(systemFamily, size, weight); }

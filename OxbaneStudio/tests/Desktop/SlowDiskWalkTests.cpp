@@ -44,6 +44,9 @@ constexpr std::chrono::milliseconds answerBound = 200ms;
 constexpr int rate = 48000;
 constexpr const char* question = "Show me every kind of block";
 constexpr const char* answerStart = "Here is every kind of block.";
+// What the studio's faces lack, drawn with the machine's own: marks, and words in other scripts.
+constexpr const char* beyondTheFaces = "Marks and scripts: \u2713 \u2192 \u2605 \u266a \u05e9\u05dc\u05d5\u05dd "
+                                       "\u0645\u0631\u062d\u0628\u0627 \u6f22\u5b57 \ud55c\uae00";
 constexpr const char* answerEnd = "That is every kind, each once.";
 constexpr const char* shelfPedal = "Kessyl, A germanium fuzz that cleans up under the guitar's volume knob.#2";
 
@@ -263,8 +266,9 @@ TEST_F(SlowDiskWalk, EveryStepAnswersWithinItsBoundAndTheWindowsThreadTouchesNoF
                                  "zorlo.localModelServer=" + server.address() + "\n"
                                  "vorn.chat.modelChoice=\"device:" + server.address() + "|" +
                                  LoopbackModelServer::model + "\"\n";
-    // Every kind of block once (a few twice), its end a paragraph of its own.
-    server.answerWith(std::string(answerStart) + "\n\n" + blockRich(8.0 * 1024) + "\n\n" + answerEnd + "\n\n");
+    // Every kind of block once (a few twice) after a line the studio's faces lack glyphs for, its end
+    // a paragraph of its own.
+    server.answerWith(std::string(answerStart) + "\n\n" + beyondTheFaces + "\n\n" + blockRich(8.0 * 1024) + "\n\n" + answerEnd + "\n\n");
     StudioProcess studio(home, {song.string()}, environment, settings);
     const auto window = watch.waitForMappedWindow("Oxbane Studio", windowLimit, studio.pidfd());
     ASSERT_TRUE(window) << "no window titled \"Oxbane Studio\" was mapped; the studio said:\n" << studio.standardError();
