@@ -11,10 +11,11 @@ inline constexpr const char* monoFamily = "JetBrains Mono";
 
 // Registers the bundled faces once and makes Inter the application font; true when both families loaded.
 bool registerBundled();
-// Opens every face of the two families and of the document kit's, on the calling thread, the GUI's,
-// and keeps them open for the process: FreeType opens a face's file the first time a text of that
-// weight and slant draws, and the faces the machine has installed of the same families stand beside
-// the bundled ones (Qt draws a face from either). After `registerBundled`, before the main window shows.
+// Opens every face of the two families and of the document kit's, and the machine's sans-serif that
+// Qt falls back on for marks they lack, on the calling thread, the GUI's, and keeps them open for the
+// process: FreeType opens a face's file the first time a text of that weight and slant draws, and the
+// faces the machine has installed of the same families stand beside the bundled ones (Qt draws a face
+// from either). After `registerBundled`, before the main window shows.
 void openFaces();
 QFont system(qreal size, QFont::Weight weight = QFont::Normal);
 QFont mono(qreal size, QFont::Weight weight = QFont::Normal);
