@@ -46,17 +46,21 @@ inline std::string chatRow(const std::string& title) { return "@" + title; }
 // transcript is scrolled to.
 inline std::string openedChat(const std::string& question) { return "Conversation::" + question; }
 
+// The studio's settings with `server` as the assistant's model server on this computer, its one model
+// chosen.
+inline std::string modelServerSettings(const LoopbackModelServer& server)
+{
+    return "[General]\n"
+           "zorlo.localModelServer=" + server.address() + "\n"
+           "vorn.chat.modelChoice=\"device:" + server.address() + "|" + LoopbackModelServer::model + "\"\n";
+}
+
 struct ChatDesktop : DesktopTest {
     LoopbackModelServer server;
     ScreenBox model, chats, newChat, back, composer, stop, settings, dark, light;
 
     // The studio's settings: the server's one model chosen.
-    std::string chatSettings() const
-    {
-        return "[General]\n"
-               "zorlo.localModelServer=" + server.address() + "\n"
-               "vorn.chat.modelChoice=\"device:" + server.address() + "|" + LoopbackModelServer::model + "\"\n";
-    }
+    std::string chatSettings() const { return modelServerSettings(server); }
 
     // The session's, the studio opening on the assistant's screen.
     static std::vector<std::string> chatEnvironment()

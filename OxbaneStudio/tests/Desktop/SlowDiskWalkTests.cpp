@@ -260,16 +260,11 @@ TEST_F(SlowDiskWalk, EveryStepAnswersWithinItsBoundAndTheWindowsThreadTouchesNoF
     environment.push_back("OXB_SLOW_FOLDERS=" + slowFolders);
     environment.push_back("OXB_SLOW_LOOK_MS=" + std::to_string(lookMs));
     environment.push_back("OXB_MAIN_THREAD_FILES=" + callLog.string());
-    // The assistant's model server on this computer, its one model chosen.
     ASSERT_TRUE(server.listening());
-    const std::string settings = "[General]\n"
-                                 "zorlo.localModelServer=" + server.address() + "\n"
-                                 "vorn.chat.modelChoice=\"device:" + server.address() + "|" +
-                                 LoopbackModelServer::model + "\"\n";
     // Every kind of block once (a few twice) after a line the studio's faces lack glyphs for, its end
     // a paragraph of its own.
     server.answerWith(std::string(answerStart) + "\n\n" + beyondTheFaces + "\n\n" + blockRich(8.0 * 1024) + "\n\n" + answerEnd + "\n\n");
-    StudioProcess studio(home, {song.string()}, environment, settings);
+    StudioProcess studio(home, {song.string()}, environment, modelServerSettings(server));
     const auto window = watch.waitForMappedWindow("Oxbane Studio", windowLimit, studio.pidfd());
     ASSERT_TRUE(window) << "no window titled \"Oxbane Studio\" was mapped; the studio said:\n" << studio.standardError();
     // From the window's showing on: what the toolkit's start-up read before it is its own.
