@@ -47,7 +47,7 @@ constexpr const char* answerStart = "Here is every kind of block.";
 // What the studio's faces lack, drawn with the machine's own: marks, and words in other scripts.
 constexpr const char* beyondTheFaces = "Marks and scripts: \u2713 \u2192 \u2605 \u266a \u05e9\u05dc\u05d5\u05dd "
                                        "\u0645\u0631\u062d\u0628\u0627 \u6f22\u5b57 \ud55c\uae00";
-constexpr const char* answerEnd = "That is every kind, each once.";
+constexpr const char* answerEnd = "That is every kind, each twice.";
 constexpr const char* shelfPedal = "Kessyl, A germanium fuzz that cleans up under the guitar's volume knob.#2";
 
 // How long every sync and every look at the slow folders takes: 200 ms unless OXB_WALK_SYNC_MS or
@@ -261,9 +261,11 @@ TEST_F(SlowDiskWalk, EveryStepAnswersWithinItsBoundAndTheWindowsThreadTouchesNoF
     environment.push_back("OXB_SLOW_LOOK_MS=" + std::to_string(lookMs));
     environment.push_back("OXB_MAIN_THREAD_FILES=" + callLog.string());
     ASSERT_TRUE(server.listening());
-    // Every kind of block once (a few twice) after a line the studio's faces lack glyphs for, its end
-    // a paragraph of its own.
-    server.answerWith(std::string(answerStart) + "\n\n" + beyondTheFaces + "\n\n" + blockRich(8.0 * 1024) + "\n\n" + answerEnd + "\n\n");
+    // Every kind of block twice after a line the studio's faces lack glyphs for, its end a paragraph
+    // of its own. Once is not enough: the first round's hours block, in the kinds' order, never asked
+    // for the machine's time zone on the window's thread when the studio still read it there.
+    server.answerWith(std::string(answerStart) + "\n\n" + beyondTheFaces + "\n\n" + blockRich(16.0 * 1024) + "\n\n" +
+                      answerEnd + "\n\n");
     StudioProcess studio(home, {song.string()}, environment, modelServerSettings(server));
     const auto window = watch.waitForMappedWindow("Oxbane Studio", windowLimit, studio.pidfd());
     ASSERT_TRUE(window) << "no window titled \"Oxbane Studio\" was mapped; the studio said:\n" << studio.standardError();
