@@ -11,8 +11,8 @@
 namespace OxbaneStudio::Fonts {
 
 namespace {
-QFont face(const char* family, qreal size, QFont::Weight weight) {
-    QFont font(QString::fromLatin1(family));
+QFont face(const QString& family, qreal size, QFont::Weight weight) {
+    QFont font(family);
     font.setPixelSize(qMax(1, qRound(size)));
     font.setWeight(weight);
     font.setStyleStrategy(QFont::PreferAntialias);
@@ -31,7 +31,7 @@ bool registerBundled() {
                families.contains(QString::fromLatin1(monoFamily));
     }();
     if (loaded && qobject_cast<QApplication*>(QCoreApplication::instance()))
-        QApplication::setFont(face(systemFamily, 13, QFont::Normal));
+        QApplication::setFont(face(QString::fromLatin1(systemFamily), 13, QFont::Normal));
     return loaded;
 }
 
@@ -54,7 +54,7 @@ void openFaces() {
         // Asked as the screens ask, by weight and slant (a font named by its style may match another
         // face).
         for (const QString& style : QFontDatabase::styles(name)) {
-            QFont font = face(name.toLatin1().constData(), 13, QFont::Weight(QFontDatabase::weight(name, style)));
+            QFont font = face(name, 13, QFont::Weight(QFontDatabase::weight(name, style)));
             font.setItalic(QFontDatabase::italic(name, style));
             kept.push_back(QRawFont::fromFont(font));
         }
@@ -65,15 +65,15 @@ void openFaces() {
     const QString fallback = QFontInfo(QFont(QStringLiteral("sans-serif"))).family();
     for (const QFont::Weight weight : {QFont::Normal, QFont::DemiBold, QFont::Bold})
         for (const bool italic : {false, true}) {
-            QFont font = face(fallback.toLatin1().constData(), 13, weight);
+            QFont font = face(fallback, 13, weight);
             font.setItalic(italic);
             kept.push_back(QRawFont::fromFont(font));
         }
 }
 
-QFont system(qreal size, QFont::Weight weight) { return face(systemFamily, size, weight); }
+QFont system(qreal size, QFont::Weight weight) { return face(QString::fromLatin1(systemFamily), size, weight); }
 
-QFont mono(qreal size, QFont::Weight weight) { return face(monoFamily, size, weight); }
+QFont mono(qreal size, QFont::Weight weight) { return face(QString::fromLatin1(monoFamily), size, weight); }
 
 QFont tabular(qreal size, QFont::Weight weight) { return VornDocKit::VornDocFonts::tabularDigits(system(size, weight)); }
 
