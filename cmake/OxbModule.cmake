@@ -99,6 +99,10 @@ function(oxb_tests label)
   # processor time at -O1 (and -O1 in about 60 % of -O3's), and they spend their runs waiting on
   # events and in the libraries, not in their own code.
   target_compile_options(${T_NAME} PRIVATE $<$<CONFIG:Release>:-O0>)
+  # `if (found) EXPECT_EQ(...);` is how the tests check what is there only: GoogleTest's assertions are
+  # an if/else behind a switch that makes the else belong to them alone, which GCC 12 still takes for a
+  # dangling else (93 warnings, none of them in the code under test).
+  target_compile_options(${T_NAME} PRIVATE -Wno-dangling-else)
   if(T_BATCH)
     set_target_properties(${T_NAME} PROPERTIES UNITY_BUILD_BATCH_SIZE ${T_BATCH})
   endif()

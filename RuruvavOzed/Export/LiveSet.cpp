@@ -187,7 +187,7 @@ std::string xml(const std::string& name, double bpm, int numerator, int denomina
             {"SPEAKER", t.muted ? "false" : "true"},
         };
         for (int p = 0; p < idsPerTrack; ++p)
-            values.emplace_back("P" + std::to_string(p), std::to_string(b + p));
+            values.emplace_back(std::string("P").append(std::to_string(p)), std::to_string(b + p));
 
         // The envelope goes into the template before filling, so that nothing inserted is read again.
         std::string head = LiveSetTemplates::track;

@@ -71,7 +71,7 @@ void addTrackBlock(const Track& track, const float* in, std::size_t n, const Rid
     const bool plain = curves.isEmpty();
 
     // The fader stage: the pair, and the post-fader signal the sends start from.
-    for (const auto [l, r] : targets.pairs) {
+    for (const auto& [l, r] : targets.pairs) {
         if (plain) {
             const float a = gL * level, b = gR * level;
             for (std::size_t i = 0; i < n; ++i) {

@@ -365,7 +365,8 @@ ExportResult writePackage(const SongDocument& document, ExportPreset preset, con
             stem.ridesIn = options.ridesIntoStems && curves.gain.has_value();
             const std::vector<LiveVolumePoint> ride = song.ridesOn && !stem.ridesIn ? liveVolumeRide(track, song)
                                                                                     : std::vector<LiveVolumePoint>{};
-            char numberText[8];
+            // Room for any int: the stems are numbered from 1, two digits at least.
+            char numberText[12];
             std::snprintf(numberText, sizeof numberText, "%02d", number);
             const std::string safe = Song::fileSafe(track.name);
             const std::string trackFile = std::string(numberText) + " " + safe + ".wav";

@@ -267,7 +267,7 @@ std::string responseChart(const PedalAnalysis& a)
     std::vector<Series> series;
     for (std::size_t n = 0; n < a.sweeps.size(); ++n) {
         const auto& s = a.sweeps[n];
-        Series line{f("%.0f dBFS in", s.levelDBFS), "s" + std::to_string(n + 1), {}};
+        Series line{f("%.0f dBFS in", s.levelDBFS), std::string("s").append(std::to_string(n + 1)), {}};
         for (std::size_t i = 0; i < std::min(a.frequencies.size(), s.fundamentalDBFS.size()); ++i)
             line.points.emplace_back(a.frequencies[i], s.fundamentalDBFS[i]);
         series.push_back(std::move(line));
@@ -280,7 +280,7 @@ std::string distortionChart(const PedalAnalysis& a)
     std::vector<Series> series;
     for (std::size_t n = 0; n < a.sweeps.size(); ++n) {
         const auto& s = a.sweeps[n];
-        Series line{f("%.0f dBFS in", s.levelDBFS), "s" + std::to_string(n + 1), {}};
+        Series line{f("%.0f dBFS in", s.levelDBFS), std::string("s").append(std::to_string(n + 1)), {}};
         for (std::size_t i = 0; i < std::min(a.frequencies.size(), s.thdPercent.size()); ++i)
             if (a.frequencies[i] <= 3000 && s.thdPercent[i] >= 0)
                 line.points.emplace_back(a.frequencies[i], std::min(s.thdPercent[i], 200.0));

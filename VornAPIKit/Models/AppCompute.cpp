@@ -235,7 +235,7 @@ double nearestDouble(const Exact &value)
         ++length;
     const int dropped = length - 53;
     uint64_t mantissa = uint64_t(quotient >> dropped);
-    const unsigned __int128 rest = quotient & ((unsigned __int128)(1) << dropped) - 1;
+    const unsigned __int128 rest = quotient & (((unsigned __int128)(1) << dropped) - 1);
     const unsigned __int128 half = (unsigned __int128)(1) << (dropped - 1);
     if (rest > half || (rest == half && (!remainder.empty() || (mantissa & 1))))
         ++mantissa;

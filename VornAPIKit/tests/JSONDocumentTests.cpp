@@ -66,7 +66,8 @@ TEST(JSONDocument, ATextThatIsNotJSONFailsWithTheReadersReason)
     for (const char *text : texts) {
         std::string expected;
         try {
-            (void)nlohmann::json::parse(text);
+            const auto parsed = nlohmann::json::parse(text);
+            (void)parsed;
         } catch (const nlohmann::json::exception &error) {
             expected = QStringLiteral("The given data was not valid JSON. (%1)").arg(QString::fromUtf8(error.what())).toStdString();
         }

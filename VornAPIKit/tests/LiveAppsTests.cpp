@@ -273,7 +273,7 @@ TEST_F(LiveAppsTest, AnswersAreReadThroughTheirEnvelopes)
         scriptRoutes(*server, {{"/api/apps/a-1/handoff", {200, answer}}});
         EXPECT_EQ(run(apps->handoff("a-1")).has_value(), present) << answer.toStdString();
     }
-    for (const QByteArray answer : {QByteArray(R"({"offer": {"id": 4}})"), QByteArray("not json")}) {
+    for (const QByteArray& answer : {QByteArray(R"({"offer": {"id": 4}})"), QByteArray("not json")}) {
         scriptRoutes(*server, {{"/api/apps/a-1/handoff", {200, answer}}});
         EXPECT_EQ(errorOf(apps->handoff("a-1")).kind(), VornError::Kind::decoding) << answer.toStdString();
     }

@@ -137,7 +137,7 @@ TEST_F(LiveDeliveryTest, FlaggedConflictsAndTheDefaultRule)
     EXPECT_EQ(errorOf(delivery->merge("a-1", "main", "dev", std::nullopt)).kind(), VornError::Kind::decoding);
 
     BranchRule fallback{"dev", {}, false, false, {"admin", "editor"}, false};
-    for (const QByteArray body : {QByteArray(R"({"effective": null})"), QByteArray("{}")}) {
+    for (const QByteArray& body : {QByteArray(R"({"effective": null})"), QByteArray("{}")}) {
         scriptRoutes(*server, {{"/api/apps/a-1/branch-rules", {200, body}}});
         EXPECT_EQ(run(delivery->branchRule("a-1", "dev")), fallback) << body.toStdString();
     }

@@ -5,7 +5,8 @@
 
 #include <QString>
 
-#define HOST_CODE(...) (static_cast<void>(sizeof(__VA_ARGS__)), QStringLiteral(#__VA_ARGS__))
+// (The inner parentheses keep a call such as VornBinding() an expression, not a function type.)
+#define HOST_CODE(...) (static_cast<void>(sizeof((__VA_ARGS__))), QStringLiteral(#__VA_ARGS__))
 
 inline VornDocKit::VornBlockKnobValues knobs(QMap<QString, bool> toggles, QMap<QString, QString> picks = {})
 {

@@ -117,7 +117,7 @@ TEST(ControlSpec, EncodeReadsBack)
     EXPECT_EQ(VornDocControlSpec::encodeOptions(sample), QStringLiteral("a=x y,!b=p q"));
     EXPECT_EQ(VornDocControlSpec::parseOptions(QStringLiteral("a=x y,!b=p q")), (std::vector<O>{{"a", "x y"}, {"b", "p q", true}}));
     // An enabled value that begins with "!" stays enabled (the plain encoder wrote "!x=x", which reads back disabled).
-    for (const QString value : {QStringLiteral("!x"), QStringLiteral(" !x"), QStringLiteral("! !x"), QStringLiteral("!")}) {
+    for (const QString& value : {QStringLiteral("!x"), QStringLiteral(" !x"), QStringLiteral("! !x"), QStringLiteral("!")}) {
         const auto back = VornDocControlSpec::parseOptions(VornDocControlSpec::encodeOptions({{value, "label", false}}));
         ASSERT_EQ(back.size(), 1u) << value.toStdString();
         EXPECT_FALSE(back[0].disabled) << value.toStdString();

@@ -187,13 +187,6 @@ std::unique_ptr<VornDataTable> drawnTable(VornDataTable::Props props, int width)
     return table;
 }
 
-Rows countedRows(int count)
-{
-    Rows rows;
-    for (int n = 1; n <= count; ++n) rows.push_back({QString::number(n), QStringLiteral("row ") + QString::number(n)});
-    return rows;
-}
-
 TEST(DataTableView, BandsZebraFrameAndRaggedRows)
 {
     auto table = drawnTable({{"Name", "Role"}, {{"Ada", "Engineer"}, {"Grace"}, {"Lin", "Pilot", "Extra"}}, std::nullopt, {"Total", "3"}, false, {}}, 420);

@@ -45,7 +45,7 @@ TEST(RouteStyle, VerbsPathsLedgerAndParts)
         EXPECT_TRUE(style.isBare);
     }
     EXPECT_EQ(VornRouteStyle::resolve(none, path, none, none, none, none, {}).pill, QStringLiteral("GET"));
-    for (const QString blank : {QString(), QStringLiteral("  \n\t")}) {
+    for (const QString& blank : {QString(), QStringLiteral("  \n\t")}) {
         const VornRouteStyle root = VornRouteStyle::resolve(QStringLiteral("GET"), blank, none, none, none, none, {});
         EXPECT_EQ(root.path, QStringLiteral("/"));
         EXPECT_EQ(root.accessibilityLabel, QStringLiteral("GET /"));

@@ -16,7 +16,8 @@
 
 // The host code a sample prints, compiled here against the kit's own types (unevaluated), so the text the
 // gallery shows is a call that builds.
-#define HOST_CODE(...) (static_cast<void>(sizeof(__VA_ARGS__)), QStringLiteral(#__VA_ARGS__))
+// (The inner parentheses keep a call such as VornBinding() an expression, not a function type.)
+#define HOST_CODE(...) (static_cast<void>(sizeof((__VA_ARGS__))), QStringLiteral(#__VA_ARGS__))
 
 // A state's values as "name=value" lines.
 inline QStringList galleryValueLines(const QList<VornDocKit::VornBlockState::Value>& values)

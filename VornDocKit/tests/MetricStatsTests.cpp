@@ -238,7 +238,7 @@ TEST_F(StatsView, ColumnsFollowTheWidthAndTilesWrap)
     EXPECT_EQ(tile->text(QAccessible::Name), "0, Failures");
     EXPECT_EQ(tile->rect(), QRect(stats.mapToGlobal(tiles[0].topLeft()), tiles[0].size()));
 
-    VornStats none({});
+    VornStats none;
     EXPECT_EQ(none.heightForWidth(460), 0);
     none.show();
     EXPECT_TRUE(none.isHidden());

@@ -142,7 +142,7 @@ TEST_F(NavDocument, EmptyWordmarkOnlyAndPanningStrip)
 }
 
 #ifndef HOST_CODE
-#define HOST_CODE(...) (static_cast<void>(sizeof(__VA_ARGS__)), QStringLiteral(#__VA_ARGS__))
+#define HOST_CODE(...) (static_cast<void>(sizeof((__VA_ARGS__))), QStringLiteral(#__VA_ARGS__))
 #endif
 
 TEST(NavCatalog, EntryExamplesStatesAndKnobs)

@@ -742,7 +742,7 @@ TEST_F(GalleryLoading, Pictures)
         return LoopbackAnswer{200, "image/png", png(320, 240, colour)};
     };
     const auto settled = [](QWidget& view) {
-        QTest::qWaitFor([&] {
+        (void)QTest::qWaitFor([&] {
             for (ThumbnailImage* thumbnail : childrenOf<ThumbnailImage>(view))
                 if (thumbnail->loading()) return false;
             for (VornRemoteImage* image : childrenOf<VornRemoteImage>(view))

@@ -13,7 +13,7 @@ namespace Catalog = VornDocKit::VornBlockCatalog;
 namespace {
 
 #ifndef HOST_CODE
-#define HOST_CODE(...) (static_cast<void>(sizeof(__VA_ARGS__)), QStringLiteral(#__VA_ARGS__))
+#define HOST_CODE(...) (static_cast<void>(sizeof((__VA_ARGS__))), QStringLiteral(#__VA_ARGS__))
 #endif
 
 TEST(ProblemListStyle, ABoundStreamOrTheCleanSentence)

@@ -19,7 +19,7 @@ namespace {
 
 // The host code a sample prints, compiled here against the kit's own types (unevaluated).
 #ifndef HOST_CODE
-#define HOST_CODE(...) (static_cast<void>(sizeof(__VA_ARGS__)), QStringLiteral(#__VA_ARGS__))
+#define HOST_CODE(...) (static_cast<void>(sizeof((__VA_ARGS__))), QStringLiteral(#__VA_ARGS__))
 #endif
 
 TEST(TasksStyle, DoneAndOpenLinesAndWhoSignedThem)

@@ -80,8 +80,8 @@ AppModel::AppModel(Launch launch, QObject* parent)
     : QObject(parent),
       live(new LiveState(this)),
       tuner(new TunerModel(launch.clock ? launch.clock : StudioClock::system(), this)),
-      clock_(launch.clock ? launch.clock : StudioClock::system()),
-      takeLimit_(launch.takeLimit)
+      takeLimit_(launch.takeLimit),
+      clock_(launch.clock ? launch.clock : StudioClock::system())
 {
     takeFiles_.setMaxThreadCount(1);
     startUp(launch);

@@ -68,7 +68,7 @@ void CaptureSession::start(Job job)
     run(std::move(job), task_, alive_);
 }
 
-QCoro::Task<> CaptureSession::run(Job job, VornAPIKit::CancellationToken token, std::weak_ptr<bool> alive)
+QCoro::Task<> CaptureSession::run(Job job, VornAPIKit::CancellationToken, std::weak_ptr<bool> alive)
 {
     std::optional<std::string> failure;
     try {

@@ -73,7 +73,15 @@ public:
     const VornModelChoice &choice() const { return choice_; }
     void setChoice(VornModelChoice value) { assign(Field::choice, choice_, std::move(value)); }
     const VornCloudCatalogState &catalog() const { return catalog_; }
-    void setCatalog(VornCloudCatalogState value) { assign(Field::catalog, catalog_, std::move(value)); }
+    // Stored in place rather than through assign(): GCC 12 takes the string of a failed catalogue moved
+    // into assign's copy for an uninitialised one.
+    void setCatalog(VornCloudCatalogState value)
+    {
+        if (catalog_ == value)
+            return;
+        catalog_ = std::move(value);
+        emit changed(Field::catalog);
+    }
     const std::vector<VornInferenceDevice> &devices() const { return devices_; }
     void setDevices(std::vector<VornInferenceDevice> value) { assign(Field::devices, devices_, std::move(value)); }
     const std::vector<VornRemoteConversation> &history() const { return history_; }

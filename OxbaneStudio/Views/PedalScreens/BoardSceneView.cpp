@@ -72,7 +72,8 @@ void BoardSceneView::show(std::vector<BoardColumn> columns, double floorCm, Room
     stage_->centreBoard(boardCm + std::max(0.0, floorCm) + 2 * BoardColumns::sideRoomCm);
     bool moved = stage_->camera()->position != cameraBefore;
 
-    const std::optional<std::pair<int, int>> turned = turning_ ? turning_->place(columns_) : std::nullopt;
+    // The column and knob being turned, or -1s.
+    const std::pair<int, int> turned = turning_ ? turning_->place(columns_).value_or(std::pair{-1, -1}) : std::pair{-1, -1};
     for (size_t i = 0; i < columns_.size(); ++i) {
         const BoardColumn& column = columns_[i];
         const auto found = stage_->models().find(PedalTools::payload(column.pedal.id));
@@ -85,8 +86,9 @@ void BoardSceneView::show(std::vector<BoardColumn> columns, double floorCm, Room
             values.push_back(BoardColumns::position(knob, value != now.end() ? value->second : knob.initial));
         }
         // The knob under the pointer keeps where the drag put it.
-        if (turned && turned->first == int(i) && size_t(turned->second) < values.size() && size_t(turned->second) < model.values.size())
-            values[size_t(turned->second)] = model.values[size_t(turned->second)];
+        if (turned.first == int(i) && turned.second >= 0 && size_t(turned.second) < values.size() &&
+            size_t(turned.second) < model.values.size())
+            values[size_t(turned.second)] = model.values[size_t(turned.second)];
         if (values == model.values && column.on == model.on) continue;
         model.values = std::move(values);
         model.on = column.on;

@@ -99,7 +99,7 @@ VornChatReply::~VornChatReply()
 
 void VornChatReply::setText(const QString& text, bool isStreaming)
 {
-    const bool changed = text != text_ || !lastParseAt_.has_value() && !sleepingText_ && !running_.isRunning();
+    const bool changed = text != text_ || (!lastParseAt_.has_value() && !sleepingText_ && !running_.isRunning());
     isStreaming_ = isStreaming;
     if (!changed)
         return;

@@ -586,8 +586,7 @@ TEST_F(JackBuffer, ATakeOnASlowDiskAndABusyMachineKeepsWhatItWasGivenAndSaysWhat
 // on the same server at the same time. It prints what the server's log says each of them missed
 // and the studio device's account of its cycles (a histogram of wake, work and CPU times). Pin the
 // studio to a core of its own, the server keeps the others:
-//   OXB_JACK_REALTIME=1 taskset -c 7 OxbaneStudio_studio_tests --gtest_also_run_disabled_tests \
-//       --gtest_filter='JackBuffer.DISABLED_FourArmedTracksRecordWithoutADropout'
+//   OXB_JACK_REALTIME=1 taskset -c 7 OxbaneStudio_studio_tests --gtest_also_run_disabled_tests --gtest_filter='JackBuffer.DISABLED_FourArmedTracksRecordWithoutADropout'
 TEST_F(JackBuffer, DISABLED_FourArmedTracksRecordWithoutADropout)
 {
     const char* asked = std::getenv("OXB_JACK_RECORD_SECONDS");

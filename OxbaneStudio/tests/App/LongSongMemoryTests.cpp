@@ -1,8 +1,7 @@
 // What a long song costs in memory, measured by hand rather than in CI (it writes a two-hour take,
 // 1 GB on disk, and holds it): one step per process, read under /usr/bin/time -v ("Maximum resident
 // set size"); the test prints the resident memory after each stage too.
-//   OXB_LONG_SONG=/tmp/long OXB_LONG_SONG_STEP=open /usr/bin/time -v OxbaneStudio_studio_tests \
-//       --gtest_also_run_disabled_tests --gtest_filter='LongSong.DISABLED_TwoHourTake'
+//   OXB_LONG_SONG=/tmp/long OXB_LONG_SONG_STEP=open /usr/bin/time -v OxbaneStudio_studio_tests --gtest_also_run_disabled_tests --gtest_filter='LongSong.DISABLED_TwoHourTake'
 // OXB_LONG_SONG_STEP: "open" opens the song; "hear" opens it and asks the assistant's hear_track four
 // times and hear_mix once, as the assistant does; "match" opens it and matches the master to
 // Spotify, as the Mix screen's Match does; "assistant" opens it and asks the assistant's set_master

@@ -291,7 +291,7 @@ TEST_F(MainWindowWalk, ANameOfBlanksIsRefusedAndTheOldNameKept)
 {
     auto* name = app->mainWindow()->findChild<QLineEdit*>("SongName");
     ASSERT_NE(name, nullptr);
-    for (const QString typed : {QString(" "), QString("   "), QString()}) {
+    for (const QString& typed : {QString(" "), QString("   "), QString()}) {
         SCOPED_TRACE(typed.toStdString());
         QTest::mouseClick(name, Qt::LeftButton);
         name->selectAll();

@@ -244,7 +244,7 @@ TEST_F(SongTest, ClosingReturnsToSongsUnlessTheTunerIsShown)
 
     const fs::path folder = StudioTest::scratch("close") / "Close.talvek";
     StudioTest::makeSong(folder);
-    for (const auto [chosen, after] : {std::pair{StudioSection::mix, StudioSection::songs},
+    for (const auto& [chosen, after] : {std::pair{StudioSection::mix, StudioSection::songs},
                                        std::pair{StudioSection::tuner, StudioSection::tuner}}) {
         model.openSong(folder);
         model.section = chosen;

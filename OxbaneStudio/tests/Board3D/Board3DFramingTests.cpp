@@ -84,7 +84,9 @@ TEST_F(Board3DFraming, TheBoardStandsWholeInTheMiddleOfTheViewForAnyCountAndWidt
             EXPECT_GE(drawn.bottom, 12) << "room at the bottom";
             EXPECT_LE(std::abs(drawn.left - drawn.right), 14) << "in the middle: " << drawn.left << " left, " << drawn.right << " right";
             // A view the window can hold shows all of it; a longer board scrolls.
-            if (view.width() <= board->width()) EXPECT_EQ(view.width(), board->width());
+            if (view.width() <= board->width()) {
+                EXPECT_EQ(view.width(), board->width());
+            }
             // Each tool strip stands under its pedal: the middle of the strip hits the pedal above it.
             QList<PedalTools*> tools = board->toolRow()->findChildren<PedalTools*>("PedalTools");
             ASSERT_EQ(size_t(tools.size()), count);

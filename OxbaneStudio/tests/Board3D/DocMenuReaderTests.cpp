@@ -107,7 +107,7 @@ TEST_P(ScreenReaderDocMenus, OpenedFromTheKeyboardItsRowHasTheKeyboardAndEveryRo
         case Opens::shiftF10: return user::key(Qt::Key_F10, Qt::ShiftModifier);
         case Opens::menuKey: {
             // The menu key, as the window system hands it on: a context menu asked for from the keyboard.
-            QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint());
+            QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(), QPoint());
             QCoreApplication::sendEvent(user::keyboardWindow(), &request);
         }
         }

@@ -118,7 +118,7 @@ inline Read read(const QString& name, const std::function<void()>& open, const s
         over = true;
     });
     QTimer::singleShot(0, &reader, open);
-    QTest::qWaitFor([&] { return over; }, 150000);
+    (void)QTest::qWaitFor([&] { return over; }, 150000);
     if (!over || reader.exitCode() != 0) {
         result.said = QString::fromUtf8(said) + QString::fromUtf8(reader.readAllStandardError());
         return result;

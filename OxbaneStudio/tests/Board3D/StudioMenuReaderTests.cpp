@@ -87,7 +87,7 @@ void holdingAlt(Qt::Key letter)
     const auto inTurn = [&](bool press, Qt::Key key, Qt::KeyboardModifiers modifiers, bool wait) {
         Delivered delivered(key, press ? QEvent::KeyPress : QEvent::KeyRelease);
         QTest::simulateEvent(window, press, key, modifiers, key == Qt::Key_Alt ? QString() : QKeySequence(key).toString().toLower(), false);
-        if (wait) QTest::qWaitFor([&] { return delivered.seen; }, 5000);
+        if (wait) (void)QTest::qWaitFor([&] { return delivered.seen; }, 5000);
     };
     inTurn(true, Qt::Key_Alt, {}, true);
     // The letter is a shortcut: it opens the menu there and then and is never delivered as a key.
@@ -142,7 +142,7 @@ TEST_P(ScreenReaderStudioMenus, OpenedFromTheKeyboardItsRowHasTheKeyboardAndEver
         if (c.keys.key != Qt::Key_Menu) return user::key(c.keys.key, c.keys.modifiers);
         // The menu key, as the window system hands it on: a context menu asked for from the keyboard, which
         // the window gives to the widget holding the keyboard.
-        QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint());
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(), QPoint());
         QCoreApplication::sendEvent(user::keyboardWindow(), &request);
     };
     const QString name = c.menu.value_or(Platform::ViewKit::MenuOpening::nameOf(opener));
@@ -173,9 +173,10 @@ TEST_P(ScreenReaderStudioMenus, OpenedFromTheKeyboardItsRowHasTheKeyboardAndEver
     EXPECT_EQ(current.toStdString(), landing->name.toStdString()) << "the menu's own current row";
     EXPECT_EQ(std::vector<Row>(read.rows.begin(), read.rows.begin() + std::min(read.rows.size(), c.first.size())), c.first);
     EXPECT_EQ(read.rows, held) << "every row the menu holds is read, in its order";
-    if (c.keys.key == Qt::Key_Menu || c.keys.key == Qt::Key_F10)
+    if (c.keys.key == Qt::Key_Menu || c.keys.key == Qt::Key_F10) {
         EXPECT_TRUE(QRect(opener->mapToGlobal(QPoint()), opener->size()).contains(shownAt.topLeft()))
             << "the menu opens over the control with the keyboard";
+    }
     EXPECT_TRUE(StudioTest::until([&] { return QApplication::activePopupWidget() == nullptr; }));
 }
 

@@ -170,7 +170,7 @@ TEST_F(ChatLeaving, LeavingAStreamingBlockRichAnswerAnyWayNeverCrashes)
                 if (!server.waitForChats(before + 1, controlLimit)) {
                     // Whether the question stands typed and unsent in the composer in the window, or
                     // was never typed there, tells a lost key from a send the studio held back.
-                    const bool typed = accessibleFocused(studio->pid(), "@" + std::string(composerField), question, 20s);
+                    const bool typed = accessibleFocused(studio->pid(), std::string("@").append(composerField), question, 20s);
                     FAIL() << question << " was never asked (" << server.chats().size() << " chats came in all, "
                            << before << " before it); the composer "
                            << (typed ? "holds it, typed and unsent" : "does not hold it") << "; the studio "

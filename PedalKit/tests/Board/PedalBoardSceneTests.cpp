@@ -44,7 +44,9 @@ TEST(PedalBoardScene, AnEmptyBoard) {
         EXPECT_EQ(scene.key()->light->shadowRadius, 12); // reach 18.2
         EXPECT_FLOAT_EQ(float(scene.key()->light->shadowScale), 18.2f);
         EXPECT_EQ(scene.key()->light->intensity, 1050);
-        if (stage.kind != BoardStage::Kind::floating) EXPECT_FLOAT_EQ(scene.focus().z(), -6.1f);
+        if (stage.kind != BoardStage::Kind::floating) {
+            EXPECT_FLOAT_EQ(scene.focus().z(), -6.1f);
+        }
         // In a room, the furniture without strips: slab, four rails, two lips, four feet.
         const NodeRef furniture = scene.deck()->find("furniture");
         EXPECT_EQ(furniture->children().size(), room ? 11u : 0u);

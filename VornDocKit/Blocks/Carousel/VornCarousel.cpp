@@ -71,7 +71,7 @@ VornCarouselCardView::VornCarouselCardView(const VornCarouselCard& card, const s
     repaintOnSchemeChange(this);
 }
 
-void VornCarouselCardView::paintEvent(QPaintEvent* event)
+void VornCarouselCardView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

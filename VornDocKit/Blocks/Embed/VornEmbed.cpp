@@ -146,7 +146,7 @@ QStringList VornEmbed::sourceLines() const { return card().sourceLines; }
 
 QRectF VornEmbed::openRect() const { return card().open < 0 ? QRectF() : card().items[size_t(card().open)].rect; }
 
-void VornEmbed::paintGround(QPainter& painter, const VornDocPaintedLayout&, const QRect& exposed) const
+void VornEmbed::paintGround(QPainter& painter, const VornDocPaintedLayout&, const QRect&) const
 {
     const QColor ground = VornChromeColorStyle{VornChromeColorStyle::Source::of(VornChromeRole::docCard)}.resolve(this);
     Platform::ViewKit::Shape::rounded(EmbedM::cornerRadius).fill(painter, QRectF(rect()), ground);

@@ -325,7 +325,7 @@ void VornFaq::setExpanded(const QString& key, bool expanded)
     emit expandedChanged(key, expanded);
 }
 
-void VornFaq::paintEvent(QPaintEvent* event)
+void VornFaq::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -21,7 +21,7 @@ public:
         std::function<void(const VornFilterSelection&)> onSelect;
     };
 
-    explicit VornFilterBar(Props props, QWidget* parent = nullptr);
+    explicit VornFilterBar(Props props = {}, QWidget* parent = nullptr);
     void setProps(Props props);
     const Props& props() const { return props_; }
     VornFilterBarStyle style() const

@@ -76,7 +76,7 @@ VornGalleryCaption VornGalleryStyle::caption(const VornGalleryItem& item)
     const auto present = [](const QString& part) { return part.isEmpty() ? std::nullopt : std::optional<QString>(part); };
     if (text.isEmpty()) return {present(alt), std::nullopt};
     // By the separators' order, not by where they stand: "Sunset: harbour — day two" splits at the dash.
-    for (const QString separator : {QStringLiteral("\n"), QStringLiteral(" \u2014 "), QStringLiteral(" \u2013 "), QStringLiteral(": ")}) {
+    for (const QString& separator : {QStringLiteral("\n"), QStringLiteral(" \u2014 "), QStringLiteral(" \u2013 "), QStringLiteral(": ")}) {
         const qsizetype at = text.indexOf(separator);
         if (at < 0) continue;
         const QString title = trimBlanks(QStringView(text).left(at)).toString();

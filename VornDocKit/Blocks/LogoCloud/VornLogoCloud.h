@@ -24,7 +24,7 @@ public:
     };
     enum class Part { title, tile };
 
-    explicit VornLogoCloud(Props props, QWidget* parent = nullptr);
+    explicit VornLogoCloud(Props props = {}, QWidget* parent = nullptr);
     void setProps(Props props);
     const Props& props() const { return props_; }
 

@@ -40,7 +40,7 @@ public:
         friend bool operator==(const Props&, const Props&) = default;
     };
 
-    explicit VornMarquee(Props props, QWidget* parent = nullptr);
+    explicit VornMarquee(Props props = {}, QWidget* parent = nullptr);
     void setProps(Props props);
     const Props& props() const { return props_; }
 

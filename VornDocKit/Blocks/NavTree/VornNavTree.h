@@ -45,7 +45,7 @@ public:
         friend bool operator==(const Props&, const Props&) = default;
     };
 
-    explicit VornNavTree(Props props, QWidget* parent = nullptr);
+    explicit VornNavTree(Props props = {}, QWidget* parent = nullptr);
     void setProps(Props props);
     const Props& props() const { return props_; }
     VornNavTreeStyle style() const { return VornNavTreeStyle::resolve(props_.source, props_.onSelect, props_.onRename, props_.onDelete); }

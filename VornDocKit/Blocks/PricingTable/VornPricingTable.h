@@ -37,7 +37,7 @@ public:
     // What the items are: a row (its wash and cells, read as the row's texts) and the current mark.
     enum class Part { row, mark };
 
-    explicit VornPricingTable(Props props, QWidget* parent = nullptr);
+    explicit VornPricingTable(Props props = {}, QWidget* parent = nullptr);
     void setProps(Props props);
     const Props& props() const { return props_; }
 

@@ -53,7 +53,7 @@ public:
         std::function<void(const QString& query)> onSubmit;
     };
 
-    explicit VornSearch(Props props, QWidget* parent = nullptr);
+    explicit VornSearch(Props props = {}, QWidget* parent = nullptr);
     // The typed text stays across new inputs while the well stays interactive.
     void setProps(Props props);
     const Props& props() const { return props_; }

@@ -22,7 +22,7 @@ public:
         friend bool operator==(const Props&, const Props&) = default;
     };
 
-    explicit VornStats(Props props, QWidget* parent = nullptr);
+    explicit VornStats(Props props = {}, QWidget* parent = nullptr);
 
     void setProps(Props props);
     const QList<VornStatItem>& items() const { return items_; }

@@ -29,7 +29,7 @@ public:
     };
     enum class Part { pitch, link, field, button, caption };
 
-    explicit VornSubscribe(Props props, QWidget* parent = nullptr);
+    explicit VornSubscribe(Props props = {}, QWidget* parent = nullptr);
     // A new document keeps what was typed.
     void setProps(Props props);
     const Props& props() const { return props_; }

@@ -137,7 +137,7 @@ bool VornSummary::event(QEvent* event)
     return VornDocCollapsingView::event(event);
 }
 
-void VornSummary::paintEvent(QPaintEvent* event)
+void VornSummary::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -160,7 +160,7 @@ QSize VornTerminal::minimumSizeHint() const
     return {width, heightForWidth(width)};
 }
 
-void VornTerminal::paintEvent(QPaintEvent* event)
+void VornTerminal::paintEvent(QPaintEvent*)
 {
     if (placard_) return;
     const Window& window = windowAt(width());

@@ -23,7 +23,7 @@ std::string link(std::string_view label, std::string_view href)
     return out;
 }
 
-std::string image(std::string_view alt, std::string_view src) { return "!" + link(alt, src); }
+std::string image(std::string_view alt, std::string_view src) { return std::string("!").append(link(alt, src)); }
 
 // Headline and subtitle each followed by a blank line, then one link per button.
 Lines hero_lines(const std::optional<std::string>& headline, const std::optional<std::string>& subtitle,

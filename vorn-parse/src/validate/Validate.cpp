@@ -21,7 +21,7 @@ void add(std::vector<Diagnostic>& out, const char* code, Severity severity, std:
 
 std::string quoted(std::string_view value)
 {
-    return "\"" + std::string(value) + "\"";
+    return std::string("\"").append(value).append("\"");
 }
 
 struct BlockChecks {

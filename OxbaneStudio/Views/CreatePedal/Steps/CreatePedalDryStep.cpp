@@ -131,7 +131,7 @@ void CreatePedalDryStep::rebuildTakes()
     std::string shown = folder ? folder->root.string() : std::string();
     if (session_.state)
         for (const CaptureTake& take : session_.state->takes)
-            shown += "\n" + std::to_string(take.take) + (take.keeper ? "*" : "") + std::to_string(take.peakDBFS) + take.file;
+            shown.append("\n").append(std::to_string(take.take)).append(take.keeper ? "*" : "").append(std::to_string(take.peakDBFS)).append(take.file);
     if (shown == takesShown_ && !listens_.empty() == (session_.state && !session_.state->takes.empty()))
         return;
     takesShown_ = shown;

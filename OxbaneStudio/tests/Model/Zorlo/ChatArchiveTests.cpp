@@ -204,7 +204,7 @@ TEST(ChatArchive, ABadChatCostsOnlyItselfAndTheFileIsKeptAside)
 
 TEST(ChatArchive, UnreadableDocumentsRestoreNothingButAreNeverOverwritten)
 {
-    for (const QByteArray bytes : {QByteArray("not json"), QByteArray(R"({"chats":{}})"), QByteArray(R"({"other":[]})")}) {
+    for (const QByteArray& bytes : {QByteArray("not json"), QByteArray(R"({"chats":{}})"), QByteArray(R"({"other":[]})")}) {
         Folder folder;
         folder.writeArchive(bytes);
         auto store = folder.store();
