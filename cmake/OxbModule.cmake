@@ -111,12 +111,13 @@ function(oxb_tests label)
   set(tmp ${CMAKE_BINARY_DIR}/test-tmp/${T_NAME})
   file(MAKE_DIRECTORY ${tmp})
   target_compile_definitions(${T_NAME} PRIVATE
-      OXB_SOURCE_DIR="${OXB_ROOT}" OXB_TEST_TMP="${tmp}")
+      OXB_SOURCE_DIR="${OXB_ROOT}" OXB_TEST_TMP="${tmp}" OXB_TEST_SESSION_BUS_CONFIG="${OXB_TEST_SESSION_BUS_CONFIG}")
   gtest_discover_tests(${T_NAME}
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 60
       PROPERTIES LABELS ${label}
-                 ENVIRONMENT "QT_QPA_PLATFORM=offscreen;OXB_TEST_HARNESS=1")
+                 ENVIRONMENT "QT_QPA_PLATFORM=offscreen;OXB_TEST_HARNESS=1"
+                 ENVIRONMENT_MODIFICATION "${OXB_TEST_DESKTOP_ENVIRONMENT}")
 endfunction()
 
 # The interpreter tests start helper scripts with: the interpreter itself, not a version manager's

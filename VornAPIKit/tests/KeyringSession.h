@@ -32,8 +32,10 @@ public:
         environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
         session_.setProcessEnvironment(environment);
         session_.setProcessChannelMode(QProcess::SeparateChannels);
+        // The tests' own bus configuration: the keyring is started by the script, and nothing else of the
+        // machine's desktop is started on the bus.
         session_.start(QStringLiteral("dbus-run-session"),
-                       {QStringLiteral("--"), QStringLiteral("bash"),
+                       {QStringLiteral("--config-file=" OXB_TEST_SESSION_BUS_CONFIG), QStringLiteral("--"), QStringLiteral("bash"),
                         QStringLiteral(OXB_SOURCE_DIR "/VornAPIKit/tests/server/keyring_session.sh")});
         // No time limit: the bus and the daemon take seconds to start on a busy machine, and a limit
         // would turn the keyring tests into skips there. The session either prints its bus or ends.

@@ -99,7 +99,9 @@ void runOnAPrivateBus() {
     QProcessEnvironment environment;
     environment.insert(QStringLiteral("OXB_PRIVATE_BUS"), QStringLiteral("1"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    Platform::ViewKit::Testing::runInAProgramOfItsOwn(environment, {runner, QStringLiteral("--")});
+    // The tests' own bus configuration, which starts no portal of the machine's in place of the one played.
+    Platform::ViewKit::Testing::runInAProgramOfItsOwn(
+        environment, {runner, QStringLiteral("--config-file=" OXB_TEST_SESSION_BUS_CONFIG), QStringLiteral("--")});
 }
 
 TEST(PortalColorScheme, AShownWindowFollowsThePortalUnlessTheSettingForcesAScheme) {
