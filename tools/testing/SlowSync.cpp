@@ -9,7 +9,12 @@
 //
 // A disk slow to look at, too: with OXB_SLOW_FOLDERS set (absolute folders, separated by ':'), every
 // open, stat, listing, access check, rename or removal of a path inside one of them waits
-// OXB_SLOW_LOOK_MS milliseconds (200 unless set), on whatever thread makes it.
+// OXB_SLOW_LOOK_MS milliseconds (200 unless set), on whatever thread makes it: each name the C
+// library gives those calls (the *at ones, the large-file and checked ones, remove(3) and so
+// std::filesystem::remove, scandir, the temporary files of mkstemp and mkdtemp, a link of an open
+// file into a folder), as the C library itself calls none of them through the names a preload takes
+// over. Calls the C library makes inside itself (the time zone file localtime(3) looks at) are beyond
+// a preload: strace sees those.
 //
 // And a record of the main thread's file calls: with OXB_MAIN_THREAD_FILES naming a file, every call
 // above (and every sync) the main thread makes is appended to it as a line "call path" followed by
@@ -467,6 +472,120 @@ extern "C" char* realpath(const char* path, char* resolved)
     looked("realpath", AT_FDCWD, path);
     return call(path, resolved);
 }
+extern "C" int remove(const char* path)
+{
+    static const auto call = real<int (*)(const char*)>("remove");
+    looked("remove", AT_FDCWD, path);
+    return call(path);
+}
+extern "C" int unlinkat(int dirfd, const char* path, int flags)
+{
+    static const auto call = real<int (*)(int, const char*, int)>("unlinkat");
+    looked(flags & AT_REMOVEDIR ? "rmdir" : "unlink", dirfd, path);
+    return call(dirfd, path, flags);
+}
+extern "C" int mkdirat(int dirfd, const char* path, mode_t mode)
+{
+    static const auto call = real<int (*)(int, const char*, mode_t)>("mkdirat");
+    looked("mkdir", dirfd, path);
+    return call(dirfd, path, mode);
+}
+extern "C" int creat(const char* path, mode_t mode)
+{
+    static const auto call = real<int (*)(const char*, mode_t)>("creat");
+    looked("open", AT_FDCWD, path);
+    return call(path, mode);
+}
+extern "C" int creat64(const char* path, mode_t mode)
+{
+    static const auto call = real<int (*)(const char*, mode_t)>("creat64");
+    looked("open", AT_FDCWD, path);
+    return call(path, mode);
+}
+extern "C" int linkat(int fromDir, const char* from, int toDir, const char* to, int flags)
+{
+    static const auto call = real<int (*)(int, const char*, int, const char*, int)>("linkat");
+    looked("link", toDir, to);
+    return call(fromDir, from, toDir, to, flags);
+}
+extern "C" int link(const char* from, const char* to)
+{
+    static const auto call = real<int (*)(const char*, const char*)>("link");
+    looked("link", AT_FDCWD, to);
+    return call(from, to);
+}
+extern "C" ssize_t readlinkat(int dirfd, const char* path, char* into, size_t size)
+{
+    static const auto call = real<ssize_t (*)(int, const char*, char*, size_t)>("readlinkat");
+    looked("readlink", dirfd, path);
+    return call(dirfd, path, into, size);
+}
+extern "C" int euidaccess(const char* path, int mode)
+{
+    static const auto call = real<int (*)(const char*, int)>("euidaccess");
+    looked("access", AT_FDCWD, path);
+    return call(path, mode);
+}
+extern "C" int eaccess(const char* path, int mode)
+{
+    static const auto call = real<int (*)(const char*, int)>("eaccess");
+    looked("access", AT_FDCWD, path);
+    return call(path, mode);
+}
+
+// The listings that open their folder inside the C library.
+using Filter = int (*)(const struct dirent*);
+using Order = int (*)(const struct dirent**, const struct dirent**);
+extern "C" int scandir(const char* path, struct dirent*** list, Filter filter, Order order)
+{
+    static const auto call = real<int (*)(const char*, struct dirent***, Filter, Order)>("scandir");
+    looked("scandir", AT_FDCWD, path);
+    return call(path, list, filter, order);
+}
+extern "C" int scandirat(int dirfd, const char* path, struct dirent*** list, Filter filter, Order order)
+{
+    static const auto call = real<int (*)(int, const char*, struct dirent***, Filter, Order)>("scandirat");
+    looked("scandir", dirfd, path);
+    return call(dirfd, path, list, filter, order);
+}
+using Filter64 = int (*)(const struct dirent64*);
+using Order64 = int (*)(const struct dirent64**, const struct dirent64**);
+extern "C" int scandir64(const char* path, struct dirent64*** list, Filter64 filter, Order64 order)
+{
+    static const auto call = real<int (*)(const char*, struct dirent64***, Filter64, Order64)>("scandir64");
+    looked("scandir", AT_FDCWD, path);
+    return call(path, list, filter, order);
+}
+extern "C" int scandirat64(int dirfd, const char* path, struct dirent64*** list, Filter64 filter, Order64 order)
+{
+    static const auto call = real<int (*)(int, const char*, struct dirent64***, Filter64, Order64)>("scandirat64");
+    looked("scandir", dirfd, path);
+    return call(dirfd, path, list, filter, order);
+}
+
+// The temporary files and folders, made inside the C library from a template of the folder's path.
+#define OXB_SLOW_TEMPORARY(name, parameters, arguments)                                            \
+    extern "C" int name parameters                                                                 \
+    {                                                                                              \
+        static const auto call = real<int(*) parameters>(#name);                                   \
+        looked("mkstemp", AT_FDCWD, path);                                                         \
+        return call arguments;                                                                     \
+    }
+OXB_SLOW_TEMPORARY(mkstemp, (char* path), (path))
+OXB_SLOW_TEMPORARY(mkstemp64, (char* path), (path))
+OXB_SLOW_TEMPORARY(mkostemp, (char* path, int flags), (path, flags))
+OXB_SLOW_TEMPORARY(mkostemp64, (char* path, int flags), (path, flags))
+OXB_SLOW_TEMPORARY(mkstemps, (char* path, int suffix), (path, suffix))
+OXB_SLOW_TEMPORARY(mkstemps64, (char* path, int suffix), (path, suffix))
+OXB_SLOW_TEMPORARY(mkostemps, (char* path, int suffix, int flags), (path, suffix, flags))
+OXB_SLOW_TEMPORARY(mkostemps64, (char* path, int suffix, int flags), (path, suffix, flags))
+extern "C" char* mkdtemp(char* path)
+{
+    static const auto call = real<char* (*)(char*)>("mkdtemp");
+    looked("mkdtemp", AT_FDCWD, path);
+    return call(path);
+}
+
 extern "C" int inotify_add_watch(int fd, const char* path, uint32_t mask)
 {
     static const auto call = real<int (*)(int, const char*, uint32_t)>("inotify_add_watch");
