@@ -5,6 +5,7 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -33,6 +34,34 @@ void dropCapabilities()
     ::syscall(SYS_capset, &header, none);
 }
 
+// A user namespace of the calling process's own, with the user mapped to themself in it.
+bool mappedUserNamespace(uid_t uid, gid_t gid)
+{
+    return ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 && writeWhole("/proc/self/setgroups", "deny")
+           && writeWhole("/proc/self/uid_map", std::to_string(uid) + " " + std::to_string(uid) + " 1")
+           && writeWhole("/proc/self/gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1");
+}
+
+// Whether the kernel both gives this user a namespace and lets them map themself in it, tried in a
+// child first: a process refused the map after taking the namespace (a security module that allows
+// the one and not the other) could never leave it again, and would run its tests as the overflow
+// user, 65534, owning none of its own files. The child's exit status is the refusal's errno.
+bool userNamespaceMaps(uid_t uid, gid_t gid)
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(mappedUserNamespace(uid, gid) ? 0 : (errno ? errno : EPERM));
+    if (child < 0)
+        return false;
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    errno = WIFEXITED(status) ? WEXITSTATUS(status) : ECHILD;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+const char* refusal = "the kernel gave this process no namespace of its own";
+
 bool enterPrivateShm()
 {
     const uid_t uid = ::geteuid();
@@ -41,15 +70,17 @@ bool enterPrivateShm()
         if (::unshare(CLONE_NEWNS) != 0)
             return false;
     } else {
-        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+        if (!userNamespaceMaps(uid, gid)) {
+            refusal = "the kernel gave this process no user namespace that maps its user, and it stays in the "
+                      "machine's";
             return false;
-        const bool mapped = writeWhole("/proc/self/setgroups", "deny")
-                            && writeWhole("/proc/self/uid_map", std::to_string(uid) + " " + std::to_string(uid) + " 1")
-                            && writeWhole("/proc/self/gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1");
-        if (!mapped) {
+        }
+        if (!mappedUserNamespace(uid, gid)) {
             const int why = errno;
             dropCapabilities();
             errno = why;
+            refusal = "the kernel took back the user namespace's map it gave a moment before: this process runs "
+                      "in a namespace without its user";
             return false;
         }
     }
@@ -72,9 +103,7 @@ __attribute__((constructor(101))) void enterAtStart()
     privateShm = enterPrivateShm();
     if (!privateShm) {
         const int why = errno;
-        std::fprintf(stderr, "The tests share the machine's /dev/shm: the kernel gave this process no namespace of its "
-                             "own (%s).\n",
-                     std::strerror(why));
+        std::fprintf(stderr, "The tests share the machine's /dev/shm: %s (%s).\n", refusal, std::strerror(why));
     }
 }
 

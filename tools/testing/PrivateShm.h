@@ -14,7 +14,8 @@
 namespace OxbTesting {
 
 // Whether this process runs with a /dev/shm of its own; false where the kernel refused (no user
-// namespaces for this user), and the machine's /dev/shm is used as before.
+// namespace for this user, or one it may not map themself in, which the process then never enters),
+// said on standard error, and the machine's /dev/shm is used as before.
 bool hasPrivateShm();
 
 } // namespace OxbTesting

@@ -26,14 +26,17 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cerrno>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -47,15 +50,38 @@ namespace Platform::Audio::Test {
 
 class JackTestServer {
 public:
+    // The lock every user's test runs share on the machine: opened for reading only (a lock needs no
+    // more), made readable and writable by all whatever the umask, and opened without O_CREAT once another user made
+    // it (a kernel protecting regular files in sticky folders refuses that to everyone else).
+    static int machineWideLock(const char* path)
+    {
+        for (int tries = 0; tries < 3; ++tries) {
+            const int held = ::open(path, O_RDONLY | O_CLOEXEC);
+            if (held >= 0 || errno != ENOENT)
+                return held;
+            const int made = ::open(path, O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (made >= 0) {
+                // Writable too, for the runs of an older checkout that open it for writing.
+                ::fchmod(made, 0666);
+                return made;
+            }
+            if (errno != EEXIST)
+                return -1;
+        }
+        return -1;
+    }
+
     // Starts `jackd <options> -n <name> -d dummy <driver>`, all it prints into `log`.
     JackTestServer(std::string name, const std::vector<std::string>& options, const std::vector<std::string>& driver,
                    std::filesystem::path log)
         : name_(std::move(name)), log_(std::move(log))
     {
         if (!OxbTesting::hasPrivateShm()) {
-            machineLock_ = ::open("/tmp/oxb-test-jackd.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+            machineLock_ = machineWideLock("/tmp/oxb-test-jackd.lock");
             if (machineLock_ >= 0)
                 ::flock(machineLock_, LOCK_EX);
+            else
+                std::fprintf(stderr, "No lock on the machine's JACK servers (/tmp/oxb-test-jackd.lock): %s\n", std::strerror(errno));
         }
         std::vector<std::string> words{"jackd"};
         words.insert(words.end(), options.begin(), options.end());
