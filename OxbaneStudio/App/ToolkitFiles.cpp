@@ -1,5 +1,6 @@
 #include "OxbaneStudio/App/ToolkitFiles.h"
 
+#include "OxbaneStudio/Model/Zorlo/VornDevicePrompt.h"
 #include "OxbaneStudio/Views/Exports/ExportDate.h"
 #include "OxbaneStudio/Views/PedalScreens/BoardSceneView.h"
 #include "OxbaneStudio/Views/Theme/Fonts.h"
@@ -48,6 +49,8 @@ void readBeforeShow()
     prepareExportDates();
     // The assistant's documents' hours blocks read the machine's time zone from the clock made here.
     (void)VornDocKit::VornDocClock::current();
+    // The prompt of a turn on a model server says the time in the machine's zone, read here.
+    (void)VornDevicePrompt::machineZone();
     // Qt looks through its plugin folders for network backends as the first manager is made, once for
     // the process; the assistant's first connection would make it.
     { QNetworkAccessManager first; }

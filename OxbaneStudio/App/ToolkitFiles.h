@@ -4,8 +4,9 @@
 // disk is doing. Each is kept for the process once made: the X cursor library's pointer shapes, the
 // faces of the studio's two families and of the document kit's (and the machine's fallback face for
 // marks they lack), the QML engine of the 3D views (its import folders), ICU's idea of the machine's
-// time zone (the export list's dates), the document kit's clock (its hours blocks' zone) and the
-// network backends' plugin folders (the assistant's first connection).
+// time zone (the export list's dates), the document kit's clock (its hours blocks' zone), the zone a
+// model server's prompt tells the time in, and the network backends' plugin folders (the assistant's
+// first connection).
 //
 // What is left to the first use: the keyboard's compose table, which Qt's input context reads on the
 // first key typed into a text field and offers no public way to read before.

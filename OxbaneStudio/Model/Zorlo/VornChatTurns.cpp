@@ -579,7 +579,7 @@ QCoro::Task<VornChatStore::DeviceRounds> VornChatStore::runDeviceRounds(std::sha
     const QStringList toolNames = tools ? tools->names() : QStringList();
     std::vector<VornAgentChatMessage> conversation{
         {.role = QStringLiteral("system"),
-         .content = VornDevicePrompt::text(model.displayName(), device.name, QDateTime::currentDateTime(), toolNames)}};
+         .content = VornDevicePrompt::text(model.displayName(), device.name, QDateTime::currentDateTimeUtc(), toolNames)}};
     conversation.insert(conversation.end(), messages.begin(), messages.end());
     VornDeviceTurnOptions options{toolNames.isEmpty() || !tools ? std::vector<VornAPIKit::JSONValue>{} : tools->schemas(), chat->thinks()};
     const QString modelID = model.id;

@@ -4,10 +4,16 @@
 
 namespace OxbaneStudio {
 
+QTimeZone VornDevicePrompt::machineZone()
+{
+    static const QTimeZone zone = QTimeZone::systemTimeZone();
+    return zone;
+}
+
 QString VornDevicePrompt::text(const QString &model, const QString &deviceName, const QDateTime &date, const QStringList &toolNames)
 {
     const QLocale locale = QLocale::system();
-    const QDateTime local = date.toLocalTime();
+    const QDateTime local = date.toTimeZone(machineZone());
     QStringList lines{
         QStringLiteral("You are Zorlo, the assistant inside Oxbane Studio by Oxbane, running on the ") + model +
             QStringLiteral(" model served on ") + deviceName + QStringLiteral("."),

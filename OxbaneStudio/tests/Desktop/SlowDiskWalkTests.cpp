@@ -31,7 +31,14 @@
 #include <functional>
 #include <map>
 #include <thread>
+
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/statfs.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <linux/magic.h>
 
 using namespace OxbaneStudioDesktop;
 namespace fs = std::filesystem;
@@ -148,6 +155,107 @@ std::string joined(const std::vector<std::string>& frames)
         text += "      " + frame + "\n";
     return text;
 }
+
+// Whether `path`, or the folder it would be in, is held in memory (tmpfs, the kernel's own files).
+bool heldInMemory(std::string path)
+{
+    struct statfs fs {};
+    while (::statfs(path.c_str(), &fs) != 0) {
+        const size_t slash = path.rfind('/');
+        if (slash == std::string::npos || slash == 0)
+            return false;
+        path.resize(slash);
+    }
+    return fs.f_type == TMPFS_MAGIC || fs.f_type == PROC_SUPER_MAGIC || fs.f_type == SYSFS_MAGIC ||
+           fs.f_type == DEVPTS_SUPER_MAGIC;
+}
+
+// The file calls strace recorded of one thread with -k: "call(..., \"path\", ...) = result" lines, each
+// followed by its frames (" > object(function+offset) [address]"), the calls on files in memory left out.
+std::vector<FileCall> stracedFileCalls(const fs::path& log)
+{
+    std::vector<FileCall> calls;
+    std::ifstream in(log);
+    std::string line;
+    bool keeping = false;
+    while (std::getline(in, line)) {
+        if (line.rfind(" > ", 0) == 0) {
+            if (keeping)
+                calls.back().frames.push_back(line.substr(3));
+            continue;
+        }
+        const size_t open = line.find('('), quote = line.find('"');
+        keeping = false;
+        if (open == std::string::npos || quote == std::string::npos || line.rfind("+++", 0) == 0 || line.rfind("---", 0) == 0)
+            continue;
+        const size_t end = line.find('"', quote + 1);
+        const std::string path = line.substr(quote + 1, end == std::string::npos ? std::string::npos : end - quote - 1);
+        if (path.empty() || path[0] != '/' || heldInMemory(path))
+            continue;
+        calls.push_back({line.substr(0, open), path, {}, false});
+        keeping = true;
+    }
+    return calls;
+}
+
+// strace following one thread of another process (-p follows that thread alone), recording its file
+// calls with the frames of each (-k), what the C library does inside itself included.
+class Straced {
+public:
+    Straced(pid_t thread, const fs::path& log) : said_(log.string() + ".said")
+    {
+        const std::string tid = std::to_string(thread), out = log.string();
+        std::vector<std::string> argv = {"strace", "-p", tid, "-qq", "-e", "trace=%file", "-k", "-o", out};
+        std::vector<char*> args;
+        for (std::string& arg : argv)
+            args.push_back(arg.data());
+        args.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, said_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (posix_spawnp(&pid_, "strace", &actions, nullptr, args.data(), environ) != 0)
+            pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~Straced() { stop(); }
+    Straced(const Straced&) = delete;
+    Straced& operator=(const Straced&) = delete;
+
+    // Whether strace holds the thread, as /proc says of it (its tracer), within `limit`.
+    bool attached(pid_t process, pid_t thread, std::chrono::milliseconds limit) const
+    {
+        const auto until = std::chrono::steady_clock::now() + limit;
+        const std::string status = "/proc/" + std::to_string(process) + "/task/" + std::to_string(thread) + "/status";
+        while (pid_ > 0 && std::chrono::steady_clock::now() < until) {
+            std::ifstream in(status);
+            std::string line;
+            while (std::getline(in, line))
+                if (line.rfind("TracerPid:", 0) == 0 && std::atol(line.c_str() + 10) == pid_)
+                    return true;
+            std::this_thread::sleep_for(20ms);
+        }
+        return false;
+    }
+    // Lets go of the thread (strace detaches on SIGINT) and waits for strace's end.
+    void stop()
+    {
+        if (pid_ <= 0)
+            return;
+        ::kill(pid_, SIGINT);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+    }
+    std::string said() const
+    {
+        std::ifstream in(said_);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+private:
+    std::string said_;
+    pid_t pid_ = -1;
+};
 
 // A song of two tracks, the first with a second-long take, and beside it a WAV for the import.
 fs::path songWithATake(const fs::path& songs)
@@ -455,6 +563,36 @@ TEST_F(SlowDiskWalk, EveryStepAnswersWithinItsBoundAndTheWindowsThreadTouchesNoF
             said += "    " + what + "\n" + frames;
         EXPECT_EQ(said, "") << step.name << ": the window's thread made file calls:\n" << said;
     }
+
+    // One more turn, the window's thread under strace's record: the preloaded record sees the calls
+    // made through the C library's entry points, not those it makes inside itself (the machine's time
+    // zone, which it looks at again for every local time Qt asks of it). Untimed: a traced thread stops
+    // at each of its calls.
+    ScreenBox box;
+    ASSERT_NO_FATAL_FAILURE(clickControlFor(studio, "Zorlo", "Model", box));
+    const fs::path traceLog = fs::path(OXB_TEST_TMP) / "slow-disk-walk-traced-turn";
+    constexpr const char* tracedAnswer = "The traced turn's answer.";
+    server.answerWith(std::string(tracedAnswer) + "\n\n");
+    const size_t asked = server.chats().size();
+    {
+        Straced straced(studio.pid(), traceLog);
+        ASSERT_TRUE(straced.attached(studio.pid(), studio.pid(), 30s)) << "strace never held the window's thread:\n" << straced.said();
+        ASSERT_NO_FATAL_FAILURE(typeInto(studio, composerField, "And once more"));
+        ASSERT_TRUE(pressKey("Return"));
+        ASSERT_TRUE(server.waitForChats(asked + 1, controlLimit)) << "the traced turn's question never reached the model server";
+        ASSERT_TRUE(accessibleBox(studio.pid(), tracedAnswer, controlLimit).has_value())
+            << "the traced turn's answer never showed; the studio said:\n" << studio.standardError();
+        std::this_thread::sleep_for(1s);
+        straced.stop();
+    }
+    std::string traced;
+    for (const FileCall& call : stracedFileCalls(traceLog)) {
+        FileCall shown = call;
+        shown.frames = namedFrames(call.frames);
+        if (!letThrough(shown))
+            traced += "    " + call.call + " " + call.path + "\n" + joined(shown.frames);
+    }
+    EXPECT_EQ(traced, "") << "a turn: the window's thread made file calls (strace's record):\n" << traced;
     ASSERT_NO_FATAL_FAILURE(expectCleanExit(studio, studio.terminate(windowLimit)));
 }
 
