@@ -95,7 +95,9 @@ private:
 
 WelcomeView::WelcomeView(AppModel& model, QWidget* parent) : QWidget(parent), model_(model) {
     setObjectName(QStringLiteral("WelcomeView"));
-    setFocusPolicy(Qt::StrongFocus);
+    // It holds the keyboard when nothing in it does (Return is New Song…), but it is no place Tab
+    // stops at: there is nothing in it to read or press but its controls.
+    setFocusPolicy(Qt::ClickFocus);
     static const bool installed = [] {
         QAccessible::installFactory(brandBlockFactory);
         return true;
