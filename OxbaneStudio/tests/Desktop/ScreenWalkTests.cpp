@@ -62,7 +62,7 @@ struct Screen {
     std::chrono::milliseconds watched = 2s;
 };
 const Screen screens[] = {
-    {"Songs", "Open Song…"},     {"Tracks", "EQ"},   {"Mix", "Match the master to the target"},
+    {"Songs", "Open Song…"},     {"Tracks", "EQ, track 1"},   {"Mix", "Match the master to the target"},
     {"Tuner", "Tuning"},         {"FX", "New pedal", 8s}, {"Zorlo", "Model"},
     {"Interface", "CLOCK AND LATENCY"}, {"Exports", "No loudness target"},
 };
@@ -242,7 +242,7 @@ protected:
         // The EQ popover of the first track, closed with Escape.
         ASSERT_NO_FATAL_FAILURE(showScreen(studio, screens[1]));
         ScreenBox curve;
-        ASSERT_NO_FATAL_FAILURE(clickControlFor(studio, "EQ", "EQ curve", curve));
+        ASSERT_NO_FATAL_FAILURE(clickControlFor(studio, "EQ, track 1", "EQ curve", curve));
         ASSERT_TRUE(pressKey("Escape"));
         ASSERT_NO_FATAL_FAILURE(expectGone(studio, "EQ curve"));
 
@@ -272,14 +272,14 @@ protected:
         bool reached = false;
         for (int stop = 0; stop < 60 && !reached; ++stop) {
             ASSERT_TRUE(pressKey("Tab"));
-            reached = accessibleFocused(studio.pid(), "Arm", std::nullopt, 2s);
+            reached = accessibleFocused(studio.pid(), "Arm, track 1", std::nullopt, 2s);
         }
         ASSERT_TRUE(reached) << "Tab never reached the first track's Arm";
         ASSERT_TRUE(pressKey("space"));
-        EXPECT_TRUE(accessibleFocusedAndSelected(studio.pid(), "Arm", true, 10s)) << "Space did not arm the track";
+        EXPECT_TRUE(accessibleFocusedAndSelected(studio.pid(), "Arm, track 1", true, 10s)) << "Space did not arm the track";
         ASSERT_NO_FATAL_FAILURE(expectGone(studio, "Stop"));
         ASSERT_TRUE(pressKey("space"));
-        EXPECT_TRUE(accessibleFocusedAndSelected(studio.pid(), "Arm", false, 10s)) << "Space did not disarm it";
+        EXPECT_TRUE(accessibleFocusedAndSelected(studio.pid(), "Arm, track 1", false, 10s)) << "Space did not disarm it";
 
         // A chat: asked for once, then found again in Chats and opened from there.
         ASSERT_NO_FATAL_FAILURE(showScreen(studio, screens[5]));
