@@ -147,23 +147,21 @@ void nameAfterTitle(QMenu& menu)
     menu.setAccessibleName(title);
 }
 
-void openContextMenusOnShiftF10()
+namespace {
+// One filter of the kind for the application, found again by its name.
+template <class Filter>
+void installOnce(const QString& name)
 {
-    const QString name = QStringLiteral("_oxb_shiftF10");
     if (qApp->findChild<QObject*>(name, Qt::FindDirectChildrenOnly)) return;
-    auto* filter = new ShiftF10(qApp);
+    auto* filter = new Filter(qApp);
     filter->setObjectName(name);
     qApp->installEventFilter(filter);
 }
+}  // namespace
 
-void nameTextFieldMenus()
-{
-    const QString name = QStringLiteral("_oxb_textFieldMenus");
-    if (qApp->findChild<QObject*>(name, Qt::FindDirectChildrenOnly)) return;
-    auto* filter = new TextFieldMenus(qApp);
-    filter->setObjectName(name);
-    qApp->installEventFilter(filter);
-}
+void openContextMenusOnShiftF10() { installOnce<ShiftF10>(QStringLiteral("_oxb_shiftF10")); }
+
+void nameTextFieldMenus() { installOnce<TextFieldMenus>(QStringLiteral("_oxb_textFieldMenus")); }
 
 QAction* run(QMenu& menu, const QPoint& at, const QString& name, bool fromKeyboard)
 {

@@ -221,7 +221,9 @@ void ToggleChip::setOn(bool on) {
     changed.selected = true;
     QAccessibleStateChangeEvent event(this, changed);
     QAccessible::updateAccessibility(&event);
-    Platform::ViewKit::AccessibleControl::toggled(this);
+    // A chip out of sight (the EQ's In chip while a bell is shown) changes unheard: a reader told of it
+    // would say a control it cannot reach.
+    if (isVisible()) Platform::ViewKit::AccessibleControl::toggled(this);
 }
 
 void ToggleChip::setCompactLabel(const QFont& font, QSizeF frame) {

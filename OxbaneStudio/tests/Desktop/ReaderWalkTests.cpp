@@ -146,16 +146,7 @@ protected:
     // Three tracks, the second named Guitar, on the test's JACK server.
     void start(const std::string& test)
     {
-        const fs::path songs = fs::path(OXB_TEST_TMP) / (test + "-songs");
-        fs::remove_all(songs);
-        fs::create_directories(songs);
-        auto document = RuruvavOzed::SongDocument::create(songs / "Night Drive.talvek", "Night Drive");
-        document.song.addTrack();
-        document.song.addTrack();
-        document.song.tracks[1].name = "Guitar";
-        document.song.deviceUID = std::string("jack:") + readerJackServer;
-        document.save();
-        song = document.url;
+        song = makeThreeTrackSong(test, std::string("jack:") + readerJackServer, "Guitar");
         std::vector<std::string> environment = sessionEnvironment();
         environment.push_back(std::string("JACK_DEFAULT_SERVER=") + readerJackServer);
         environment.push_back("OXB_AUDIO_BACKENDS=jack");

@@ -87,19 +87,7 @@ protected:
     }
 
     // A song of three tracks in a folder of the test's own, on `device` when given.
-    fs::path makeSong(const std::string& test, const std::string& device = {})
-    {
-        const fs::path songs = fs::path(OXB_TEST_TMP) / (test + "-songs");
-        fs::remove_all(songs);
-        fs::create_directories(songs);
-        auto document = RuruvavOzed::SongDocument::create(songs / "Night Drive.talvek", "Night Drive");
-        document.song.addTrack();
-        document.song.addTrack();
-        if (!device.empty())
-            document.song.deviceUID = device;
-        document.save();
-        return document.url;
-    }
+    fs::path makeSong(const std::string& test, const std::string& device = {}) { return makeThreeTrackSong(test, device); }
 
     std::unique_ptr<StudioProcess> start(const std::string& test, const fs::path& song,
                                          std::vector<std::string> environment = {})
