@@ -7,13 +7,12 @@
 
 #include "ChatDesktop.h"
 #include "DesktopTest.h"
+#include "ReaderEar.h"
 
 #include "Platform/Audio/tests/JackTestServer.h"
 #include "RuruvavOzed/Song/SongDocument.h"
 
 #include <gtest/gtest.h>
-
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdio>
@@ -26,93 +25,6 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr const char* readerJackServer = "oxb-test-reader"; // one name in every run (see JackTestServer)
-
-// What the reader heard: the elements that took the keyboard and the changes told, and the stops of
-// the walks.
-struct Heard {
-    std::string after, event, role, name;
-    bool checkable = false, checked = false;
-};
-struct Hearing {
-    std::vector<Heard> heard;
-    std::vector<Heard> stops;
-    bool reached = false;
-    std::string complaint;
-
-    // As a reader says it: "Mute, track 2 Guitar, toggle button, pressed" on arriving, "pressed" or
-    // "not pressed" when a toggle changes, "value changed" for a slider.
-    std::string transcript() const
-    {
-        std::string said;
-        for (const Heard& h : heard) {
-            said += "  [" + h.after + "] " + h.event + ": " + h.name + ", " + h.role;
-            if (h.checkable || h.event.find(":checked") != std::string::npos)
-                said += h.checked ? ", pressed" : ", not pressed";
-            said += "\n";
-        }
-        return said;
-    }
-    std::string walk() const
-    {
-        std::string said;
-        for (size_t i = 0; i < stops.size(); ++i)
-            said += "  " + std::to_string(i + 1) + ". " + stops[i].role + " \"" + stops[i].name + "\"" +
-                    (stops[i].checkable ? (stops[i].checked ? " (pressed)" : " (not pressed)") : "") + "\n";
-        return said;
-    }
-    bool arrivedOn(const std::string& name) const
-    {
-        return std::any_of(heard.begin(), heard.end(), [&](const Heard& h) {
-            return h.event == "object:state-changed:focused" && h.name == name;
-        });
-    }
-    // A change of `state` to `on` told for the element `name` after the key `after`.
-    bool told(const std::string& name, const std::string& state, bool on, const std::string& after) const
-    {
-        const std::string event = "object:state-changed:" + state + (on ? " 1" : " 0");
-        return std::any_of(heard.begin(), heard.end(),
-                           [&](const Heard& h) { return h.event == event && h.name == name && h.after == after; });
-    }
-    bool valueTold(const std::string& name, const std::string& after) const
-    {
-        return std::any_of(heard.begin(), heard.end(), [&](const Heard& h) {
-            return h.event == "object:property-change:accessible-value" && h.name == name && h.after == after;
-        });
-    }
-};
-
-Heard heardFrom(const nlohmann::json& entry)
-{
-    Heard h;
-    h.after = entry.value("after", "");
-    h.event = entry.value("event", "");
-    h.role = entry.value("role", "");
-    h.name = entry.value("name", "");
-    h.checkable = entry.value("checkable", false);
-    h.checked = entry.value("checked", false);
-    return h;
-}
-
-// Presses `steps` (hear_keys.py's words) in the studio with the listener on the bus.
-Hearing hear(StudioProcess& studio, const std::vector<std::string>& steps)
-{
-    std::vector<std::string> arguments = {OXB_SYSTEM_PYTHON, OXB_HEAR_KEYS, std::to_string(studio.pid()), OXB_XDOTOOL};
-    arguments.insert(arguments.end(), steps.begin(), steps.end());
-    const Ran ran = run(arguments, 600s);
-    Hearing hearing;
-    hearing.reached = ran.status == 0;
-    const auto read = nlohmann::json::parse(ran.output, nullptr, false);
-    if (read.is_discarded() || !read.is_object()) {
-        hearing.complaint = "the listener said nothing readable (status " + std::to_string(ran.status) + ")";
-        hearing.reached = false;
-        return hearing;
-    }
-    for (const auto& entry : read["heard"])
-        hearing.heard.push_back(heardFrom(entry));
-    for (const auto& entry : read["stops"])
-        hearing.stops.push_back(heardFrom(entry));
-    return hearing;
-}
 
 // Every stop of a walk says what it is: a name a reader can say, and no filler.
 void expectEveryStopNamed(const Hearing& walk, const std::string& where)

@@ -12,6 +12,7 @@
 #include "LoopProbe.h"
 #include "LoopbackModelServer.h"
 #include "QuitTime.h"
+#include "ReaderEar.h"
 #include "ScreenChange.h"
 
 #include "OxbaneStudio/tests/Model/EffectsHost/lv2/TestBundle.h"
@@ -256,17 +257,16 @@ protected:
         ASSERT_NO_FATAL_FAILURE(expectGone(studio, "Stop"));
 
         // The keyboard alone arms the first track: Tab walks to its Arm, Space arms it and plays
-        // nothing, Space again disarms it.
-        bool reached = false;
-        for (int stop = 0; stop < 60 && !reached; ++stop) {
-            ASSERT_TRUE(pressKey("Tab"));
-            reached = accessibleFocused(studio.pid(), "Arm, track 1", std::nullopt, 2s);
-        }
-        ASSERT_TRUE(reached) << "Tab never reached the first track's Arm";
-        ASSERT_TRUE(pressKey("space"));
+        // nothing, Space again disarms it; a listening reader hears it by its track and each change.
+        const Hearing arming = hear(studio, {"until:Tab:Arm, track 1:1:60", "space"});
+        ASSERT_TRUE(arming.reached) << "Tab never reached the first track's Arm " << arming.complaint;
+        EXPECT_TRUE(arming.told("Arm, track 1", "checked", true, "space")) << "Space armed nothing a reader heard:\n"
+                                                                         << arming.transcript();
         EXPECT_TRUE(accessibleFocusedAndSelected(studio.pid(), "Arm, track 1", true, 10s)) << "Space did not arm the track";
         ASSERT_NO_FATAL_FAILURE(expectGone(studio, "Stop"));
-        ASSERT_TRUE(pressKey("space"));
+        const Hearing disarming = hear(studio, {"space"});
+        EXPECT_TRUE(disarming.told("Arm, track 1", "checked", false, "space")) << "Space disarmed nothing a reader heard:\n"
+                                                                             << disarming.transcript();
         EXPECT_TRUE(accessibleFocusedAndSelected(studio.pid(), "Arm, track 1", false, 10s)) << "Space did not disarm it";
 
         // A chat: asked for once, then found again in Chats and opened from there.
