@@ -104,6 +104,13 @@ TEST_F(ReaderWalk, ArmingMutingAndSoloingTheSecondTrackIsHeardControlByControl)
     }
     ASSERT_NO_FATAL_FAILURE(expectGone(*studio, "Stop")) << "Space on a toggle played the song";
 
+    // The sidebar's squares are toggles too: Space on Songs is heard pressing it and letting Tracks go.
+    const Hearing moved = hear(*studio, {"until:Tab:Songs:1:80", "space"});
+    print("What the reader heard going to Songs by the sidebar:", moved.transcript());
+    ASSERT_TRUE(moved.reached) << "Tab never reached the sidebar's Songs " << moved.complaint;
+    EXPECT_TRUE(moved.told("Songs", "checked", true, "space")) << "the square shown was never told pressed";
+    EXPECT_TRUE(moved.told("Tracks", "checked", false, "space")) << "the square left was never told let go";
+
     ASSERT_NO_FATAL_FAILURE(quit());
     const auto document = RuruvavOzed::SongDocument::open(song);
     ASSERT_EQ(document.song.tracks.size(), 3u);
