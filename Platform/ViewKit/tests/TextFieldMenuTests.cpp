@@ -59,7 +59,7 @@ TEST(TextFieldMenu, ShiftF10OpensTheFieldsMenuNamedAfterItWithItsShortcutsApart)
     reader.start();
     QTest::keyClick(QApplication::focusWindow(), Qt::Key_F10, Qt::ShiftModifier);
     // Qt's field pops its menu up and returns.
-    QTest::qWaitFor([&] { return !reader.isActive(); }, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !reader.isActive(); }, 5000)) << "Shift+F10 opened no menu";
 
     EXPECT_EQ(menuName, QStringLiteral("Track name, track 2 Guitar"));
     ASSERT_FALSE(rows.empty()) << "Shift+F10 opened no menu";
