@@ -86,6 +86,7 @@ void OxbaneStudioApp::connectWindow()
     model.window.controlTakes = [](const KeyPress& key) { return ControlKeys::focusTakes(key.key); };
     ControlKeys::install();
     Platform::ViewKit::MenuOpening::openContextMenusOnShiftF10();
+    Platform::ViewKit::MenuOpening::nameTextFieldMenus();
     model.window.releaseFocus = [] { StudioWindows::releaseTextFocus(); };
 }
 

@@ -15,7 +15,11 @@ public:
 
     QString text(QAccessible::Text t) const override {
         switch (t) {
-        case QAccessible::Name: return control_->accessibleLabel();
+        case QAccessible::Name: {
+            const QString& context = control_->accessibleContext();
+            return context.isEmpty() ? control_->accessibleLabel()
+                                     : control_->accessibleLabel() + QStringLiteral(", ") + context;
+        }
         case QAccessible::Value: return control_->accessibleValueText();
         default: return QAccessibleWidget::text(t);
         }
@@ -26,6 +30,10 @@ public:
         QAccessible::State s = QAccessibleWidget::state();
         if (control_->accessibleHidden()) s.invisible = true;
         if (control_->accessibleSelected()) s.selectable = s.selected = true;
+        if (control_->accessibleCheckable()) {
+            s.checkable = true;
+            s.checked = control_->accessibleChecked();
+        }
         return s;
     }
     int childCount() const override { return control_->accessibleChildrenHidden() ? 0 : QAccessibleWidget::childCount(); }
@@ -57,6 +65,22 @@ QAccessibleInterface* factory(const QString&, QObject* object) {
     return new Interface(widget, control);
 }
 }  // namespace
+
+QAccessible::State AccessibleToggle::state() const {
+    QAccessible::State s = QAccessibleWidget::state();
+    s.checkable = true;
+    s.checked = s.selected = isOn();
+    return s;
+}
+
+void AccessibleControl::toggled(QObject* control) {
+    // Qt's bridge tells one kind of change per event: the checked state goes alone, as a checkable
+    // push button's does.
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(control, changed);
+    QAccessible::updateAccessibility(&event);
+}
 
 void AccessibleControl::install() {
     static const bool installed = [] {

@@ -2,6 +2,7 @@
 // Accessibility for hand-drawn controls: a widget that also derives from AccessibleControl is presented
 // to screen readers as a standard control (a slider by default) with a label, a value text and a range.
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QString>
 
 namespace Platform::ViewKit {
@@ -22,9 +23,38 @@ public:
     virtual bool accessibleChildrenHidden() const { return false; }
     // A toggle that is switched on (a lit segment, a toggled toolbar button) reads as selected.
     virtual bool accessibleSelected() const { return false; }
+    // An on/off control reads as a toggle button, checkable, and checked (pressed) while on, as Qt's
+    // checkable push button does; its owner tells each change with toggled().
+    virtual bool accessibleCheckable() const { return false; }
+    virtual bool accessibleChecked() const { return false; }
+
+    // Tells a listening screen reader that `control` was switched on or off, as it happens: a reader
+    // keeps the state it last heard, so a change not told is a change not heard.
+    static void toggled(QObject* control);
 
     // Installs the accessibility factory once; controls call it from their constructors.
     static void install();
+
+    // Where the control stands, said after its label ("Pan, track 2 Guitar"): one of many alike (a
+    // track's knobs) is known by it.
+    void setAccessibleContext(const QString& context) { context_ = context; }
+    const QString& accessibleContext() const { return context_; }
+
+private:
+    QString context_;
+};
+
+// The accessible face of a hand-drawn on/off button (a chip, a navigation square) that is a widget of
+// its own kind: a toggle button, checkable, checked while on, and selected while on as well, which the
+// studio's on/off buttons have always read as. Its owner tells each change with
+// AccessibleControl::toggled().
+class AccessibleToggle : public QAccessibleWidget {
+public:
+    explicit AccessibleToggle(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Button) {}
+    QAccessible::State state() const override;
+
+protected:
+    virtual bool isOn() const = 0;
 };
 
 }  // namespace Platform::ViewKit

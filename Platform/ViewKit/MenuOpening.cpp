@@ -5,9 +5,14 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QAbstractSpinBox>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextEdit>
 
 namespace Platform::ViewKit::MenuOpening {
 
@@ -59,6 +64,53 @@ protected:
     }
 };
 
+bool isTextField(const QObject* object)
+{
+    return qobject_cast<const QLineEdit*>(object) || qobject_cast<const QTextEdit*>(object) ||
+           qobject_cast<const QPlainTextEdit*>(object) || qobject_cast<const QAbstractSpinBox*>(object);
+}
+
+// The field whose menu `menu` is: Qt makes a field's standard menu its child (a text view's, its
+// viewport's child's).
+QWidget* fieldOf(const QMenu& menu)
+{
+    for (QWidget* up = menu.parentWidget(); up; up = up->parentWidget()) {
+        if (isTextField(up)) return up;
+        if (up->isWindow()) break;
+    }
+    return nullptr;
+}
+
+class TextFieldMenus final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Show) return false;
+        auto* menu = qobject_cast<QMenu*>(watched);
+        if (!menu) return false;
+        QWidget* field = fieldOf(*menu);
+        if (!field) return false;
+        if (menu->accessibleName().isEmpty()) {
+            const QString name = nameOf(field);
+            menu->setAccessibleName(name.isEmpty() ? QStringLiteral("Edit") : name);
+        }
+        for (QAction* row : menu->actions()) {
+            const QString text = row->text();
+            const qsizetype tab = text.indexOf(u'\t');
+            if (tab < 0) continue;
+            // The menu draws a row's shortcut where it drew the words after the tab. The key is the
+            // field's own already: the row's shortcut answers only inside the open menu.
+            row->setShortcutContext(Qt::WidgetShortcut);
+            row->setShortcut(QKeySequence(text.mid(tab + 1), QKeySequence::NativeText));
+            row->setText(text.left(tab));
+        }
+        return false;
+    }
+};
+
 }  // namespace
 
 void prepare(QMenu& menu, const QString& name, bool fromKeyboard)
@@ -95,14 +147,21 @@ void nameAfterTitle(QMenu& menu)
     menu.setAccessibleName(title);
 }
 
-void openContextMenusOnShiftF10()
+namespace {
+// One filter of the kind for the application, found again by its name.
+template <class Filter>
+void installOnce(const QString& name)
 {
-    const QString name = QStringLiteral("_oxb_shiftF10");
     if (qApp->findChild<QObject*>(name, Qt::FindDirectChildrenOnly)) return;
-    auto* filter = new ShiftF10(qApp);
+    auto* filter = new Filter(qApp);
     filter->setObjectName(name);
     qApp->installEventFilter(filter);
 }
+}  // namespace
+
+void openContextMenusOnShiftF10() { installOnce<ShiftF10>(QStringLiteral("_oxb_shiftF10")); }
+
+void nameTextFieldMenus() { installOnce<TextFieldMenus>(QStringLiteral("_oxb_textFieldMenus")); }
 
 QAction* run(QMenu& menu, const QPoint& at, const QString& name, bool fromKeyboard)
 {

@@ -35,6 +35,11 @@ void nameAfterTitle(QMenu& menu);
 // menu key, hands on as a plain key. (Once per application; later calls do nothing.)
 void openContextMenusOnShiftF10();
 
+// From now on a text field's own context menu (Qt's Undo, Cut, Copy, Paste…) reads as the studio's
+// menus do: named after its field, each row named by its words alone with its shortcut told as the
+// row's shortcut, where Qt puts both in the row's text ("Cut\tCtrl+X"). (Once per application.)
+void nameTextFieldMenus();
+
 // Prepares `menu` and runs it at `at` (global) as QMenu::exec does: the row chosen, or none.
 QAction* run(QMenu& menu, const QPoint& at, const QString& name, bool fromKeyboard);
 

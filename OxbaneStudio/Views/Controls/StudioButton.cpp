@@ -3,6 +3,7 @@
 #include "OxbaneStudio/Views/Theme/Fonts.h"
 #include "OxbaneStudio/Views/Theme/Symbols.h"
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
+#include "Platform/ViewKit/AccessibleControl.h"
 #include "Platform/ViewKit/AnimationClock.h"
 #include "Platform/ViewKit/FocusMark.h"
 #include "Platform/ViewKit/Shapes.h"
@@ -167,18 +168,16 @@ void StudioButton::paintEvent(QPaintEvent*) {
 // --- ToggleChip
 
 namespace {
-class ToggleChipAccessible : public QAccessibleWidget {
+class ToggleChipAccessible : public Platform::ViewKit::AccessibleToggle {
 public:
-    explicit ToggleChipAccessible(ToggleChip* chip) : QAccessibleWidget(chip, QAccessible::Button), chip_(chip) {}
-    QAccessible::State state() const override {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.selected = chip_->isOn();
-        return state;
-    }
+    explicit ToggleChipAccessible(ToggleChip* chip) : AccessibleToggle(chip), chip_(chip) {}
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name && chip_->accessibleName().isEmpty()) return chip_->text();
         return QAccessibleWidget::text(t);
     }
+
+protected:
+    bool isOn() const override { return chip_->isOn(); }
 
 private:
     ToggleChip* chip_;
@@ -222,6 +221,9 @@ void ToggleChip::setOn(bool on) {
     changed.selected = true;
     QAccessibleStateChangeEvent event(this, changed);
     QAccessible::updateAccessibility(&event);
+    // A chip out of sight (the EQ's In chip while a bell is shown) changes unheard: a reader told of it
+    // would say a control it cannot reach.
+    if (isVisible()) Platform::ViewKit::AccessibleControl::toggled(this);
 }
 
 void ToggleChip::setCompactLabel(const QFont& font, QSizeF frame) {

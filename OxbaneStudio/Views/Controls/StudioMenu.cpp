@@ -48,8 +48,18 @@ StudioMenu::StudioMenu(const QString& value, std::optional<double> width, QWidge
 void StudioMenu::setValue(const QString& value) {
     if (value == text()) return;
     setText(value);
+    nameForReaders();
     updateGeometry();
     update();
+}
+
+void StudioMenu::setAccessibleLabel(const QString& label) {
+    accessibleLabel_ = label;
+    nameForReaders();
+}
+
+void StudioMenu::nameForReaders() {
+    if (!accessibleLabel_.isEmpty()) setAccessibleName(accessibleLabel_ + QStringLiteral(", ") + text());
 }
 
 void StudioMenu::setFixedFaceWidth(std::optional<double> width) {
@@ -262,13 +272,11 @@ StudioStepper::StudioStepper(const QString& label, qint64 value, qint64 lower, q
     label_ = new StepperLabel(this);
     // Digits of equal width keep the label from jittering as the number changes.
     label_->setFont(Fonts::tabular(12));
-    label_->setText(label);
     minus_ = new StudioButton(QString(), StudioButtonStyle::Weight::quiet, this);
     plus_ = new StudioButton(QString(), StudioButtonStyle::Weight::quiet, this);
     minus_->setSymbol(QStringLiteral("minus"));
     plus_->setSymbol(QStringLiteral("plus"));
-    minus_->setAccessibleName(QStringLiteral("Less"));
-    plus_->setAccessibleName(QStringLiteral("More"));
+    setLabel(label);
     for (StudioButton* b : {minus_, plus_}) b->setFixedSize(12 + 12, 14 + 10);
     row->addWidget(label_);
     row->addWidget(minus_);
@@ -305,7 +313,13 @@ void StudioStepper::setValue(qint64 value) {
     refresh();
 }
 
-void StudioStepper::setLabel(const QString& label) { label_->setText(label); }
+void StudioStepper::setLabel(const QString& label) {
+    label_->setText(label);
+    // "More" alone says nothing of what grows: each button reads with the label it changes, which
+    // also tells the value ("More, Count-in 2 bars").
+    minus_->setAccessibleName(label.isEmpty() ? QStringLiteral("Less") : QStringLiteral("Less, ") + label);
+    plus_->setAccessibleName(label.isEmpty() ? QStringLiteral("More") : QStringLiteral("More, ") + label);
+}
 
 void StudioStepper::refresh() {
     // A step that is not positive moves nothing, so both buttons stay off.

@@ -21,6 +21,9 @@ public:
     explicit StudioMenu(const QString& value = {}, std::optional<double> width = std::nullopt, QWidget* parent = nullptr);
     void setValue(const QString& value);
     QString value() const { return text(); }
+    // What the menu chooses, read before the value it shows ("Beats per bar, 4"): a face that shows
+    // only a value ("4", "Out 1") says nothing of what it is for.
+    void setAccessibleLabel(const QString& label);
     void setFixedFaceWidth(std::optional<double> width);
     void setContent(std::function<void(QMenu&)> content);
     // The value as drawn: shortened in the middle to the room the face has.
@@ -35,7 +38,9 @@ protected:
 
 private:
     void open();
+    void nameForReaders();
     std::optional<double> width_;
+    QString accessibleLabel_;
     std::function<void(QMenu&)> content_;
 };
 

@@ -6,9 +6,13 @@
 #include "OxbaneStudio/Views/EQ/EQGraph.h"
 #include "OxbaneStudio/Views/Theme/Fonts.h"
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
+#include "OxbaneStudio/Views/Shell/ControlKeys.h"
 #include "Platform/ViewKit/AccessibleControl.h"
+#include "Platform/ViewKit/FocusMark.h"
 
+#include <QAccessible>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -31,18 +35,32 @@ QString widthText(double octaves) { return QString::asprintf("%.1f oct", octaves
 
 } // namespace
 
-// What assistive technology finds in place of the graph: per band a frequency slider (0 … 1 over
-// the three decades) and, for shelves and bells, a gain slider (−18 … +18 dB), each writing through
-// the editor like a drag.
+// What assistive technology and the keyboard find in place of the graph: per band a frequency slider
+// (0 … 1 over the three decades) that is the band's point, and, for shelves and bells, a gain slider
+// (−18 … +18 dB), each writing through the editor like a drag. Tab walks the points low to high, as
+// they stand; on a point Left and Right move its frequency, Up and Down its gain, and each move is
+// told to a listening reader as the slider's new value.
 class EQBandSlider : public QWidget, public Platform::ViewKit::AccessibleControl {
 public:
     EQBandSlider(EQEditor& editor, QWidget* parent, size_t band, bool gain)
         : QWidget(parent), editor_(editor), band_(band), gain_(gain) {
         setObjectName(gain ? QStringLiteral("EQBandGain") : QStringLiteral("EQBandFrequency"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
-        setGeometry(0, 0, 1, 1);
+        if (gain) {
+            setGeometry(0, 0, 1, 1);
+        } else {
+            // The point: a disc's square, that the keyboard reaches and the focus ring goes round.
+            setFixedSize(2 * pointRadius, 2 * pointRadius);
+            setFocusPolicy(Qt::TabFocus);
+            Platform::ViewKit::FocusMark::wears(this);
+            Platform::ViewKit::FocusMark::setCornerRadius(this, pointRadius);
+            ControlKeys::takesArrows(this);
+        }
         Platform::ViewKit::AccessibleControl::install();
     }
+    static constexpr int pointRadius = 10;
+
+    size_t band() const { return band_; }
     QString accessibleLabel() const override {
         const EQShape shape = editor_.binding().shape();
         if (band_ >= shape.bands.size()) return {};
@@ -71,6 +89,20 @@ public:
             if (RuruvavOzed::isCut(band.kind)) band.on = true;
         }
         editor_.set(int(band_), band);
+    }
+    // Tells a listening reader the slider's value as it is now.
+    void sayValue() {
+        QAccessibleValueChangeEvent changed(this, accessibleCurrent());
+        QAccessible::updateAccessibility(&changed);
+    }
+
+protected:
+    void focusInEvent(QFocusEvent* event) override {
+        editor_.select(int(band_));
+        QWidget::focusInEvent(event);
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (gain_ || !editor_.nudge(int(band_), event->key())) QWidget::keyPressEvent(event);
     }
 
 private:
@@ -217,8 +249,16 @@ EQEditor::EQEditor(EQBinding binding, double sampleRate, QWidget* parent)
     column->addWidget(graph_);
     const EQShape initial = binding_.shape();
     for (size_t i = 0; i < initial.bands.size(); ++i) {
-        new EQBandSlider(*this, graph_, i, false);
-        if (!RuruvavOzed::isCut(initial.bands[i].kind)) new EQBandSlider(*this, graph_, i, true);
+        // Each point stands in a strip as tall as the graph: the strips side by side read left to
+        // right, low to high, wherever the points' levels put them.
+        auto* strip = new QWidget(graph_);
+        strip->setAttribute(Qt::WA_TransparentForMouseEvents);
+        strip->setFocusPolicy(Qt::NoFocus);
+        points_.push_back(new EQBandSlider(*this, strip, i, false));
+        if (!RuruvavOzed::isCut(initial.bands[i].kind))
+            gains_.push_back(new EQBandSlider(*this, graph_, i, true));
+        else
+            gains_.push_back(nullptr);
     }
 
     auto* detail = new QHBoxLayout;
@@ -246,6 +286,7 @@ EQEditor::EQEditor(EQBinding binding, double sampleRate, QWidget* parent)
     width_->setRange(EQShape::widthRange.lower, EQShape::widthRange.upper);
     width_->setFixedWidth(110);
     width_->setToolTip(QStringLiteral("How wide the bell is, in octaves"));
+    width_->setName(QStringLiteral("Width"));
     connect(width_, &StudioSlider::valueEdited, this, [this](double value) {
         const EQShape shape = binding_.shape();
         const int i = std::min<int>(selected_, int(shape.bands.size()) - 1);
@@ -323,8 +364,45 @@ void EQEditor::set(int index, const EQBand& band) {
     if (index < 0 || index >= int(copy.bands.size())) return;
     copy.bands[size_t(index)] = band;
     copy.normalize();
-    if (copy != binding_.shape()) binding_.setShape(copy);
+    const bool changed = copy != binding_.shape();
+    if (changed) binding_.setShape(copy);
     follow();
+    if (changed && size_t(index) < points_.size()) {
+        points_[size_t(index)]->sayValue();
+        if (EQBandSlider* gain = gains_[size_t(index)]) gain->sayValue();
+    }
+}
+
+std::vector<QWidget*> EQEditor::points() const { return {points_.begin(), points_.end()}; }
+
+void EQEditor::select(int index) {
+    if (index == selected_) return;
+    selected_ = index;
+    follow();
+}
+
+bool EQEditor::nudge(int index, int key) {
+    const EQShape shape = binding_.shape();
+    if (index < 0 || index >= int(shape.bands.size())) return false;
+    EQBand band = shape.bands[size_t(index)];
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        const double x = EQGraph::x(band.frequency, 1) + (key == Qt::Key_Right ? frequencyStep : -frequencyStep);
+        band.frequency = 20 * std::pow(1000.0, std::clamp(x, 0.0, 1.0));
+        if (RuruvavOzed::isCut(band.kind)) band.on = true;
+        break;
+    }
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (RuruvavOzed::isCut(band.kind)) return false;
+        band.gain = std::round((band.gain + (key == Qt::Key_Up ? gainStep : -gainStep)) * 10) / 10 + 0.0;
+        break;
+    default: return false;
+    }
+    selected_ = index;
+    set(index, band);
+    return true;
 }
 
 void EQEditor::resetBand(int index) {
@@ -412,6 +490,14 @@ void EQEditor::follow() {
     widthText_->setText(widthText(band.width));
     const EQShape& flat = EQShape::flat();
     reset_->setEnabled(any && size_t(i) < flat.bands.size() && band != flat.bands[size_t(i)]);
+    width_->setName(bandName_->text() + QStringLiteral(" width"));
+    for (EQBandSlider* pointView : points_) {
+        if (pointView->band() >= shape.bands.size()) continue;
+        const QPointF at = point(shape.bands[pointView->band()]);
+        const int r = EQBandSlider::pointRadius;
+        pointView->parentWidget()->setGeometry(int(std::lround(at.x())) - r, 0, 2 * r, int(H));
+        pointView->move(0, int(std::lround(at.y())) - r);
+    }
     graph_->update();
 }
 

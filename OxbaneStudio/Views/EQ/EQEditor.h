@@ -11,9 +11,11 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace OxbaneStudio {
 
+class EQBandSlider;
 class StudioButton;
 class StudioSlider;
 class StudioText;
@@ -59,12 +61,20 @@ public:
     static double gainAt(double y);
     // The readout shown beside a dragged band.
     static QString readout(const RuruvavOzed::EQBand& band);
+    // A point's move by one arrow key: a sixtieth of the three decades across, a half decibel up or down.
+    static constexpr double frequencyStep = 1.0 / 60;
+    static constexpr double gainStep = 0.5;
+    // The keyboard's stops for the eight points, low to high.
+    std::vector<QWidget*> points() const;
 
 private:
     friend class EQGraphView;
     friend class EQBandSlider;
 
     void set(int index, const RuruvavOzed::EQBand& band);
+    void select(int index);
+    // Moves band `index` as the arrow `key` does; false for a key that moves nothing.
+    bool nudge(int index, int key);
     void resetBand(int index);
     void press(QPointF at);
     void drag(QPointF at, bool widthOnly);
@@ -92,6 +102,8 @@ private:
     StudioSlider* width_;
     StudioText* widthText_;
     StudioButton* reset_;
+    std::vector<EQBandSlider*> points_;
+    std::vector<EQBandSlider*> gains_;  // none for a cut
 };
 
 } // namespace OxbaneStudio

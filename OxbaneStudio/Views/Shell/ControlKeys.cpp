@@ -3,6 +3,7 @@
 #include "Platform/ViewKit/FocusMark.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
@@ -22,6 +23,32 @@ bool presses(KeyPress::Key key)
 bool arrow(KeyPress::Key key) { return key == KeyPress::Key::left || key == KeyPress::Key::right; }
 
 bool isReturn(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
+// What a reader hears as something to press or open: a button, and as well a hand-drawn control that
+// is none of Qt's buttons but reads as one (a chat's row, a tab, a list's row).
+bool pressable(const QWidget* focus)
+{
+    if (qobject_cast<const QAbstractButton*>(focus))
+        return true;
+    const QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(const_cast<QWidget*>(focus));
+    if (!accessible)
+        return false;
+    switch (accessible->role()) {
+    case QAccessible::Button:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::ListItem:
+    case QAccessible::TreeItem:
+    case QAccessible::PageTab:
+    case QAccessible::Link:
+    case QAccessible::ComboBox:
+    case QAccessible::ButtonMenu:
+    case QAccessible::ButtonDropDown:
+        return true;
+    default:
+        return false;
+    }
+}
 
 class ReturnPresses : public QObject {
 public:
@@ -51,7 +78,7 @@ bool takes(const QWidget* focus, KeyPress::Key key)
     if (!focus || Platform::ViewKit::FocusMark::keyboardFocused() != focus)
         return false;
     if (presses(key))
-        return qobject_cast<const QAbstractButton*>(focus) != nullptr;
+        return pressable(focus);
     if (arrow(key))
         return focus->property(arrowsProperty).toBool();
     return false;

@@ -2,8 +2,8 @@
 // Which keys belong to the control the keyboard is on rather than to the studio's one-key commands.
 //
 // Tab and Shift+Tab walk every control of a screen. Once Tab has put the keyboard on a control (it wears
-// the focus ring), the keys that act on such a control are its own: Space and Return press a button or
-// open a menu, the arrows turn a knob or move a fader. A control a click left the keyboard on keeps no
+// the focus ring), the keys that act on such a control are its own: Space and Return press a button,
+// open a menu or a list's row (a chat in the chat list), the arrows turn a knob or move a fader. A control a click left the keyboard on keeps no
 // key from the transport: the pointer, not the keyboard, was being used, and Space still plays.
 
 #include "OxbaneStudio/Model/Controller/KeyPress.h"

@@ -1,7 +1,11 @@
 #include "OxbaneStudio/Views/Shell/ReadingOrder.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QGraphicsView>
+#include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QTextEdit>
 #include <QWidget>
 
 #include <algorithm>
@@ -10,10 +14,21 @@ namespace OxbaneStudio::ReadingOrder {
 
 namespace {
 
+constexpr const char* leftOutProperty = "oxbLeftOutOfReadingOrder";
+
+// A scroll area is a frame around what it shows, and nothing to read or press: only those whose
+// content is what takes the keys (a text, a list, a picture of items) are stops.
+bool isFrame(const QWidget* widget)
+{
+    return qobject_cast<const QAbstractScrollArea*>(widget) && !qobject_cast<const QAbstractItemView*>(widget) &&
+           !qobject_cast<const QTextEdit*>(widget) && !qobject_cast<const QPlainTextEdit*>(widget) &&
+           !qobject_cast<const QGraphicsView*>(widget);
+}
+
 bool isStop(const QWidget* widget)
 {
     return (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && widget->isEnabled() && !widget->focusProxy() &&
-           !qobject_cast<const QScrollArea*>(widget);
+           !isFrame(widget);
 }
 
 // The shown children of `parent` as they read: sorted by their tops, a child whose top lies above the
@@ -24,7 +39,7 @@ QList<QWidget*> shownChildren(const QWidget* parent)
     for (QObject* object : parent->children())
         if (object->isWidgetType()) {
             auto* child = static_cast<QWidget*>(object);
-            if (!child->isWindow() && child->isVisible())
+            if (!child->isWindow() && child->isVisible() && !child->property(leftOutProperty).toBool())
                 children.append(child);
         }
     std::stable_sort(children.begin(), children.end(), [](const QWidget* a, const QWidget* b) {
@@ -54,6 +69,12 @@ void collect(const QWidget* parent, QList<QWidget*>& out)
 }
 
 } // namespace
+
+void leaveOut(QWidget* widget)
+{
+    if (widget)
+        widget->setProperty(leftOutProperty, true);
+}
 
 QList<QWidget*> stops(QWidget* root)
 {

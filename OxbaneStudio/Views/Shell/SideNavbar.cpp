@@ -4,6 +4,7 @@
 #include "OxbaneStudio/Views/Theme/Fonts.h"
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
 #include "OxbaneStudio/Views/Tracks/SourceIcon.h"
+#include "Platform/ViewKit/AccessibleControl.h"
 #include "Platform/ViewKit/Shapes.h"
 
 #include <QAccessible>
@@ -52,17 +53,19 @@ private:
     QString text_;
 };
 
-// Screen readers hear a square as a button that is selected while its section is shown.
-class NavSquareAccessible : public QAccessibleWidget {
+// Screen readers hear a square as a toggle button that is pressed (and selected) while its section is shown.
+class NavSquareAccessible : public Platform::ViewKit::AccessibleToggle {
 public:
-    explicit NavSquareAccessible(NavSquare* square) : QAccessibleWidget(square, QAccessible::Button), square_(square) {}
+    explicit NavSquareAccessible(NavSquare* square) : AccessibleToggle(square), square_(square) {}
     QAccessible::State state() const override
     {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.selected = square_->style().selected;
+        QAccessible::State state = AccessibleToggle::state();
         state.disabled = !square_->active();
         return state;
     }
+
+protected:
+    bool isOn() const override { return square_->style().selected; }
 
 private:
     NavSquare* square_;
@@ -114,6 +117,7 @@ void NavSquare::setStyle(NavSquareStyle style)
         state.selected = true;
         QAccessibleStateChangeEvent event(this, state);
         QAccessible::updateAccessibility(&event);
+        Platform::ViewKit::AccessibleControl::toggled(this);
     }
     update();
 }

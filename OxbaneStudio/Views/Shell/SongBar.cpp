@@ -56,6 +56,8 @@ SongBar::SongBar(AppModel& model, QWidget* parent) : QWidget(parent), model_(mod
 
     tempo_ = new QLineEdit;
     tempo_->setObjectName(QStringLiteral("Tempo"));
+    // Its label ("BPM") stands beside it as a picture of text: the field says it itself.
+    tempo_->setAccessibleName(QStringLiteral("Tempo, BPM"));
     studioField(tempo_, 13, QFont::Normal, true);
     tempo_->setAlignment(Qt::AlignRight);
     tempo_->setFixedWidth(70);
@@ -69,8 +71,10 @@ SongBar::SongBar(AppModel& model, QWidget* parent) : QWidget(parent), model_(mod
     for (int n : {4, 8}) units << StudioPicker::Option{n, QString::number(n)};
     numerator_ = new StudioPicker(beats, 4, 50.0);
     numerator_->setObjectName(QStringLiteral("Numerator"));
+    numerator_->setAccessibleLabel(QStringLiteral("Beats per bar"));
     denominator_ = new StudioPicker(units, 4, 46.0);
     denominator_->setObjectName(QStringLiteral("Denominator"));
+    denominator_->setAccessibleLabel(QStringLiteral("Beat unit"));
     signatureGroup_ = hgroup(4, {numerator_, mutedLabel(QStringLiteral("/")), denominator_});
     signatureGroup_->setObjectName(QStringLiteral("SignatureGroup"));
 

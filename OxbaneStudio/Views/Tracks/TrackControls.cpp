@@ -146,7 +146,6 @@ TrackControls::TrackControls(AppModel& model, EffectsRack& rack, std::int64_t id
     name_->setObjectName(QStringLiteral("TrackName"));
     studioField(name_, 12);
     name_->setPlaceholderText(QStringLiteral("Track ") + QString::number(id_));
-    name_->setAccessibleName(QStringLiteral("Track name"));
     source_ = new SourceMenu(model_, now, [this] { name_->setFocus(Qt::OtherFocusReason); });
     first->addWidget(source_);
     first->addWidget(name_, 1);
@@ -186,16 +185,13 @@ TrackControls::TrackControls(AppModel& model, EffectsRack& rack, std::int64_t id
     arm->setFocusPolicy(Qt::TabFocus);
     arm_ = arm;
     arm_->setToolTip(QStringLiteral("Arm for recording. Shift-click to arm more tracks for the same pass."));
-    arm_->setAccessibleName(QStringLiteral("Arm"));
     connect(arm_, &QAbstractButton::clicked, this, [this, arm] { model_.arm(id_, additive(arm->modifiers())); });
     mute_ = chip(QStringLiteral("Mute"), palette.warn);
     mute_->setToolTip(QStringLiteral("Mute"));
-    mute_->setAccessibleName(QStringLiteral("Mute"));
     connect(mute_, &QAbstractButton::clicked, this, [this] { write([](Track& t) { t.muted = !t.muted; }); });
     solo_ = chip(QStringLiteral("Solo"), palette.accent);
     solo_->setSymbol(QStringLiteral("headphones"));
     solo_->setToolTip(QStringLiteral("Solo"));
-    solo_->setAccessibleName(QStringLiteral("Solo"));
     connect(solo_, &QAbstractButton::clicked, this, [this] { write([](Track& t) { t.solo = !t.solo; }); });
     for (QWidget* w : {static_cast<QWidget*>(arm_), static_cast<QWidget*>(mute_), static_cast<QWidget*>(solo_)})
         second->addWidget(w);
@@ -271,6 +267,7 @@ void TrackControls::follow()
     if (name_->text() != name && !(name_->hasFocus() && name_->text().trimmed() == name.trimmed()))
         name_->setText(name);
     input_->setValue(QStringLiteral("In ") + QString::number(now.input + 1));
+    nameControls(now);
     board_->setTrack(now);
     eq_->setTrack(now);
     arm_->setOn(now.armed);
@@ -282,6 +279,39 @@ void TrackControls::follow()
     room_->setValue(now.room);
     plate_->setValue(now.plate);
     level_->setValue(now.level);
+}
+
+QString TrackControls::accessibleContext(const Track& track)
+{
+    const QString number = QString::number(track.id);
+    const QString name = QString::fromStdString(track.name).trimmed();
+    // A track still under the name it was given reads once: "track 2", not "track 2 Track 2".
+    if (name.isEmpty() || name.compare(QStringLiteral("Track ") + number, Qt::CaseInsensitive) == 0)
+        return QStringLiteral("track ") + number;
+    return QStringLiteral("track ") + number + u' ' + name;
+}
+
+void TrackControls::nameControls(const Track& now)
+{
+    // Every track's controls look alike: each says whose it is, as a reader that walks from one
+    // track's Solo to the next track's Arm could not tell otherwise.
+    const QString context = accessibleContext(now);
+    const auto name = [&context](QWidget* control, const QString& label) {
+        const QString named = label + QStringLiteral(", ") + context;
+        if (control->accessibleName() != named)
+            control->setAccessibleName(named);
+    };
+    name(source_, QStringLiteral("Source"));
+    name(name_, QStringLiteral("Track name"));
+    name(input_, input_->value());
+    name(board_, QStringLiteral("Board"));
+    name(eq_, QStringLiteral("EQ"));
+    name(arm_, QStringLiteral("Arm"));
+    name(mute_, QStringLiteral("Mute"));
+    name(solo_, QStringLiteral("Solo"));
+    for (Platform::ViewKit::AccessibleControl* control :
+         std::initializer_list<Platform::ViewKit::AccessibleControl*>{pan_, room_, plate_, level_})
+        control->setAccessibleContext(context);
 }
 
 void TrackControls::buildInputMenu(QMenu& menu) const

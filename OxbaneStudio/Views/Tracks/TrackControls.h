@@ -43,6 +43,8 @@ public:
     void buildContextMenu(QMenu& menu) const;
     // "Remove Track and 3 Takes…".
     static QString removeTitle(std::int64_t takes);
+    // Whose a control is, said after its label: "track 2 Guitar", or "track 2" for an unnamed track.
+    static QString accessibleContext(const RuruvavOzed::Track& track);
     // Whether Shift or Alt held at a click arms in addition to the armed tracks.
     static bool additive(Qt::KeyboardModifiers modifiers);
 
@@ -68,6 +70,7 @@ protected:
 
 private:
     void follow();
+    void nameControls(const RuruvavOzed::Track& now);
     // Changes this track as the song holds it now; the track becomes the last touched and its input
     // remembers its name and icon.
     void write(const std::function<void(RuruvavOzed::Track&)>& change);

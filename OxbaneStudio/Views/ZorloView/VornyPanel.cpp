@@ -85,6 +85,9 @@ VornyPanel::VornyPanel(VornChatStore& store, QWidget* parent)
     filter_ = new QLineEdit(filterBox);
     filter_->setObjectName(QStringLiteral("panel.vorny.filter"));
     filter_->setPlaceholderText(QStringLiteral("Filter chats"));
+    // A placeholder is gone once the field holds text, and Qt's bridge reads it as the description
+    // only: the field is named by it all the same.
+    filter_->setAccessibleName(QStringLiteral("Filter chats"));
     filter_->setFrame(false);
     filter_->setFont(Fonts::system(12));
     chromeField(filter_, Chrome::text, Chrome::muted);

@@ -1,5 +1,6 @@
 #include "OxbaneStudio/Views/ZorloView/ZorloFaceLeaving.h"
 
+#include "OxbaneStudio/Views/Shell/ReadingOrder.h"
 #include "VornDocKit/Renderer/VornDocRowChunks.h"
 
 #include <QAccessible>
@@ -81,7 +82,8 @@ void leaveInSlices(QWidget* face, const QList<QObject*>& hearsFrom)
     auto leaving = std::make_shared<Leaving>();
     leaving->face = face;
     leaving->documents = VornDocKit::VornDocRowChunks::stopEveryUnder(face);
-    // Out of sight and out of reach at once, without a walk of what it holds.
+    // Out of sight and out of reach at once, without a walk of what it holds: Tab passes it by from now.
+    ReadingOrder::leaveOut(face);
     // The keyboard goes back to the window, not to nothing: a window whose focus is cleared while a
     // popup stands is left without the keyboard once the popup closes.
     if (QWidget* focus = QApplication::focusWidget(); focus && face->isAncestorOf(focus))

@@ -217,6 +217,57 @@ TEST(EQEditor, FlatResetAndBypass) {
     EXPECT_FALSE(b.editor.widthSlider()->isVisibleTo(&b.editor));
 }
 
+// The keyboard shapes the curve: Tab walks the eight points low to high (the first Tab from the header's
+// Flat), Right and Left move a point's frequency, Up and Down its gain; a cut's point moves and
+// switches the cut in, and its gain stays. The reached point wears the focus ring, grabbed both ways.
+TEST(EQEditor, TabReachesEachPointAndTheArrowsMoveIt) {
+    Platform::ViewKit::FocusMark::install();
+    Bench b;
+    b.editor.show();
+    b.editor.activateWindow();
+    StudioTest::settle();
+    b.editor.bypassChip()->setFocus(Qt::TabFocusReason);
+    QStringList reached;
+    for (int i = 0; i < 12; ++i) {
+        user::key(Qt::Key_Tab);
+        if (auto* control = dynamic_cast<Platform::ViewKit::AccessibleControl*>(QApplication::focusWidget()))
+            reached << control->accessibleLabel();
+    }
+    EXPECT_EQ(reached.mid(0, 8), (QStringList{"Low cut frequency", "Low shelf frequency", "Bell 1 frequency",
+                                              "Bell 2 frequency", "Bell 3 frequency", "Bell 4 frequency",
+                                              "High shelf frequency", "High cut frequency"}));
+
+    const auto point = [&](size_t band) { return b.editor.points()[band]; };
+    point(0)->setFocus(Qt::TabFocusReason);
+    user::key(Qt::Key_Tab);
+    StudioTest::settle();
+    EXPECT_EQ(b.editor.selected(), 1) << "the point the keyboard is on is the band shown below the graph";
+    EXPECT_EQ(Platform::ViewKit::FocusMark::markedWidget(), point(1));
+    ASSERT_NO_FATAL_FAILURE(grabEditor(&b.editor, "point-on-the-keyboard"));
+    const EQBand before = b.shape.bands[1];
+    struct Press {
+        Qt::Key key;
+        double frequencySteps, gain;
+    };
+    for (const Press& press : {Press{Qt::Key_Right, 1, 0}, Press{Qt::Key_Up, 1, EQEditor::gainStep},
+                               Press{Qt::Key_Up, 1, 2 * EQEditor::gainStep}, Press{Qt::Key_Left, 0, 2 * EQEditor::gainStep},
+                               Press{Qt::Key_Down, 0, EQEditor::gainStep}}) {
+        user::key(press.key);
+        EXPECT_NEAR(EQGraph::x(b.shape.bands[1].frequency, 1),
+                    EQGraph::x(before.frequency, 1) + press.frequencySteps * EQEditor::frequencyStep, 1e-9) << press.key;
+        EXPECT_DOUBLE_EQ(b.shape.bands[1].gain, before.gain + press.gain) << press.key;
+    }
+    EXPECT_EQ(QApplication::focusWidget(), point(1)) << "the point keeps the keyboard as it moves";
+
+    point(0)->setFocus(Qt::TabFocusReason);
+    const double cutGain = b.shape.bands[0].gain;
+    user::key(Qt::Key_Up);
+    EXPECT_EQ(b.shape.bands[0].gain, cutGain) << "a cut has no gain to raise";
+    EXPECT_FALSE(b.shape.bands[0].on);
+    user::key(Qt::Key_Right);
+    EXPECT_TRUE(b.shape.bands[0].on) << "moving a cut switches it in, as a drag does";
+}
+
 TEST(EQEditor, BandsAreSlidersForAssistiveTechnology) {
     Bench b;
     std::vector<Platform::ViewKit::AccessibleControl*> sliders;

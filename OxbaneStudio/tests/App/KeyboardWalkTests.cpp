@@ -103,7 +103,7 @@ struct KeyboardWalk : ::testing::Test {
 // The stops every screen of a song starts with: the side navigation, the song bar and the transport
 // bar. (The tempo and the metre are locked once a take is recorded: disabled, they are no stops.)
 const QStringList barStops{"Songs", "Tracks", "Mix", "Tuner", "FX", "Zorlo", "Interface", "Exports", "Settings",
-                           "Song name", "Less", "More", "Key", "Back to bar 1", "Play", "Record", "Click",
+                           "Song name", "Less, Count-in 2 bars", "More, Count-in 2 bars", "Key", "Back to bar 1", "Play", "Record", "Click",
                            "Click sound", "Click level", "Out 1–2", "Import", "Export"};
 
 // The stops' names, but for the Interface screen's fold of quiet inputs ("No signal, 2 inputs"),
@@ -137,9 +137,11 @@ TEST_F(KeyboardWalk, TabAndShiftTabReachEveryControlOfEachScreenInReadingOrder)
     };
     const Screen screens[] = {
         {"Tracks", StudioSection::tracks,
-         barStops + QStringList{"Split", "Source", "Track name", "In 1", "Board", "EQ", "Arm", "Mute", "Solo", "Pan",
-                                "Room send", "Plate send", "Playback level", "Timeline", "Add track", "Notes", "Delete last take"},
-         {"Songs", "Arm", "Pan", "Playback level", "Timeline", "Source"}},
+         barStops + QStringList{"Split", "Source, track 1", "Track name, track 1", "In 1, track 1", "Board, track 1",
+                                "EQ, track 1", "Arm, track 1", "Mute, track 1", "Solo, track 1", "Pan, track 1",
+                                "Room send, track 1", "Plate send, track 1", "Playback level, track 1", "Timeline",
+                                "Add track", "Notes", "Delete last take"},
+         {"Songs", "Arm, track 1", "Pan, track 1", "Playback level, track 1", "Timeline", "Source, track 1"}},
         {"Mix", StudioSection::mix,
          barStops + QStringList{"Rides", "Export", "Pan", "Room", "Plate", "Level", "Mute", "Solo", "Drum bus on", "Glue",
                                 "Attack", "Release", "Low", "Mid", "High", "Gain", "Decay", "Tone", "Drift", "Mix",
@@ -193,18 +195,22 @@ TEST_F(KeyboardWalk, TheKeysActOnTheControlTabReached)
     AppModel& model = app->model();
     const auto track = [&] { return model.doc->song.tracks.front(); };
 
-    ASSERT_NO_FATAL_FAILURE(tabTo("Arm"));
+    ASSERT_NO_FATAL_FAILURE(tabTo("Arm, track 1"));
     const bool armed = track().armed;
     user::key(Qt::Key_Space);
     EXPECT_NE(track().armed, armed) << "Space arms the track";
     EXPECT_FALSE(model.isPlaying) << "and plays nothing";
+    // A reader hears it as a toggle that is pressed now.
+    const QAccessible::State arm = QAccessible::queryAccessibleInterface(QApplication::focusWidget())->state();
+    EXPECT_TRUE(arm.checkable);
+    EXPECT_EQ(bool(arm.checked), track().armed);
     user::key(Qt::Key_Tab);
-    ASSERT_EQ(stopName(QApplication::focusWidget()), "Mute");
+    ASSERT_EQ(stopName(QApplication::focusWidget()), "Mute, track 1");
     user::key(Qt::Key_Return);
     EXPECT_TRUE(track().muted) << "Return mutes";
     EXPECT_FALSE(model.isPlaying);
 
-    ASSERT_NO_FATAL_FAILURE(tabTo("Pan"));
+    ASSERT_NO_FATAL_FAILURE(tabTo("Pan, track 1"));
     const std::int64_t playhead = model.live->playhead;
     user::key(Qt::Key_Right);
     EXPECT_GT(track().pan, 0) << "Right turns the pan knob";
@@ -212,7 +218,7 @@ TEST_F(KeyboardWalk, TheKeysActOnTheControlTabReached)
     user::key(Qt::Key_Left);
     EXPECT_LT(track().pan, 0);
     EXPECT_EQ(model.live->playhead, playhead) << "the arrows leave the playhead where it is";
-    ASSERT_NO_FATAL_FAILURE(tabTo("Playback level"));
+    ASSERT_NO_FATAL_FAILURE(tabTo("Playback level, track 1"));
     const double level = track().level;
     user::key(Qt::Key_Left);
     EXPECT_LT(track().level, level) << "Left lowers the level slider";

@@ -21,6 +21,7 @@
 #include "OxbaneStudio/Views/ZorloView/ZorloPlacement.h"
 #include "OxbaneStudio/Views/ZorloView/ZorloView.h"
 #include "OxbaneStudio/Views/Shell/BrandMark.h"
+#include "OxbaneStudio/Views/Shell/ReadingOrder.h"
 #include "VornDocKit/Blocks/Row/VornRow.h"
 
 #include "Platform/ViewKit/AnimationClock.h"
@@ -1004,6 +1005,36 @@ TEST_F(StudioScreen, VisitingALongChatAgainAndAgainKeepsNothingOfTheVisitsBefore
                 *most, int(most - held.begin()) + 1, held.back());
     EXPECT_LT(*most - second, 3.0) << "visit " << (most - held.begin()) + 1 << " held " << *most - second
                                    << " MiB more than the second";
+}
+
+// The chat's face leaving for the chat list is out of Tab's walk the moment it starts to go: Tab reads
+// nothing moved out of the window, whose buttons would act on the chat just left. The list's chat row
+// that Tab reaches opens on Space as on Return, and neither plays the song.
+TEST_F(StudioScreen, TabPassesALeavingFaceByAndAChatRowOpensFromTheKeyboard)
+{
+    store->showThread();
+    const auto chat = store->startChat();
+    chat->setTranscript({ask("Which pickup for the solo?"), answer(QStringLiteral("The bridge one."))});
+    ZorloView screen(model, rack, *store, connection);
+    StudioTest::shown(screen, {760, 620});
+    ASSERT_TRUE(StudioTest::waitUntil([&] { return screen.chatView() != nullptr; }, 10));
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        SCOPED_TRACE(key);
+        user::click(screen.headButton());
+        ASSERT_TRUE(StudioTest::waitUntil([&] { return screen.headButton() && screen.headButton()->showsSheet(); }, 10));
+        user::click(one(*screen.headButton()->sheet(), "studio.zorlo.chats"));
+        // Before the face has gone: what Tab walks stands in the screen.
+        for (QWidget* stop : ReadingOrder::stops(&screen))
+            EXPECT_GE(stop->mapTo(&screen, QPoint()).x(), 0) << stop->objectName().toStdString() << " stands out of sight";
+        ASSERT_TRUE(StudioTest::waitUntil([&] { return one(screen, "panel.vorny.list.row.Today.0"); }, 10));
+        QWidget* row = one(screen, "panel.vorny.list.row.Today.0");
+        for (int i = 0; i < 60 && QApplication::focusWidget() != row; ++i)
+            user::key(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), row) << "Tab never reached the chat's row";
+        user::key(key);
+        ASSERT_TRUE(StudioTest::waitUntil([&] { return screen.face() == "thread"; }, 10)) << "the chat did not open";
+        EXPECT_FALSE(model.isPlaying);
+    }
 }
 
 // Delete Chat from the context menu of the first chat of the list the screen shows.

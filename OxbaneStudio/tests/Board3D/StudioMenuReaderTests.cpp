@@ -183,9 +183,9 @@ TEST_P(ScreenReaderStudioMenus, OpenedFromTheKeyboardItsRowHasTheKeyboardAndEver
 INSTANTIATE_TEST_SUITE_P(
     EveryMenu, ScreenReaderStudioMenus,
     ::testing::Values(
-        MenuCase{"track source", StudioSection::tracks, "SourceMenu", space, "Source",
+        MenuCase{"track source", StudioSection::tracks, "SourceMenu", space, "Source, track 1",
                  {{"separator", "Voice"}, {"menu item", "Vocals", {"focused"}}, {"menu item", "Backing vocals"}}},
-        MenuCase{"track board", StudioSection::tracks, "TrackBoard", space, "Board",
+        MenuCase{"track board", StudioSection::tracks, "TrackBoard", space, "Board, track 1",
                  {{"separator", "FX Board"}, {"menu item", "None", {"focused", "checked"}}, {"separator", ""},
                   {"menu item", "Edit on FX"}, {"menu item", "Print Through Board", {"disabled"}}}},
         MenuCase{"track input", StudioSection::tracks, "TrackInput", space, std::nullopt,

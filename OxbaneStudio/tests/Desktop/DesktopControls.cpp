@@ -1,5 +1,7 @@
 #include "DesktopControls.h"
 
+#include "RuruvavOzed/Song/SongDocument.h"
+
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -87,6 +89,22 @@ bool untilInFolder(const std::filesystem::path& folder, const std::function<bool
     }
     ::close(watch);
     return holds();
+}
+
+std::filesystem::path makeThreeTrackSong(const std::string& test, const std::string& device, const std::string& second)
+{
+    const std::filesystem::path songs = std::filesystem::path(OXB_TEST_TMP) / (test + "-songs");
+    std::filesystem::remove_all(songs);
+    std::filesystem::create_directories(songs);
+    auto document = RuruvavOzed::SongDocument::create(songs / "Night Drive.talvek", "Night Drive");
+    document.song.addTrack();
+    document.song.addTrack();
+    if (!second.empty())
+        document.song.tracks[1].name = second;
+    if (!device.empty())
+        document.song.deviceUID = device;
+    document.save();
+    return document.url;
 }
 
 } // namespace OxbaneStudioDesktop

@@ -44,6 +44,11 @@ void expectGone(StudioProcess& studio, const std::string& name);
 // printed no crash on the way.
 void expectCleanExit(StudioProcess& studio, int status);
 
+// A song "Night Drive" of three tracks in a folder of the test's own (made anew), on `device` when
+// given, its second track named `second` when given; where its document is.
+std::filesystem::path makeThreeTrackSong(const std::string& test, const std::string& device = {},
+                                         const std::string& second = {});
+
 // Waits until `holds()`, looked at again at each change to the entries of `folder` (made, renamed,
 // removed); false when `limit` passed first.
 bool untilInFolder(const std::filesystem::path& folder, const std::function<bool()>& holds, std::chrono::milliseconds limit);

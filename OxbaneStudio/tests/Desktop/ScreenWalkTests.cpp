@@ -12,6 +12,7 @@
 #include "LoopProbe.h"
 #include "LoopbackModelServer.h"
 #include "QuitTime.h"
+#include "ReaderEar.h"
 #include "ScreenChange.h"
 
 #include "OxbaneStudio/tests/Model/EffectsHost/lv2/TestBundle.h"
@@ -62,7 +63,7 @@ struct Screen {
     std::chrono::milliseconds watched = 2s;
 };
 const Screen screens[] = {
-    {"Songs", "Open Song…"},     {"Tracks", "EQ"},   {"Mix", "Match the master to the target"},
+    {"Songs", "Open Song…"},     {"Tracks", "EQ, track 1"},   {"Mix", "Match the master to the target"},
     {"Tuner", "Tuning"},         {"FX", "New pedal", 8s}, {"Zorlo", "Model"},
     {"Interface", "CLOCK AND LATENCY"}, {"Exports", "No loudness target"},
 };
@@ -87,19 +88,7 @@ protected:
     }
 
     // A song of three tracks in a folder of the test's own, on `device` when given.
-    fs::path makeSong(const std::string& test, const std::string& device = {})
-    {
-        const fs::path songs = fs::path(OXB_TEST_TMP) / (test + "-songs");
-        fs::remove_all(songs);
-        fs::create_directories(songs);
-        auto document = RuruvavOzed::SongDocument::create(songs / "Night Drive.talvek", "Night Drive");
-        document.song.addTrack();
-        document.song.addTrack();
-        if (!device.empty())
-            document.song.deviceUID = device;
-        document.save();
-        return document.url;
-    }
+    fs::path makeSong(const std::string& test, const std::string& device = {}) { return makeThreeTrackSong(test, device); }
 
     std::unique_ptr<StudioProcess> start(const std::string& test, const fs::path& song,
                                          std::vector<std::string> environment = {})
@@ -242,7 +231,7 @@ protected:
         // The EQ popover of the first track, closed with Escape.
         ASSERT_NO_FATAL_FAILURE(showScreen(studio, screens[1]));
         ScreenBox curve;
-        ASSERT_NO_FATAL_FAILURE(clickControlFor(studio, "EQ", "EQ curve", curve));
+        ASSERT_NO_FATAL_FAILURE(clickControlFor(studio, "EQ, track 1", "EQ curve", curve));
         ASSERT_TRUE(pressKey("Escape"));
         ASSERT_NO_FATAL_FAILURE(expectGone(studio, "EQ curve"));
 
@@ -268,18 +257,17 @@ protected:
         ASSERT_NO_FATAL_FAILURE(expectGone(studio, "Stop"));
 
         // The keyboard alone arms the first track: Tab walks to its Arm, Space arms it and plays
-        // nothing, Space again disarms it.
-        bool reached = false;
-        for (int stop = 0; stop < 60 && !reached; ++stop) {
-            ASSERT_TRUE(pressKey("Tab"));
-            reached = accessibleFocused(studio.pid(), "Arm", std::nullopt, 2s);
-        }
-        ASSERT_TRUE(reached) << "Tab never reached the first track's Arm";
-        ASSERT_TRUE(pressKey("space"));
-        EXPECT_TRUE(accessibleFocusedAndSelected(studio.pid(), "Arm", true, 10s)) << "Space did not arm the track";
+        // nothing, Space again disarms it; a listening reader hears it by its track and each change.
+        const Hearing arming = hear(studio, {"until:Tab:Arm, track 1:1:60", "space"});
+        ASSERT_TRUE(arming.reached) << "Tab never reached the first track's Arm " << arming.complaint;
+        EXPECT_TRUE(arming.told("Arm, track 1", "checked", true, "space")) << "Space armed nothing a reader heard:\n"
+                                                                         << arming.transcript();
+        EXPECT_TRUE(accessibleFocusedAndSelected(studio.pid(), "Arm, track 1", true, 10s)) << "Space did not arm the track";
         ASSERT_NO_FATAL_FAILURE(expectGone(studio, "Stop"));
-        ASSERT_TRUE(pressKey("space"));
-        EXPECT_TRUE(accessibleFocusedAndSelected(studio.pid(), "Arm", false, 10s)) << "Space did not disarm it";
+        const Hearing disarming = hear(studio, {"space"});
+        EXPECT_TRUE(disarming.told("Arm, track 1", "checked", false, "space")) << "Space disarmed nothing a reader heard:\n"
+                                                                             << disarming.transcript();
+        EXPECT_TRUE(accessibleFocusedAndSelected(studio.pid(), "Arm, track 1", false, 10s)) << "Space did not disarm it";
 
         // A chat: asked for once, then found again in Chats and opened from there.
         ASSERT_NO_FATAL_FAILURE(showScreen(studio, screens[5]));

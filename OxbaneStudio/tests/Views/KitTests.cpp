@@ -197,7 +197,10 @@ TEST(StudioStepper, LimitsAndOverflow) {
     stepper.minusButton()->click();
     EXPECT_EQ(stepper.value(), 1);
     EXPECT_FALSE(stepper.minusButton()->isEnabled());
-    EXPECT_EQ(stepper.minusButton()->accessibleName(), QStringLiteral("Less"));
+    // Each button reads with the label it changes, which follows the value.
+    EXPECT_EQ(stepper.minusButton()->accessibleName(), QStringLiteral("Less, 9"));
+    stepper.setLabel(QStringLiteral("Count-in 1 bar"));
+    EXPECT_EQ(stepper.plusButton()->accessibleName(), QStringLiteral("More, Count-in 1 bar"));
 
     constexpr qint64 top = std::numeric_limits<qint64>::max(), bottom = std::numeric_limits<qint64>::min();
     EXPECT_EQ(StudioStepper::more(top - 1, top, 5), top);

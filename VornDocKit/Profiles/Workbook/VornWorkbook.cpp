@@ -77,6 +77,7 @@ void VornWorkbookButton::setOn(bool on)
     on_ = on;
     updateGeometry();
     update();
+    if (kind_ == Kind::wrap) Platform::ViewKit::AccessibleControl::toggled(this);
 }
 
 QFont VornWorkbookButton::font() const

@@ -44,6 +44,9 @@ public:
     QString accessibleLabel() const override { return text(); }
     QString accessibleValueText() const override;
     bool accessibleSelected() const override;
+    // Wrap is an on/off switch: a toggle button, pressed while on.
+    bool accessibleCheckable() const override { return kind_ == Kind::wrap; }
+    bool accessibleChecked() const override { return on_ && kind_ == Kind::wrap; }
 
 protected:
     void paintEvent(QPaintEvent*) override;

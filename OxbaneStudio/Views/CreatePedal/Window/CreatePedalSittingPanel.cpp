@@ -27,8 +27,11 @@ CreatePedalSittingPanel::CreatePedalSittingPanel(CaptureSession& session, QWidge
     setObjectName("sittingPanel");
     noDevice_->setObjectName("sittingNoDevice");
     device_->setObjectName("sittingDevice");
+    device_->setAccessibleLabel(QStringLiteral("Interface"));
     send_->setObjectName("sittingSend");
+    send_->setAccessibleLabel(QStringLiteral("Send, to the pedal"));
     return_->setObjectName("sittingReturn");
+    return_->setAccessibleLabel(QStringLiteral("Return, from the pedal"));
     start_->setObjectName("startSitting");
     connect(device_, &StudioPicker::selectionEdited, this, [this](const QVariant& uid) { pickCaptureDevice(session_, uid); });
     connect(send_, &StudioPicker::selectionEdited, this, [this](const QVariant& channel) { session_.setOutput(channel.toInt()); });

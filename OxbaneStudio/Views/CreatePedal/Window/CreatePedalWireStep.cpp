@@ -50,12 +50,15 @@ CreatePedalWireStep::CreatePedalWireStep(CaptureSession& session, QWidget* paren
 {
     noDevice_->setObjectName("noDevice");
     device_->setObjectName("devicePicker");
+    device_->setAccessibleLabel(QStringLiteral("Interface"));
     rate_->setObjectName("ratePicker");
     rateHint_->setObjectName("rateHint");
     rateLock_->setObjectName("rateLock");
     rateLock_->setSymbol("lock.fill");
     send_->setObjectName("sendPicker");
+    send_->setAccessibleLabel(QStringLiteral("Send, to the pedal"));
     return_->setObjectName("returnPicker");
+    return_->setAccessibleLabel(QStringLiteral("Return, from the pedal"));
     monitor_->setObjectName("monitorPicker");
     clickNote_->setObjectName("clickNote");
     clickWarning_->setObjectName("clickWarning");

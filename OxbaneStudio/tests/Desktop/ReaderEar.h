@@ -1,0 +1,71 @@
+// What a screen reader hears while a desktop test presses keys in the studio: hear_keys.py, a listener
+// on the accessibility bus (object:state-changed, value changes), run beside the keys it presses.
+#pragma once
+
+#include "DesktopSession.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace OxbaneStudioDesktop {
+
+// What the reader heard: the elements that took the keyboard and the changes told, and the stops of
+// the walks.
+struct Heard {
+    std::string after, event, role, name;
+    bool checkable = false, checked = false;
+};
+struct Hearing {
+    std::vector<Heard> heard;
+    std::vector<Heard> stops;
+    bool reached = false;
+    std::string complaint;
+
+    // As a reader says it: "Mute, track 2 Guitar, toggle button, pressed" on arriving, "pressed" or
+    // "not pressed" when a toggle changes, "value changed" for a slider.
+    std::string transcript() const
+    {
+        std::string said;
+        for (const Heard& h : heard) {
+            said += "  [" + h.after + "] " + h.event + ": " + h.name + ", " + h.role;
+            if (h.checkable || h.event.find(":checked") != std::string::npos)
+                said += h.checked ? ", pressed" : ", not pressed";
+            said += "\n";
+        }
+        return said;
+    }
+    std::string walk() const
+    {
+        std::string said;
+        for (size_t i = 0; i < stops.size(); ++i)
+            said += "  " + std::to_string(i + 1) + ". " + stops[i].role + " \"" + stops[i].name + "\"" +
+                    (stops[i].checkable ? (stops[i].checked ? " (pressed)" : " (not pressed)") : "") + "\n";
+        return said;
+    }
+    bool arrivedOn(const std::string& name) const
+    {
+        return std::any_of(heard.begin(), heard.end(), [&](const Heard& h) {
+            return h.event == "object:state-changed:focused" && h.name == name;
+        });
+    }
+    // A change of `state` to `on` told for the element `name` after the key `after`.
+    bool told(const std::string& name, const std::string& state, bool on, const std::string& after) const
+    {
+        const std::string event = "object:state-changed:" + state + (on ? " 1" : " 0");
+        return std::any_of(heard.begin(), heard.end(),
+                           [&](const Heard& h) { return h.event == event && h.name == name && h.after == after; });
+    }
+    bool valueTold(const std::string& name, const std::string& after) const
+    {
+        return std::any_of(heard.begin(), heard.end(), [&](const Heard& h) {
+            return h.event == "object:property-change:accessible-value" && h.name == name && h.after == after;
+        });
+    }
+};
+
+// Presses `steps` (hear_keys.py's words: a key, "until:<key>:<name>:<n>:<max>", "walk:<key>:<max>") in
+// the studio with the listener on the bus, and what it heard.
+Hearing hear(StudioProcess& studio, const std::vector<std::string>& steps);
+
+} // namespace OxbaneStudioDesktop

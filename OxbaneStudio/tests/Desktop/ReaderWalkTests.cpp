@@ -1,0 +1,195 @@
+// The studio walked by the keyboard alone with a screen reader listening, on a desktop: the built
+// executable under a window manager with real X input, a song of three tracks (the second named
+// Guitar) on a JACK server of the test's own, the assistant on a model server on 127.0.0.1, and a
+// listener on the accessibility bus (hear_keys.py) that writes down what a reader hears: each control
+// the keyboard lands on, by its role and name, and each change of state or value the studio sends.
+// Each walk prints its transcript and its Tab stops, which is what a blind guitarist meets.
+
+#include "ChatDesktop.h"
+#include "DesktopTest.h"
+#include "ReaderEar.h"
+
+#include "Platform/Audio/tests/JackTestServer.h"
+#include "RuruvavOzed/Song/SongDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+using namespace OxbaneStudioDesktop;
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr const char* readerJackServer = "oxb-test-reader"; // one name in every run (see JackTestServer)
+
+// Every stop of a walk says what it is: a name a reader can say, and no filler.
+void expectEveryStopNamed(const Hearing& walk, const std::string& where)
+{
+    EXPECT_FALSE(walk.stops.empty()) << where << ": Tab stopped nowhere";
+    for (size_t i = 0; i < walk.stops.size(); ++i) {
+        const Heard& stop = walk.stops[i];
+        EXPECT_FALSE(stop.name.empty()) << where << ": stop " << i + 1 << " (" << stop.role << ") has no name";
+        EXPECT_NE(stop.role, "filler") << where << ": stop " << i + 1 << " \"" << stop.name << "\" is a filler";
+    }
+}
+
+void print(const std::string& title, const std::string& text)
+{
+    std::printf("%s\n%s", title.c_str(), text.c_str());
+    std::fflush(stdout);
+}
+
+class ReaderWalk : public DesktopTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(DesktopTest::SetUp());
+        ASSERT_TRUE(server.listening());
+        jackd = std::make_unique<Platform::Audio::Test::JackTestServer>(
+            readerJackServer, std::vector<std::string>{}, std::vector<std::string>{"-r", "48000", "-p", "256"},
+            fs::path(OXB_TEST_TMP) / "reader-jackd.log");
+        ASSERT_TRUE(jackd->waitUntilUp()) << "the test's JACK server did not start: " << jackd->account();
+    }
+
+    // Three tracks, the second named Guitar, on the test's JACK server.
+    void start(const std::string& test)
+    {
+        song = makeThreeTrackSong(test, std::string("jack:") + readerJackServer, "Guitar");
+        std::vector<std::string> environment = sessionEnvironment();
+        environment.push_back(std::string("JACK_DEFAULT_SERVER=") + readerJackServer);
+        environment.push_back("OXB_AUDIO_BACKENDS=jack");
+        studio = std::make_unique<StudioProcess>(fs::path(OXB_TEST_TMP) / test, std::vector<std::string>{song.string()},
+                                                 environment, modelServerSettings(server));
+        const auto window = watch.waitForMappedWindow("Oxbane Studio", windowLimit, studio->pidfd());
+        ASSERT_TRUE(window.has_value()) << "no window titled \"Oxbane Studio\" was mapped; the studio said:\n"
+                                        << studio->standardError();
+    }
+
+    void quit()
+    {
+        ASSERT_TRUE(pressKey("ctrl+q"));
+        ASSERT_NO_FATAL_FAILURE(expectCleanExit(*studio, studio->waitForEnd(windowLimit)));
+    }
+
+    LoopbackModelServer server;
+    std::unique_ptr<Platform::Audio::Test::JackTestServer> jackd;
+    fs::path song;
+    std::unique_ptr<StudioProcess> studio;
+};
+
+// Tab to the second track's Arm, Space; Tab to its Mute, Space; Tab to its Solo, Space: the reader
+// hears each control by its name and track as the keyboard lands on it and each toggle's new state
+// as it changes, the song plays nothing, and the song holds the track muted and soloed.
+TEST_F(ReaderWalk, ArmingMutingAndSoloingTheSecondTrackIsHeardControlByControl)
+{
+    ASSERT_NO_FATAL_FAILURE(start("reader-toggles"));
+    ASSERT_NO_FATAL_FAILURE(clickControl(*studio, "Tracks"));
+    // The second track's number badge: the rows stand.
+    ScreenBox shown;
+    ASSERT_NO_FATAL_FAILURE(findControl(*studio, "2", shown));
+
+    // The second Arm of the window is the second track's, whatever its name reads.
+    const Hearing hearing = hear(*studio, {"until:Tab:Arm*:2:120", "space", "Tab", "space", "Tab", "space"});
+    print("What the reader heard arming, muting and soloing track 2 by Tab and Space:", hearing.transcript());
+    ASSERT_TRUE(hearing.reached) << "Tab never reached the second track's Arm " << hearing.complaint;
+
+    for (const char* toggle : {"Arm, track 2 Guitar", "Mute, track 2 Guitar", "Solo, track 2 Guitar"}) {
+        SCOPED_TRACE(toggle);
+        EXPECT_TRUE(hearing.arrivedOn(toggle)) << "the keyboard never landed on it by that name";
+        EXPECT_TRUE(hearing.told(toggle, "checked", true, "space")) << "Space pressed it and nothing was told";
+    }
+    ASSERT_NO_FATAL_FAILURE(expectGone(*studio, "Stop")) << "Space on a toggle played the song";
+
+    // The sidebar's squares are toggles too: Space on Songs is heard pressing it and letting Tracks go.
+    const Hearing moved = hear(*studio, {"until:Tab:Songs:1:80", "space"});
+    print("What the reader heard going to Songs by the sidebar:", moved.transcript());
+    ASSERT_TRUE(moved.reached) << "Tab never reached the sidebar's Songs " << moved.complaint;
+    EXPECT_TRUE(moved.told("Songs", "checked", true, "space")) << "the square shown was never told pressed";
+    EXPECT_TRUE(moved.told("Tracks", "checked", false, "space")) << "the square left was never told let go";
+
+    ASSERT_NO_FATAL_FAILURE(quit());
+    const auto document = RuruvavOzed::SongDocument::open(song);
+    ASSERT_EQ(document.song.tracks.size(), 3u);
+    EXPECT_TRUE(document.song.tracks[1].muted);
+    EXPECT_TRUE(document.song.tracks[1].solo);
+    EXPECT_FALSE(document.song.tracks[0].muted);
+}
+
+// Tab round the Tracks screen, the Songs screen and the first track's EQ popover: every stop has a
+// name, none is a filler; on the EQ's points the arrows move a point and the reader hears its value.
+TEST_F(ReaderWalk, EveryTabStopOfTracksSongsAndTheEQSaysWhatItIs)
+{
+    ASSERT_NO_FATAL_FAILURE(start("reader-stops"));
+    struct Screen {
+        const char* icon;
+        const char* shows;
+    };
+    for (const Screen screen : {Screen{"Tracks", "2"}, Screen{"Songs", "Open Song\u2026"}}) {
+        SCOPED_TRACE(screen.icon);
+        ASSERT_NO_FATAL_FAILURE(clickControl(*studio, screen.icon));
+        ScreenBox shown;
+        ASSERT_NO_FATAL_FAILURE(findControl(*studio, screen.shows, shown));
+        const Hearing walk = hear(*studio, {"walk:Tab:250"});
+        print(std::string("The Tab walk of ") + screen.icon + ":", walk.walk());
+        expectEveryStopNamed(walk, screen.icon);
+    }
+
+    ASSERT_NO_FATAL_FAILURE(clickControl(*studio, "Tracks"));
+    ScreenBox curve;
+    ASSERT_NO_FATAL_FAILURE(clickControlFor(*studio, "EQ, track 1", "EQ curve", curve));
+    const Hearing walk = hear(*studio, {"walk:Tab:80"});
+    print("The Tab walk of the EQ popover:", walk.walk());
+    expectEveryStopNamed(walk, "the EQ popover");
+    const auto points = std::count_if(walk.stops.begin(), walk.stops.end(), [](const Heard& stop) {
+        return stop.name.size() > 10 && stop.name.compare(stop.name.size() - 10, 10, " frequency") == 0;
+    });
+    EXPECT_EQ(points, 8) << "each of the eight points is a stop of its own";
+
+    const Hearing moved = hear(*studio, {"until:Tab:Low shelf frequency:1:80", "Right", "Up"});
+    print("What the reader heard moving the low shelf's point:", moved.transcript());
+    ASSERT_TRUE(moved.reached) << "Tab never reached the low shelf's point " << moved.complaint;
+    EXPECT_TRUE(moved.valueTold("Low shelf frequency", "Right")) << "Right moved the point and nothing was told";
+    EXPECT_TRUE(moved.valueTold("Low shelf frequency", "Up")) << "Up raised the point and nothing was told";
+    ASSERT_TRUE(pressKey("Escape"));
+    ASSERT_NO_FATAL_FAILURE(expectGone(*studio, "EQ curve"));
+    ASSERT_NO_FATAL_FAILURE(quit());
+}
+
+// Zorlo's chat list by the keyboard: every stop named, and a chat's row reached by Tab opens on Return
+// and on Space, which play nothing.
+TEST_F(ReaderWalk, AChatRowReachedByTabOpensOnReturnAndOnSpace)
+{
+    ASSERT_NO_FATAL_FAILURE(start("reader-chats"));
+    ASSERT_NO_FATAL_FAILURE(clickControl(*studio, "Zorlo"));
+    ASSERT_TRUE(server.waitForModelList(windowLimit)) << "the studio never asked for the models";
+    ASSERT_NO_FATAL_FAILURE(expectGone(*studio, readingModels));
+    ASSERT_NO_FATAL_FAILURE(typeInto(*studio, composerField, "hello"));
+    ASSERT_TRUE(pressKey("Return"));
+    ASSERT_TRUE(server.waitForChat(controlLimit)) << "Return sent nothing; the studio said:\n" << studio->standardError();
+
+    for (const char* key : {"Return", "space"}) {
+        SCOPED_TRACE(key);
+        ScreenBox chats;
+        ASSERT_NO_FATAL_FAILURE(clickControlFor(*studio, "Model", chatsButton, chats));
+        ASSERT_TRUE(clickAt(chats.centreX(), chats.centreY()));
+        ScreenBox back;
+        ASSERT_NO_FATAL_FAILURE(findControl(*studio, backToThread, back));
+        if (std::string(key) == "Return") {
+            const Hearing walk = hear(*studio, {"walk:Tab:80"});
+            print("The Tab walk of Zorlo's chat list:", walk.walk());
+            expectEveryStopNamed(walk, "the chat list");
+        }
+        const Hearing opened = hear(*studio, {"until:Tab:hello*:1:80", key});
+        print(std::string("What the reader heard opening the chat by ") + key + ":", opened.transcript());
+        ASSERT_TRUE(opened.reached) << "Tab never reached the chat's row " << opened.complaint;
+        ASSERT_NO_FATAL_FAILURE(expectGone(*studio, backToThread)) << key << " on the chat's row did not open it";
+        ASSERT_NO_FATAL_FAILURE(expectGone(*studio, "Stop")) << key << " on the chat's row played the song";
+    }
+    ASSERT_NO_FATAL_FAILURE(quit());
+}
+
+} // namespace

@@ -1,0 +1,192 @@
+#!/usr/bin/python3
+"""Presses keys in a running application the way a screen-reader user does and writes down what a
+screen reader hears meanwhile: every element that takes the keyboard (its role, its name, its checked
+state) and every change of state or value the application sends on the accessibility bus, read from
+the AT-SPI registry with pyatspi, as a listener on object:state-changed and on value changes hears
+them. Nothing is read from the client's cache: what is heard is what the bus said.
+
+Each step is one of:
+  <keysym>                        the key, once (xdotool's words: Tab, space, Return, shift+Tab, Right)
+  until:<keysym>:<name>:<n>:<max> the key again and again until the element that takes the keyboard is
+                                  named <name> (or starts with it, when <name> ends in "*") for the
+                                  <n>th time, at most <max> presses
+  walk:<keysym>:<max>             the key again and again until the keyboard comes back to the element
+                                  it stood on after the first press, at most <max> presses
+
+Prints one JSON object: {"heard": [{"after", "event", "role", "name", "checked", "value"}...],
+"stops": [...]} where "stops" lists the elements the keyboard stood on during walk steps, in order,
+with their role, name and size. Exit status 2 when an until: step never reached its element.
+
+Usage: hear_keys.py <pid> <xdotool> <step>...
+"""
+import json
+import os
+import subprocess
+import sys
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import GLib  # noqa: E402
+import pyatspi  # noqa: E402
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "Platform", "ViewKit",
+                                "tests", "atspi"))
+from atspi_registry import application_of  # noqa: E402
+
+# What a reader says of: the keyboard arriving, a toggle's state, a value.
+HEARD_STATES = ("focused", "checked", "pressed", "selected")
+
+
+class Ear:
+    def __init__(self, pid):
+        self.pid = pid
+        self.heard = []
+        self.after = ""
+        self.focus = None
+        self.focus_count = 0
+
+    def describe(self, source):
+        entry = {"role": source.getRoleName(), "name": source.name or ""}
+        states = source.getState()
+        entry["checkable"] = states.contains(pyatspi.STATE_CHECKABLE)
+        entry["checked"] = states.contains(pyatspi.STATE_CHECKED)
+        try:
+            entry["value"] = source.queryValue().currentValue
+        except NotImplementedError:
+            pass
+        return entry
+
+    def __call__(self, event):
+        try:
+            source = event.source
+            if source is None or source.get_process_id() != self.pid:
+                return
+            kind = event.type
+            if kind.startswith("object:state-changed:"):
+                state = kind.rsplit(":", 1)[1]
+                if state not in HEARD_STATES:
+                    return
+                if state == "focused":
+                    if event.detail1 != 1:
+                        return
+                    self.focus = source
+                    self.focus_count += 1
+                entry = {"after": self.after, "event": kind if state == "focused" else f"{kind} {event.detail1}"}
+            else:
+                entry = {"after": self.after, "event": kind}
+            entry.update(self.describe(source))
+            if state_box := box_of(source):
+                entry["size"] = state_box
+            self.heard.append(entry)
+        except GLib.GError:
+            # An element that went away while it was read.
+            pass
+
+
+def box_of(element):
+    try:
+        box = element.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        return [box.width, box.height]
+    except (GLib.GError, NotImplementedError):
+        return None
+
+
+def listen_a_while(context, ear, quiet=0.35, longest=4.0):
+    """Turns the main context until nothing was heard for `quiet` seconds after a key (at most `longest`)."""
+    start = time.monotonic()
+    last_count = len(ear.heard)
+    last_news = start
+    while time.monotonic() - start < longest:
+        wake = GLib.timeout_add(50, lambda: False)
+        context.iteration(True)
+        if context.find_source_by_id(wake) is not None:
+            GLib.source_remove(wake)
+        if len(ear.heard) != last_count:
+            last_count = len(ear.heard)
+            last_news = time.monotonic()
+        elif time.monotonic() - last_news >= quiet:
+            return
+
+
+def press(xdotool, context, ear, keysym):
+    ear.after = keysym
+    subprocess.run([xdotool, "key", keysym], check=True)
+    listen_a_while(context, ear)
+
+
+def identity(element):
+    """What tells two stops apart: their role, name and place (the bus hands out a new proxy each time)."""
+    try:
+        box = element.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        return (element.getRoleName(), element.name, box.x, box.y, box.width, box.height)
+    except (GLib.GError, NotImplementedError):
+        return None
+
+
+def named(element, wanted):
+    try:
+        name = element.name or ""
+    except GLib.GError:
+        return False
+    return name.startswith(wanted[:-1]) if wanted.endswith("*") else name == wanted
+
+
+def main():
+    pid = int(sys.argv[1])
+    xdotool = sys.argv[2]
+    steps = sys.argv[3:]
+    context = GLib.MainContext.default()
+    ear = Ear(pid)
+    for event in ("object:state-changed", "object:property-change:accessible-value"):
+        pyatspi.Registry.registerEventListener(ear, event)
+    # The application learns of the listeners before it answers a call made after registering them.
+    desktop = pyatspi.Registry.getDesktop(0)
+    app = application_of(desktop, pid)
+    if app is not None:
+        app.clear_cache()
+        _ = app.childCount
+    listen_a_while(context, ear, quiet=0.2, longest=1.0)
+    ear.heard.clear()
+    stops = []
+    status = 0
+    for step in steps:
+        if step.startswith("until:"):
+            _, keysym, wanted, nth, most = step.split(":", 4)
+            seen = 0
+            for _ in range(int(most)):
+                press(xdotool, context, ear, keysym)
+                if ear.focus is not None and named(ear.focus, wanted):
+                    seen += 1
+                    if seen == int(nth):
+                        break
+            else:
+                print(f"{keysym} never reached {wanted!r} #{nth} in {most} presses", file=sys.stderr)
+                status = 2
+                break
+        elif step.startswith("walk:"):
+            _, keysym, most = step.split(":", 2)
+            first = None
+            for _ in range(int(most)):
+                before = ear.focus_count
+                press(xdotool, context, ear, keysym)
+                if ear.focus_count == before or ear.focus is None:
+                    stops.append({"role": "(nothing took the keyboard)", "name": ""})
+                    continue
+                entry = ear.describe(ear.focus)
+                entry["size"] = box_of(ear.focus)
+                here = identity(ear.focus)
+                if first is not None and here == first:
+                    break
+                if first is None:
+                    first = here
+                stops.append(entry)
+        else:
+            press(xdotool, context, ear, step)
+    json.dump({"heard": ear.heard, "stops": stops}, sys.stdout, ensure_ascii=False)
+    return status
+
+
+if __name__ == "__main__":
+    sys.exit(main())
