@@ -2,8 +2,9 @@
 // input, the window's answers to the window manager's pings timed (LoopProbe, the studio's own share of
 // each wait). Half a megabyte of every kind of block and thousands of paragraphs given at once, a new
 // chat beside it, a megabyte's answer with the appearance switched both ways, back to the chat list and
-// into the chat again, from one long chat to the other through the list, Stop while an answer streams and
-// Delete of a chat still streaming: the table of the longest waits is printed, each held within 200 ms.
+// into the chat again, away to the songs screen and back, from one long chat to the other through the
+// list, Stop while an answer streams and Delete of a chat still streaming: the table of the longest
+// waits is printed, each held within 200 ms.
 
 #include "LoopProbe.h"
 #include "ChatDesktop.h"
@@ -48,6 +49,20 @@ struct ChatTurns : ChatDesktop {
         table.push_back({what, probe->take()});
     }
 
+    // The table printed, and each of its waits held within the bound.
+    void expectNoTurnLong()
+    {
+        std::printf("Longest wait for the window's answer (ms: by the clock / the studio's own)\n");
+        for (const Row& row : table)
+            std::printf("  %-36s %6lld %6lld (%d pings answered)\n", row.what, static_cast<long long>(row.waits.longest.count()),
+                        static_cast<long long>(row.waits.longestOwn.count()), row.waits.answered);
+        for (const Row& row : table) {
+            EXPECT_GT(row.waits.answered, 0) << row.what << ": no ping was answered";
+            EXPECT_LE(row.waits.longestOwn, turnBound) << row.what << " kept the window from answering for "
+                                                       << row.waits.longestOwn.count() << " ms of its own";
+        }
+    }
+
     void switchAppearance(StudioProcess& studio, const ScreenBox& choice)
     {
         ASSERT_NO_FATAL_FAILURE(click(settings));
@@ -69,6 +84,9 @@ TEST_F(ChatTurns, LongAnswersAndLeavingThemHoldTheWindowNoTurnLong)
     probe = std::make_unique<LoopProbe>(*main, studio.pid());
     ASSERT_TRUE(probe->connected()) << "no probe of the window's answers";
     ASSERT_NO_FATAL_FAILURE(findThePlaces(studio));
+    ScreenBox songs, zorlo;
+    ASSERT_NO_FATAL_FAILURE(findControl(studio, "Songs", songs));
+    ASSERT_NO_FATAL_FAILURE(findControl(studio, "Zorlo", zorlo));
 
     // Every kind twelve times, then 3,000 paragraphs: 548 KB in some 6,500 blocks.
     const std::string half = blockRich(548.0 * 1024, 3000);
@@ -87,6 +105,12 @@ TEST_F(ChatTurns, LongAnswersAndLeavingThemHoldTheWindowNoTurnLong)
     ASSERT_NO_FATAL_FAILURE(measured("to the chat list (1 MiB shown)", [&] { fromTheModelMenu(chats); }, 5s));
     ASSERT_NO_FATAL_FAILURE(measured("back to the chat (1 MiB)", [&] { click(back); }, 10s));
     // Each switch's figure is that of the chat it opened, not of a click that missed.
+    ASSERT_NO_FATAL_FAILURE(expectOpened(studio, mebibyteQuestion));
+    // Away from the assistant with the megabyte shown, and back to it.
+    ASSERT_NO_FATAL_FAILURE(measured("to Songs (1 MiB shown)", [&] { click(songs); }, 5s));
+    ScreenBox newSong;
+    ASSERT_NO_FATAL_FAILURE(findControl(studio, "New Song\u2026", newSong));
+    ASSERT_NO_FATAL_FAILURE(measured("back to Zorlo (1 MiB)", [&] { click(zorlo); }, 10s));
     ASSERT_NO_FATAL_FAILURE(expectOpened(studio, mebibyteQuestion));
     // From one long chat to the other through the list, each chat's row found while the list shows.
     ScreenBox halfRow, mebibyteRow;
@@ -121,15 +145,7 @@ TEST_F(ChatTurns, LongAnswersAndLeavingThemHoldTheWindowNoTurnLong)
     }, 10s));
     ASSERT_NO_FATAL_FAILURE(expectGone(studio, chatRow(deletedQuestion)));
 
-    std::printf("Longest wait for the window's answer (ms: by the clock / the studio's own)\n");
-    for (const Row& row : table)
-        std::printf("  %-36s %6lld %6lld (%d pings answered)\n", row.what, static_cast<long long>(row.waits.longest.count()),
-                    static_cast<long long>(row.waits.longestOwn.count()), row.waits.answered);
-    for (const Row& row : table) {
-        EXPECT_GT(row.waits.answered, 0) << row.what << ": no ping was answered";
-        EXPECT_LE(row.waits.longestOwn, turnBound) << row.what << " kept the window from answering for "
-                                                   << row.waits.longestOwn.count() << " ms of its own";
-    }
+    expectNoTurnLong();
     ASSERT_TRUE(pressKey("ctrl+q"));
     ASSERT_NO_FATAL_FAILURE(expectCleanExit(studio, studio.waitForEnd(windowLimit)));
 }
