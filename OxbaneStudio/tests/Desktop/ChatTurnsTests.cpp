@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -26,6 +28,42 @@ constexpr std::chrono::milliseconds turnBound = 200ms;
 constexpr const char* halfQuestion = "Every block at once";
 constexpr const char* mebibyteQuestion = "A megabyte of blocks";
 constexpr const char* deletedQuestion = "Every block streamed to be deleted";
+
+// The long history: as many chats as the studio keeps, each of fifty questions and answers.
+constexpr int historyChats = 200;
+constexpr int historyTurns = 50;
+
+std::string oldQuestion(int chat, int turn)
+{
+    return "Old chat " + std::to_string(chat) + ", question " + std::to_string(turn);
+}
+
+// The saved chats of a long history, newest first, as the studio writes them (vorn.chats.json): every
+// answer a heading, prose, a list and a bit of code, some 700 bytes.
+std::string longHistory()
+{
+    nlohmann::json chats = nlohmann::json::array();
+    const double newest = 8.0e8;
+    for (int chat = 1; chat <= historyChats; ++chat) {
+        nlohmann::json rows = nlohmann::json::array();
+        for (int turn = 1; turn <= historyTurns; ++turn) {
+            rows.push_back({{"kind", "user"}, {"text", oldQuestion(chat, turn)}});
+            const std::string n = std::to_string(turn);
+            rows.push_back({{"kind", "assistant"},
+                            {"text", "## Take " + n + "\n\nFor a tighter rhythm part, **double-track** it: record the riff twice "
+                                     "and pan the takes apart, so the two performances' small differences widen the "
+                                     "sound. Keep the gain a touch lower than you would for one take.\n\n"
+                                     "- Arm track " + n + " and set the count-in to one bar.\n"
+                                     "- Record the second take with the same board.\n"
+                                     "- Pan them 70 % left and right.\n\n"
+                                     "```\ntrack " + n + ": pan -0.7\ntrack " + n + "b: pan 0.7\n```\n"}});
+        }
+        const double when = newest - chat * 3600.0;
+        chats.push_back({{"id", "3B2C1D6E-0000-4000-8000-" + std::string(12 - std::to_string(chat).size(), '0') + std::to_string(chat)},
+                         {"createdAt", when - 600}, {"updatedAt", when}, {"rows", rows}});
+    }
+    return nlohmann::json{{"chats", chats}}.dump();
+}
 
 } // namespace chat_turns
 
@@ -144,6 +182,40 @@ TEST_F(ChatTurns, LongAnswersAndLeavingThemHoldTheWindowNoTurnLong)
         ASSERT_TRUE(pressKey("Return"));
     }, 10s));
     ASSERT_NO_FATAL_FAILURE(expectGone(studio, chatRow(deletedQuestion)));
+
+    expectNoTurnLong();
+    ASSERT_TRUE(pressKey("ctrl+q"));
+    ASSERT_NO_FATAL_FAILURE(expectCleanExit(studio, studio.waitForEnd(windowLimit)));
+}
+
+TEST_F(ChatTurns, AnOldChatOfALongHistoryOpensAndGoesWithoutAWaitOfTheWindow)
+{
+    ASSERT_TRUE(server.listening());
+    StudioProcess studio(fs::path(OXB_TEST_TMP) / "chat-history", {}, chatEnvironment(), chatSettings(),
+                         {{"vorn.chats.json", longHistory()}});
+    const auto main = watch.waitForMappedWindow("Oxbane Studio", windowLimit, studio.pidfd());
+    ASSERT_TRUE(main.has_value()) << "no window titled \"Oxbane Studio\" was mapped; the studio said:\n" << studio.standardError();
+    probe = std::make_unique<LoopProbe>(*main, studio.pid());
+    ASSERT_TRUE(probe->connected()) << "no probe of the window's answers";
+    ASSERT_NO_FATAL_FAILURE(findThePlaces(studio));
+    ScreenBox songs, zorlo;
+    ASSERT_NO_FATAL_FAILURE(findControl(studio, "Songs", songs));
+    ASSERT_NO_FATAL_FAILURE(findControl(studio, "Zorlo", zorlo));
+
+    const std::string question = oldQuestion(3, 1);
+    ASSERT_NO_FATAL_FAILURE(fromTheModelMenu(chats));
+    ScreenBox row;
+    ASSERT_NO_FATAL_FAILURE(findControl(studio, chatRow(question), row));
+    ASSERT_NO_FATAL_FAILURE(measured("an old chat of 200 x 50", [&] { click(row); }, 10s));
+    ASSERT_NO_FATAL_FAILURE(expectOpened(studio, question));
+    ASSERT_NO_FATAL_FAILURE(measured("to the chat list (old chat shown)", [&] { fromTheModelMenu(chats); }, 5s));
+    ASSERT_NO_FATAL_FAILURE(measured("back to the old chat", [&] { click(back); }, 10s));
+    ASSERT_NO_FATAL_FAILURE(expectOpened(studio, question));
+    ASSERT_NO_FATAL_FAILURE(measured("to Songs (old chat shown)", [&] { click(songs); }, 5s));
+    ScreenBox newSong;
+    ASSERT_NO_FATAL_FAILURE(findControl(studio, "New Song\u2026", newSong));
+    ASSERT_NO_FATAL_FAILURE(measured("back to Zorlo (old chat)", [&] { click(zorlo); }, 10s));
+    ASSERT_NO_FATAL_FAILURE(expectOpened(studio, question));
 
     expectNoTurnLong();
     ASSERT_TRUE(pressKey("ctrl+q"));
