@@ -3,8 +3,8 @@
 // each wait). Half a megabyte of every kind of block and thousands of paragraphs given at once, a new
 // chat beside it, a megabyte's answer with the appearance switched both ways, back to the chat list and
 // into the chat again, away to the songs screen and back, from one long chat to the other through the
-// list, Stop while an answer streams and Delete of a chat still streaming: the table of the longest
-// waits is printed, each held within 200 ms.
+// list, Stop while an answer streams, Delete of a chat still streaming and the screen left while one
+// streams: the table of the longest waits is printed, each held within 200 ms.
 
 #include "LoopProbe.h"
 #include "ChatDesktop.h"
@@ -182,6 +182,13 @@ TEST_F(ChatTurns, LongAnswersAndLeavingThemHoldTheWindowNoTurnLong)
         ASSERT_TRUE(pressKey("Return"));
     }, 10s));
     ASSERT_NO_FATAL_FAILURE(expectGone(studio, chatRow(deletedQuestion)));
+    // Streamed once more, and the assistant's screen left for another 2.5 s in.
+    ASSERT_NO_FATAL_FAILURE(click(back));
+    ASSERT_NO_FATAL_FAILURE(fromTheModelMenu(newChat));
+    ASSERT_NO_FATAL_FAILURE(ask("Every block streamed to be left"));
+    std::this_thread::sleep_for(2500ms);
+    ASSERT_NO_FATAL_FAILURE(measured("to Songs while it streams (548 KB)", [&] { click(songs); }, 5s));
+    ASSERT_NO_FATAL_FAILURE(findControl(studio, "New Song\u2026", newSong));
 
     expectNoTurnLong();
     ASSERT_TRUE(pressKey("ctrl+q"));
