@@ -87,6 +87,21 @@ struct ChatTurns : ChatDesktop {
         table.push_back({what, probe->take()});
     }
 
+    ScreenBox songs, zorlo;
+
+    // Once the studio's window is mapped: the probe of its answers, and the places the walks click.
+    void started(StudioProcess& studio)
+    {
+        const auto main = watch.waitForMappedWindow("Oxbane Studio", windowLimit, studio.pidfd());
+        ASSERT_TRUE(main.has_value()) << "no window titled \"Oxbane Studio\" was mapped; the studio said:\n"
+                                      << studio.standardError();
+        probe = std::make_unique<LoopProbe>(*main, studio.pid());
+        ASSERT_TRUE(probe->connected()) << "no probe of the window's answers";
+        ASSERT_NO_FATAL_FAILURE(findThePlaces(studio));
+        ASSERT_NO_FATAL_FAILURE(findControl(studio, "Songs", songs));
+        ASSERT_NO_FATAL_FAILURE(findControl(studio, "Zorlo", zorlo));
+    }
+
     // The table printed, and each of its waits held within the bound.
     void expectNoTurnLong()
     {
@@ -117,14 +132,7 @@ TEST_F(ChatTurns, LongAnswersAndLeavingThemHoldTheWindowNoTurnLong)
 {
     ASSERT_TRUE(server.listening());
     StudioProcess studio(fs::path(OXB_TEST_TMP) / "chat-turns", {}, chatEnvironment(), chatSettings());
-    const auto main = watch.waitForMappedWindow("Oxbane Studio", windowLimit, studio.pidfd());
-    ASSERT_TRUE(main.has_value()) << "no window titled \"Oxbane Studio\" was mapped; the studio said:\n" << studio.standardError();
-    probe = std::make_unique<LoopProbe>(*main, studio.pid());
-    ASSERT_TRUE(probe->connected()) << "no probe of the window's answers";
-    ASSERT_NO_FATAL_FAILURE(findThePlaces(studio));
-    ScreenBox songs, zorlo;
-    ASSERT_NO_FATAL_FAILURE(findControl(studio, "Songs", songs));
-    ASSERT_NO_FATAL_FAILURE(findControl(studio, "Zorlo", zorlo));
+    ASSERT_NO_FATAL_FAILURE(started(studio));
 
     // Every kind twelve times, then 3,000 paragraphs: 548 KB in some 6,500 blocks.
     const std::string half = blockRich(548.0 * 1024, 3000);
@@ -200,14 +208,7 @@ TEST_F(ChatTurns, AnOldChatOfALongHistoryOpensAndGoesWithoutAWaitOfTheWindow)
     ASSERT_TRUE(server.listening());
     StudioProcess studio(fs::path(OXB_TEST_TMP) / "chat-history", {}, chatEnvironment(), chatSettings(),
                          {{"vorn.chats.json", longHistory()}});
-    const auto main = watch.waitForMappedWindow("Oxbane Studio", windowLimit, studio.pidfd());
-    ASSERT_TRUE(main.has_value()) << "no window titled \"Oxbane Studio\" was mapped; the studio said:\n" << studio.standardError();
-    probe = std::make_unique<LoopProbe>(*main, studio.pid());
-    ASSERT_TRUE(probe->connected()) << "no probe of the window's answers";
-    ASSERT_NO_FATAL_FAILURE(findThePlaces(studio));
-    ScreenBox songs, zorlo;
-    ASSERT_NO_FATAL_FAILURE(findControl(studio, "Songs", songs));
-    ASSERT_NO_FATAL_FAILURE(findControl(studio, "Zorlo", zorlo));
+    ASSERT_NO_FATAL_FAILURE(started(studio));
 
     const std::string question = oldQuestion(3, 1);
     ASSERT_NO_FATAL_FAILURE(fromTheModelMenu(chats));
