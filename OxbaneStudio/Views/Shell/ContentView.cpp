@@ -201,9 +201,13 @@ void ContentView::rebuildColumn(Built wanted)
     if (built_ && pedalPage_)
         pedalPage_->close();
     // Screens do not outlive a switch: each is built fresh when its section is shown again. The one
-    // going is hidden at once, so nothing of it stands in the new one's first frame.
+    // going is out of sight at once, so nothing of it stands in the new one's first frame: hidden, or
+    // for the assistant's, whose answers may hold a hundred thousand widgets, moved away and taken
+    // down over the next turns.
     while (QLayoutItem* item = columnLayout_->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
+        if (auto* zorlo = dynamic_cast<ZorloView*>(item->widget())) {
+            zorlo->leaveForGood();
+        } else if (QWidget* widget = item->widget()) {
             widget->hide();
             widget->deleteLater();
         }

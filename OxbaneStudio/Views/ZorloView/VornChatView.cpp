@@ -30,6 +30,7 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <limits>
 
 namespace OxbaneStudio {
 
@@ -39,6 +40,10 @@ namespace {
 
 constexpr qint64 programmaticWindowMs = 500;
 constexpr int scrollMs = 200;
+// What one turn of the window may spend making the rows of a transcript: a chat of fifty questions
+// and answers made all at once held the window some 170 ms as it opened, and its answers' blocks
+// came in the same turn after it.
+constexpr qint64 buildSliceNs = 12'000'000;
 
 QFont semiboldMeta()
 {
@@ -308,6 +313,9 @@ QWidget* VornChatView::makeTranscript()
     scroll_->verticalScrollBar()->installEventFilter(this);
     QScrollBar* bar = scroll_->verticalScrollBar();
     connect(bar, &QScrollBar::sliderPressed, this, [this] { userScrolling_ = true; });
+    // Rows that come or grow above what the view shows (the older rows made after the newest, an
+    // answer's blocks replacing its raw text) leave it where it is: see keepPlace.
+    connect(bar, &QScrollBar::rangeChanged, this, &VornChatView::keepPlace);
     connect(bar, &QScrollBar::sliderReleased, this, [this] {
         userScrolling_ = false;
         reportTail(true);
@@ -315,6 +323,8 @@ QWidget* VornChatView::makeTranscript()
     // Only the user's own scrolls (the wheel, the scroll bar) are reports: the view's own moves, its
     // rows growing and the first jump to the end are not scroll phases of the user's.
     connect(bar, &QScrollBar::valueChanged, this, [this] {
+        if (!keepingPlace_)
+            notePlace();
         if (userScrolling_)
             reportTail(true);
     });
@@ -378,6 +388,7 @@ void VornChatView::chatChanged(VornChat::Field field)
         break;
     case F::scrollRequest:
         if (const auto request = chat_->scrollRequest()) {
+            makeEveryRow();
             const QUuid entry = request->entryID;
             scroll([this, entry]() -> double {
                 QWidget* row = rowOf(entry);
@@ -400,16 +411,38 @@ void VornChatView::refreshTranscript()
     if (empty)
         refreshEmptyPage();
     const std::vector<VornChatGroup> groups = VornChatGroup::groups(transcript);
+    // The newest rows are made first, as many as the turn's share allows (one at the least); the older
+    // ones come on the following turns, above them, while the rows on screen keep their place. An
+    // existing row is always kept, whatever the share.
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<VornChatGroupView*> views(groups.size(), nullptr);
+    bool madeOne = false;
+    bool left = false;
+    for (std::size_t i = groups.size(); i-- > 0;) {
+        VornChatGroupView* view = groups_.take(groups[i].id());
+        if (view) {
+            view->set(groups[i]);
+        } else if (madeOne && !finishNow_ && clock.nsecsElapsed() >= buildSliceNs) {
+            left = true;
+            continue;
+        } else {
+            view = new VornChatGroupView(groups[i], chat_, store_, column_->parentWidget());
+            madeOne = true;
+            // Made after the newer rows, it still comes before them among its siblings: the keyboard
+            // and a screen reader go through a widget's children in that order.
+            if (i + 1 < groups.size() && views[i + 1])
+                view->stackUnder(views[i + 1]);
+        }
+        views[i] = view;
+    }
     QHash<QUuid, VornChatGroupView*> kept;
     int index = 0;
-    for (const VornChatGroup& group : groups) {
-        VornChatGroupView* view = groups_.take(group.id());
-        if (view) {
-            view->set(group);
-        } else {
-            view = new VornChatGroupView(group, chat_, store_, column_->parentWidget());
-        }
-        kept.insert(group.id(), view);
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        VornChatGroupView* view = views[i];
+        if (!view)
+            continue;
+        kept.insert(groups[i].id(), view);
         if (column_->indexOf(view) != index) {
             column_->removeWidget(view);
             column_->insertWidget(index, view);
@@ -419,8 +452,24 @@ void VornChatView::refreshTranscript()
     for (VornChatGroupView* gone : std::as_const(groups_))
         delete gone;
     groups_ = kept;
+    if (left && !buildingOn_) {
+        buildingOn_ = true;
+        QTimer::singleShot(0, this, [this] {
+            buildingOn_ = false;
+            refreshTranscript();
+        });
+    }
     if (showsFind_)
         refreshFind();
+}
+
+void VornChatView::makeEveryRow()
+{
+    if (!buildingOn_)
+        return;
+    finishNow_ = true;
+    refreshTranscript();
+    finishNow_ = false;
 }
 
 void VornChatView::refreshEmptyPage()
@@ -545,6 +594,7 @@ QWidget* VornChatView::rowOf(const QUuid& entryID) const
 
 void VornChatView::openFind()
 {
+    makeEveryRow();
     showsFind_ = true;
     findBar_->show();
     refreshFind();
@@ -591,6 +641,40 @@ double VornChatView::tailDistance() const
 {
     const QScrollBar* bar = scroll_->verticalScrollBar();
     return double(bar->maximum() - bar->value());
+}
+
+void VornChatView::notePlace()
+{
+    const QScrollBar* bar = scroll_->verticalScrollBar();
+    place_ = {};
+    place_.atEnd = bar->value() >= bar->maximum();
+    if (place_.atEnd)
+        return;
+    // The row at the top of the view, and how far above the view's top it begins.
+    const QWidget* content = scroll_->widget();
+    int best = std::numeric_limits<int>::max();
+    for (VornChatGroupView* group : std::as_const(groups_)) {
+        const int top = group->mapTo(content, QPoint()).y();
+        if (top + group->height() > bar->value() && top < best) {
+            best = top;
+            place_.row = group;
+            place_.above = bar->value() - top;
+        }
+    }
+}
+
+void VornChatView::keepPlace()
+{
+    // A turn follows its own course (follow), and so does an animated scroll of the view's.
+    if (!placed_ || chat_->isTurning() || animation_->state() == QAbstractAnimation::Running)
+        return;
+    QScrollBar* bar = scroll_->verticalScrollBar();
+    keepingPlace_ = true;
+    if (place_.atEnd)
+        bar->setValue(bar->maximum());
+    else if (place_.row)
+        bar->setValue(place_.row->mapTo(scroll_->widget(), QPoint()).y() + place_.above);
+    keepingPlace_ = false;
 }
 
 bool VornChatView::programmatic() const { return clock_.elapsed() < programmaticUntil_; }
@@ -746,6 +830,8 @@ void VornChatView::showEvent(QShowEvent* event)
         QTimer::singleShot(0, this, [this] {
             QScrollBar* bar = scroll_->verticalScrollBar();
             bar->setValue(bar->maximum());
+            placed_ = true;
+            notePlace();
         });
     }
 }

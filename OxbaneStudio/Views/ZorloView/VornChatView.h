@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QLineEdit;
 class QScrollArea;
@@ -79,6 +80,8 @@ private:
     QWidget* makeQueuedRow();
     void chatChanged(VornChat::Field field);
     void refreshTranscript();
+    // Makes at once the older rows still to come, for what needs every row (find, a scroll to an entry).
+    void makeEveryRow();
     void refreshEmptyPage();
     void refreshCards();
     void refreshQueued();
@@ -92,6 +95,8 @@ private:
     void scroll(std::function<double()> target);
     void scrollToMatch();
     void reportTail(bool userDriven);
+    void notePlace();
+    void keepPlace();
     bool programmatic() const;
     void placeOverlays();
 
@@ -129,6 +134,19 @@ private:
     QWidget* dropHighlight_;
 
     QHash<QUuid, VornChatGroupView*> groups_;
+    // Older rows are still to be made on a later turn.
+    bool buildingOn_ = false;
+    bool finishNow_ = false;
+    // Where the view stands, kept while rows above it come or change height outside a turn: at the
+    // content's end, or `above` points into `row`. Noted at every move of the view but its own.
+    struct Place {
+        bool atEnd = true;
+        QPointer<QWidget> row;
+        int above = 0;
+    };
+    Place place_;
+    bool placed_ = false;
+    bool keepingPlace_ = false;
     bool showsFind_ = false;
     QString findQuery_;
     int findIndex_ = 0;

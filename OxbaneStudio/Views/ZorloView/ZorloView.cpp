@@ -359,6 +359,13 @@ void ZorloView::resizeEvent(QResizeEvent* event)
     setPanelSlotWidth(this, width());
 }
 
+void ZorloView::leaveForGood()
+{
+    // Nothing of the store, the chat or the settings reaches the screen again: an answer still
+    // streaming goes on without it, and the next screen built for the section shows it.
+    leaveInSlices(this, {&store_, &connection_, chatView_ ? chatView_->chat().get() : nullptr});
+}
+
 ZorloFaceFade* ZorloView::fade() const
 {
     // A fade that has run draws nothing and goes with the next deferred delete.

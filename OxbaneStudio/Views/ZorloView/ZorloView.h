@@ -113,6 +113,11 @@ public:
     QString face() const;
     // The fade over the face just left, while it runs.
     ZorloFaceFade* fade() const;
+    // The screen goes for good (another section is shown): it leaves as a face does, off the screen at
+    // once and gone over the following turns (ZorloFaceLeaving.h), and deletes itself then. A long
+    // answer holds some hundred thousand widgets: hidden and deleted in the switch's own turn, with a
+    // screen reader listening each hide told over the bus, the switch took two seconds at a megabyte.
+    void leaveForGood();
 
     QAccessible::Role accessibleRole() const override { return QAccessible::Grouping; }
     QString accessibleLabel() const override { return QStringLiteral("Zorlo"); }

@@ -541,6 +541,45 @@ TEST_F(ChatScreen, TheJumpButtonCountsWhatArrived)
     EXPECT_FALSE(view->jumpButton()->isVisible());
 }
 
+// A chat of many questions opens on its newest rows and stays on them while the older rows are made
+// above them over the following turns; a find asked meanwhile counts and reaches every row.
+TEST_F(ChatScreen, ALongChatOpensOnItsNewestRowsWhileTheOlderOnesComeAbove)
+{
+    std::vector<VornChatEntry> rows;
+    constexpr int turns = 120;
+    for (int i = 0; i < turns; ++i) {
+        rows.push_back(ask(QStringLiteral("Ask %1").arg(i)));
+        rows.push_back(answer(QStringLiteral("Answer %1: **double-track** the riff and pan the takes apart.\n\n"
+                                             "- Arm the track\n- Record it twice\n").arg(i)));
+    }
+    chat->setTranscript(rows);
+    show({720, 480});
+    const auto groups = VornChatGroup::groups(chat->transcript());
+    ASSERT_EQ(groups.size(), std::size_t(2 * turns));
+    QScrollBar* bar = view->transcript()->verticalScrollBar();
+    ASSERT_TRUE(StudioTest::waitUntil([&] {
+        for (const VornChatGroup& group : groups)
+            if (!view->groupView(group.id()))
+                return false;
+        return true;
+    }, 30)) << "not every row of the chat was made";
+    ASSERT_TRUE(repliesDrawn());
+    StudioTest::settle();
+    EXPECT_EQ(bar->value(), bar->maximum()) << "the chat did not stay on its newest rows";
+    QWidget* newest = view->groupView(groups.back().id());
+    const QRect shown = view->transcript()->viewport()->rect();
+    EXPECT_TRUE(QRect(newest->mapTo(view->transcript()->viewport(), QPoint()), newest->size()).intersects(shown));
+
+    // Opened again with find asked at once: every row is there for it.
+    view.reset();
+    show({720, 480});
+    chat->requestFind();
+    QTest::keyClicks(view->findField(), "Ask 0");
+    EXPECT_EQ(view->findCount()->fullText(), "1 of 1");
+    for (const VornChatGroup& group : groups)
+        EXPECT_NE(view->groupView(group.id()), nullptr);
+}
+
 TEST_F(ChatScreen, LinksOpenOnlyThroughThePolicy)
 {
     auto recording = std::make_shared<Platform::ViewKit::RecordingLinkService>();

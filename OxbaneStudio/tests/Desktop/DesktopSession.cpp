@@ -383,7 +383,7 @@ bool XWatch::waitForMaximized(xcb_window_t window, bool maximized, std::chrono::
 }
 
 StudioProcess::StudioProcess(const fs::path& home, std::vector<std::string> arguments, std::vector<std::string> added,
-                             const std::string& settings)
+                             const std::string& settings, const std::vector<std::pair<fs::path, std::string>>& files)
     : home_(home), errorFile_(home.string() + ".stderr")
 {
     fs::remove_all(home_);
@@ -397,6 +397,10 @@ StudioProcess::StudioProcess(const fs::path& home, std::vector<std::string> argu
     if (!settings.empty()) {
         fs::create_directories(settingsFile().parent_path());
         std::ofstream(settingsFile()) << settings;
+    }
+    for (const auto& [path, text] : files) {
+        fs::create_directories((settingsFile().parent_path() / path).parent_path());
+        std::ofstream(settingsFile().parent_path() / path, std::ios::binary) << text;
     }
 
     std::vector<std::string> environment = {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <utility>
 #include <vector>
 
 #include <xcb/xcb.h>
@@ -93,9 +94,11 @@ class StudioProcess {
 public:
     // `home` is made fresh; `arguments` follow the executable as on a command line; `environment`
     // ("NAME=value") is added to the fresh session's, in place of a variable of the same name; `settings`, when given, is the text of the
-    // studio's settings file in the fresh profile, there before it starts.
+    // studio's settings file in the fresh profile, there before it starts; so are `files` (a path
+    // under the profile's settings folder and its text each).
     StudioProcess(const std::filesystem::path& home, std::vector<std::string> arguments = {},
-                  std::vector<std::string> environment = {}, const std::string& settings = {});
+                  std::vector<std::string> environment = {}, const std::string& settings = {},
+                  const std::vector<std::pair<std::filesystem::path, std::string>>& files = {});
     ~StudioProcess();
     StudioProcess(const StudioProcess&) = delete;
     StudioProcess& operator=(const StudioProcess&) = delete;
