@@ -1,9 +1,10 @@
 #pragma once
 // Which of a JACK server's calls the device hands to its clients, and at what sample time, read
-// from the server's own frame clock alone. A call is handed out as the cycle the clock names when
-// the call begins, and each cycle at most once: a second call in a cycle already handed out (the
-// server calls a client that was late again for the cycle its late call already read) is left out,
-// so that no cycle is recorded twice. A call during whose copy of the inputs the server began the
+// from the server's own frame clock. A call is handed out as the cycle the clock names when the
+// call begins, and each cycle at most once: a second call in a cycle already handed out (the server
+// calls a client that was late again for the cycle its late call already read) is left out when it
+// holds the same inputs, so that no cycle is recorded twice; with other inputs the late call had
+// read its own cycle's (another program had not written the next one's yet), and this one follows it. A call during whose copy of the inputs the server began the
 // next cycle may hold parts of both: it is left out too. Cycles left out, and cycles the server ran
 // without this client, show as a jump of the sample time, which the engine counts once as the place
 // its take misses. How late a call began by the wall clock counts for nothing: a server whose driver
@@ -25,8 +26,9 @@ public:
     };
 
     // One call of `frames` frames: `frame` is the server's frame time as the call began,
-    // `settled` the same once the call had copied its inputs.
-    Verdict take(uint32_t frame, uint32_t settled, uint32_t frames) noexcept;
+    // `settled` the same once the call had copied its inputs, `sameInputs` whether they are those
+    // of the last call handed out, sample for sample.
+    Verdict take(uint32_t frame, uint32_t settled, uint32_t frames, bool sameInputs) noexcept;
 
 private:
     bool ran_ = false;      // a cycle was handed out since the device was made

@@ -90,7 +90,7 @@ JackDevice::JackDevice(JackServerInfo server) : found_(std::move(server)), calls
 {
     inList_.count = uint32_t(capture_.size());
     outList_.count = uint32_t(playback_.size());
-    inCopy_.assign(capture_.size() * maxCycleFrames(), 0.0f);
+    inCopy_.assign(2 * capture_.size() * maxCycleFrames(), 0.0f);
 }
 
 void JackDevice::end(JackDevice* device)
@@ -398,13 +398,19 @@ int JackDevice::process(uint32_t frames, void* self)
         beganNanos = uint64_t(int64_t(nanos) - (int64_t(jack_get_time()) - int64_t(began)) * 1000);
     // The inputs are copied before the clock is read again: a server that began its next cycle
     // meanwhile may have written over them half way.
+    // Into the half the last call handed out did not use, so that the two can be compared.
     const bool copies = frames <= d->maxCycleFrames();
+    const size_t half = d->capture_.size() * d->maxCycleFrames();
+    float* const into = d->inCopy_.data() + (1 - d->handed_) * half;
+    const float* const handed = d->inCopy_.data() + d->handed_ * half;
+    bool same = copies;
     for (size_t i = 0; i < d->inPorts_.size(); ++i) {
         auto* port = static_cast<float*>(jack_port_get_buffer(d->inPorts_[i], frames));
         float* data = port;
         if (copies && port) {
-            data = d->inCopy_.data() + i * d->maxCycleFrames();
+            data = into + i * d->maxCycleFrames();
             std::memcpy(data, port, frames * sizeof(float));
+            same = same && std::memcmp(data, handed + i * d->maxCycleFrames(), frames * sizeof(float)) == 0;
         }
         d->inList_.buffers[i] = {1, uint32_t(frames * sizeof(float)), data};
     }
@@ -413,8 +419,10 @@ int JackDevice::process(uint32_t frames, void* self)
     for (size_t i = 0; i < d->outPorts_.size(); ++i)
         d->outList_.buffers[i] = {1, uint32_t(frames * sizeof(float)),
                                   static_cast<float*>(jack_port_get_buffer(d->outPorts_[i], frames))};
-    const JackCycles::Verdict verdict = d->cycles_.take(frame, settled, frames);
+    const JackCycles::Verdict verdict = d->cycles_.take(frame, settled, frames, same);
     if (verdict.run) {
+        if (copies)
+            d->handed_ = 1 - d->handed_;
         oxb_audio_time t{verdict.sampleTime, nanos, OXB_AUDIO_TIME_SAMPLE_VALID | OXB_AUDIO_TIME_HOST_VALID};
         d->runCycle(d->inList_.count ? &d->inList_ : nullptr, &t, d->outList_.count ? &d->outList_ : nullptr, &t,
                     beganNanos);

@@ -101,9 +101,11 @@ private:
     uint32_t serverFrames_ = 0;
     void putBackServerFrames();
     oxb_audio_buffer_list inList_{}, outList_{};
-    // The inputs as a call copied them (I/O thread; channel after channel, maxCycleFrames each),
-    // and which calls the clients get (see JackCycles).
+    // The inputs as the last two calls copied them (I/O thread; channel after channel,
+    // maxCycleFrames each): `handed_` is the half the last call handed to the clients held; and
+    // which calls the clients get (see JackCycles).
     std::vector<float> inCopy_;
+    size_t handed_ = 1;
     JackCycles cycles_;
     ServerCalls& calls_; // the process's one thread of JACK calls
 };

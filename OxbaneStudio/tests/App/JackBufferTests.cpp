@@ -745,8 +745,8 @@ TEST_F(JackBuffer, DISABLED_TheTakeTableOnBusyCores)
     ASSERT_TRUE(feeder.start("in_1"));
     ClockWatch watch;
     ASSERT_TRUE(watch.start());
-    std::cout << "take | frames | dropouts said | frames lost (gaps) | clock jumps seen | message\n";
-    int64_t saidAll = 0, lostAll = 0, gapsAll = 0, jumpsAll = 0;
+    std::cout << "take | frames | dropouts said | frames lost (gaps) | repeats | clock jumps seen | message\n";
+    int64_t saidAll = 0, lostAll = 0, gapsAll = 0, jumpsAll = 0, twiceAll = 0;
     for (int n = 0; n < takes; ++n) {
         int64_t jumps = 0;
         {
@@ -761,11 +761,14 @@ TEST_F(JackBuffer, DISABLED_TheTakeTableOnBusyCores)
         ASSERT_EQ(model.doc->song.takes.size(), size_t(n + 1)) << model.message;
         const RuruvavOzed::Take take = model.doc->song.takes.back();
         const std::vector<float> samples = RuruvavOzed::WAVFile::read(model.doc->audioURL() / take.file).channels.at(0);
-        int64_t gaps = 0, lost = 0;
+        // Where the count skips ahead the take lost frames; where it steps back it holds some twice.
+        int64_t gaps = 0, lost = 0, twice = 0;
         for (size_t k = 1; k < samples.size(); ++k) {
             const int64_t step = (CountingFeeder::countOf(samples[k]) - CountingFeeder::countOf(samples[k - 1]) +
                                   CountingFeeder::wrap) % CountingFeeder::wrap;
-            if (step != 1) {
+            if (step > CountingFeeder::wrap / 2 || step == 0)
+                ++twice;
+            else if (step != 1) {
                 ++gaps;
                 lost += step - 1;
             }
@@ -774,11 +777,13 @@ TEST_F(JackBuffer, DISABLED_TheTakeTableOnBusyCores)
         lostAll += lost;
         gapsAll += gaps;
         jumpsAll += jumps;
+        twiceAll += twice;
         std::cout << n + 1 << " | " << samples.size() << " | " << take.dropouts << " | " << lost << " (" << gaps
-                  << ") | " << jumps << " | " << model.message << "\n";
+                  << ") | " << twice << " | " << jumps << " | " << model.message << "\n";
         model.seek(0, false);
     }
-    std::cout << "all | | " << saidAll << " | " << lostAll << " (" << gapsAll << ") | " << jumpsAll << " |" << std::endl;
+    std::cout << "all | | " << saidAll << " | " << lostAll << " (" << gapsAll << ") | " << twiceAll << " | " << jumpsAll
+              << " |" << std::endl;
     model.terminate();
 }
 

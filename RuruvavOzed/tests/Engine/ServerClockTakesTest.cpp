@@ -2,7 +2,7 @@
 // a model of a server whose calls come late, whose frame clock jumps, which calls a late client
 // again in a cycle it already read, or which begins its next cycle while a call copies its inputs.
 // A count, one step a sample, plays into the input as another program's client would: the take
-// shows which of the server's frames it holds, and its dropouts must name exactly its gaps.
+// shows which of the server's frames it holds: each of its gaps is a dropout it says.
 #include "RuruvavOzed/Engine/AudioEngine.h"
 #include "RuruvavOzed/Song/WAVFile.h"
 
@@ -42,6 +42,7 @@ enum class Mishap {
     none,       // every call late by up to half a period by the wall clock, the frame clock regular
     clockJumps, // the server runs 1, 2 or 3 cycles without the client: its clock jumps past them
     lateCall,   // the call for a cycle begins after the next one did, and the server calls again in it
+    lateOwnCycle, // the same, but the late call still reads its own cycle (the next not written yet)
     torn,       // the server begins its next cycle while the call copies its inputs
     stepsBack,  // the server's clock steps back two periods (the cycle itself comes as ever)
 };
@@ -136,6 +137,14 @@ private:
                     frame += period;
                     count += period;
                     break;
+                case Mishap::lateOwnCycle:
+                    // The other program has not played the next cycle yet: the late call reads this
+                    // cycle's count, the second call the next one's.
+                    call(frame + period, frame + period, count, count);
+                    call(frame + period, frame + period, count + period, count + period);
+                    frame += period;
+                    count += period;
+                    break;
                 case Mishap::torn:
                     // Half the buffer is the next cycle's count by the time the copy reads it.
                     call(frame, frame + period, count + period, count);
@@ -172,9 +181,11 @@ private:
             return;
         for (uint32_t k = 0; k < period; ++k)
             input_[k] = countAt((k < period / 2 ? firstHalf : secondHalf) + k);
-        const JackCycles::Verdict verdict = cycles_.take(frame, settled, period);
+        const bool same = std::equal(input_.begin(), input_.end(), handed_.begin());
+        const JackCycles::Verdict verdict = cycles_.take(frame, settled, period, same);
         if (!verdict.run)
             return;
+        handed_ = input_;
         if (lastTime_ && verdict.sampleTime <= *lastTime_)
             steppedBack_ = true;
         lastTime_ = verdict.sampleTime;
@@ -192,7 +203,7 @@ private:
     const int wanted_;
     const te_engine* engine_ = nullptr;
     JackCycles cycles_;
-    std::array<float, period> input_{}, left_{}, right_{};
+    std::array<float, period> input_{}, handed_{}, left_{}, right_{};
     std::optional<double> lastTime_;
     std::atomic<bool> quit_{false}, armed_{false}, steppedBack_{false};
     std::atomic<int> made_{0};
@@ -203,17 +214,20 @@ struct ServerCase {
     const char* what;
     Mishap mishap;
     int mishaps;
-    int gaps; // what the take misses, and its dropouts
+    int gaps;     // the places the take misses
+    int dropouts; // what it says it lost
 };
 
-TEST(ServerClockTakes, ATakeHoldsEveryCycleTheServerGaveOnceAndItsDropoutsAreItsGaps)
+TEST(ServerClockTakes, ATakeHoldsEveryCycleTheServerGaveOnceAndSaysEachPlaceItMisses)
 {
     const ServerCase cases[] = {
-        {"calls late by up to half a period, the frame clock regular", Mishap::none, 0, 0},
-        {"the frame clock jumps by 1, 2 and 3 periods", Mishap::clockJumps, 6, 6},
-        {"a late call reads the next cycle, which the server calls again", Mishap::lateCall, 5, 5},
-        {"the next cycle begins while a call copies its inputs", Mishap::torn, 5, 5},
-        {"the frame clock steps back", Mishap::stepsBack, 3, 0},
+        {"calls late by up to half a period, the frame clock regular", Mishap::none, 0, 0, 0},
+        {"the frame clock jumps by 1, 2 and 3 periods", Mishap::clockJumps, 6, 6, 6},
+        {"a late call reads the next cycle, which the server calls again", Mishap::lateCall, 5, 5, 5},
+        // Whole, yet counted: the clock jumped under the late call, and what it read shows only later.
+        {"a late call reads its own cycle, the next call the next one's", Mishap::lateOwnCycle, 5, 0, 5},
+        {"the next cycle begins while a call copies its inputs", Mishap::torn, 5, 5, 5},
+        {"the frame clock steps back", Mishap::stepsBack, 3, 0, 0},
     };
     const auto folder = std::filesystem::path(OXB_TEST_TMP) / "server-clock-takes";
     std::filesystem::remove_all(folder);
@@ -256,7 +270,7 @@ TEST(ServerClockTakes, ATakeHoldsEveryCycleTheServerGaveOnceAndItsDropoutsAreIts
         EXPECT_EQ(garbled, 0) << "the take holds a cycle twice, or parts of two";
         EXPECT_FALSE(server->steppedBack()) << "the sample time stepped back";
         EXPECT_EQ(gaps, c.gaps);
-        EXPECT_EQ(int64_t(files[0].dropouts), gaps) << "the dropouts are not the take's gaps";
+        EXPECT_EQ(int64_t(files[0].dropouts), c.dropouts);
         EXPECT_EQ(missing % period, 0) << "a gap that is not whole cycles";
         std::cout << c.what << ": " << take.size() << " frames, " << gaps << " gaps (" << missing << " frames), "
                   << files[0].dropouts << " dropouts" << std::endl;
