@@ -275,6 +275,17 @@ struct JackBuffer : ::testing::Test {
         unsetenv("JACK_DEFAULT_SERVER");
     }
 
+    // The song at `folder` open on this server, its first track armed alone on the first input.
+    void openArmedOnTheFirstInput(AppModel& model, const fs::path& folder)
+    {
+        model.window.alert = [](const AppModel::Alert&) { return true; };
+        model.openSong(folder);
+        ASSERT_TRUE(opened(model)) << deviceState(model);
+        const int64_t track = model.doc->song.tracks.front().id;
+        model.setInput(track, 0);
+        model.arm(track, false);
+    }
+
     // A fresh song in the scratch folder `scratch` that plays on this server.
     fs::path songOnTheServer(const std::string& scratch, const std::string& name, int bufferFrames = 0)
     {
@@ -548,12 +559,7 @@ TEST_F(JackBuffer, ATakeOnASlowDiskAndABusyMachineKeepsWhatItWasGivenAndCountsOn
     const fs::path folder = songOnTheServer("jack-take", "Take");
     StudioTest::Studio studio;
     AppModel& model = *studio.model;
-    model.window.alert = [](const AppModel::Alert&) { return true; };
-    model.openSong(folder);
-    ASSERT_TRUE(opened(model)) << deviceState(model);
-    const int64_t track = model.doc->song.tracks.front().id;
-    model.setInput(track, 0);
-    model.arm(track, false);
+    ASSERT_NO_FATAL_FAILURE(openArmedOnTheFirstInput(model, folder));
     CountingFeeder feeder;
     ASSERT_TRUE(feeder.start("in_1")) << "the test's client could not reach the studio's first input";
     ClockWatch watch;
@@ -735,12 +741,7 @@ TEST_F(JackBuffer, DISABLED_TheTakeTableOnBusyCores)
     const fs::path folder = songOnTheServer("jack-take-table", "Table");
     StudioTest::Studio studio;
     AppModel& model = *studio.model;
-    model.window.alert = [](const AppModel::Alert&) { return true; };
-    model.openSong(folder);
-    ASSERT_TRUE(opened(model)) << deviceState(model);
-    const int64_t track = model.doc->song.tracks.front().id;
-    model.setInput(track, 0);
-    model.arm(track, false);
+    ASSERT_NO_FATAL_FAILURE(openArmedOnTheFirstInput(model, folder));
     CountingFeeder feeder;
     ASSERT_TRUE(feeder.start("in_1"));
     ClockWatch watch;
