@@ -4,12 +4,14 @@
 // call begins, and each cycle at most once: a second call in a cycle already handed out (the server
 // calls a client that was late again for the cycle its late call already read) is left out when it
 // holds the same inputs, so that no cycle is recorded twice; with other inputs the late call had
-// read its own cycle's (another program had not written the next one's yet), and this one follows it. A call during whose copy of the inputs the server began the
-// next cycle may hold parts of both: it is left out too. Cycles left out, and cycles the server ran
-// without this client, show as a jump of the sample time, which the engine counts once as the place
-// its take misses. How late a call began by the wall clock counts for nothing: a server whose driver
-// wakes late (a dummy driver without real-time scheduling on a busy machine) hands out every frame
-// its clock counts, late, and the take holds each of them.
+// read its own cycle (another program had not written the next one's yet), and this one follows
+// it. A call during whose copy of the inputs the server began the next cycle may hold parts of
+// both: it is left out too. Cycles left out, and cycles the server ran without this client, show as
+// a jump of the sample time, which the engine counts once as the place its take misses; the jump
+// shows one call late, once that call has told whether the late one was a loss. How late a call
+// began by the wall clock counts for nothing: a server whose driver wakes late (a dummy driver
+// without real-time scheduling on a busy machine) hands out every frame its clock counts, late, and
+// the take holds each of them.
 //
 // The sample time never steps back. The I/O thread's alone: no allocation, no lock.
 
@@ -35,6 +37,7 @@ private:
     uint32_t next_ = 0;     // the frame time the cycle after the last one handed out begins at
     uint32_t last_ = 0;     // the frame time of the last cycle handed out
     double sample_ = 0;     // its sample time
+    double owed_ = 0;       // frames the clock jumped past at the last cycle, not yet in the sample time
 };
 
 } // namespace Platform::Audio

@@ -224,8 +224,7 @@ TEST(ServerClockTakes, ATakeHoldsEveryCycleTheServerGaveOnceAndSaysEachPlaceItMi
         {"calls late by up to half a period, the frame clock regular", Mishap::none, 0, 0, 0},
         {"the frame clock jumps by 1, 2 and 3 periods", Mishap::clockJumps, 6, 6, 6},
         {"a late call reads the next cycle, which the server calls again", Mishap::lateCall, 5, 5, 5},
-        // Whole, yet counted: the clock jumped under the late call, and what it read shows only later.
-        {"a late call reads its own cycle, the next call the next one's", Mishap::lateOwnCycle, 5, 0, 5},
+        {"a late call reads its own cycle, the next call the next one's", Mishap::lateOwnCycle, 5, 0, 0},
         {"the next cycle begins while a call copies its inputs", Mishap::torn, 5, 5, 5},
         {"the frame clock steps back", Mishap::stepsBack, 3, 0, 0},
     };
