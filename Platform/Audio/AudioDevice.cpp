@@ -275,6 +275,8 @@ void AudioDevice::lostLateCycle() noexcept
     notifyOverload();
 }
 
+void AudioDevice::cycleEndedLate() noexcept { bump(timing_.late); }
+
 void AudioDevice::runCycle(const oxb_audio_buffer_list* input, const oxb_audio_time* inputTime,
                            oxb_audio_buffer_list* output, const oxb_audio_time* outputTime, uint64_t began) noexcept
 {
@@ -308,6 +310,15 @@ void AudioDevice::runCycle(const oxb_audio_buffer_list* input, const oxb_audio_t
 }
 
 bool AudioDevice::stoppedAnswering(std::chrono::milliseconds) const { return false; }
+
+std::optional<std::chrono::steady_clock::time_point> AudioDevice::lastAnswer() const
+{
+    // The steady clock is CLOCK_MONOTONIC, the clock the cycles are stamped with.
+    const uint64_t nanos = lastCycleNanos();
+    if (nanos == 0)
+        return std::nullopt;
+    return std::chrono::steady_clock::time_point(std::chrono::nanoseconds(nanos));
+}
 
 void AudioDevice::runClients(const oxb_audio_buffer_list* input, const oxb_audio_time* inputTime,
                              oxb_audio_buffer_list* output, const oxb_audio_time* outputTime) noexcept

@@ -42,7 +42,7 @@ struct RateRange {
 // began the clients were called (wake, where the backend knows when it began), how long their
 // calls took by the clock (work) and in the I/O thread's own CPU time (cpu: work well above cpu
 // with neither a wait nor a preemption means the core itself was taken away), and how many cycles
-// were lost because they ended too late. What took the thread off its core during the calls is
+// ended too late (after the next one began). What took the thread off its core during the calls is
 // counted too: cycles in which it waited (a lock, a page brought in) or was preempted, and the page
 // faults it took. Bucket 0 counts times under 1 µs, bucket k times of [2^(k-1), 2^k) µs, the last
 // one everything longer.
@@ -106,6 +106,9 @@ public:
     // device runs: none came for `quiet`. A backend that keeps its own time never stops. Any thread;
     // never blocks.
     virtual bool stoppedAnswering(std::chrono::milliseconds quiet) const;
+    // When the device's last cycle ended, or when it started if none ran since, on the steady clock;
+    // none while it never started. Any thread; never blocks.
+    std::optional<std::chrono::steady_clock::time_point> lastAnswer() const;
 
     // Overload listeners may be called on any thread, the I/O thread included: they must not
     // allocate or lock.
@@ -136,6 +139,9 @@ protected:
     void notifyOverload() noexcept;
     // I/O thread: the cycle just run ended too late and was lost; the overload listeners hear of it.
     void lostLateCycle() noexcept;
+    // I/O thread: the cycle just run ended after the next one began, which lost nothing the backend
+    // can tell of (its clock says what was lost): counted among the cycle times only.
+    void cycleEndedLate() noexcept;
     // Stops the hardware for good (the device went away); clients stay installed but are not
     // called again.
     void shutDown();

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <utility>
 
@@ -89,6 +90,7 @@ JackDevice::JackDevice(JackServerInfo server) : found_(std::move(server)), calls
 {
     inList_.count = uint32_t(capture_.size());
     outList_.count = uint32_t(playback_.size());
+    inCopy_.assign(2 * capture_.size() * maxCycleFrames(), 0.0f);
 }
 
 void JackDevice::end(JackDevice* device)
@@ -122,8 +124,10 @@ void JackDevice::open()
     for (size_t i = 0; i < playback_.size(); ++i)
         outPorts_.push_back(jack_port_register(client, ("out_" + std::to_string(i + 1)).c_str(),
                                                JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0));
-    // No xrun callback: the server sends it to every client whenever any one of them, or the server
-    // itself, was late. What this client lost is told by the cycles themselves (see process).
+    // No xrun callback: the server sends it to every client whenever any one of them was late, or
+    // its driver woke late, which loses nothing of what it hands out. A driver that did lose time
+    // moves the server's frame clock over it, and the cycles this client lost show there (see
+    // JackCycles): counted from the callback too, each would count twice.
     jack_set_process_callback(client, &JackDevice::process, this);
     jack_on_shutdown(client, &JackDevice::shutdown, this);
     client_.store(client);
@@ -327,9 +331,6 @@ Status JackDevice::activate()
     // A client still active (its deactivation let go of or not asked yet) kept its cycles running,
     // with no client to call, and their account of the server's clock with them.
     if (!active_) {
-        // Not running since: nothing was skipped.
-        lastDue_ = 0;
-        owedCycles_ = 0;
         if (jack_activate(client) != 0)
             return kHardwareError;
         active_ = true;
@@ -382,62 +383,63 @@ int JackDevice::process(uint32_t frames, void* self)
     const int cancel = holdCancel();
     auto* d = static_cast<JackDevice*>(self);
     jack_client_t* client = d->client_.load(std::memory_order_relaxed);
-    for (size_t i = 0; i < d->inPorts_.size(); ++i)
-        d->inList_.buffers[i] = {1, uint32_t(frames * sizeof(float)),
-                                 static_cast<float*>(jack_port_get_buffer(d->inPorts_[i], frames))};
-    for (size_t i = 0; i < d->outPorts_.size(); ++i)
-        d->outList_.buffers[i] = {1, uint32_t(frames * sizeof(float)),
-                                  static_cast<float*>(jack_port_get_buffer(d->outPorts_[i], frames))};
+    // The cycle the server is in as the call begins, by its own clock; when it began, moved onto
+    // this process's clock, for the cycle times.
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     const uint64_t nanos = uint64_t(now.tv_sec) * 1000000000u + uint64_t(now.tv_nsec);
-    // When the cycle began on the server's clock, moved onto this process's.
+    // The frame time is read the same way both times, which a server keeps for the whole cycle.
+    const jack_nframes_t frame = jack_last_frame_time(client);
     jack_nframes_t cycleFrames = 0;
     jack_time_t began = 0, next = 0;
     float period = 0;
     uint64_t beganNanos = 0;
-    if (jack_get_cycle_times(client, &cycleFrames, &began, &next, &period) == 0) {
+    if (jack_get_cycle_times(client, &cycleFrames, &began, &next, &period) == 0)
         beganNanos = uint64_t(int64_t(nanos) - (int64_t(jack_get_time()) - int64_t(began)) * 1000);
-        d->skippedFrames_ += d->framesSkipped(cycleFrames, frames, began, period);
-        d->lastDue_ = next;
-    } else {
-        cycleFrames = jack_last_frame_time(client);
-        d->lastDue_ = 0;
+    // The inputs are copied before the clock is read again: a server that began its next cycle
+    // meanwhile may have written over them half way.
+    // Into the half the last call handed out did not use, so that the two can be compared.
+    const bool copies = frames <= d->maxCycleFrames();
+    const size_t half = d->capture_.size() * d->maxCycleFrames();
+    float* const into = d->inCopy_.data() + (1 - d->handed_) * half;
+    const float* const handed = d->inCopy_.data() + d->handed_ * half;
+    bool same = copies;
+    for (size_t i = 0; i < d->inPorts_.size(); ++i) {
+        auto* port = static_cast<float*>(jack_port_get_buffer(d->inPorts_[i], frames));
+        float* data = port;
+        if (copies && port) {
+            data = into + i * d->maxCycleFrames();
+            std::memcpy(data, port, frames * sizeof(float));
+            same = same && std::memcmp(data, handed + i * d->maxCycleFrames(), frames * sizeof(float)) == 0;
+        }
+        d->inList_.buffers[i] = {1, uint32_t(frames * sizeof(float)), data};
     }
-    d->lastFrames_ = cycleFrames;
-    d->lastLength_ = frames;
-    oxb_audio_time t{double(cycleFrames) + d->skippedFrames_, nanos,
-                     OXB_AUDIO_TIME_SAMPLE_VALID | OXB_AUDIO_TIME_HOST_VALID};
-    d->runCycle(d->inList_.count ? &d->inList_ : nullptr, &t, d->outList_.count ? &d->outList_ : nullptr, &t,
-                beganNanos);
-    // The server moves its frame clock when it begins a cycle: moved already, the next cycle began
-    // before this one ended, so this client missed it (and its inputs may have been overwritten).
-    // A cycle the server never called this client for shows as a jump of the clock instead, which
-    // the engine counts.
-    if (jack_last_frame_time(client) != cycleFrames)
-        d->lostLateCycle();
+    std::atomic_thread_fence(std::memory_order_acquire);
+    const jack_nframes_t settled = copies ? jack_last_frame_time(client) : frame;
+    for (size_t i = 0; i < d->outPorts_.size(); ++i)
+        d->outList_.buffers[i] = {1, uint32_t(frames * sizeof(float)),
+                                  static_cast<float*>(jack_port_get_buffer(d->outPorts_[i], frames))};
+    const JackCycles::Verdict verdict = d->cycles_.take(frame, settled, frames, same);
+    if (verdict.run) {
+        if (copies)
+            d->handed_ = 1 - d->handed_;
+        oxb_audio_time t{verdict.sampleTime, nanos, OXB_AUDIO_TIME_SAMPLE_VALID | OXB_AUDIO_TIME_HOST_VALID};
+        d->runCycle(d->inList_.count ? &d->inList_ : nullptr, &t, d->outList_.count ? &d->outList_ : nullptr, &t,
+                    beganNanos);
+        // Moved already: the next cycle began before this one ended, too late for its outputs.
+        // Its inputs were taken; whether the server calls this client for the next one its clock
+        // tells then.
+        if (jack_last_frame_time(client) != frame)
+            d->cycleEndedLate();
+    } else if (!verdict.repeat) {
+        // Not run: its outputs are silence, not the last cycle's again. A second call in a cycle
+        // leaves what the first one played.
+        for (size_t i = 0; i < d->outPorts_.size(); ++i)
+            if (float* out = d->outList_.buffers[i].data)
+                std::memset(out, 0, frames * sizeof(float));
+    }
     letCancelIn(cancel);
     return 0;
-}
-
-double JackDevice::framesSkipped(uint32_t cycleFrames, uint32_t frames, uint64_t began, float period)
-{
-    if (lastDue_ == 0 || !(period > 0) || frames == 0)
-        return 0;
-    // A server whose driver wakes late (a dummy driver or one without real-time scheduling on a
-    // busy machine, a driver held up) starts its next cycle late and carries on from there: its
-    // frame clock does not jump, yet the time in between was never recorded or played, and a take
-    // would come out shorter than it was played with nothing to say so. The server's microsecond
-    // clock shows it: this cycle began whole periods after the last one's successor was due, beyond
-    // what the frame clock moved for cycles this client missed (the engine counts those).
-    // A server that keeps time begins each cycle exactly when the last one said it would: what it
-    // lost adds up, fractions of a period too, and goes to the clients a whole cycle at a time.
-    const double late = double(int64_t(began - lastDue_)) / double(period);
-    const double missed = double(jack_nframes_t(cycleFrames - lastFrames_ - lastLength_)) / double(frames);
-    owedCycles_ += std::max(late - missed, 0.0);
-    const double cycles = std::floor(owedCycles_);
-    owedCycles_ -= cycles;
-    return cycles * double(frames);
 }
 
 void JackDevice::shutdown(void* self)

@@ -10,6 +10,7 @@
 // there too, so whoever lets the device go never waits for its server.
 
 #include "Platform/Audio/AudioDevice.h"
+#include "Platform/Audio/JackCycles.h"
 #include "Platform/Audio/JackServerProbe.h"
 #include "Platform/Audio/ServerCalls.h"
 
@@ -70,9 +71,6 @@ private:
     // The device's deleter: its end runs on the server calls' thread, behind the calls given before.
     static void end(JackDevice* device);
     static int process(uint32_t frames, void* self);
-    // The frames of the cycles the server let pass between the last cycle and this one without
-    // running them (I/O thread).
-    double framesSkipped(uint32_t cycleFrames, uint32_t frames, uint64_t began, float period);
     static void shutdown(void* self);
 
     // On the server calls' thread (or at the device's end, when none is left).
@@ -103,14 +101,12 @@ private:
     uint32_t serverFrames_ = 0;
     void putBackServerFrames();
     oxb_audio_buffer_list inList_{}, outList_{};
-    // The I/O thread's account of the server's clock (see process): the last cycle's frame time,
-    // length and the moment its successor was due; and the frames of the cycles the server let
-    // pass without running, added to the sample time the clients see.
-    uint32_t lastFrames_ = 0; // jack_nframes_t
-    uint32_t lastLength_ = 0;
-    uint64_t lastDue_ = 0;    // jack_time_t, µs
-    double skippedFrames_ = 0;
-    double owedCycles_ = 0; // periods lost, not yet a whole cycle
+    // The inputs as the last two calls copied them (I/O thread; channel after channel,
+    // maxCycleFrames each): `handed_` is the half the last call handed to the clients held; and
+    // which calls the clients get (see JackCycles).
+    std::vector<float> inCopy_;
+    size_t handed_ = 1;
+    JackCycles cycles_;
     ServerCalls& calls_; // the process's one thread of JACK calls
 };
 

@@ -386,6 +386,9 @@ AudioEngine::Takes AudioEngine::createTakes(double sampleRate, const std::vector
         const RecordTarget& t = targets[i];
         auto writer = std::make_unique<WAVWriter>(t.url, int(sampleRate), 1, t.timeReference, t.tempo, "", date, t.exclusive);
         writer->writeBehind(WAVWriter::recordingStretch);
+        // The song's file that names the take is written once the take is in: the take is on the
+        // disk by then, flushed on the take's own thread as it is finished.
+        writer->flushAtFinish();
         takes.inputs.push_back(t.input);
         takes.files.push_back({int32_t(i), std::move(writer), t.skipFrames, 0, {}});
     }

@@ -267,6 +267,20 @@ void WAVWriter::writeBehind(int64_t stretchBytes) {
         behind_ = std::make_unique<WriteBehind>(handle_, stretchBytes, int64_t(::sysconf(_SC_PAGESIZE)));
 }
 
+void WAVWriter::flushFolderEntry() const {
+    // A file made in a folder is reached through the folder's entry, which a flush of the file
+    // alone does not write.
+    const std::filesystem::path folder = url_.has_parent_path() ? url_.parent_path() : std::filesystem::path(".");
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) throw fileError(folder, "open");
+    if (::fsync(fd) != 0) {
+        const std::system_error failed = fileError(folder, "flush");
+        ::close(fd);
+        throw failed;
+    }
+    ::close(fd);
+}
+
 void WAVWriter::writeAt(int64_t offset, uint32_t value) {
     if (::lseek(handle_, offset, SEEK_SET) < 0) throw fileError(url_, "seek");
     uint8_t bytes[4];
@@ -342,7 +356,13 @@ int64_t WAVWriter::finish() {
     }
     const int handle = handle_;
     handle_ = -1;
+    if (flushes_ && ::fdatasync(handle) != 0) {
+        const std::system_error failed = fileError(url_, "flush");
+        ::close(handle);
+        throw failed;
+    }
     if (::close(handle) != 0) throw fileError(url_, "close");
+    if (flushes_) flushFolderEntry();
     if (behindError != 0) {
         errno = behindError;
         throw fileError(url_, "write");

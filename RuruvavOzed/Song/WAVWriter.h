@@ -55,6 +55,10 @@ public:
     // waits for the disk. 0 turns it off.
     void writeBehind(int64_t stretchBytes);
     static constexpr int64_t recordingStretch = int64_t{1} << 20;
+    // From here on, finish returns only once the file is on the disk: its data and sizes flushed
+    // (fdatasync), then its folder's entry of it (fsync of the folder), so that a song written after
+    // it may name it. A flush that fails makes finish throw, the file kept as it is.
+    void flushAtFinish() { flushes_ = true; }
 
     const std::filesystem::path& url() const { return url_; }
     int sampleRate() const { return sampleRate_; }
@@ -83,6 +87,7 @@ private:
     static void pack(const int32_t* values, size_t count, uint8_t* out);
     void writeAll(const void* bytes, size_t count);
     void writeAt(int64_t offset, uint32_t value);
+    void flushFolderEntry() const;
 
     std::filesystem::path url_;
     int sampleRate_;
@@ -95,6 +100,7 @@ private:
     std::vector<int32_t> values_;   // a block of more than two channels as 24-bit values, before packing
     std::vector<uint8_t> scratch_;
     bool finished_ = false;
+    bool flushes_ = false;
     int64_t written_ = 0;  // bytes in the file
     std::unique_ptr<WriteBehind> behind_;
 };

@@ -158,6 +158,8 @@ public:
     // A JACK server that stopped answering (stopped or hung): "JACK is not answering.", while the
     // open interface's cycles stopped coming, or while a scan has waited for the server to take it in.
     std::optional<std::string> deviceSilent;
+    // The name of the interface (or server) deviceSilent is about.
+    std::optional<std::string> silentDevice;
     bool isPlaying = false;
     bool isRecording = false;
     std::optional<std::int64_t> recordStart;
@@ -571,8 +573,11 @@ private:
     // it; empty when it lost nothing. Counts it as told.
     std::string silenceOfTheTake();
     static constexpr std::chrono::milliseconds serverQuiet{1000};
+    // Since when the open interface's server has not answered: from its last cycle, not from when
+    // that was noticed a second later.
     std::optional<std::chrono::steady_clock::time_point> silentSince_;
     std::chrono::steady_clock::duration recordingSilence_{}; // of the recording under way
+    std::chrono::steady_clock::time_point recordingSince_{}; // when R started it
     // Closes the song's interface, off the window's thread where that may wait.
     void closeDevice();
     // The tuner's interface opened off the window's thread, where that may wait.

@@ -254,39 +254,53 @@ bool AppModel::deviceMayWait() const
 void AppModel::followServer()
 {
     auto& system = Platform::Audio::AudioSystem::shared();
-    std::optional<std::string> silent;
+    std::optional<std::string> silent, about;
     bool openOneStopped = false;
+    std::optional<std::chrono::steady_clock::time_point> lastCycle;
     if (device && engine.isOpen())
         if (const auto open = system.device(device->id); open && open->stoppedAnswering(serverQuiet)) {
             silent = device->name + " is not answering.";
+            about = device->name;
             openOneStopped = true;
+            lastCycle = open->lastAnswer();
         }
     // A scan still waiting for the server whose cycles the open interface runs is late, not news:
     // the server answers (right after it goes on again, the scan's answer comes a moment after the
     // interface's first cycles).
     if (!silent)
         if (const std::optional<std::string> server = system.unansweredServer(serverQuiet);
-            server && !(device && engine.isOpen() && device->name == *server))
+            server && !(device && engine.isOpen() && device->name == *server)) {
             silent = *server + " is not answering.";
+            about = server;
+        }
 
-    // What a take got nothing of: the time its server did not answer.
+    // What a take got nothing of: the time the open interface's server did not answer while it
+    // recorded, from the server's last cycle on (noticed only a second later).
     const auto now = std::chrono::steady_clock::now();
-    if (silent && !silentSince_)
-        silentSince_ = now;
-    if (!silent && silentSince_) {
+    if (openOneStopped && !silentSince_)
+        silentSince_ = std::min(lastCycle.value_or(now), now);
+    if (!openOneStopped && silentSince_) {
         if (isRecording)
-            recordingSilence_ += now - *silentSince_;
+            recordingSilence_ += now - std::max(*silentSince_, recordingSince_);
         silentSince_.reset();
     }
-    if (silent == deviceSilent)
+    if (silent == deviceSilent && about == silentDevice)
         return;
     // The song's own interface going silent under it is news, as its going away is: the message line
     // says it too, until the server answers again or something newer is said.
+    const std::string before = message;
     if (doc && openOneStopped)
         message = *silent;
     else if (!silent && deviceSilent && message == *deviceSilent)
         message.clear();
+    // A take finishing meanwhile says its own news over this notice, as it would over the line the
+    // stop left.
+    if (message != before && owner_)
+        for (SongOwner::TakesFinishing& finishing : owner_->finishing)
+            if (finishing.shown == before)
+                finishing.shown = message;
     deviceSilent = std::move(silent);
+    silentDevice = std::move(about);
     emit changed();
 }
 
@@ -294,8 +308,9 @@ std::string AppModel::silenceOfTheTake()
 {
     auto lost = std::exchange(recordingSilence_, {});
     if (silentSince_)
-        lost += std::chrono::steady_clock::now() - std::exchange(*silentSince_, std::chrono::steady_clock::now());
-    if (lost < serverQuiet || !device)
+        lost += std::chrono::steady_clock::now() - std::max(*silentSince_, recordingSince_);
+    // Said in tenths of a second: less is none.
+    if (lost < std::chrono::milliseconds(50) || !device)
         return {};
     const double seconds = std::chrono::duration<double>(lost).count();
     char said[32];

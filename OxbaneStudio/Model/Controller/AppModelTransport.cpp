@@ -52,8 +52,8 @@ void AppModel::stopWith(const std::string& lead)
         finishing.stopped = stopped;
         finishing.pending = std::exchange(pending, {});
         finishing.skipped = unrecordedWarning();
-        const std::string lost = silenceOfTheTake();
-        finishing.lead = lost.empty() ? lead : lead.empty() ? lost : lead + " " + lost;
+        finishing.silence = silenceOfTheTake();
+        finishing.lead = lead;
         unrecorded_.clear();
         if (!finishing.lead.empty())
             message = finishing.lead;
@@ -164,6 +164,10 @@ void AppModel::joinTakes(SongOwner& owner, TakesFinishing& finishing, const std:
         said = finishing.skipped;
     else if (added)
         said = "Take recorded.";
+    // The time the interface's server did not answer is said of a take it is missing from; with no
+    // take kept there is nothing it is missing from.
+    if (added && !finishing.silence.empty())
+        said = !said || *said == "Take recorded." ? finishing.silence : *said + " " + finishing.silence;
     if (!finishing.lead.empty())
         said = finishing.lead + (!said || *said == "Take recorded." ? "" : " " + *said);
     // What was said after the stop (a device gone, a new start) is newer than the take's news.
@@ -288,6 +292,9 @@ void AppModel::record()
     }
 
     song.compensationSamples = c;
+    // A server that stopped answering before R loses the take nothing of the time before it.
+    recordingSince_ = std::chrono::steady_clock::now();
+    recordingSilence_ = {};
     // The transport shows the start at once; the engine starts it when the take files are there,
     // playing from where it was pressed, and a file that cannot be made fails it then.
     isRecording = true;

@@ -53,6 +53,7 @@ public:
         std::vector<PendingTake> pending;
         std::string skipped; // the tracks left out, as said
         std::string lead;    // what the take's message follows (the recording stopped at the limit)
+        std::string silence; // how long the interface's server did not answer during it, as said
         std::string shown;   // the message the stop left: one said after it stays
         // The song as it was closed, when it was closed before its takes were in.
         std::optional<RuruvavOzed::SongDocument> closed;

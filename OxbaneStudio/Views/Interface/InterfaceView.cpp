@@ -108,7 +108,8 @@ QString InterfaceView::signature() const {
                       QString::number(model_.reported), QString::number(model_.measured.value_or(-1)),
                       QString::number(model_.engine.sampleRate()), QString::number(model_.engine.bufferFrames()),
                       qs(model_.deviceError.value_or("")), QString::number(model_.device.has_value()),
-                      qs(model_.deviceWaiting.value_or("")), qs(model_.deviceSilent.value_or(""))};
+                      qs(model_.deviceWaiting.value_or("")), qs(model_.deviceSilent.value_or("")),
+                      qs(model_.silentDevice.value_or(""))};
     if (shown) parts << qs(shown->uid) << qs(shown->name);
     for (const AudioDeviceInfo& d : model_.devices) parts << qs(d.uid) << qs(d.name);
     if (model_.doc) {
@@ -164,7 +165,9 @@ void InterfaceView::rebuild() {
     }
     column_->addWidget(header(*shown, live));
     if (model_.deviceWaiting && !live) column_->addWidget(waiting());
-    if (model_.deviceSilent) column_->addWidget(silent());
+    // An open interface shows its own state only: another server's silence is not its state. Without
+    // one, the screen says what the studio waits for.
+    if (model_.deviceSilent && (!live || model_.silentDevice == shown->name)) column_->addWidget(silent());
     if (model_.deviceError) {
         auto* error = new StudioText(qs(*model_.deviceError), Fonts::system(12), &StudioPalette::record);
         error->setObjectName(QStringLiteral("DeviceError"));

@@ -34,22 +34,34 @@ struct DiskSyncWatch {
     static inline std::atomic<int> closesOnGUIThread{0}, slowCloses{0};
     static constexpr auto closeSlowness = std::chrono::milliseconds(2000);
 
+    // While armed, told of every sync of a file (or folder) in `folder` with its path, on the thread
+    // that makes it, before the sync.
+    static inline std::atomic<void (*)(const char* path)> synced{nullptr};
+
     static bool onTheGUIThread() { return ::syscall(SYS_gettid) == ::getpid(); }
-    static bool watches(int fd)
+    static bool watches(int fd, char (&target)[4096])
     {
-        char link[64], target[4096];
+        char link[64];
         std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
         const ssize_t length = ::readlink(link, target, sizeof target - 1);
+        target[length > 0 ? length : 0] = '\0';
         return length > 0 && std::strncmp(target, folder, std::strlen(folder)) == 0;
+    }
+    static bool watches(int fd)
+    {
+        char target[4096];
+        return watches(fd, target);
     }
     static int sync(int fd, const char* name)
     {
         using Sync = int (*)(int);
         const auto real = reinterpret_cast<Sync>(::dlsym(RTLD_NEXT, name));
-        if (armed && watches(fd)) {
+        if (char target[4096]; armed && watches(fd, target)) {
             ++all;
             if (onTheGUIThread())
                 ++onGUIThread;
+            if (const auto tell = synced.load())
+                tell(target);
             std::this_thread::sleep_for(std::chrono::milliseconds(syncSlownessMs.load()));
         }
         return real(fd);

@@ -217,14 +217,26 @@ TEST_F(InterfaceTest, AnInterfaceStillOpeningSaysWhatItWaitsFor)
     grabInterface(view, "waiting");
     // A server that stopped answering is said under it.
     model.deviceSilent = "JACK is not answering.";
+    model.silentDevice = "JACK";
     emit model.changed();
     settle();
     EXPECT_EQ(text(view, "DeviceSilent"), QStringLiteral("JACK is not answering."));
     EXPECT_EQ(text(view, "DeviceWaiting"), QString::fromUtf8("Waiting for JACK\u2026"));
     grabInterface(view, "not-answering");
-    model.deviceSilent.reset();
+    // Once an interface is open, the screen shows its state only: the server's silence is not it.
     model.deviceWaiting.reset();
     model.device = model.engine.device();
+    emit model.changed();
+    settle();
+    const std::string name = text(view, "DeviceName").toStdString();
+    EXPECT_TRUE(text(view, "DeviceSilent").isEmpty()) << "said under " << name;
+    model.deviceSilent = name + " is not answering.";
+    model.silentDevice = name;
+    emit model.changed();
+    settle();
+    EXPECT_EQ(text(view, "DeviceSilent"), QString::fromStdString(name + " is not answering."));
+    model.deviceSilent.reset();
+    model.silentDevice.reset();
 }
 
 TEST_F(InterfaceTest, InputsFillWithSignalAndQuietOnesWaitUnderTheDisclosure)

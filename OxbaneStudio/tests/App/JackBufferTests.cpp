@@ -275,6 +275,17 @@ struct JackBuffer : ::testing::Test {
         unsetenv("JACK_DEFAULT_SERVER");
     }
 
+    // The song at `folder` open on this server, its first track armed alone on the first input.
+    void openArmedOnTheFirstInput(AppModel& model, const fs::path& folder)
+    {
+        model.window.alert = [](const AppModel::Alert&) { return true; };
+        model.openSong(folder);
+        ASSERT_TRUE(opened(model)) << deviceState(model);
+        const int64_t track = model.doc->song.tracks.front().id;
+        model.setInput(track, 0);
+        model.arm(track, false);
+    }
+
     // A fresh song in the scratch folder `scratch` that plays on this server.
     fs::path songOnTheServer(const std::string& scratch, const std::string& name, int bufferFrames = 0)
     {
@@ -502,24 +513,57 @@ struct BusyCores {
     }
 };
 
+// Another program's client that only watches the server's frame clock: the cycles whose frame time
+// is not the last one's plus its length are jumps of the clock.
+struct ClockWatch {
+    jack_client_t* client = nullptr;
+    std::atomic<int64_t> jumps{0};
+    jack_nframes_t next = 0;
+    bool seen = false;
+
+    static int process(jack_nframes_t frames, void* self)
+    {
+        auto* w = static_cast<ClockWatch*>(self);
+        const jack_nframes_t now = jack_last_frame_time(w->client);
+        if (w->seen && now != w->next)
+            w->jumps.fetch_add(1);
+        w->seen = true;
+        w->next = now + frames;
+        return 0;
+    }
+    bool start()
+    {
+        client = jack_client_open("clock-watch", JackNoStartServer, nullptr);
+        if (!client)
+            return false;
+        jack_set_process_callback(client, &ClockWatch::process, this);
+        return jack_activate(client) == 0;
+    }
+    ~ClockWatch()
+    {
+        if (client) {
+            jack_deactivate(client);
+            jack_client_close(client);
+        }
+    }
+};
+
 // A take recorded on a disk whose every write-back and sync of the song's files takes 2 s, with
 // every core busy and the server held for a moment (its driver wakes late, as a busy machine does
 // to a server without real-time scheduling): the take holds what the studio's cycles recorded, up
-// to the stop; the cycles the studio missed and the time the server let pass unrecorded are
-// counted as dropouts and said.
-TEST_F(JackBuffer, ATakeOnASlowDiskAndABusyMachineKeepsWhatItWasGivenAndSaysWhatTheServerSkipped)
+// to the stop, and every cycle the studio missed is counted; the time the server was held, whose
+// frames come late but come, is not a dropout of its own. The jumps of the server's clock another
+// client saw meanwhile are printed beside the count.
+TEST_F(JackBuffer, ATakeOnASlowDiskAndABusyMachineKeepsWhatItWasGivenAndCountsOnlyWhatItLost)
 {
     const fs::path folder = songOnTheServer("jack-take", "Take");
     StudioTest::Studio studio;
     AppModel& model = *studio.model;
-    model.window.alert = [](const AppModel::Alert&) { return true; };
-    model.openSong(folder);
-    ASSERT_TRUE(opened(model)) << deviceState(model);
-    const int64_t track = model.doc->song.tracks.front().id;
-    model.setInput(track, 0);
-    model.arm(track, false);
+    ASSERT_NO_FATAL_FAILURE(openArmedOnTheFirstInput(model, folder));
     CountingFeeder feeder;
     ASSERT_TRUE(feeder.start("in_1")) << "the test's client could not reach the studio's first input";
+    ClockWatch watch;
+    ASSERT_TRUE(watch.start());
     const auto device = Platform::Audio::AudioSystem::shared().device(model.device->id);
     ASSERT_TRUE(device);
     model.waitForWrites();
@@ -529,26 +573,24 @@ TEST_F(JackBuffer, ATakeOnASlowDiskAndABusyMachineKeepsWhatItWasGivenAndSaysWhat
     DiskSyncWatch::syncSlownessMs = 2000;
     DiskSyncWatch::armed = true;
     const WriteBackSeam slowWriteBack(folder, std::chrono::milliseconds(2000));
-    int64_t playedAtStop = 0;
+    int64_t playedAtStop = 0, jumps = 0;
     {
         const BusyCores busy;
+        const int64_t jumpsBefore = watch.jumps.load();
         model.record();
         ASSERT_TRUE(model.isRecording) << model.message;
         StudioTest::outlast(1500);
-        // The studio's own count, over the hold and the few cycles after it: on a machine this busy
-        // the studio's cycles may be late too, which it counts, but the hold itself is the server's.
-        const uint64_t countedBefore = model.engine.xruns();
         jackd.pause();
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         const uint64_t cyclesBefore = device->cycleTimes().cycles;
         jackd.resume();
         while (device->cycleTimes().cycles < cyclesBefore + 3)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        EXPECT_GE(model.engine.xruns() - countedBefore, 1u) << "the 300 ms the server let pass went uncounted";
         StudioTest::outlast(2500);
         playedAtStop = feeder.played.load();
         model.stop();
         ASSERT_TRUE(StudioTest::until([&] { return !model.takesFinishing(); }));
+        jumps = watch.jumps.load() - jumpsBefore;
     }
     // What the cycles recorded: from the punch-in at the song's start to where the stop left the
     // transport, less the round trip taken off the take's front.
@@ -569,13 +611,16 @@ TEST_F(JackBuffer, ATakeOnASlowDiskAndABusyMachineKeepsWhatItWasGivenAndSaysWhat
     const double kept = double(samples.size()) / double(recorded);
     std::cout << "take: " << samples.size() << " samples of the " << recorded << " recorded (" << kept * 100
               << " %), " << gaps << " cycles missed, " << take.dropouts << " dropouts; the feeder played "
-              << playedAtStop % CountingFeeder::wrap - last << " more before the stop; \"" << model.message << "\"\n";
+              << playedAtStop % CountingFeeder::wrap - last << " more before the stop; the server's clock jumped "
+              << jumps << " times; \"" << model.message << "\"\n";
     EXPECT_GE(kept, 0.999);
     EXPECT_GE(take.dropouts, gaps) << "cycles the studio missed went uncounted";
     // The stop's own cycle and the one the server was running may come after the stop was read.
     EXPECT_GE(last, playedAtStop % CountingFeeder::wrap - 4 * 128) << "the take ended before the stop";
-    EXPECT_GE(take.dropouts, 1);
-    EXPECT_EQ(model.message.rfind("⚠︎ That take had ", 0), 0u) << model.message;
+    const std::string said = take.dropouts < 1 ? "Take recorded."
+                             : "⚠︎ That take had " + std::to_string(take.dropouts) + " dropout" +
+                                   (take.dropouts == 1 ? "" : "s") + " — it is flagged; record it again or delete it.";
+    EXPECT_EQ(model.message, said);
     model.terminate();
 }
 
@@ -677,6 +722,68 @@ TEST_F(JackBuffer, DISABLED_FourArmedTracksRecordWithoutADropout)
     EXPECT_EQ(model.doc->song.takes.size(), 4u);
     EXPECT_EQ(model.message.find("dropout"), std::string::npos) << model.message;
     EXPECT_EQ(model.engine.xruns(), 0u);
+    model.terminate();
+}
+
+// The take table, measured by hand rather than in CI (it wants every core busy for minutes):
+// OXB_JACK_TAKES takes (10 unless set) of OXB_JACK_TAKE_SECONDS seconds (4) on the private dummy
+// server, every core busy at the lowest priority, a count played into the input. Each row says
+// the dropouts the take said, the frames it really lost (where the count skips), the jumps of the
+// server's clock another client saw meanwhile, and what the message line said. With
+// OXB_JACK_REALTIME=1 the server runs with real-time scheduling.
+TEST_F(JackBuffer, DISABLED_TheTakeTableOnBusyCores)
+{
+    const char* askedTakes = std::getenv("OXB_JACK_TAKES");
+    const char* askedSeconds = std::getenv("OXB_JACK_TAKE_SECONDS");
+    const int takes = askedTakes ? std::max(1, std::atoi(askedTakes)) : 10;
+    const int seconds = askedSeconds ? std::max(1, std::atoi(askedSeconds)) : 4;
+    const fs::path folder = songOnTheServer("jack-take-table", "Table");
+    StudioTest::Studio studio;
+    AppModel& model = *studio.model;
+    ASSERT_NO_FATAL_FAILURE(openArmedOnTheFirstInput(model, folder));
+    CountingFeeder feeder;
+    ASSERT_TRUE(feeder.start("in_1"));
+    ClockWatch watch;
+    ASSERT_TRUE(watch.start());
+    std::cout << "take | frames | dropouts said | frames lost (gaps) | repeats | clock jumps seen | message\n";
+    int64_t saidAll = 0, lostAll = 0, gapsAll = 0, jumpsAll = 0, twiceAll = 0;
+    for (int n = 0; n < takes; ++n) {
+        int64_t jumps = 0;
+        {
+            const BusyCores busy;
+            const int64_t jumpsBefore = watch.jumps.load();
+            model.record();
+            ASSERT_TRUE(model.isRecording) << model.message;
+            StudioTest::outlast(seconds * 1000);
+            ASSERT_TRUE(StudioTest::stopAndTakeIn(model));
+            jumps = watch.jumps.load() - jumpsBefore;
+        }
+        ASSERT_EQ(model.doc->song.takes.size(), size_t(n + 1)) << model.message;
+        const RuruvavOzed::Take take = model.doc->song.takes.back();
+        const std::vector<float> samples = RuruvavOzed::WAVFile::read(model.doc->audioURL() / take.file).channels.at(0);
+        // Where the count skips ahead the take lost frames; where it steps back it holds some twice.
+        int64_t gaps = 0, lost = 0, twice = 0;
+        for (size_t k = 1; k < samples.size(); ++k) {
+            const int64_t step = (CountingFeeder::countOf(samples[k]) - CountingFeeder::countOf(samples[k - 1]) +
+                                  CountingFeeder::wrap) % CountingFeeder::wrap;
+            if (step > CountingFeeder::wrap / 2 || step == 0)
+                ++twice;
+            else if (step != 1) {
+                ++gaps;
+                lost += step - 1;
+            }
+        }
+        saidAll += take.dropouts;
+        lostAll += lost;
+        gapsAll += gaps;
+        jumpsAll += jumps;
+        twiceAll += twice;
+        std::cout << n + 1 << " | " << samples.size() << " | " << take.dropouts << " | " << lost << " (" << gaps
+                  << ") | " << twice << " | " << jumps << " | " << model.message << "\n";
+        model.seek(0, false);
+    }
+    std::cout << "all | | " << saidAll << " | " << lostAll << " (" << gapsAll << ") | " << twiceAll << " | " << jumpsAll
+              << " |" << std::endl;
     model.terminate();
 }
 

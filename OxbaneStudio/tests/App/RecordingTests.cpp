@@ -26,6 +26,7 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <mutex>
 
 using namespace RuruvavOzed;
 using namespace Platform::Audio;
@@ -540,6 +541,65 @@ TEST(Recording, QuittingClosingOrOpeningAnotherSongWhileTheTakeIsFinishedKeepsTh
         expectWhole(audio, saved.song.takes[0], 48000 - roundTrip);
         EXPECT_EQ(slow.onTheGUIThread(), 0);
     }
+}
+
+// The syncs of a song's folder in the order they were made, each with whether the song's file on
+// the disk named the file synced at that moment, and whether the window's thread made it.
+struct SyncSeen {
+    std::string path;
+    bool songNamedIt = false;
+    bool onGUIThread = false;
+};
+std::mutex syncsLock;
+std::vector<SyncSeen> syncsSeen;
+fs::path syncsSong;
+
+void seeSync(const char* path)
+{
+    std::ifstream in(syncsSong / "song.json");
+    const std::string song{std::istreambuf_iterator<char>(in), {}};
+    const std::string name = fs::path(path).filename().string();
+    std::lock_guard guard(syncsLock);
+    syncsSeen.push_back({path, !name.empty() && song.find(name) != std::string::npos, DiskSyncWatch::onTheGUIThread()});
+}
+
+// A take's file is on the disk before the song's file names it: flushed, with its folder's entry of
+// it, on the take's own thread as it is finished, before the write of the song.json that lists it.
+TEST(Recording, ATakesFileIsOnTheDiskBeforeTheSongsFileNamesIt)
+{
+    Rigged r("flushed-take", 2);
+    AppModel& m = r.model;
+    ASSERT_TRUE(m.device) << m.deviceError.value_or("");
+    r.armFirstOn(1);
+    m.waitForWrites();
+    syncsSong = r.folder;
+    syncsSeen.clear();
+    const std::string watched = r.folder.string();
+    std::strncpy(DiskSyncWatch::folder, watched.c_str(), sizeof DiskSyncWatch::folder - 1);
+    DiskSyncWatch::synced = &seeSync;
+    DiskSyncWatch::armed = true;
+    r.recordFor(48000);
+    m.waitForWrites();
+    DiskSyncWatch::armed = false;
+    DiskSyncWatch::synced = nullptr;
+
+    ASSERT_EQ(m.doc->song.takes.size(), 1u) << m.message;
+    const fs::path take = m.doc->audioURL() / m.doc->song.takes[0].file;
+    std::lock_guard guard(syncsLock);
+    const auto flushed = std::find_if(syncsSeen.begin(), syncsSeen.end(), [&](const SyncSeen& s) { return s.path == take; });
+    ASSERT_NE(flushed, syncsSeen.end()) << "the take's file was never flushed";
+    EXPECT_FALSE(flushed->songNamedIt) << "song.json named the take before its file was on the disk";
+    EXPECT_FALSE(flushed->onGUIThread) << "the take was flushed on the window's thread";
+    EXPECT_EQ(std::count_if(syncsSeen.begin(), syncsSeen.end(), [&](const SyncSeen& s) { return s.path == take; }), 1);
+    const auto entry = std::find_if(flushed, syncsSeen.end(), [&](const SyncSeen& s) { return s.path == take.parent_path(); });
+    ASSERT_NE(entry, syncsSeen.end()) << "the take's folder entry was never flushed";
+    EXPECT_FALSE(entry->songNamedIt);
+    // The song's own write comes after, and names the take.
+    const auto song = std::find_if(entry, syncsSeen.end(), [&](const SyncSeen& s) {
+        return fs::path(s.path).parent_path() == r.folder && fs::path(s.path).filename().string().rfind(".song.json.", 0) == 0;
+    });
+    EXPECT_NE(song, syncsSeen.end()) << "no write of song.json followed the take's flush";
+    EXPECT_EQ(SongDocument::open(r.folder).song.takes.size(), 1u);
 }
 
 // A start whose audio folder cannot be made fails with the folder's error and arms nothing.

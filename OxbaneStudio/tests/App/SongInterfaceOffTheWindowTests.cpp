@@ -11,6 +11,7 @@
 #include "OxbaneStudio/Model/Controller/AppModel.h"
 #include "OxbaneStudio/Views/Controls/StudioMenu.h"
 #include "OxbaneStudio/Views/Controls/StudioText.h"
+#include "OxbaneStudio/Views/Interface/InterfaceView.h"
 #include "OxbaneStudio/Views/Settings/AudioSettings.h"
 #include "Platform/Audio/AudioSystem.h"
 #include "Platform/Audio/tests/JackTestServer.h"
@@ -452,49 +453,71 @@ QStringList deviceLine(OxbaneStudioApp& app)
     return shown;
 }
 
-// The server stops answering while the song records on it: within two seconds the device line and
-// the message line say so (the clock stands still meanwhile), and once it goes on the take goes on;
-// the stop keeps what came, says how long the server did not answer, and the take is in the song.
+// The server stops answering while the song records on it, for a time the test measures: within two
+// seconds the device line and the message line say so (the clock stands still meanwhile), and once
+// it goes on the take goes on. The stop keeps what came; what it says is what happened: the take's
+// dropouts in the words of the flag, when it has any, and the seconds the server was stopped while
+// it recorded (not counted from when the silence was noticed), and the take is in the song.
 TEST_F(SongInterface, AServerThatStopsMidTakeIsSaidAndTheTakeKeepsWhatCame)
 {
     ASSERT_NO_FATAL_FAILURE(openArmedSongOnTheServer());
     AppModel& model = app->model();
-    model.record();
-    ASSERT_TRUE(model.isRecording) << model.message;
-    ASSERT_TRUE(StudioTest::until([&] { return model.engine.position() > *model.recordStart + 48000; })) << state(model);
     const std::string silent = "JACK (" + serverName + ") is not answering.";
-    {
-        const ResumeLater resume(*jackd, std::chrono::seconds(20));
-        jackd->pause();
-        const auto stopped = std::chrono::steady_clock::now();
-        ASSERT_TRUE(StudioTest::until([&] { return model.deviceSilent == silent; })) << state(model);
-        const double said = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - stopped).count();
-        std::cout << "a server stopped mid-take was said " << said << " ms after it stopped" << std::endl;
-        EXPECT_LT(said, 2000.0);
-        EXPECT_EQ(model.message, silent);
-        EXPECT_EQ(deviceLine(*app), QStringList{QString::fromStdString(silent)});
-        EXPECT_TRUE(model.isRecording);
-        StudioTest::outlast(1500);
-        jackd->resume();
+    for (const int stoppedMs : {2000, 3500}) {
+        SCOPED_TRACE(stoppedMs);
+        const size_t takesBefore = model.doc->song.takes.size();
+        model.record();
+        ASSERT_TRUE(model.isRecording) << model.message;
+        // The engine takes the start up once the take's files are made, from the pre-roll on.
+        ASSERT_TRUE(StudioTest::until([&] {
+            return model.engine.isRecording() && model.engine.position() > *model.recordStart + 48000;
+        })) << state(model);
+        double held = 0;
+        {
+            const ResumeLater resume(*jackd, std::chrono::seconds(20));
+            jackd->pause();
+            const auto stopped = std::chrono::steady_clock::now();
+            ASSERT_TRUE(StudioTest::until([&] { return model.deviceSilent == silent; })) << state(model);
+            const double said = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - stopped).count();
+            std::cout << "a server stopped mid-take was said " << said << " ms after it stopped" << std::endl;
+            EXPECT_LT(said, 2000.0);
+            EXPECT_EQ(model.message, silent);
+            EXPECT_EQ(deviceLine(*app), QStringList{QString::fromStdString(silent)});
+            EXPECT_TRUE(model.isRecording);
+            StudioTest::outlast(int(stoppedMs - said));
+            jackd->resume();
+            held = std::chrono::duration<double>(std::chrono::steady_clock::now() - stopped).count();
+        }
+        ASSERT_TRUE(StudioTest::until([&] { return !model.deviceSilent; })) << state(model);
+        EXPECT_NE(model.message, silent) << "the message line still says the server does not answer";
+        const std::int64_t from = model.engine.position();
+        ASSERT_TRUE(StudioTest::until([&] { return model.engine.position() > from + 24000; })) << "the take did not go on";
+        const std::int64_t punch = *model.recordStart;
+        ASSERT_TRUE(StudioTest::stopAndTakeIn(model));
+        ASSERT_EQ(model.doc->song.takes.size(), takesBefore + 1) << model.message;
+        const RuruvavOzed::Take take = model.doc->song.takes.back();
+        // Every cycle that came, before the server stopped and after, is in the take, up to the last
+        // one the stop let run: the play head went on by exactly what the take holds past the
+        // interface's latency (the stream's first frames, which the compensation leaves out). The
+        // play head counts that latency too, and on a busy machine stands less than it past the
+        // waits above.
+        const std::int64_t came = model.engine.position() - punch;
+        EXPECT_GT(came, 48000 + 24000);
+        EXPECT_EQ(take.lengthSamples, came - model.doc->song.compensationSamples) << "the take lost what came before or after";
+        // "did not answer for S s: …", S the seconds the server was held, within 0.2 s.
+        const std::string lost = "JACK (" + serverName + ") did not answer for ";
+        const std::string flag = take.dropouts < 1 ? std::string()
+                                 : "⚠︎ That take had " + std::to_string(take.dropouts) + " dropout" +
+                                       (take.dropouts == 1 ? "" : "s") + " — it is flagged; record it again or delete it. ";
+        ASSERT_EQ(model.message.rfind(flag + lost, 0), 0u) << model.message;
+        const std::string rest = model.message.substr(flag.size() + lost.size());
+        const size_t unit = rest.find(" s: the take has nothing of that time.");
+        ASSERT_NE(unit, std::string::npos) << model.message;
+        EXPECT_EQ(unit + std::string(" s: the take has nothing of that time.").size(), rest.size()) << model.message;
+        const double seconds = std::stod(rest.substr(0, unit));
+        std::cout << "held " << held << " s mid-take: \"" << model.message << "\"" << std::endl;
+        EXPECT_NEAR(seconds, held, 0.2) << model.message;
     }
-    ASSERT_TRUE(StudioTest::until([&] { return !model.deviceSilent; })) << state(model);
-    EXPECT_NE(model.message, silent) << "the message line still says the server does not answer";
-    const std::int64_t from = model.engine.position();
-    ASSERT_TRUE(StudioTest::until([&] { return model.engine.position() > from + 24000; })) << "the take did not go on";
-    const std::int64_t punch = *model.recordStart;
-    ASSERT_TRUE(StudioTest::stopAndTakeIn(model));
-    ASSERT_EQ(model.doc->song.takes.size(), 1u) << model.message;
-    // Every cycle that came, before the server stopped and after, is in the take, up to the last one
-    // the stop let run: the play head went on by exactly what the take holds past the interface's
-    // latency (the stream's first frames, which the compensation leaves out). The play head counts
-    // that latency too, and on a busy machine stands less than it past the waits above.
-    const std::int64_t came = model.engine.position() - punch;
-    EXPECT_GT(came, 48000 + 24000);
-    EXPECT_EQ(model.doc->song.takes.front().lengthSamples, came - model.doc->song.compensationSamples)
-        << "the take lost what came before or after";
-    const std::string lost = "JACK (" + serverName + ") did not answer for ";
-    EXPECT_EQ(model.message.rfind(lost, 0), 0u) << model.message;
-    EXPECT_NE(model.message.find(" s: the take has nothing of that time."), std::string::npos) << model.message;
     StudioTest::closeStudio(app);
 }
 
@@ -518,7 +541,21 @@ TEST_F(SongInterface, AnInterfacePickedWhileTheServerIsStoppedOpensAtOnce)
         std::cout << "the interface picked while the server was stopped opened " << took << " ms after the pick" << std::endl;
         EXPECT_LT(took, 1000.0) << "the pick waited behind the server";
         EXPECT_EQ(model.doc->song.deviceUID, virtualUID);
-        // The interface that answers is the song's now: nothing says the server does not answer.
+        // The interface that answers is the song's now: nothing says the server does not answer,
+        // and the Interface screen says nothing of it under the interface it shows, all along.
+        ASSERT_NO_FATAL_FAILURE(backToTheWindow());
+        QWidget* section = StudioTest::shownChild(app->mainWindow(), QStringLiteral("section-interface"));
+        ASSERT_NE(section, nullptr);
+        user::click(section);
+        const auto looked = std::chrono::steady_clock::now();
+        do {
+            StudioTest::outlast(50);
+            for (auto* screen : app->mainWindow()->findChildren<InterfaceView*>())
+                for (auto* line : screen->findChildren<StudioText*>(QStringLiteral("DeviceSilent")))
+                    if (line->isVisible()) {
+                        EXPECT_FALSE(line->text().contains(QStringLiteral("JACK"))) << "said under the Virtual Device";
+                    }
+        } while (std::chrono::steady_clock::now() - looked < std::chrono::milliseconds(1500));
         EXPECT_TRUE(StudioTest::until([&] { return !model.deviceSilent; })) << state(model);
         EXPECT_EQ(model.message.find("is not answering"), std::string::npos) << state(model);
         jackd->resume();
@@ -532,7 +569,7 @@ TEST_F(SongInterface, AnInterfacePickedWhileTheServerIsStoppedOpensAtOnce)
 // The transport's keys on a song whose server stopped answering: each is answered within the turn
 // that delivers it (the window never waits for the server's cycles), the transport shows what was
 // asked, and what was asked takes effect once the server goes on; a take the server gave nothing of
-// is dropped, saying why.
+// is dropped, and leaves the message line as it was.
 TEST_F(SongInterface, TheTransportsKeysOnAStoppedServerAnswerAtOnceAndTakeEffectOnceItGoesOn)
 {
     ASSERT_NO_FATAL_FAILURE(openArmedSongOnTheServer());
@@ -559,8 +596,11 @@ TEST_F(SongInterface, TheTransportsKeysOnAStoppedServerAnswerAtOnceAndTakeEffect
         ASSERT_TRUE(StudioTest::until([&] { return model.deviceSilent == silent; })) << state(model);
         Platform::ViewKit::Testing::EventLoopTurns turns;
         ASSERT_TRUE(turns.works());
+        std::string beforeTheStop;
         for (const Step& step : steps) {
             SCOPED_TRACE(step.what);
+            if (model.isRecording)
+                beforeTheStop = model.message;
             const std::optional<double> held = heldBy([&] { user::key(step.key); });
             ASSERT_TRUE(held);
             EXPECT_LT(*held, 50.0) << "the key waited for the server";
@@ -568,10 +608,11 @@ TEST_F(SongInterface, TheTransportsKeysOnAStoppedServerAnswerAtOnceAndTakeEffect
             std::cout << step.what << " on a stopped server held the window " << *held << " ms" << std::endl;
             StudioTest::outlast(step.holdMs);
         }
-        // The take got nothing from the server: none is added, and the message line says why.
+        // The take got nothing from the server: none is added, and the message line stays as the
+        // stop found it (no take is missing anything).
         EXPECT_TRUE(StudioTest::until([&] { return !model.takesFinishing(); }));
         EXPECT_TRUE(model.doc->song.takes.empty());
-        EXPECT_EQ(model.message.rfind("JACK (" + serverName + ") did not answer for ", 0), 0u) << model.message;
+        EXPECT_EQ(model.message, beforeTheStop);
         EXPECT_LT(turns.longestHeld().held, 200.0) << "a turn held the window while the server did not answer";
         std::cout << "the transport on a stopped server: the longest turn " << turns.longestHeld().held << " ms" << std::endl;
         // The play asked for while the server did not answer starts once it goes on.

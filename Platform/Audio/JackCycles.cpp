@@ -1,0 +1,39 @@
+#include "Platform/Audio/JackCycles.h"
+
+namespace Platform::Audio {
+
+JackCycles::Verdict JackCycles::take(uint32_t frame, uint32_t settled, uint32_t frames, bool sameInputs) noexcept
+{
+    // The frame clock wraps after a day at 48 kHz: its times are compared as differences.
+    if (ran_ && frame == last_) {
+        if (sameInputs)
+            return {false, true, 0};
+        // New inputs in a cycle already handed out: the call before was late, yet read its own
+        // cycle, and nothing was lost in between.
+        owed_ = 0;
+    }
+    if (settled != frame || frames == 0)
+        return {};
+    if (!ran_) {
+        sample_ = double(frame);
+    } else {
+        const uint32_t moved = frame - last_;
+        const uint32_t length = next_ - last_;
+        if (int32_t(frame - next_) < 0) {
+            // A second call with new inputs, or a clock that stepped back: it follows the last one.
+            sample_ += double(length);
+        } else {
+            // Past the cycle after the last one: that cycle was lost, unless this call is a late
+            // one for it, as a second call in this cycle with new inputs shows. The jump waits for
+            // the next call, and is taken back by such a second call; a jump still owed goes first.
+            sample_ += double(length) + owed_;
+            owed_ = double(moved - length);
+        }
+    }
+    last_ = frame;
+    next_ = frame + frames;
+    ran_ = true;
+    return {true, false, sample_};
+}
+
+} // namespace Platform::Audio
