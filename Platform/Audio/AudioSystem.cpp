@@ -6,6 +6,7 @@
 #include "Platform/Audio/JackServerProbe.h"
 #include "Platform/Audio/VirtualDevice.h"
 
+#include <pthread.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace Platform::Audio {
 
@@ -39,14 +41,14 @@ AudioSystem& AudioSystem::shared()
 {
     static AudioSystem* system = [] {
         auto* s = new AudioSystem();
-        // The JACK probe is the watch's first scan, never the first caller's (the studio's start,
-        // before its window shows): a server that is stopped or hung would hold it until it answers,
-        // or for ever, and even where no server's socket is there the probe is a program started and
-        // waited for. The listeners hear of a server it finds.
+        // The JACK probe is never the first caller's (the studio's start, before its window shows): a
+        // server that is stopped or hung would hold it until it answers, or for ever, and even where
+        // no server's socket is there the probe is a program started and waited for. The listeners
+        // hear of a server the first look finds.
         s->scan(false);
         s->watch_ = std::make_unique<HardwareWatch>([s] { s->hardwareChanged(); });
         if (backendWanted("jack"))
-            s->watch_->poke();
+            s->lookAtServerLater();
         return s;
     }();
     return *system;
@@ -85,11 +87,44 @@ bool AudioSystem::mayWaitForAServer() const
 
 void AudioSystem::hardwareChanged()
 {
-    rescanHardware();
+    // On the watch's one thread: the cards now, the server beside. A probe of a server that is
+    // stopped waits until the server goes on; here it would keep every card plugged in meanwhile
+    // out of the list, and every poke after it unanswered.
+    scan(false);
+    if (backendWanted("jack"))
+        lookAtServerLater();
+}
+
+void AudioSystem::lookAtServerLater()
+{
+    {
+        std::lock_guard guard(lock_);
+        if (looking_) {
+            lookAgain_ = true;
+            return;
+        }
+        looking_ = true;
+    }
+    // Never joined: the list lives as long as the process, and a look that waits for a server that
+    // never answers ends with it (its probe with this thread, see JackServerProbe).
+    std::thread([this] {
+        pthread_setname_np(pthread_self(), "oxb-jack-look"); // the JACK server's look for the device list
+        for (;;) {
+            lookAtServer();
+            std::lock_guard guard(lock_);
+            if (!std::exchange(lookAgain_, false)) {
+                looking_ = false;
+                return;
+            }
+        }
+    }).detach();
+}
+
+void AudioSystem::lookAtServer()
+{
+    scan(true);
     // A server's socket is there before the server takes its first client: when the server the probe
     // joins has its socket but did not answer yet, it is asked again until it answers or goes.
-    if (!backendWanted("jack"))
-        return;
     for (int attempt = 0; attempt < 50; ++attempt) {
         {
             std::lock_guard guard(lock_);
@@ -103,7 +138,7 @@ void AudioSystem::hardwareChanged()
         if (!mayWaitForAServer())
             return;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        rescanHardware();
+        scan(true);
     }
 }
 
@@ -188,6 +223,20 @@ std::optional<std::string> AudioSystem::unansweredServer(std::chrono::millisecon
     return JackDevice::joinedName();
 }
 
+std::optional<std::string> AudioSystem::pendingServer() const
+{
+    if (!mayWaitForAServer())
+        return std::nullopt;
+    std::lock_guard guard(lock_);
+    const bool listed = std::any_of(entries_.begin(), entries_.end(), [](const Entry& e) {
+        std::string uid;
+        return e.hardware && e.device->uid(uid) == kNoError && isJackUID(uid) && e.device->isAlive();
+    });
+    if (listed || (probeApplied_ > 0 && probing_.empty() && !looking_))
+        return std::nullopt;
+    return JackDevice::joinedName();
+}
+
 bool AudioSystem::lists(const std::string& uid) const
 {
     std::lock_guard guard(lock_);
@@ -233,7 +282,9 @@ void AudioSystem::scan(bool jack)
             server = std::move(answer.server);
         }
     }
-    std::lock_guard scan(scanning_);
+    // One scan's list at a time, up to its change; the ends of what it let go of are waited for
+    // outside, so that the watch's scan of the cards never waits behind a server's client closing.
+    std::unique_lock scan(scanning_);
     std::vector<std::shared_ptr<AudioDevice>> found;
     if (backendWanted("alsa"))
         for (auto& alsa : AlsaDevice::probeAll())
@@ -293,6 +344,7 @@ void AudioSystem::scan(bool jack)
         }
         entries_ = std::move(kept);
     }
+    scan.unlock();
     const bool jackDropped = std::any_of(dropped.begin(), dropped.end(), [](const auto& d) {
         std::string uid;
         return d->uid(uid) == kNoError && isJackUID(uid);

@@ -4,10 +4,12 @@
 // OXB_AUDIO_BACKENDS (comma list of "jack", "alsa"; empty or "none" for neither) narrows the
 // hardware probe, for headless machines and tests. From the first call of `shared` on, a card or a
 // JACK server that comes or goes makes the list scan the hardware again and tell its listeners.
-// The first call never waits for a JACK server nor its probe: the list has a server once the watch's
-// first scan has found it, and the listeners hear of it then. A JACK server is probed in a
-// child process (see JackServerProbe): scans wait for it only while their callers want its answer,
-// side by side, and never with the list locked.
+// The first call never waits for a JACK server nor its probe: the list has a server once its first
+// look has found it, and the listeners hear of it then. A JACK server is probed in a child process
+// (see JackServerProbe): scans wait for it only while their callers want its answer, side by side,
+// and never with the list locked. The hardware watch never waits for one: the cards' scan it runs is
+// over in milliseconds, and the server's look runs on a thread of its own (a server that is stopped
+// keeps a probe until it goes on, and a card plugged in meanwhile is listed all the same).
 
 #include "Platform/Audio/AudioDevice.h"
 
@@ -60,6 +62,11 @@ public:
     // The name of the JACK server a scan has asked to join for longer than `after` without an
     // answer (stopped or hung), if any. Any thread; never waits for a scan.
     std::optional<std::string> unansweredServer(std::chrono::milliseconds after) const;
+    // The name of the JACK server a client of this process joins while the list may still be without
+    // it: its socket is there, no device of it is listed, and a look at it is under way or none has
+    // answered yet (the studio's start, a server just started). A device missing from the list then
+    // may be missing only until the server answers. Any thread; never waits.
+    std::optional<std::string> pendingServer() const;
     // Whether a device of `uid` is listed and not lost: a scan would find nothing new for it.
     bool lists(const std::string& uid) const;
     // The name of the device of `uid`: the listed one's, else the one a backend gives such a device.
@@ -75,6 +82,11 @@ private:
     ~AudioSystem();
     void notifyDeviceList();
     void hardwareChanged();
+    // Looks at the JACK server on a thread of its own, or once more after the look under way.
+    void lookAtServerLater();
+    // The look: a scan with the server's probe, asked again while the server's socket is there and
+    // the server took no client yet.
+    void lookAtServer();
     // rescanHardware, with the JACK probe or without it (the first scan, on the first caller's thread).
     void scan(bool jack);
 
@@ -96,6 +108,8 @@ private:
     // whose answer the list took, so that an older one that answers later changes nothing.
     std::vector<std::pair<uint64_t, std::chrono::steady_clock::time_point>> probing_;
     uint64_t probesBegun_ = 0, probeApplied_ = 0;
+    // A look at the server runs (its thread), and another is due once it is over; under lock_.
+    bool looking_ = false, lookAgain_ = false;
     std::unique_ptr<HardwareWatch> watch_;
 };
 

@@ -564,7 +564,8 @@ private:
     bool openOne(const RuruvavOzed::AudioDeviceInfo& target, double sampleRate, std::int64_t bufferFrames);
     // The state an open device brings: the inputs it has, its reported round trip and the one
     // measured earlier (`stored`: latency.json's, read where the device was opened).
-    void takeOpened(std::optional<std::int64_t> stored);
+    // `chosen`: the interface is the one the song or the user named, kept for the next start.
+    void takeOpened(std::optional<std::int64_t> stored, bool chosen);
     // Whether opening or closing the interface may wait for a server, and so runs off the window's thread.
     bool deviceMayWait() const;
     // Each tick: whether a server stopped answering, or answers again (deviceSilent).

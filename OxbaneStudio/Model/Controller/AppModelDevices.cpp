@@ -6,6 +6,7 @@
 
 #include "OxbaneStudio/Model/Controller/Background.h"
 #include "Platform/Audio/AudioSystem.h"
+#include "Platform/Audio/ServerCalls.h"
 #include "RuruvavOzed/Engine/AudioDevices.h"
 #include "RuruvavOzed/Engine/DeviceIdentity.h"
 #include "RuruvavOzed/Engine/Latency.h"
@@ -13,6 +14,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <tuple>
 #include <utility>
@@ -165,14 +167,17 @@ bool AppModel::openOne(const AudioDeviceInfo& target, double sampleRate, std::in
         return false;
     }
     device = engine.device();
-    takeOpened(Latency::loadMeasured(device->uid, engine.sampleRate(), engine.bufferFrames()));
+    takeOpened(Latency::loadMeasured(device->uid, engine.sampleRate(), engine.bufferFrames()), false);
     return true;
 }
 
-void AppModel::takeOpened(std::optional<std::int64_t> stored)
+void AppModel::takeOpened(std::optional<std::int64_t> stored, bool chosen)
 {
     deviceError.reset();
-    lastUsed_.remember(device->uid);
+    // The interface the studio opens next time is one the user chose, never the one it took because
+    // that was not there.
+    if (chosen)
+        lastUsed_.remember(device->uid);
     activity.reset();
     activity.thresholds = memory.thresholds(device->uid).value_or(std::vector<float>{});
     liveInputs.clear();
@@ -197,6 +202,22 @@ void AppModel::takeOpened(std::optional<std::int64_t> stored)
 
 namespace {
 
+// How long a song whose interface is not listed waits for the JACK server's answer before it takes
+// another interface: the server may be the one it is to take, and its first answer comes a moment
+// after the studio's start (a probe of a server that answers takes well under a second; one that is
+// stopped keeps it until it goes on).
+constexpr auto serverListWithin = std::chrono::seconds(5);
+
+bool isJackUID(const std::string& uid) { return uid.rfind("jack:", 0) == 0; }
+
+std::optional<AudioDeviceInfo> listedWithOutputs(const std::string& uid)
+{
+    for (AudioDeviceInfo& info : AudioDevices::all())
+        if (info.outputChannels() > 0 && info.uid == uid)
+            return std::move(info);
+    return std::nullopt;
+}
+
 // What the song asks of its interface, copied for the thread that opens it.
 struct Wanted {
     std::string uid;
@@ -220,14 +241,20 @@ Opened openWanted(const Wanted& wanted, AudioEngine::DeviceSide& side)
     // no hot-plug event): the song needs the answer before it opens, so the probe runs here, of the
     // backend the interface is of alone. One listed already needs none, and never waits behind a
     // server that does not answer; nor does one of another backend than the server's.
-    if (!Platform::Audio::AudioSystem::shared().lists(wanted.uid))
-        Platform::Audio::AudioSystem::shared().rescanHardwareFor(wanted.uid);
-    std::optional<AudioDeviceInfo> target;
-    for (AudioDeviceInfo& info : AudioDevices::all())
-        if (info.outputChannels() > 0 && info.uid == wanted.uid) {
-            target = std::move(info);
-            break;
-        }
+    auto& system = Platform::Audio::AudioSystem::shared();
+    if (!system.lists(wanted.uid))
+        system.rescanHardwareFor(wanted.uid);
+    std::optional<AudioDeviceInfo> target = listedWithOutputs(wanted.uid);
+    // Another interface is taken only from the whole list: one without the JACK server, whose first
+    // answer may still be on its way at the start, would take the studio's own silent device where
+    // the server is the one to play on. The wait has a bound: a server that is stopped answers late,
+    // or never.
+    if (!target && system.pendingServer()) {
+        const auto until = std::chrono::steady_clock::now() + serverListWithin;
+        const Platform::Audio::ServerCalls::WaitWhile bounded([until] { return std::chrono::steady_clock::now() < until; });
+        system.rescanHardware();
+        target = listedWithOutputs(wanted.uid);
+    }
     if (!target)
         target = AudioDevices::preferred(wanted.lastUsed);
     if (!target)
@@ -331,7 +358,12 @@ void AppModel::openDevice(std::function<void()> then)
     // What it waits for is a state of the interface, said on the device line and the Interface
     // screen: the message line keeps what it says (the start's settings problem, a song's notice).
     if (elsewhere) {
-        const std::optional<std::string> name = Platform::Audio::AudioSystem::shared().nameOf(wanted.uid);
+        auto& system = Platform::Audio::AudioSystem::shared();
+        std::optional<std::string> name = system.nameOf(wanted.uid);
+        // An interface not listed may be waiting for the server's answer (see openWanted).
+        if (!system.lists(wanted.uid) && !isJackUID(wanted.uid))
+            if (std::optional<std::string> server = system.pendingServer())
+                name = std::move(server);
         device.reset();
         deviceError.reset();
         liveInputs.clear();
@@ -351,9 +383,13 @@ void AppModel::openDevice(std::function<void()> then)
                     emit changed();
                 } else {
                     device = engine.device();
-                    takeOpened(opened.stored);
-                    if (device->uid != doc->song.deviceUID)
-                        doc->song.deviceUID = device->uid;
+                    // Another interface than the song's (its own is not here) plays the song until the
+                    // user picks one: the song keeps its own, to open wherever it is there, and says so.
+                    const bool songs = device->uid == doc->song.deviceUID;
+                    takeOpened(opened.stored, songs);
+                    if (!songs && !doc->song.deviceUID.empty())
+                        setMessage(Platform::Audio::AudioSystem::shared().nameOf(doc->song.deviceUID).value_or("The song's interface")
+                                   + " is not connected: the song plays on " + device->name + ".");
                     pushParams();
                     rebuild(trackIDs());
                 }
@@ -510,7 +546,7 @@ void AppModel::openTunerElsewhere(const AudioDeviceInfo& target, double rate)
                     return;
                 }
                 device = engine.device();
-                takeOpened(opened.stored);
+                takeOpened(opened.stored, false);
                 engine.setClick(false, 0, 0);
                 publish(&AppModel::listening, true);
                 tapTuner();

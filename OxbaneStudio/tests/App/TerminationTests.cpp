@@ -128,13 +128,21 @@ std::string trashList(const fs::path& home)
     return out;
 }
 
-// Song folder with one take named by the song, two orphans, a text file.
+// Song folder with one take named by the song, two orphans, a text file. Its song.json holds a number
+// the studio writes another way (as another program may write it), so that the load writes it again.
 fs::path makeSong(const fs::path& where)
 {
     const fs::path folder = where / "Term.talvek";
     SongDocument document = SongDocument::create(folder, "Term");
     document.song.takes.push_back(Take(1, "T01-track-take01.wav", 0, 48000));
     document.save();
+    std::string other = AtomicFile::read(document.jsonURL());
+    const std::string level = "\"clickLevel\" : 0.5,";
+    const size_t at = other.find(level);
+    EXPECT_NE(at, std::string::npos) << other;
+    if (at != std::string::npos)
+        other.replace(at, level.size(), "\"clickLevel\" : 0.50,");
+    std::ofstream(document.jsonURL(), std::ios::trunc) << other;
     for (const char* name : {"T01-track-take01.wav", "T01-track-take02.wav", "T01-LOUD.WAV", "notes.txt"})
         touchTake(document.audioURL() / name);
     return folder;

@@ -44,12 +44,17 @@ void expectWindowThenCleanQuit(StudioProcess& studio, XWatch& watch)
 fs::path testHome(const char* name) { return fs::path(OXB_TEST_TMP) / name; }
 
 // A new song "Night Drive" in a folder of songs of its own.
-fs::path freshSong(const char* songs)
+// A new song; on `interface` when given (the user's pick, as the studio keeps it in the song).
+fs::path freshSong(const char* songs, const std::string& interface = {})
 {
     const fs::path folder = testHome(songs) / "Night Drive.talvek";
     fs::remove_all(folder.parent_path());
     fs::create_directories(folder.parent_path());
-    RuruvavOzed::SongDocument::create(folder, "Night Drive");
+    auto document = RuruvavOzed::SongDocument::create(folder, "Night Drive");
+    if (!interface.empty()) {
+        document.song.deviceUID = interface;
+        document.save();
+    }
     return folder;
 }
 
@@ -76,7 +81,7 @@ TEST(FirstWindow, ASongFolderOnTheCommandLineIsTheSongItOpens)
     EXPECT_NE(settings.find(folder.string()), std::string::npos) << "settings:\n" << settings;
 }
 
-// The interface a song opens on at the start is remembered for the next start (interface.json in the
+// The interface a song names, opened at the start, is remembered for the next start (interface.json in the
 // support folder, read back by the studio's own reader), though the studio is told to quit the moment
 // its window shows, on a disk whose every sync takes two seconds: the write is still waiting for the
 // disk when the quit comes, and only the quit's own end of the writes puts the file in place.
@@ -84,7 +89,7 @@ TEST(FirstWindow, TheInterfaceOpenedAtTheStartIsKeptThoughTheStudioQuitsAtOnce)
 {
     XWatch watch;
     ASSERT_TRUE(watch.connected()) << "no X server: run under xvfb-run";
-    const fs::path folder = freshSong("quit-at-once-songs");
+    const fs::path folder = freshSong("quit-at-once-songs", "oxbane.virtual.default");
 
     // No backend but the studio's own device, whatever sound cards the machine has.
     StudioProcess studio(testHome("quit-at-once"), {folder.string()}, {"OXB_AUDIO_BACKENDS=none", "LD_PRELOAD=" OXB_TEST_SLOW_SYNC});

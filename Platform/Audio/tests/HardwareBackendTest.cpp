@@ -678,3 +678,53 @@ TEST(AlsaInterfaces, EachPcmTheConfigurationNamesIsADeviceWithItsOwnChannels)
     std::remove(path.c_str());
     rmdir(folder.c_str());
 }
+
+// A server stopped (SIGSTOP) while the watch looks at it keeps the look's probe, not the watch: an
+// interface that appears meanwhile (a PCM added to the ALSA configuration, the watch told as a card's
+// nodes or the Interface screen's refresh tell it) is listed within the cards' own scan time, and the
+// server's device stays listed as it was; once the server goes on, the look answers and it still is.
+TEST_F(JackServerStopped, AnInterfaceThatAppearsWhileTheServerIsStoppedIsListedAtOnce)
+{
+    const std::string folder = "/tmp/oxb-alsa-stopped-" + std::to_string(getpid());
+    mkdir(folder.c_str(), 0755);
+    const std::string path = folder + "/asound.conf";
+    const auto configure = [&](const std::string& text) {
+        std::ofstream(path, std::ios::trunc) << text;
+    };
+    const std::string box2 = multiChannelPcm("two", 2)
+                           + "pcm.box2 { type asym playback.pcm \"two\" capture.pcm \"two\" hint { show on description \"Two Box\" } }\n";
+    configure(box2);
+    setenv("ALSA_CONFIG_PATH", path.c_str(), 1);
+    setenv("OXB_AUDIO_BACKENDS", "jack,alsa", 1);
+    system.rescanHardware();
+    ASSERT_TRUE(listed("alsa:box2"));
+    ASSERT_TRUE(waitFor([] { return probesRunning() == 0; }, 10000));
+
+    server.pause();
+    const Platform::Audio::Test::ResumeLater resume(server, std::chrono::seconds(15));
+    // The watch looks at the server, which keeps the probe.
+    system.rescanLater();
+    EXPECT_TRUE(waitFor([] { return probesRunning() == 1; }, 2000)) << probesRunning() << " probes";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+    configure(box2 + multiChannelPcm("eight", 8)
+              + "pcm.box8 { type asym playback.pcm \"eight\" capture.pcm \"eight\" hint { show on description \"Eight Box\" } }\n");
+    const auto appeared = std::chrono::steady_clock::now();
+    system.rescanLater();
+    const bool seen = waitFor([] { return listed("alsa:box8"); }, 20000);
+    const double took = msSince(appeared);
+    std::printf("an interface that appeared while the server was stopped was listed after %.1f ms\n", took);
+    EXPECT_TRUE(seen);
+    EXPECT_LT(took, 1000.0) << "the watch waited for the stopped server";
+    EXPECT_EQ(listedDevice(uid), jack) << "a scan without the server's answer changed its device";
+
+    server.resume();
+    EXPECT_TRUE(waitFor([] { return probesRunning() == 0; }, 10000)) << "the look's probe never answered";
+    EXPECT_EQ(listedDevice(uid), jack);
+    EXPECT_TRUE(listed("alsa:box8"));
+
+    unsetenv("ALSA_CONFIG_PATH");
+    setenv("OXB_AUDIO_BACKENDS", "jack", 1);
+    std::remove(path.c_str());
+    rmdir(folder.c_str());
+}

@@ -1,0 +1,162 @@
+// A song named on the command line whose interface is not on this machine, started beside a JACK
+// server: the studio waits for the server's answer before it takes another interface, so that the
+// song plays on the server (the machine's own interface) rather than on the studio's silent one, and
+// says which it took. Neither the song nor the studio's memory of the last interface takes that one
+// as the user's choice: song.json and interface.json are as they were.
+
+#include "DesktopTest.h"
+
+#include "Platform/Audio/tests/JackTestServer.h"
+#include "RuruvavOzed/Song/SongDocument.h"
+
+#include <jack/jack.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+using namespace OxbaneStudioDesktop;
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr const char* startServerName = "oxb-test-song-start"; // one name in every run (see JackTestServer)
+const std::string startJackName = std::string("JACK (") + startServerName + ")";
+// An interface of another machine: no backend lists it here.
+constexpr const char* goneInterface = "alsa:hw:CARD=Gone,DEV=0";
+
+std::optional<std::string> fileText(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The ports that feed the server's first playback port, as another client of the server sees them.
+std::vector<std::string> feedingPlayback()
+{
+    jack_status_t why;
+    jack_client_t* look = jack_client_open("look", JackOptions(JackNoStartServer | JackServerName), &why, startServerName);
+    if (!look)
+        return {"(no client could join)"};
+    std::vector<std::string> names;
+    if (jack_port_t* port = jack_port_by_name(look, "system:playback_1")) {
+        const char** ports = jack_port_get_all_connections(look, port);
+        for (const char** p = ports; p && *p; ++p)
+            names.emplace_back(*p);
+        if (ports)
+            jack_free(ports);
+    }
+    jack_client_close(look);
+    return names;
+}
+
+} // namespace
+
+struct SongInterfaceAtTheStart : DesktopTest {
+    std::optional<Platform::Audio::Test::JackTestServer> jackd;
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(DesktopTest::SetUp());
+        jackd.emplace(startServerName, std::vector<std::string>{"--no-realtime", "-t", "60000"},
+                      std::vector<std::string>{"-r", "48000", "-p", "256"}, fs::path(OXB_TEST_TMP) / "song-start-jackd.log");
+        ASSERT_TRUE(jackd->waitUntilUp()) << "the test's JACK server did not start: " << jackd->account();
+    }
+    void TearDown() override
+    {
+        // jackd takes the studio's client out once the studio has ended (see StoppedServer).
+        if (jackd) {
+            jackd->resume();
+            jackd->waitUntilUp(std::chrono::seconds(20));
+        }
+    }
+};
+
+// Started with the server answering, and with it stopped (SIGSTOP): on the first the song plays on the
+// server; on the second it waits for the server, saying so, and after the wait's bound plays on the
+// studio's own interface. Either way it says which interface plays it, and the song's file and the
+// remembered interface are the bytes they were before the start.
+TEST_F(SongInterfaceAtTheStart, TheSongWaitsForTheServerAndKeepsItsOwnInterface)
+{
+    struct Case {
+        const char* what;
+        bool stopped;
+        std::string playsOn;
+    };
+    const Case cases[] = {
+        {"a server that answers", false, startJackName},
+        {"a server that is stopped", true, "Virtual Device"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string test = c.stopped ? "song-start-stopped" : "song-start";
+        const fs::path songs = fs::path(OXB_TEST_TMP) / (test + "-songs");
+        fs::remove_all(songs);
+        fs::create_directories(songs);
+        auto document = RuruvavOzed::SongDocument::create(songs / "Night Drive.talvek", "Night Drive");
+        document.song.addTrack();
+        document.song.deviceUID = goneInterface;
+        document.save();
+        // The studio's memory of the last interface, of a start on that other machine.
+        const fs::path data = fs::path(OXB_TEST_TMP) / (test + "-data");
+        fs::remove_all(data);
+        fs::create_directories(data / "Oxbane Studio");
+        const fs::path remembered = data / "Oxbane Studio" / "interface.json";
+        std::ofstream(remembered) << "{\"lastUsedUID\":\"" << goneInterface << "\"}";
+        const std::optional<std::string> songBefore = fileText(document.jsonURL());
+        const std::optional<std::string> rememberedBefore = fileText(remembered);
+        ASSERT_TRUE(songBefore && rememberedBefore);
+
+        if (c.stopped)
+            jackd->pause();
+        std::vector<std::string> environment = sessionEnvironment();
+        environment.push_back(std::string("JACK_DEFAULT_SERVER=") + startServerName);
+        environment.push_back("OXB_AUDIO_BACKENDS=jack");
+        environment.push_back("XDG_DATA_HOME=" + data.string());
+        const auto asked = std::chrono::steady_clock::now();
+        StudioProcess studio(fs::path(OXB_TEST_TMP) / test, {document.url.string()}, environment);
+        const auto window = watch.waitForMappedWindow("Oxbane Studio", windowLimit, studio.pidfd());
+        ASSERT_TRUE(window.has_value()) << "the studio said:\n" << studio.standardError();
+
+        ScreenBox box;
+        if (c.stopped) {
+            ASSERT_NO_FATAL_FAILURE(findControl(studio, "Waiting for " + startJackName + "\u2026", box));
+        }
+        ASSERT_NO_FATAL_FAILURE(findControl(studio, c.playsOn, box)); // the device line's name
+        const auto opened = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked);
+        ASSERT_NO_FATAL_FAILURE(findControl(studio, "48000 Hz", box));
+        ASSERT_NO_FATAL_FAILURE(
+            findControl(studio, "The song's interface is not connected: the song plays on " + c.playsOn + ".", box));
+
+        ASSERT_TRUE(watch.waitForFocus(*window, windowLimit)) << "the main window never had the keyboard";
+        ASSERT_TRUE(pressKey("space"));
+        ASSERT_NO_FATAL_FAILURE(findControl(studio, "Stop", box));
+        std::vector<std::string> feeding;
+        if (!c.stopped) {
+            feeding = feedingPlayback();
+            EXPECT_NE(std::find(feeding.begin(), feeding.end(), "Oxbane Studio:out_1"), feeding.end())
+                << "the server's playback is fed by: " << testing::PrintToString(feeding);
+        }
+        ASSERT_TRUE(pressKey("space"));
+        ASSERT_NO_FATAL_FAILURE(expectGone(studio, "Stop"));
+        expectCleanExit(studio, studio.terminate(windowLimit));
+
+        const std::optional<std::string> songAfter = fileText(document.jsonURL());
+        const std::optional<std::string> rememberedAfter = fileText(remembered);
+        std::printf("started on %s: plays on %s, open %lld ms after the start; song.json %s, interface.json %s\n", c.what,
+                    c.playsOn.c_str(), static_cast<long long>(opened.count()), songAfter == songBefore ? "unchanged" : "changed",
+                    rememberedAfter == rememberedBefore ? "unchanged" : "changed");
+        std::fflush(stdout);
+        EXPECT_EQ(songAfter, songBefore) << "the song took the interface it played on as its own";
+        EXPECT_EQ(rememberedAfter, rememberedBefore) << "the studio remembered the interface it took as the user's";
+        if (c.stopped)
+            jackd->resume();
+    }
+}
