@@ -14,6 +14,8 @@
 #include "OxbaneStudio/Views/Controls/StudioText.h"
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
 #include "Platform/ViewKit/tests/EventLoopTurns.h"
+#include "RuruvavOzed/Song/AtomicFile.h"
+#include "RuruvavOzed/Song/SongDocument.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -23,6 +25,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <functional>
 
 using namespace OxbaneStudio;
 namespace fs = std::filesystem;
@@ -214,5 +218,85 @@ TEST_F(WelcomeTest, MainWindowWithoutASongPictures)
     for (const auto& [name, palette] : {std::pair{"light", &StudioPalette::light()}, {"dark", &StudioPalette::dark()}}) {
         setStudioPalette(&view, *palette);
         EXPECT_TRUE(view.grab().save(QString::fromStdString((StudioTest::pictures("shell-screens") / (std::string("welcome-") + name + ".png")).string())));
+    }
+}
+
+// A song.json the disk lost (empty after a power cut, cut short, written over) while the song's
+// backup still reads: the click on its row opens the song as the backup holds it, says so, keeps the
+// damaged file beside the song under another name and the song in the recent list. Without a backup
+// the folder is no song folder, and its file stays as it was.
+TEST_F(WelcomeTest, ADamagedSongFileOpensFromItsBackupAndIsKeptAside)
+{
+    struct Row {
+        const char* what;
+        std::function<std::string(const std::string& good)> damaged;
+        bool backup;
+        const char* says;
+    };
+    const Row rows[] = {
+        {"empty", [](const std::string&) { return std::string(); }, true, "The song file is empty."},
+        {"torn", [](const std::string& good) { return good.substr(0, good.size() / 2); }, true,
+         "The song file is damaged: it is not valid JSON (at byte "},
+        {"not JSON", [](const std::string&) { return std::string("Ardour session\n<Session version=\"3001\">"); }, true,
+         "The song file is damaged: it is not valid JSON (at byte "},
+        {"empty, with no backup either", [](const std::string&) { return std::string(); }, false,
+         " is not a song folder (no readable song.json)."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const fs::path folder = StudioTest::songWithATake(std::string("welcome-damaged-") + (row.backup ? row.what : "no-backup"));
+        // Two saves: the first one's file is the backup of the second.
+        RuruvavOzed::SongDocument document = RuruvavOzed::SongDocument::open(folder);
+        document.song.tracks.at(0).name = "Before the last save";
+        document.save();
+        document.song.tracks.at(0).name = "After the last save";
+        document.save();
+        const std::string backup = RuruvavOzed::AtomicFile::read(document.backupURL());
+        const std::string damaged = row.damaged(RuruvavOzed::AtomicFile::read(document.jsonURL()));
+        RuruvavOzed::AtomicFile::write(document.jsonURL(), damaged);
+        if (!row.backup)
+            fs::remove(document.backupURL());
+
+        model.recents = {folder.string()};
+        auto view = shown();
+        user::click(view->findChild<QAbstractButton*>(QString::fromStdString("recent:" + folder.string())));
+        ASSERT_TRUE(StudioTest::until([&] { return !model.isOpeningSong(); }));
+        model.waitForWrites();
+        std::vector<fs::path> aside;
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.path().filename().string().starts_with("song.json.bad-"))
+                aside.push_back(entry.path());
+
+        {
+            // What the window said and what the folder keeps, beside the test's output.
+            std::ofstream said(StudioTest::pictures("damaged-song") / (std::string(row.what) + ".txt"));
+            said << "message\t" << model.message << "\nopened\t" << (model.doc ? model.doc->song.tracks.at(0).name : "nothing") << '\n';
+            for (const auto& entry : fs::directory_iterator(folder))
+                said << "kept\t" << entry.path().filename().string() << '\t'
+                     << (entry.is_regular_file() ? std::to_string(entry.file_size()) + " bytes" : std::string("folder")) << '\n';
+        }
+        EXPECT_NE(model.message.find(row.says), std::string::npos) << model.message;
+        if (!row.backup) {
+            EXPECT_FALSE(model.doc);
+            EXPECT_EQ(model.message, folder.filename().string() + row.says);
+            EXPECT_EQ(RuruvavOzed::AtomicFile::read(document.jsonURL()), damaged) << "the damaged file was changed";
+            EXPECT_TRUE(aside.empty());
+            continue;
+        }
+        ASSERT_TRUE(model.doc) << model.message;
+        EXPECT_EQ(model.doc->song.tracks.at(0).name, "Before the last save");
+        EXPECT_EQ(model.doc->song.takes.size(), 1u);
+        EXPECT_EQ(model.message.rfind(row.says, 0), 0u) << model.message;
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_NE(model.message.find(folder.filename().string() + " was opened from its backup, as it stood before its last save; "
+                                     "the damaged file was kept as " + aside[0].filename().string() + "."),
+                  std::string::npos)
+            << model.message;
+        EXPECT_EQ(RuruvavOzed::AtomicFile::read(aside[0]), damaged);
+        EXPECT_EQ(RuruvavOzed::Song::decode(RuruvavOzed::AtomicFile::read(document.jsonURL())).tracks.at(0).name,
+                  "Before the last save");
+        EXPECT_EQ(model.recents.front(), folder.string());
+        model.closeSong();
+        model.waitForWrites();
     }
 }
