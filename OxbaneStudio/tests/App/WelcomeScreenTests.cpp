@@ -3,6 +3,7 @@
 // song grabbed to PNG in both appearances.
 
 #include "FileReadWatch.h"
+#include "HeldRenames.h"
 #include "StudioTestSupport.h"
 #include "../support/UserInput.h"
 
@@ -25,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <functional>
 
@@ -299,4 +301,81 @@ TEST_F(WelcomeTest, ADamagedSongFileOpensFromItsBackupAndIsKeptAside)
         model.closeSong();
         model.waitForWrites();
     }
+}
+
+// A song reopened from its row while its close's write is held at its rename (a slow disk): the row
+// shows it is opening in the frame after the click, held down with a spinner and "Opening…", and
+// reads as busy; a second click opens nothing more (the song's folder is looked at as often as after
+// one click); the song opens with the close's edit once the write lands, and the row is a row again.
+// The main window 0.2 s after the click is grabbed in both appearances.
+TEST_F(WelcomeTest, ASongReopenedWhileItClosesShowsItIsOpening)
+{
+    EffectsRack rack{StudioTest::scratch("welcome-reopen-rack") / "effects.json"};
+    ContentView window(model, rack);
+    window.resize(1180, 760);
+    window.show();
+    std::vector<int> reads;
+    for (const int clicks : {1, 2}) {
+        SCOPED_TRACE(std::to_string(clicks) + " click(s)");
+        const fs::path folder = StudioTest::songWithATake("welcome-reopen-" + std::to_string(clicks));
+        model.engine.prepareHeadless(48000);
+        model.openSong(folder);
+        ASSERT_TRUE(model.doc) << model.message;
+        model.waitForWrites();
+
+        std::optional<StudioTest::HeldRenames> disk(std::in_place);
+        model.songBinding().edit([](RuruvavOzed::Song& s) { s.tracks.at(0).name = "Named before the close"; });
+        model.closeSong();
+        StudioTest::HeldRenames::held();
+        StudioTest::settle();
+        auto* welcome = window.findChild<QWidget*>("WelcomeView");
+        ASSERT_TRUE(welcome && welcome->isVisible());
+        auto* row = welcome->findChild<QAbstractButton*>(QString::fromStdString("recent:" + folder.string()));
+        ASSERT_TRUE(row);
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(row);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->role(), QAccessible::Button);
+        EXPECT_FALSE(read->state().busy);
+
+        ASSERT_LT(folder.string().size(), sizeof FileReadWatch::lookedAt);
+        std::strcpy(FileReadWatch::lookedAt, folder.c_str());
+        const int readsBefore = FileReadWatch::looksAt;
+        user::click(row);
+        // Before the event loop turns again: what the next frame draws.
+        EXPECT_TRUE(read->state().busy);
+        EXPECT_EQ(read->text(QAccessible::Description), "Opening\u2026");
+        EXPECT_TRUE(model.isOpeningSong());
+        if (clicks == 2)
+            user::click(row);
+        StudioTest::outlast(200);
+        EXPECT_FALSE(model.doc) << "reopened before the close's write landed";
+        EXPECT_TRUE(read->state().busy) << "the row stopped showing it is opening before the song opened";
+        if (clicks == 1)
+            for (const auto& [name, palette] : {std::pair{"light", &StudioPalette::light()}, {"dark", &StudioPalette::dark()}}) {
+                setStudioPalette(&window, *palette);
+                EXPECT_TRUE(window.grab().save(QString::fromStdString(
+                    (StudioTest::pictures("shell-screens") / (std::string("welcome-reopening-") + name + ".png")).string())));
+            }
+        setStudioPalette(&window, StudioPalette::light());
+
+        disk.reset();
+        ASSERT_TRUE(StudioTest::until([&] { return model.doc.has_value() && !model.isOpeningSong(); }));
+        model.waitForWrites();
+        reads.push_back(FileReadWatch::looksAt - readsBefore);
+        FileReadWatch::lookedAt[0] = '\0';
+        EXPECT_EQ(model.doc->song.tracks.at(0).name, "Named before the close");
+        EXPECT_FALSE(model.openingSong());
+        model.closeSong();
+        model.waitForWrites();
+        StudioTest::settle();
+        // The window made the songs screen again.
+        welcome = window.findChild<QWidget*>("WelcomeView");
+        ASSERT_TRUE(welcome);
+        if (auto* again = welcome->findChild<QAbstractButton*>(QString::fromStdString("recent:" + folder.string()))) {
+            QAccessibleInterface* after = QAccessible::queryAccessibleInterface(again);
+            EXPECT_FALSE(after->state().busy);
+            EXPECT_EQ(after->text(QAccessible::Description), WelcomeView::recentFolder(folder.string()));
+        }
+    }
+    EXPECT_EQ(reads.at(1), reads.at(0)) << "the second click looked for the song again";
 }
