@@ -144,6 +144,10 @@ std::optional<Song> songFromBackup(const fs::path& folder, const SongFileError& 
     std::string kept;
     std::vector<std::string> refused;
     std::optional<Song> song;
+    // A link in the backup's place would have the song read from wherever it points.
+    std::error_code look;
+    if (fs::symlink_status(document.backupURL(), look).type() != fs::file_type::regular)
+        return std::nullopt;
     try {
         kept = AtomicFile::read(document.backupURL());
         song = Song::decode(kept, &refused);

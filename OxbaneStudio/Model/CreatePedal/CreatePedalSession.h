@@ -349,7 +349,8 @@ private:
     // The capture.json last given to the writer, and how many of its writes failed.
     std::filesystem::path saved_;
     uint64_t saveFailures_ = 0;
-    // The files that naming the night's cards gave to the writer.
+    // The nights' records under which naming their cards gave files to the writer (a naming's files
+    // are written together, in order with the other namings of its night).
     std::set<std::filesystem::path> named_;
     // A card's naming whose files are on their way: the card takes its name once they landed.
     struct Naming {

@@ -229,24 +229,28 @@ TEST_F(WelcomeTest, MainWindowWithoutASongPictures)
 // the folder is no song folder, and its file stays as it was.
 TEST_F(WelcomeTest, ADamagedSongFileOpensFromItsBackupAndIsKeptAside)
 {
+    enum class Backup { kept, none, aLinkOut };
     struct Row {
         const char* what;
         std::function<std::string(const std::string& good)> damaged;
-        bool backup;
+        Backup backup;
         const char* says;
     };
     const Row rows[] = {
-        {"empty", [](const std::string&) { return std::string(); }, true, "The song file is empty."},
-        {"torn", [](const std::string& good) { return good.substr(0, good.size() / 2); }, true,
+        {"empty", [](const std::string&) { return std::string(); }, Backup::kept, "The song file is empty."},
+        {"torn", [](const std::string& good) { return good.substr(0, good.size() / 2); }, Backup::kept,
          "The song file is damaged: it is not valid JSON (at byte "},
-        {"not JSON", [](const std::string&) { return std::string("Ardour session\n<Session version=\"3001\">"); }, true,
+        {"not JSON", [](const std::string&) { return std::string("Ardour session\n<Session version=\"3001\">"); }, Backup::kept,
          "The song file is damaged: it is not valid JSON (at byte "},
-        {"empty, with no backup either", [](const std::string&) { return std::string(); }, false,
+        {"empty, with no backup either", [](const std::string&) { return std::string(); }, Backup::none,
+         " is not a song folder (no readable song.json)."},
+        // A backup is read only when it is a file of the song's own.
+        {"empty, its backup a link to another song", [](const std::string&) { return std::string(); }, Backup::aLinkOut,
          " is not a song folder (no readable song.json)."},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        const fs::path folder = StudioTest::songWithATake(std::string("welcome-damaged-") + (row.backup ? row.what : "no-backup"));
+        const fs::path folder = StudioTest::songWithATake("welcome-damaged-" + std::to_string(&row - rows));
         // Two saves: the first one's file is the backup of the second.
         RuruvavOzed::SongDocument document = RuruvavOzed::SongDocument::open(folder);
         document.song.tracks.at(0).name = "Before the last save";
@@ -256,8 +260,13 @@ TEST_F(WelcomeTest, ADamagedSongFileOpensFromItsBackupAndIsKeptAside)
         const std::string backup = RuruvavOzed::AtomicFile::read(document.backupURL());
         const std::string damaged = row.damaged(RuruvavOzed::AtomicFile::read(document.jsonURL()));
         RuruvavOzed::AtomicFile::write(document.jsonURL(), damaged);
-        if (!row.backup)
+        if (row.backup != Backup::kept)
             fs::remove(document.backupURL());
+        if (row.backup == Backup::aLinkOut) {
+            const fs::path other = StudioTest::scratch("welcome-damaged-other") / "Other.talvek";
+            StudioTest::makeSong(other, "Other");
+            fs::create_symlink(other / "song.json", document.backupURL());
+        }
 
         model.recents = {folder.string()};
         auto view = shown();
@@ -278,7 +287,7 @@ TEST_F(WelcomeTest, ADamagedSongFileOpensFromItsBackupAndIsKeptAside)
                      << (entry.is_regular_file() ? std::to_string(entry.file_size()) + " bytes" : std::string("folder")) << '\n';
         }
         EXPECT_NE(model.message.find(row.says), std::string::npos) << model.message;
-        if (!row.backup) {
+        if (row.backup != Backup::kept) {
             EXPECT_FALSE(model.doc);
             EXPECT_EQ(model.message, folder.filename().string() + row.says);
             EXPECT_EQ(RuruvavOzed::AtomicFile::read(document.jsonURL()), damaged) << "the damaged file was changed";
