@@ -87,16 +87,17 @@ void AtomicFile::setRenameForTests(int (*rename)(const char*, const char*)) { re
 
 namespace {
 
+fs::path folderOf(const fs::path& path) { return path.has_parent_path() ? path.parent_path() : fs::path("."); }
+
 // Writes `bytes` to a new temporary file beside `path`, readable by `readers`, and returns its name.
 // `written` hears it once every byte is in; its bytes are flushed after that unless the landing
 // flushes nothing. On a failure the temporary file goes and the error names `path`.
 std::string writeTemporary(const fs::path& path, std::string_view bytes, AtomicFile::Readers readers,
                            const std::function<void(const std::string& temporary)>& written = {})
 {
-    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
     std::string hidden(".");
     hidden.append(path.filename().string()).append(".XXXXXX");
-    std::string temporary = (folder / hidden).string();
+    std::string temporary = (folderOf(path) / hidden).string();
     FileDescriptor fd(::mkstemp(temporary.data()));
     if (fd.get() < 0)
         fail("Cannot write", path, errno); // the folder's name tells more than a name never made
@@ -145,8 +146,6 @@ void syncFolder(const fs::path& folder)
     if (directory.get() >= 0)
         syncToDisk(directory.get());
 }
-
-fs::path folderOf(const fs::path& path) { return path.has_parent_path() ? path.parent_path() : fs::path("."); }
 
 } // namespace
 

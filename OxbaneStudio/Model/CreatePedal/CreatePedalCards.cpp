@@ -2,7 +2,6 @@
 // the listening page and the night's folder.
 #include "OxbaneStudio/Model/CreatePedal/CreatePedalSession.h"
 #include "Platform/Process/UserEnvironment.h"
-#include "RuruvavOzed/Fitting/PedalProfile.h"
 #include "RuruvavOzed/Song/QueuedFiles.h"
 
 #include <QUrl>

@@ -414,8 +414,9 @@ TEST(SongDocument, AProcessKilledWhileSavingLeavesTheOldOrTheNewFile)
     }
     // Only hidden temporary files may be left by a kill beside the song file and its backup, both whole
     // (a kill between the older backup's removal and the new one's link leaves none).
-    if (fs::exists(document.backupURL()))
+    if (fs::exists(document.backupURL())) {
         EXPECT_NO_THROW(Song::decode(contents(document.backupURL())));
+    }
     for (const auto& name : TestFiles::entries(folder))
         EXPECT_TRUE(name == "audio" || name == "exports" || name == "song.json" || name == "song.json.bak" ||
                     name.rfind(".song.json.", 0) == 0)
