@@ -5,6 +5,9 @@
 #include "RuruvavOzed/Capture/CapturePedal.h"
 #include "RuruvavOzed/Capture/CapturePlan.h"
 #include "RuruvavOzed/Fitting/PedalProfile.h"
+#include "RuruvavOzed/Song/AtomicFile.h"
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -202,24 +205,41 @@ void SittingNight::nameState(CaptureState& state, const std::string& name, const
     }
 }
 
-void SittingNight::nameCapture(const CaptureFolder& capture, const std::string& name, std::optional<std::string> knobWords)
+void SittingNight::nameTogether(const std::vector<CardNaming>& namings) const
 {
-    auto state = CaptureState::load(capture);
-    if (!state)
-        return;
-    nameState(*state, name, knobWords);
-    state->save(capture);
-}
-
-void SittingNight::nameProfile(const CaptureFolder& capture, const std::string& name)
-{
-    const std::string given = CapturePedal::trimmed(name);
-    if (given.empty())
-        return;
-    if (auto profile = PedalProfile::load(capture.root)) {
-        profile->name = given;
-        profile->save(capture.root);
+    // A pedal named twice before its files were written gets both namings, in order, on one read.
+    struct Named {
+        CaptureFolder where;
+        std::optional<CaptureState> state;
+        std::optional<PedalProfile> profile;
+        bool profileRenamed = false;
+    };
+    std::vector<Named> pedals;
+    for (const CardNaming& naming : namings) {
+        auto named = std::find_if(pedals.begin(), pedals.end(),
+                                  [&](const Named& n) { return n.where.root == naming.where.root; });
+        if (named == pedals.end()) {
+            pedals.push_back({naming.where, CaptureState::load(naming.where), PedalProfile::load(naming.where.root)});
+            named = std::prev(pedals.end());
+        }
+        if (named->state)
+            nameState(*named->state, naming.name, naming.knobWords);
+        if (const std::string given = CapturePedal::trimmed(naming.name); !given.empty() && named->profile) {
+            named->profile->name = given;
+            named->profileRenamed = true;
+        }
     }
+    std::vector<AtomicFile::Piece> pieces;
+    for (const Named& named : pedals) {
+        if (named.state)
+            pieces.push_back({named.where.stateURL(), CaptureFolder::encode(nlohmann::json(*named.state))});
+        if (named.profileRenamed)
+            pieces.push_back({PedalProfile::url(named.where.root), named.profile->encode()});
+    }
+    // The record last: the card shows its new name only once its pedal's files hold it.
+    fs::create_directories(folder);
+    pieces.push_back({recordURL(), CaptureFolder::encode(nlohmann::json(record))});
+    AtomicFile::writeTogether(pieces);
 }
 
 std::optional<CaptureFolder> SittingNight::name(int number, const std::string& newName, std::optional<std::string> knobWords)
@@ -227,9 +247,7 @@ std::optional<CaptureFolder> SittingNight::name(int number, const std::string& n
     const auto capture = rename(number, newName);
     if (!capture)
         return std::nullopt;
-    nameCapture(*capture, newName, knobWords);
-    nameProfile(*capture, newName);
-    save();
+    nameTogether({{*capture, newName, std::move(knobWords)}});
     return capture;
 }
 

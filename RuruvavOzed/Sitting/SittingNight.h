@@ -79,14 +79,22 @@ struct SittingNight {
     // Renames a card (a blank name keeps the names) and sets its knob words, in the card, the
     // pedal's capture.json and its profile. None when no card has that number.
     std::optional<CaptureFolder> name(int card, const std::string& newName, std::optional<std::string> knobWords);
-    // The same in three parts, for a caller that writes the files off its own thread: the card's
-    // name in the record (touches no file), then the pedal's capture.json and its profile, each read
-    // and written again (a capture or a profile that is not there is left so).
+    // The same in two parts, for a caller that writes the files off its own thread: the card's
+    // name in the record (touches no file), then the files of one or more namings written together
+    // (nameTogether).
     std::optional<CaptureFolder> rename(int card, const std::string& newName);
-    static void nameCapture(const CaptureFolder& capture, const std::string& name, std::optional<std::string> knobWords);
+    struct CardNaming {
+        CaptureFolder where;
+        std::string name; // as given: a blank one keeps the names
+        std::optional<std::string> knobWords;
+    };
+    // Writes, as one write of files that belong together (AtomicFile::writeTogether), each named
+    // pedal's capture.json and profile, read from the disk with the namings applied in the order
+    // given (a capture or a profile that is not there is left so), and this night's sitting.json:
+    // either all of them take the new names or none does. Throws the write's error.
+    void nameTogether(const std::vector<CardNaming>& namings) const;
     // The name (unless blank) and the knob words in a pedal's capture state.
     static void nameState(CaptureState& state, const std::string& name, const std::optional<std::string>& knobWords);
-    static void nameProfile(const CaptureFolder& capture, const std::string& name);
 
     // listen.html: the pass, the hardware and the model of every card, switched at the same place.
     void writeListenPage() const;

@@ -85,15 +85,22 @@ void AtomicFile::setSyncForTests(int (*sync)(int fd)) { syncCall.store(sync ? sy
 
 void AtomicFile::setRenameForTests(int (*rename)(const char*, const char*)) { renameCall.store(rename ? rename : &::rename); }
 
-void AtomicFile::write(const fs::path& path, std::string_view bytes, Readers readers)
+namespace {
+
+fs::path folderOf(const fs::path& path) { return path.has_parent_path() ? path.parent_path() : fs::path("."); }
+
+// Writes `bytes` to a new temporary file beside `path`, readable by `readers`, and returns its name.
+// `written` hears it once every byte is in; its bytes are flushed after that unless the landing
+// flushes nothing. On a failure the temporary file goes and the error names `path`.
+std::string writeTemporary(const fs::path& path, std::string_view bytes, AtomicFile::Readers readers,
+                           const std::function<void(const std::string& temporary)>& written = {})
 {
-    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
     std::string hidden(".");
     hidden.append(path.filename().string()).append(".XXXXXX");
-    std::string temporary = (folder / hidden).string();
+    std::string temporary = (folderOf(path) / hidden).string();
     FileDescriptor fd(::mkstemp(temporary.data()));
     if (fd.get() < 0)
-        fail("Cannot create a temporary file", temporary, errno);
+        fail("Cannot write", path, errno); // the folder's name tells more than a name never made
 
     auto abandon = [&](const char* what, int error) {
         fd.close();
@@ -103,32 +110,51 @@ void AtomicFile::write(const fs::path& path, std::string_view bytes, Readers rea
 
     // mkstemp makes the file 0600, before a byte is in it; an ordinary document of the user is
     // opened up to 0644. The mode set here is the one the rename puts in place.
-    if (readers == Readers::everyone && ::fchmod(fd.get(), 0644) != 0)
+    if (readers == AtomicFile::Readers::everyone && ::fchmod(fd.get(), 0644) != 0)
         abandon("Cannot set the permissions of a temporary file", errno);
 
     const char* data = bytes.data();
     std::size_t left = bytes.size();
     while (left > 0) {
-        const ssize_t written = ::write(fd.get(), data, left);
-        if (written < 0) {
+        const ssize_t wrote = ::write(fd.get(), data, left);
+        if (wrote < 0) {
             if (errno == EINTR)
                 continue;
             abandon("Cannot write", errno);
         }
-        data += written;
-        left -= static_cast<std::size_t>(written);
+        data += wrote;
+        left -= static_cast<std::size_t>(wrote);
     }
-    if (landing && landing->written)
-        landing->written(temporary, path);
+    if (written)
+        written(temporary);
     // The bytes are on the disk before the rename puts them in place: a file system that flushes
     // nothing at a rename would otherwise leave an empty file there after a power cut.
-    if (flush() != Flush::nothing && syncToDisk(fd.get()) != 0)
+    if (flush() != AtomicFile::Flush::nothing && syncToDisk(fd.get()) != 0)
         abandon("Cannot flush to disk", errno);
     if (fd.close() != 0) {
         const int error = errno;
         ::unlink(temporary.c_str());
         fail("Cannot close", path, error);
     }
+    return temporary;
+}
+
+void syncFolder(const fs::path& folder)
+{
+    // Makes a rename durable; a failure here leaves a correct file, so it is not reported.
+    FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (directory.get() >= 0)
+        syncToDisk(directory.get());
+}
+
+} // namespace
+
+void AtomicFile::write(const fs::path& path, std::string_view bytes, Readers readers)
+{
+    std::function<void(const std::string&)> written;
+    if (landing && landing->written)
+        written = [&path](const std::string& temporary) { landing->written(temporary, path); };
+    const std::string temporary = writeTemporary(path, bytes, readers, written);
     int renameError = 0;
     const auto rename = [&] {
         renameError = renameCall.load()(temporary.c_str(), path.c_str()) != 0 ? errno : 0;
@@ -146,12 +172,111 @@ void AtomicFile::write(const fs::path& path, std::string_view bytes, Readers rea
         ::unlink(temporary.c_str());
         fail("Cannot replace", path, renameError);
     }
+    if (flush() == Flush::bytesAndFolder)
+        syncFolder(folderOf(path));
+}
+
+namespace {
+
+// A copy of `target` kept beside it under a free hidden name, to be renamed back over it: a second
+// link to the file (no byte is copied), or on a file system without links a copy of its bytes.
+// None when there is no `target`.
+std::optional<std::string> keepCopy(const fs::path& target)
+{
+    struct stat info {};
+    if (::lstat(target.c_str(), &info) != 0) {
+        if (errno == ENOENT)
+            return std::nullopt;
+        fail("Cannot keep a copy of", target, errno);
+    }
+    for (int tries = 0; tries < 100; ++tries) {
+        std::string name = (folderOf(target) / ("." + target.filename().string() + ".XXXXXX")).string();
+        const int reserved = ::mkstemp(name.data());
+        if (reserved < 0)
+            fail("Cannot keep a copy of", target, errno);
+        ::close(reserved);
+        ::unlink(name.c_str());
+        if (::link(target.c_str(), name.c_str()) == 0)
+            return name;
+        if (errno == EEXIST)
+            continue; // taken in the moment between
+        if (errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK && errno != ENOSYS)
+            fail("Cannot keep a copy of", target, errno);
+        const bool everyone = (info.st_mode & S_IROTH) != 0;
+        return writeTemporary(target, AtomicFile::read(target),
+                              everyone ? AtomicFile::Readers::everyone : AtomicFile::Readers::owner);
+    }
+    fail("Cannot keep a copy of", target, EEXIST);
+}
+
+} // namespace
+
+void AtomicFile::writeTogether(const std::vector<Piece>& pieces)
+{
+    std::vector<std::string> temporaries;
+    std::vector<std::optional<std::string>> kept;
+    const auto removeFrom = [&](std::size_t first) {
+        for (std::size_t i = first; i < temporaries.size(); ++i)
+            ::unlink(temporaries[i].c_str());
+        for (std::size_t i = first; i < kept.size(); ++i)
+            if (kept[i])
+                ::unlink(kept[i]->c_str());
+    };
+    // Every byte of every file is written and flushed before the first rename: what can fail
+    // slowly (a full disk, a folder that refuses a new file) fails while the files are all as
+    // they were.
+    try {
+        for (const Piece& piece : pieces)
+            temporaries.push_back(writeTemporary(piece.path, piece.bytes, piece.readers));
+        for (const Piece& piece : pieces)
+            kept.push_back(keepCopy(piece.path));
+    } catch (...) {
+        removeFrom(0);
+        throw;
+    }
+    std::size_t renamed = 0;
+    int renameError = 0;
+    const auto renameAll = [&] {
+        for (; renamed < pieces.size(); ++renamed)
+            if (renameCall.load()(temporaries[renamed].c_str(), pieces[renamed].path.c_str()) != 0) {
+                renameError = errno;
+                break;
+            }
+        if (renameError == 0)
+            return true;
+        // The files renamed already get their old ones back, before anyone else's rename passes.
+        // One that cannot keeps its old file under the hidden name, to be put back by hand.
+        for (std::size_t i = renamed; i-- > 0;) {
+            if (!kept[i])
+                ::unlink(pieces[i].path.c_str());
+            else if (::rename(kept[i]->c_str(), pieces[i].path.c_str()) == 0)
+                kept[i].reset();
+        }
+        return false;
+    };
+    if (landing && landing->gate) {
+        if (!landing->gate(renameAll)) {
+            removeFrom(0);
+            return;
+        }
+    } else {
+        renameAll();
+    }
+    if (renameError != 0) {
+        removeFrom(renamed);
+        fail("Cannot replace", pieces[renamed].path, renameError);
+    }
+    for (const auto& copy : kept)
+        if (copy)
+            ::unlink(copy->c_str());
     if (flush() != Flush::bytesAndFolder)
         return;
-    // Make the rename itself durable; a failure here leaves a correct file, so it is not reported.
-    FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (directory.get() >= 0)
-        syncToDisk(directory.get());
+    std::vector<fs::path> folders;
+    for (const Piece& piece : pieces)
+        if (std::find(folders.begin(), folders.end(), folderOf(piece.path)) == folders.end())
+            folders.push_back(folderOf(piece.path));
+    for (const fs::path& folder : folders)
+        syncFolder(folder);
 }
 
 std::string AtomicFile::read(const fs::path& path)

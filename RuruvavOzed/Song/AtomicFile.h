@@ -32,6 +32,22 @@ public:
     // case the old file is untouched and the temporary file removed.
     static void write(const std::filesystem::path& path, std::string_view bytes, Readers readers = Readers::everyone);
 
+    // One file of a write of several files that belong together.
+    struct Piece {
+        std::filesystem::path path;
+        std::string bytes;
+        Readers readers = Readers::everyone;
+    };
+    // Replaces the files of `pieces` (each path once) so that they change together: every file's
+    // temporary is written and flushed before the first rename, then they are renamed in the order
+    // given, and when a rename fails the files renamed before it get their old files back (kept as
+    // a second link to each until the last rename, so nothing is copied), the others untouched.
+    // Throws std::filesystem::filesystem_error naming the file that failed, every file then as it
+    // was. Under a Landing, the gate passes the renames as one, and what it holds back goes whole.
+    // A crash in the moment between the first rename and the last leaves each file whole, some of
+    // them new: the bytes of all are on the disk before the first.
+    static void writeTogether(const std::vector<Piece>& pieces);
+
     // What a write flushes to the disk: its bytes before the rename and the folder after it (every
     // write that matters); or nothing (a file made again when lost, and the quit's write of what is
     // unsaved, see above).

@@ -215,7 +215,7 @@ Song Song::decode(std::string_view bytes, std::vector<std::string>* notices)
     try {
         value = json::parse(bytes.begin(), bytes.end());
     } catch (const json::parse_error& error) {
-        throw SongFileError(SongFileError::Kind::decode,
+        throw SongFileError(SongFileError::Kind::damaged,
                             "The song file is damaged: it is not valid JSON (at byte " + std::to_string(error.byte)
                                 + ").");
     } catch (const json::exception&) {

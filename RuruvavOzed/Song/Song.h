@@ -152,6 +152,7 @@ struct Song {
     // Throws SongFileError (decode). Takes whose file is not a bare name inside the audio folder are
     // left out, and a sentence for each goes to `notices` when given.
     static Song fromJSON(const nlohmann::json& value, std::vector<std::string>* notices = nullptr);
+    // The same of a file's bytes; bytes that are not JSON at all throw SongFileError (damaged).
     static Song decode(std::string_view bytes, std::vector<std::string>* notices = nullptr);
 
     bool operator==(const Song&) const = default;

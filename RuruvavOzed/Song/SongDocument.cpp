@@ -9,6 +9,9 @@
 #include <map>
 #include <system_error>
 
+#include <cerrno>
+#include <unistd.h>
+
 namespace RuruvavOzed {
 
 namespace fs = std::filesystem;
@@ -120,6 +123,56 @@ void refuseTakesPastTheEnd(const Song& song, const fs::path& folder)
     }
 }
 
+// The song's file as it stands, kept as its backup before a save replaces it: a second link to it
+// (a save costs no copy). The older backup goes first; should the link then fail (a file system
+// without links), the song has none until a save on a disk that has them, and the save goes on.
+void keepBackup(const fs::path& json, const fs::path& backup)
+{
+    if (::link(json.c_str(), backup.c_str()) == 0 || errno != EEXIST)
+        return;
+    ::unlink(backup.c_str());
+    (void)::link(json.c_str(), backup.c_str());
+}
+
+// The song of a folder whose song.json is not JSON, from its backup: none when the backup is not
+// there or does not read as a song either. The damaged file is moved aside, never removed, and the
+// backup's bytes put in its place, so that the folder is a song folder again whatever happens next.
+std::optional<Song> songFromBackup(const fs::path& folder, const SongFileError& damage, bool empty,
+                                   std::vector<std::string>& notices, std::string& bytes)
+{
+    const SongDocument document{folder, Song("", 1)};
+    std::string kept;
+    std::vector<std::string> refused;
+    std::optional<Song> song;
+    // A link in the backup's place would have the song read from wherever it points.
+    std::error_code look;
+    if (fs::symlink_status(document.backupURL(), look).type() != fs::file_type::regular)
+        return std::nullopt;
+    try {
+        kept = AtomicFile::read(document.backupURL());
+        song = Song::decode(kept, &refused);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    std::string said = empty ? std::string("The song file is empty.") : std::string(damage.what());
+    said += " " + folder.filename().string() + " was opened from its backup, as it stood before its last save; ";
+    try {
+        const fs::path aside = AtomicFile::moveAside(document.jsonURL());
+        said += "the damaged file was kept as " + aside.filename().string() + ".";
+        try {
+            AtomicFile::write(document.jsonURL(), kept);
+        } catch (const fs::filesystem_error&) {
+            // The next save writes it.
+        }
+    } catch (const fs::filesystem_error& error) {
+        said += "the damaged file could not be moved aside (" + describe(error) + "), and the next save keeps it beside the song.";
+    }
+    notices.push_back(std::move(said));
+    notices.insert(notices.end(), refused.begin(), refused.end());
+    bytes = std::move(kept);
+    return song;
+}
+
 void makeFolder(const fs::path& folder)
 {
     std::error_code error;
@@ -183,6 +236,8 @@ std::optional<fs::path> SongDocument::save() const
                                     "kept aside ("
                                         + describe(error) + ").");
             }
+        } else {
+            keepBackup(jsonURL(), backupURL());
         }
     }
 
@@ -212,8 +267,13 @@ SongDocument SongDocument::open(const fs::path& folder, std::vector<std::string>
     Song song("", 1);
     try {
         song = Song::decode(bytes, &refused);
-    } catch (const SongFileError&) {
-        throw;
+    } catch (const SongFileError& error) {
+        if (error.kind() != SongFileError::Kind::damaged)
+            throw;
+        auto kept = songFromBackup(folder, error, bytes.empty(), refused, bytes);
+        if (!kept)
+            throw;
+        song = std::move(*kept);
     } catch (const std::exception& error) {
         // Whatever else refuses the file, the caller hears it as the song-file error it expects.
         throw SongFileError(SongFileError::Kind::decode, std::string("The song file is damaged: ") + error.what());

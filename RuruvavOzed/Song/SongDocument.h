@@ -34,19 +34,24 @@ struct SongDocument {
 
     // Writes song.json atomically after making the audio folder again if it is missing. A song.json
     // already on disk that cannot be read back as a song is never replaced: it is first moved aside
-    // to song.json.bad-<time>, and that path is returned so the caller can tell the user. Throws
-    // SongFileError, leaving the file on disk as it was.
+    // to song.json.bad-<time>, and that path is returned so the caller can tell the user. One that
+    // reads back stays beside the new one as its backup, song.json.bak (a second link to it: nothing
+    // is copied), until the next save. Throws SongFileError, leaving the file on disk as it was.
     std::optional<std::filesystem::path> save() const;
 
     // Reads and normalises the song of a folder; the file is not rewritten. Takes refused on reading,
     // takes longer than their file and values below zero are described in `notices` when given. Throws
-    // SongFileError; a file that does not decode is left as it is. A take that starts or ends beyond
+    // SongFileError; a file that does not decode is left as it is. A song.json that is not JSON at all
+    // (empty or cut short after a crash, written over) is the exception: the song opens from its
+    // backup when that reads, the damaged file moved aside to song.json.bad-<time> and the backup's
+    // bytes written as song.json, and the first notice says so. A take that starts or ends beyond
     // the longest song the studio lays out fails the open with SongFileError::Kind::take.
-    // `read`, when given, gets song.json's bytes as read.
+    // `read`, when given, gets song.json's bytes as read (the backup's, when it opened from that).
     static SongDocument open(const std::filesystem::path& folder, std::vector<std::string>* notices = nullptr,
                              std::string* read = nullptr);
 
     std::filesystem::path jsonURL() const { return url / "song.json"; }
+    std::filesystem::path backupURL() const { return url / "song.json.bak"; }
     std::filesystem::path audioURL() const { return url / "audio"; }
     std::filesystem::path exportsURL() const { return url / "exports"; }
     // The take's file in the audio folder; none for a name that is not a bare file name.

@@ -280,9 +280,12 @@ public:
     void openSong(const std::filesystem::path& folder);
     // The same as a click asks for it: the song is read on a worker, the studio showing what it
     // showed until then, and opened once read, unless another song was opened or made meanwhile.
+    // Asked again for the song it is opening, it does nothing (a second click opens nothing more).
     void beginOpenSong(const std::filesystem::path& folder);
     // Whether a song asked for by beginOpenSong is being read.
     bool isOpeningSong() const { return songsReading_ > 0; }
+    // The folder of the song beginOpenSong is opening (being read, or waiting for its own close here).
+    std::optional<std::filesystem::path> openingSong() const;
     // A new song's folders and document, its song.json left to the save that loading it makes.
     // Refuses a folder that already holds a song.json. Throws RuruvavOzed::SongFileError.
     RuruvavOzed::SongDocument createSong(const std::filesystem::path& folder, const std::string& name);
@@ -540,6 +543,7 @@ private:
     void opened(const std::filesystem::path& folder, SongRead read);
     uint64_t songsAsked_ = 0; // every open or new song asked for
     int songsReading_ = 0;
+    std::pair<uint64_t, std::filesystem::path> opening_; // beginOpenSong's newest: its ask and folder
     std::vector<std::int64_t> trackIDs() const; // the open song's, in song order
     void readInputs(const std::vector<float>& peaks);
     void tickSong(const std::vector<float>& peaks);

@@ -76,10 +76,21 @@ void AppModel::openSong(const fs::path& folder)
 
 void AppModel::beginOpenSong(const fs::path& folder)
 {
+    if (openingSong() == folder)
+        return;
     const uint64_t asked = ++songsAsked_;
     ++songsReading_;
+    opening_ = {asked, folder};
     emit changed();
     readElsewhere(folder, asked);
+}
+
+std::optional<fs::path> AppModel::openingSong() const
+{
+    // An open or a new song asked for since has put this one aside.
+    if (songsReading_ == 0 || opening_.first != songsAsked_)
+        return std::nullopt;
+    return opening_.second;
 }
 
 void AppModel::readElsewhere(const fs::path& folder, std::uint64_t asked)

@@ -2,7 +2,6 @@
 // the listening page and the night's folder.
 #include "OxbaneStudio/Model/CreatePedal/CreatePedalSession.h"
 #include "Platform/Process/UserEnvironment.h"
-#include "RuruvavOzed/Fitting/PedalProfile.h"
 #include "RuruvavOzed/Song/QueuedFiles.h"
 
 #include <QUrl>
@@ -54,35 +53,44 @@ void CaptureSession::nameCard(int number, const std::string& name, const std::st
     naming->where = *where;
     namedNight_ = renamed;
     namings_.push_back(naming);
-    // The card's three files are written off the window's thread, each in order with the other writes
-    // of it; the card takes its name once all of them are on the disk, and keeps the old one, saying
-    // why, when one could not be written. Only the newest write of a file tells its failure: it fails
-    // every naming still waiting for that file, whose bytes it held too.
+    // The card's files (its pedal's capture.json and profile, the night's sitting.json) are written
+    // together off the window's thread, in order with the night's other namings: the card takes its
+    // name once they are all on the disk, and keeps the old one in every file, saying why, when one
+    // could not be written. A write not begun gives way to the next one, so each write carries
+    // every naming still on its way.
+    std::vector<SittingNight::CardNaming> carried;
+    std::vector<std::shared_ptr<std::atomic<bool>>> landed;
+    for (const auto& waiting : namings_) {
+        if (waiting->night != naming->night)
+            continue; // its own night's writes carry it
+        carried.push_back({waiting->where, waiting->name, waiting->knobWords});
+        landed.push_back(waiting->landed);
+    }
+    const fs::path record = renamed.recordURL();
+    named_.insert(record);
     const std::weak_ptr<bool> alive = alive_;
-    const auto queue = [this, &naming, &alive](const fs::path& file, std::function<void()> write) {
-        named_.insert(file);
-        naming->waiting.insert(file);
-        QueuedFiles::shared().start(file, std::move(write), [this, alive, file](const std::string& why) {
+    QueuedFiles::shared().start(
+        record,
+        [snapshot = renamed, carried = std::move(carried), landed = std::move(landed)] {
+            snapshot.nameTogether(carried);
+            for (const auto& flag : landed)
+                *flag = true;
+        },
+        [this, alive, id = naming->night](const std::string& why) {
             if (const auto living = alive.lock(); !living || !*living)
                 return;
+            // The newest write failed, every file then as the last write that landed left it: a
+            // naming an older write carried is in them, the others are not. (An older write ended
+            // before the newest began: they share one writer.)
             for (const auto& waiting : namings_)
-                if (waiting->waiting.count(file) && !waiting->failure)
+                if (waiting->night == id && !*waiting->landed && !waiting->failure)
                     waiting->failure = why;
         });
-        QueuedFiles::shared().afterWrites(file, [this, alive, naming, file] {
-            if (const auto living = alive.lock(); !living || !*living)
-                return;
-            naming->waiting.erase(file);
-            if (naming->waiting.empty())
-                settleNaming(naming);
-        });
-    };
-    const std::string given = naming->given;
-    const std::optional<std::string> words = knobWords;
-    queue(where->stateURL(), [where = *where, given, words] { SittingNight::nameCapture(where, given, words); });
-    if (!CapturePedal::trimmed(name).empty())
-        queue(PedalProfile::url(where->root), [where = *where, given] { SittingNight::nameProfile(where, given); });
-    queue(renamed.recordURL(), [snapshot = renamed] { snapshot.save(); });
+    QueuedFiles::shared().afterWrites(record, [this, alive, naming] {
+        if (const auto living = alive.lock(); !living || !*living)
+            return;
+        settleNaming(naming);
+    });
 }
 
 void CaptureSession::settleNaming(const std::shared_ptr<Naming>& naming)
@@ -96,7 +104,7 @@ void CaptureSession::settleNaming(const std::shared_ptr<Naming>& naming)
     // A night left meanwhile keeps what its files say.
     SittingRecord::Card* shown = night && night->record.id == naming->night ? cardOf(*night) : nullptr;
     if (naming->failure) {
-        message = "The card could not be saved: " + *naming->failure;
+        message = *naming->failure;
         // The names still on their way are built on the card's old name again.
         if (SittingRecord::Card* pending = namedNight_ ? cardOf(*namedNight_) : nullptr; pending && shown)
             pending->name = shown->name;
@@ -105,7 +113,7 @@ void CaptureSession::settleNaming(const std::shared_ptr<Naming>& naming)
         if (const auto it = sittingCards.find(naming->number);
             it != sittingCards.end() && it->second.folder.pedalID == naming->where.pedalID) {
             // A card written again later (a redo) keeps its name and words.
-            SittingNight::nameState(it->second.state, naming->given, naming->knobWords);
+            SittingNight::nameState(it->second.state, naming->name, naming->knobWords);
         }
         if (const auto host = rack.lock()) {
             const auto registry = host->registry();
@@ -138,12 +146,18 @@ void CaptureSession::openListenPage()
     if (!night)
         return;
     const auto page = night->listenURL();
-    // The page of the night's last change may still be on its way to the disk: it opens once it is there.
-    RuruvavOzed::QueuedFiles::shared().afterWrites(page, [this, page, alive = std::weak_ptr<bool>(alive_)] {
-        std::error_code error;
-        if (alive.expired() || !fs::is_regular_file(page, error))
+    // The page of the night's last change may still be on its way to the disk, or wait for a card's
+    // naming to land first: it opens once it is there.
+    const std::weak_ptr<bool> alive = alive_;
+    QueuedFiles::shared().afterWrites(night->recordURL(), [this, page, alive] {
+        if (alive.expired())
             return;
-        (workspace.open ? workspace.open : openWithDesktop)(page);
+        QueuedFiles::shared().afterWrites(page, [this, page, alive] {
+            std::error_code error;
+            if (alive.expired() || !fs::is_regular_file(page, error))
+                return;
+            (workspace.open ? workspace.open : openWithDesktop)(page);
+        });
     });
 }
 

@@ -27,6 +27,7 @@
 #include <qcoro/qcorofuture.h>
 
 #include <array>
+#include <atomic>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -348,17 +349,20 @@ private:
     // The capture.json last given to the writer, and how many of its writes failed.
     std::filesystem::path saved_;
     uint64_t saveFailures_ = 0;
-    // The files that naming the night's cards gave to the writer.
+    // The nights' records under which naming their cards gave files to the writer (a naming's files
+    // are written together, in order with the other namings of its night).
     std::set<std::filesystem::path> named_;
-    // A card's naming whose files are on their way: the card takes its name once they all landed.
+    // A card's naming whose files are on their way: the card takes its name once they landed.
     struct Naming {
         std::string night; // the record's id
         int number = 0;
         std::string name, given; // as typed, and the card's name it makes
         std::optional<std::string> knobWords;
         RuruvavOzed::CaptureFolder where;
-        std::set<std::filesystem::path> waiting;
-        std::optional<std::string> failure;
+        // Set by a write that put the naming's files in place, on the writer's thread: when a newer
+        // write fails, those that an older one carried have landed all the same.
+        std::shared_ptr<std::atomic<bool>> landed = std::make_shared<std::atomic<bool>>(false);
+        std::optional<std::string> failure; // why the files were not written
     };
     std::vector<std::shared_ptr<Naming>> namings_;
     // The night with the names on their way, while there are any.

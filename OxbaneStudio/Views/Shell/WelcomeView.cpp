@@ -13,8 +13,10 @@
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -47,19 +49,45 @@ QAccessibleInterface* brandBlockFactory(const QString&, QObject* object) {
 }
 
 // One recent song: its name in the button's label colour, then its folder in the caption font and
-// `muted`, on a quiet button's ground.
+// `muted`, on a quiet button's ground. While the song it names is opening, the row is held down and
+// shows a turning spinner and "Opening…" where the folder stood, and reads as busy.
 class RecentRow : public HoverButton {
 public:
     RecentRow(const std::string& path, QWidget* parent)
-        : HoverButton(parent), name_(WelcomeView::recentName(path)), folder_(WelcomeView::recentFolder(path)) {
+        : HoverButton(parent), path_(path), name_(WelcomeView::recentName(path)), folder_(WelcomeView::recentFolder(path)),
+          turn_(new QTimer(this)) {
         setObjectName(QStringLiteral("recent:") + QString::fromStdString(path));
         setAccessibleName(name_);
         setAccessibleDescription(folder_);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        turn_->setInterval(80);
+        connect(turn_, &QTimer::timeout, this, [this] {
+            angle_ = (angle_ + 30) % 360;
+            update();
+        });
     }
+    const std::string& path() const { return path_; }
+    bool opening() const { return opening_; }
+    void setOpening(bool opening) {
+        if (opening == opening_) return;
+        opening_ = opening;
+        setAccessibleDescription(opening ? openingText() : folder_);
+        if (opening) turn_->start();
+        else turn_->stop();
+        QAccessibleStateChangeEvent busy(this, [] {
+            QAccessible::State changed;
+            changed.busy = true;
+            return changed;
+        }());
+        QAccessible::updateAccessibility(&busy);
+        update();
+    }
+    static QString openingText() { return QStringLiteral("Opening\u2026"); }
     QSize sizeHint() const override {
         const QFontMetricsF name(nameFont()), folder(folderFont());
-        const double width = name.horizontalAdvance(name_) + gap + folder.horizontalAdvance(folder_) + 2 * insetX;
+        // As wide as either caption, so that the list does not move when the row starts opening.
+        const double caption = std::max(folder.horizontalAdvance(folder_), spinner + gap + folder.horizontalAdvance(openingText()));
+        const double width = name.horizontalAdvance(name_) + gap + caption + 2 * insetX;
         return {int(std::ceil(width)), int(std::ceil(name.height() + 2 * insetY))};
     }
 
@@ -68,7 +96,8 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const StudioPalette palette = studioPalette(this);
-        const ButtonLook look = StudioButtonStyle{StudioButtonStyle::Weight::quiet}.look(palette, isEnabled(), isDown(), hovered());
+        const ButtonLook look =
+            StudioButtonStyle{StudioButtonStyle::Weight::quiet}.look(palette, isEnabled(), isDown() || opening_, hovered());
         painter.setOpacity(look.opacity);
         Shape::rounded(6).fill(painter, rect(), look.ground);
         const QRectF box = QRectF(rect()).adjusted(insetX, insetY, -insetX, -insetY);
@@ -78,18 +107,53 @@ protected:
         painter.setPen(look.label);
         painter.drawText(QRectF(box.left(), box.top(), nameWidth + 1, box.height()), Qt::AlignLeft | Qt::AlignVCenter, name_);
         painter.setFont(folderFont());
+        QRectF folderBox(box.left() + nameWidth + gap, box.top(), box.width() - nameWidth - gap, box.height());
+        if (opening_) {
+            const QRectF turning(folderBox.left(), box.center().y() - spinner / 2, spinner, spinner);
+            painter.setPen(QPen(palette.muted, 1.5, Qt::SolidLine, Qt::RoundCap));
+            painter.drawArc(turning.adjusted(1, 1, -1, -1), -angle_ * 16, 270 * 16);
+            folderBox.setLeft(turning.right() + gap);
+        }
         painter.setPen(palette.muted);
-        const QRectF folderBox(box.left() + nameWidth + gap, box.top(), box.width() - nameWidth - gap, box.height());
         painter.drawText(folderBox, Qt::AlignLeft | Qt::AlignVCenter,
-                         QFontMetricsF(folderFont()).elidedText(folder_, Qt::ElideMiddle, folderBox.width()));
+                         opening_ ? openingText()
+                                  : QFontMetricsF(folderFont()).elidedText(folder_, Qt::ElideMiddle, folderBox.width()));
     }
 
 private:
-    static constexpr double insetX = 6, insetY = 5, gap = 8;
+    static constexpr double insetX = 6, insetY = 5, gap = 8, spinner = 11;
     static QFont nameFont() { return Fonts::system(12, QFont::Medium); }
     static QFont folderFont() { return Fonts::system(10); }
+    std::string path_;
     QString name_, folder_;
+    QTimer* turn_;
+    int angle_ = 0;
+    bool opening_ = false;
 };
+
+// A recent row reads as the button it is, and as busy while its song opens.
+class RecentRowAccessible : public QAccessibleWidget {
+public:
+    explicit RecentRowAccessible(RecentRow* row) : QAccessibleWidget(row, QAccessible::Button), row_(row) {}
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.busy = row_->opening();
+        return state;
+    }
+    QStringList actionNames() const override { return QAccessibleWidget::actionNames() << pressAction(); }
+    void doAction(const QString& action) override {
+        if (action == pressAction()) row_->click();
+        else QAccessibleWidget::doAction(action);
+    }
+
+private:
+    RecentRow* row_;
+};
+
+QAccessibleInterface* recentRowFactory(const QString&, QObject* object) {
+    if (auto* row = dynamic_cast<RecentRow*>(object)) return new RecentRowAccessible(row);
+    return nullptr;
+}
 
 }  // namespace
 
@@ -102,6 +166,7 @@ WelcomeView::WelcomeView(AppModel& model, QWidget* parent) : QWidget(parent), mo
     setAccessibleName(QStringLiteral("Songs screen"));
     static const bool installed = [] {
         QAccessible::installFactory(brandBlockFactory);
+        QAccessible::installFactory(recentRowFactory);
         return true;
     }();
     (void)installed;
@@ -167,6 +232,11 @@ void WelcomeView::follow() {
     // Hidden rather than empty, so no blank line and no spacing stand for it.
     message_->setVisible(!model_.message.empty());
     if (model_.recents != shownRecents_) rebuildRecents();
+    // The click's answer comes in the frame after it, however long the song takes to read.
+    const auto opening = model_.openingSong();
+    for (int i = 0; i < recentRows_->count(); ++i)
+        if (auto* row = dynamic_cast<RecentRow*>(recentRows_->itemAt(i)->widget()))
+            row->setOpening(opening && opening->string() == row->path());
 }
 
 void WelcomeView::rebuildRecents() {

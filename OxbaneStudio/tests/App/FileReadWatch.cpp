@@ -20,6 +20,8 @@ void FileReadWatch::opened(const char* path, int flags)
 
 void FileReadWatch::looked(const char* path)
 {
+    if (path && *lookedAt && std::strcmp(path, lookedAt) == 0)
+        ++looksAt;
     if (statsArmed && path)
         slowAndCounted(path);
 }

@@ -19,6 +19,10 @@ struct FileReadWatch {
     static inline std::atomic<bool> armed{false};
     static inline std::atomic<bool> statsArmed{false};
     static inline std::atomic<int> onGUIThread{0};
+    // Every stat(2) or lstat(2) of exactly `lookedAt` (a song's folder, looked at by each read of the
+    // song), on any thread, armed or not. Set it before the threads that look are started.
+    static inline char lookedAt[4096] = {};
+    static inline std::atomic<int> looksAt{0};
     static inline char folder[4096] = {};
     static inline std::mutex lastMutex;
     static inline std::string last;

@@ -3,6 +3,7 @@
 // here or opening it in a second studio reads what the close wrote, and an edit made after keeps it.
 // The quit lets the lock go once its bound has passed, the held write written once.
 
+#include "HeldRenames.h"
 #include "StudioTestSupport.h"
 
 #include "OxbaneStudio/Model/Controller/SongLock.h"
@@ -24,65 +25,9 @@ using namespace OxbaneStudio;
 using namespace RuruvavOzed;
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using StudioTest::HeldRenames;
 
 namespace {
-
-// A disk that holds every rename onto a song.json until it is let go, or fails them.
-struct HeldRenames {
-    static inline std::mutex mutex;
-    static inline std::condition_variable changed;
-    static inline bool holding = false;
-    static inline int failWith = 0; // errno of the renames that fail; 0: they pass
-    static inline int waiting = 0;
-    static inline std::atomic<int> renames{0}; // onto a song.json
-
-    static bool ontoSongJson(const char* to) { return fs::path(to).filename() == "song.json"; }
-    static int rename(const char* from, const char* to)
-    {
-        if (ontoSongJson(to)) {
-            ++renames;
-            std::unique_lock lock(mutex);
-            ++waiting;
-            changed.notify_all();
-            changed.wait(lock, [] { return !holding; });
-            --waiting;
-            changed.notify_all();
-            if (failWith != 0) {
-                errno = failWith;
-                return -1;
-            }
-        }
-        return ::rename(from, to);
-    }
-
-    HeldRenames(int failing = 0)
-    {
-        std::lock_guard lock(mutex);
-        holding = true;
-        failWith = failing;
-        renames = 0;
-        AtomicFile::setRenameForTests(&rename);
-    }
-    ~HeldRenames()
-    {
-        letGo();
-        std::unique_lock lock(mutex);
-        changed.wait(lock, [] { return waiting == 0; });
-        AtomicFile::setRenameForTests(nullptr);
-    }
-    // Waits until a write is held at its rename.
-    static void held()
-    {
-        std::unique_lock lock(mutex);
-        changed.wait(lock, [] { return waiting > 0; });
-    }
-    static void letGo()
-    {
-        std::lock_guard lock(mutex);
-        holding = false;
-        changed.notify_all();
-    }
-};
 
 Song saved(const fs::path& song) { return Song::decode(AtomicFile::read(song / "song.json")); }
 

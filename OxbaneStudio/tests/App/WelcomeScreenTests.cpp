@@ -3,6 +3,7 @@
 // song grabbed to PNG in both appearances.
 
 #include "FileReadWatch.h"
+#include "HeldRenames.h"
 #include "StudioTestSupport.h"
 #include "../support/UserInput.h"
 
@@ -14,6 +15,8 @@
 #include "OxbaneStudio/Views/Controls/StudioText.h"
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
 #include "Platform/ViewKit/tests/EventLoopTurns.h"
+#include "RuruvavOzed/Song/AtomicFile.h"
+#include "RuruvavOzed/Song/SongDocument.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -23,6 +26,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <functional>
 
 using namespace OxbaneStudio;
 namespace fs = std::filesystem;
@@ -215,4 +221,170 @@ TEST_F(WelcomeTest, MainWindowWithoutASongPictures)
         setStudioPalette(&view, *palette);
         EXPECT_TRUE(view.grab().save(QString::fromStdString((StudioTest::pictures("shell-screens") / (std::string("welcome-") + name + ".png")).string())));
     }
+}
+
+// A song.json the disk lost (empty after a power cut, cut short, written over) while the song's
+// backup still reads: the click on its row opens the song as the backup holds it, says so, keeps the
+// damaged file beside the song under another name and the song in the recent list. Without a backup
+// the folder is no song folder, and its file stays as it was.
+TEST_F(WelcomeTest, ADamagedSongFileOpensFromItsBackupAndIsKeptAside)
+{
+    enum class Backup { kept, none, aLinkOut };
+    struct Row {
+        const char* what;
+        std::function<std::string(const std::string& good)> damaged;
+        Backup backup;
+        const char* says;
+    };
+    const Row rows[] = {
+        {"empty", [](const std::string&) { return std::string(); }, Backup::kept, "The song file is empty."},
+        {"torn", [](const std::string& good) { return good.substr(0, good.size() / 2); }, Backup::kept,
+         "The song file is damaged: it is not valid JSON (at byte "},
+        {"not JSON", [](const std::string&) { return std::string("Ardour session\n<Session version=\"3001\">"); }, Backup::kept,
+         "The song file is damaged: it is not valid JSON (at byte "},
+        {"empty, with no backup either", [](const std::string&) { return std::string(); }, Backup::none,
+         " is not a song folder (no readable song.json)."},
+        // A backup is read only when it is a file of the song's own.
+        {"empty, its backup a link to another song", [](const std::string&) { return std::string(); }, Backup::aLinkOut,
+         " is not a song folder (no readable song.json)."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const fs::path folder = StudioTest::songWithATake("welcome-damaged-" + std::to_string(&row - rows));
+        // Two saves: the first one's file is the backup of the second.
+        RuruvavOzed::SongDocument document = RuruvavOzed::SongDocument::open(folder);
+        document.song.tracks.at(0).name = "Before the last save";
+        document.save();
+        document.song.tracks.at(0).name = "After the last save";
+        document.save();
+        const std::string backup = RuruvavOzed::AtomicFile::read(document.backupURL());
+        const std::string damaged = row.damaged(RuruvavOzed::AtomicFile::read(document.jsonURL()));
+        RuruvavOzed::AtomicFile::write(document.jsonURL(), damaged);
+        if (row.backup != Backup::kept)
+            fs::remove(document.backupURL());
+        if (row.backup == Backup::aLinkOut) {
+            const fs::path other = StudioTest::scratch("welcome-damaged-other") / "Other.talvek";
+            StudioTest::makeSong(other, "Other");
+            fs::create_symlink(other / "song.json", document.backupURL());
+        }
+
+        model.recents = {folder.string()};
+        auto view = shown();
+        user::click(view->findChild<QAbstractButton*>(QString::fromStdString("recent:" + folder.string())));
+        ASSERT_TRUE(StudioTest::until([&] { return !model.isOpeningSong(); }));
+        model.waitForWrites();
+        std::vector<fs::path> aside;
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.path().filename().string().starts_with("song.json.bad-"))
+                aside.push_back(entry.path());
+
+        {
+            // What the window said and what the folder keeps, beside the test's output.
+            std::ofstream said(StudioTest::pictures("damaged-song") / (std::string(row.what) + ".txt"));
+            said << "message\t" << model.message << "\nopened\t" << (model.doc ? model.doc->song.tracks.at(0).name : "nothing") << '\n';
+            for (const auto& entry : fs::directory_iterator(folder))
+                said << "kept\t" << entry.path().filename().string() << '\t'
+                     << (entry.is_regular_file() ? std::to_string(entry.file_size()) + " bytes" : std::string("folder")) << '\n';
+        }
+        EXPECT_NE(model.message.find(row.says), std::string::npos) << model.message;
+        if (row.backup != Backup::kept) {
+            EXPECT_FALSE(model.doc);
+            EXPECT_EQ(model.message, folder.filename().string() + row.says);
+            EXPECT_EQ(RuruvavOzed::AtomicFile::read(document.jsonURL()), damaged) << "the damaged file was changed";
+            EXPECT_TRUE(aside.empty());
+            continue;
+        }
+        ASSERT_TRUE(model.doc) << model.message;
+        EXPECT_EQ(model.doc->song.tracks.at(0).name, "Before the last save");
+        EXPECT_EQ(model.doc->song.takes.size(), 1u);
+        EXPECT_EQ(model.message.rfind(row.says, 0), 0u) << model.message;
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_NE(model.message.find(folder.filename().string() + " was opened from its backup, as it stood before its last save; "
+                                     "the damaged file was kept as " + aside[0].filename().string() + "."),
+                  std::string::npos)
+            << model.message;
+        EXPECT_EQ(RuruvavOzed::AtomicFile::read(aside[0]), damaged);
+        EXPECT_EQ(RuruvavOzed::Song::decode(RuruvavOzed::AtomicFile::read(document.jsonURL())).tracks.at(0).name,
+                  "Before the last save");
+        EXPECT_EQ(model.recents.front(), folder.string());
+        model.closeSong();
+        model.waitForWrites();
+    }
+}
+
+// A song reopened from its row while its close's write is held at its rename (a slow disk): the row
+// shows it is opening in the frame after the click, held down with a spinner and "Opening…", and
+// reads as busy; a second click opens nothing more (the song's folder is looked at as often as after
+// one click); the song opens with the close's edit once the write lands, and the row is a row again.
+// The main window 0.2 s after the click is grabbed in both appearances.
+TEST_F(WelcomeTest, ASongReopenedWhileItClosesShowsItIsOpening)
+{
+    EffectsRack rack{StudioTest::scratch("welcome-reopen-rack") / "effects.json"};
+    ContentView window(model, rack);
+    window.resize(1180, 760);
+    window.show();
+    std::vector<int> reads;
+    for (const int clicks : {1, 2}) {
+        SCOPED_TRACE(std::to_string(clicks) + " click(s)");
+        const fs::path folder = StudioTest::songWithATake("welcome-reopen-" + std::to_string(clicks));
+        model.engine.prepareHeadless(48000);
+        model.openSong(folder);
+        ASSERT_TRUE(model.doc) << model.message;
+        model.waitForWrites();
+
+        std::optional<StudioTest::HeldRenames> disk(std::in_place);
+        model.songBinding().edit([](RuruvavOzed::Song& s) { s.tracks.at(0).name = "Named before the close"; });
+        model.closeSong();
+        StudioTest::HeldRenames::held();
+        StudioTest::settle();
+        auto* welcome = window.findChild<QWidget*>("WelcomeView");
+        ASSERT_TRUE(welcome && welcome->isVisible());
+        auto* row = welcome->findChild<QAbstractButton*>(QString::fromStdString("recent:" + folder.string()));
+        ASSERT_TRUE(row);
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(row);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->role(), QAccessible::Button);
+        EXPECT_FALSE(read->state().busy);
+
+        ASSERT_LT(folder.string().size(), sizeof FileReadWatch::lookedAt);
+        std::strcpy(FileReadWatch::lookedAt, folder.c_str());
+        const int readsBefore = FileReadWatch::looksAt;
+        user::click(row);
+        // Before the event loop turns again: what the next frame draws.
+        EXPECT_TRUE(read->state().busy);
+        EXPECT_EQ(read->text(QAccessible::Description), "Opening\u2026");
+        EXPECT_TRUE(model.isOpeningSong());
+        if (clicks == 2)
+            user::click(row);
+        StudioTest::outlast(200);
+        EXPECT_FALSE(model.doc) << "reopened before the close's write landed";
+        EXPECT_TRUE(read->state().busy) << "the row stopped showing it is opening before the song opened";
+        if (clicks == 1)
+            for (const auto& [name, palette] : {std::pair{"light", &StudioPalette::light()}, {"dark", &StudioPalette::dark()}}) {
+                setStudioPalette(&window, *palette);
+                EXPECT_TRUE(window.grab().save(QString::fromStdString(
+                    (StudioTest::pictures("shell-screens") / (std::string("welcome-reopening-") + name + ".png")).string())));
+            }
+        setStudioPalette(&window, StudioPalette::light());
+
+        disk.reset();
+        ASSERT_TRUE(StudioTest::until([&] { return model.doc.has_value() && !model.isOpeningSong(); }));
+        model.waitForWrites();
+        reads.push_back(FileReadWatch::looksAt - readsBefore);
+        FileReadWatch::lookedAt[0] = '\0';
+        EXPECT_EQ(model.doc->song.tracks.at(0).name, "Named before the close");
+        EXPECT_FALSE(model.openingSong());
+        model.closeSong();
+        model.waitForWrites();
+        StudioTest::settle();
+        // The window made the songs screen again.
+        welcome = window.findChild<QWidget*>("WelcomeView");
+        ASSERT_TRUE(welcome);
+        if (auto* again = welcome->findChild<QAbstractButton*>(QString::fromStdString("recent:" + folder.string()))) {
+            QAccessibleInterface* after = QAccessible::queryAccessibleInterface(again);
+            EXPECT_FALSE(after->state().busy);
+            EXPECT_EQ(after->text(QAccessible::Description), WelcomeView::recentFolder(folder.string()));
+        }
+    }
+    EXPECT_EQ(reads.at(1), reads.at(0)) << "the second click looked for the song again";
 }

@@ -1,4 +1,5 @@
 #include "RuruvavOzed/Song/AtomicFile.h"
+#include "RuruvavOzed/tests/ReadOnlyFolder.h"
 #include "RuruvavOzed/tests/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -199,4 +200,63 @@ TEST(AtomicFile, AFileMovedAsideForItsOwnerIsTheirsAlone)
     const fs::path aside = AtomicFile::moveAside(file, AtomicFile::Readers::owner);
     EXPECT_EQ(fs::status(aside).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(AtomicFile::read(aside), "{not json");
+}
+
+// Files written together change together: a write that fails at any file, before its renames (a
+// folder that takes no new file) or at one of them (the disk refuses the last rename), leaves every
+// file as it was, a file that was not there not there, and no hidden file behind.
+TEST(AtomicFile, FilesWrittenTogetherLandTogetherOrNotAtAll)
+{
+    const fs::path root = TestFiles::emptyFolder("AtomicFile-together");
+    const fs::path pedal = root / "pedal-1", night = root / "night";
+    struct Row {
+        const char* what;
+        bool readOnlyNight;
+        bool refuseTheRecord;
+        const char* says; // in the error, empty when it lands
+    };
+    const Row rows[] = {
+        {"every file lands", false, false, ""},
+        {"the night's folder takes no new file", true, false, "night/sitting.json"},
+        {"the last rename is refused", false, true, "night/sitting.json"},
+    };
+    static const auto refuseTheRecord = [](const char* from, const char* to) {
+        if (fs::path(to).filename() == "sitting.json") {
+            errno = EIO;
+            return -1;
+        }
+        return ::rename(from, to);
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        fs::remove_all(root);
+        fs::create_directories(pedal);
+        fs::create_directories(night);
+        AtomicFile::write(pedal / "capture.json", "Big Muff");
+        AtomicFile::write(night / "sitting.json", "Big Muff");
+        const std::vector<AtomicFile::Piece> pieces = {
+            {pedal / "capture.json", "Tone Bender"}, {pedal / "profile.json", "Tone Bender"}, {night / "sitting.json", "Tone Bender"}};
+        std::string error;
+        {
+            std::optional<TestFiles::ReadOnlyFolder> readOnly;
+            if (row.readOnlyNight)
+                readOnly.emplace(night);
+            if (row.refuseTheRecord)
+                AtomicFile::setRenameForTests(refuseTheRecord);
+            try {
+                AtomicFile::writeTogether(pieces);
+            } catch (const fs::filesystem_error& e) {
+                error = e.what();
+            }
+            AtomicFile::setRenameForTests(nullptr);
+        }
+        const bool lands = std::string_view(row.says).empty();
+        EXPECT_NE(error.find(row.says), std::string::npos) << error;
+        const std::string name = lands ? "Tone Bender" : "Big Muff";
+        EXPECT_EQ(AtomicFile::read(pedal / "capture.json"), name);
+        EXPECT_EQ(AtomicFile::read(night / "sitting.json"), name);
+        EXPECT_EQ(TestFiles::entries(pedal), lands ? (std::vector<std::string>{"capture.json", "profile.json"})
+                                                   : std::vector<std::string>{"capture.json"});
+        EXPECT_EQ(TestFiles::entries(night), std::vector<std::string>{"sitting.json"});
+    }
 }

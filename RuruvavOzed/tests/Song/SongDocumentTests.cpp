@@ -349,7 +349,10 @@ TEST(SongDocument, AWriteThatFailsHalfwayLeavesTheOldFile)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the failing save did not report a write error";
     EXPECT_EQ(contents(document.jsonURL()), before);
-    EXPECT_EQ(TestFiles::entries(folder), (std::vector<std::string>{"audio", "exports", "song.json"})) << "a temporary file was left";
+    // The backup the save began with is the file still in place.
+    EXPECT_EQ(contents(document.backupURL()), before);
+    EXPECT_EQ(TestFiles::entries(folder), (std::vector<std::string>{"audio", "exports", "song.json", "song.json.bak"}))
+        << "a temporary file was left";
 }
 
 TEST(SongDocument, AProcessKilledWhileSavingLeavesTheOldOrTheNewFile)
@@ -409,9 +412,44 @@ TEST(SongDocument, AProcessKilledWhileSavingLeavesTheOldOrTheNewFile)
         ASSERT_TRUE(!waitForASave || onDisk == second) << "round " << round << ": a finished save was lost";
         sawSecond += onDisk == second;
     }
-    // Only hidden temporary files may be left by a kill; the song file itself is whole.
+    // Only hidden temporary files may be left by a kill beside the song file and its backup, both whole
+    // (a kill between the older backup's removal and the new one's link leaves none).
+    if (fs::exists(document.backupURL())) {
+        EXPECT_NO_THROW(Song::decode(contents(document.backupURL())));
+    }
     for (const auto& name : TestFiles::entries(folder))
-        EXPECT_TRUE(name == "audio" || name == "exports" || name == "song.json" || name.rfind(".song.json.", 0) == 0)
+        EXPECT_TRUE(name == "audio" || name == "exports" || name == "song.json" || name == "song.json.bak" ||
+                    name.rfind(".song.json.", 0) == 0)
             << name;
     EXPECT_GT(sawSecond, 0) << "the child never completed a save; the test proves nothing";
+}
+
+// Each save keeps the file it replaces beside the song as song.json.bak, the very file (a second
+// link, no copy); a song.json that no longer reads is moved aside and never becomes the backup.
+TEST(SongDocument, ASaveKeepsTheFileItReplacesAsTheBackup)
+{
+    const fs::path folder = vacantFolder("backup");
+    SongDocument document = SongDocument::create(folder, "Backup");
+    EXPECT_FALSE(fs::exists(document.backupURL())) << "a first save has nothing to keep";
+    const std::string first = contents(document.jsonURL());
+    struct stat before {};
+    ASSERT_EQ(::stat(document.jsonURL().c_str(), &before), 0);
+    document.song.bpm = 90;
+    document.save();
+    struct stat kept {};
+    ASSERT_EQ(::stat(document.backupURL().c_str(), &kept), 0);
+    EXPECT_EQ(kept.st_ino, before.st_ino) << "the backup is a copy, not the replaced file";
+    EXPECT_EQ(contents(document.backupURL()), first);
+
+    const std::string second = contents(document.jsonURL());
+    document.song.bpm = 100;
+    document.save();
+    EXPECT_EQ(contents(document.backupURL()), second);
+
+    overwrite(document.jsonURL(), "");
+    document.song.bpm = 110;
+    const auto aside = document.save();
+    ASSERT_TRUE(aside);
+    EXPECT_EQ(contents(*aside), "");
+    EXPECT_NE(contents(document.backupURL()), "") << "the damaged file became the backup";
 }

@@ -333,7 +333,8 @@ TEST(SongJSON, DamagedBytesNeverCrashTheReader)
             Song::decode(damaged);
             ++read;
         } catch (const SongFileError& error) {
-            EXPECT_EQ(error.kind(), SongFileError::Kind::decode);
+            EXPECT_TRUE(error.kind() == SongFileError::Kind::decode || error.kind() == SongFileError::Kind::damaged)
+                << error.what();
         }
     }
     EXPECT_GT(read, 0);

@@ -4,12 +4,19 @@
 #include "SessionTestSupport.h"
 #include "OxbaneStudio/tests/support/WindowSyncs.h"
 
+#include "RuruvavOzed/Fitting/PedalProfile.h"
 #include "RuruvavOzed/Sitting/SittingRecord.h"
+#include "RuruvavOzed/tests/ReadOnlyFolder.h"
+#include "RuruvavOzed/tests/TestFiles.h"
 #include "RuruvavOzed/Song/AtomicFile.h"
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <optional>
 
 using namespace OxbaneStudio;
 using namespace OxbaneStudioTests;
@@ -237,9 +244,86 @@ TEST_F(SittingTest, CardsAreNamedHeardAndOpenedOnlyWhenThereIsSomethingToShow)
     std::filesystem::create_directories(night.recordURL() / "in the way");
     session->nameCard(1, "Rams Head", "");
     RuruvavOzed::QueuedFiles::shared().finish();
-    EXPECT_EQ(session->message.rfind("The card could not be saved: ", 0), 0u) << session->message;
+    EXPECT_NE(session->message.find("sitting.json"), std::string::npos) << session->message;
     EXPECT_EQ(session->night->record.cards[0].name, "Fuzz Face");
     EXPECT_FALSE(std::filesystem::exists(night.listenURL())) << "the page was written for a name the night did not take";
+}
+
+// A card's name is in three files, its pedal's capture.json and profile and the night's
+// sitting.json: a naming that cannot write one of them writes none, the card keeps its old name in
+// the window and in every file, the page is not written for the new one, and the window says the
+// write's error. It fails before any file is renamed when the pedal's folder takes no new file, and
+// after the pedal's two files were renamed when the disk refuses sitting.json's rename: they get
+// their old files back. What the files held before and after is written beside the test's output.
+TEST_F(SittingTest, ACardsNameLandsInEveryFileOrInNone)
+{
+    RuruvavOzed::CaptureChain chain;
+    chain.sampleRate = 48000;
+    struct Row {
+        const char* what;
+        bool readOnlyPedal;
+        const char* says;
+    };
+    const Row rows[] = {{"the pedal's folder is read-only", true, "capture.json"},
+                        {"the disk refuses sitting.json's rename", false, "sitting.json"}};
+    static const auto refuseTheRecord = [](const char* from, const char* to) {
+        if (std::filesystem::path(to).filename() == "sitting.json") {
+            errno = EIO;
+            return -1;
+        }
+        return ::rename(from, to);
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        RuruvavOzed::SittingNight night(row.readOnlyPedal ? "sitting-2025-03-14-2115" : "sitting-2025-03-15-2115", library,
+                                        chain, RuruvavOzed::CapturePassage::shortPassage());
+        auto [folder, captured] = night.beginPedal(1, "Big Muff", std::vector<float>(4800, 0.1f), "black");
+        night.addCard({1, "Big Muff", folder.pedalID, true, std::nullopt, std::nullopt});
+        RuruvavOzed::PedalProfile profile;
+        profile.id = folder.pedalID;
+        profile.name = "Big Muff";
+        profile.rate = 48000;
+        profile.post = {1.0f};
+        profile.save(folder.root);
+        session->night = night;
+        const auto names = [&, where = folder] {
+            const auto state = RuruvavOzed::CaptureState::load(where);
+            const auto fitted = RuruvavOzed::PedalProfile::load(where.root);
+            const auto record = RuruvavOzed::SittingRecord::load(night.folder);
+            return std::vector<std::string>{state ? state->pedal.name : "(unreadable)", fitted ? fitted->name : "(unreadable)",
+                                            record ? record->cards.at(0).name : "(unreadable)",
+                                            std::filesystem::exists(night.listenURL()) ? "written" : "not there"};
+        };
+        const std::vector<std::string> before = names();
+        ASSERT_EQ(before, (std::vector<std::string>{"Big Muff", "Big Muff", "Big Muff", "not there"}));
+        {
+            std::optional<TestFiles::ReadOnlyFolder> readOnly;
+            if (row.readOnlyPedal)
+                readOnly.emplace(folder.root);
+            else
+                RuruvavOzed::AtomicFile::setRenameForTests(refuseTheRecord);
+            session->nameCard(1, "Tone Bender", "fuzz at 2 o'clock");
+            RuruvavOzed::QueuedFiles::shared().finish();
+            RuruvavOzed::AtomicFile::setRenameForTests(nullptr);
+        }
+        RuruvavOzed::QueuedFiles::shared().finish(); // a page, were one queued
+        const std::vector<std::string> after = names();
+        std::ofstream(std::filesystem::path(OXB_TEST_TMP) / ("card-rename-" + std::string(row.readOnlyPedal ? "read-only" : "record-refused") + ".txt"))
+            << row.what << "\nfile\tbefore\tafter\n"
+            << "capture.json\t" << before[0] << '\t' << after[0] << "\nprofile.json\t" << before[1] << '\t' << after[1]
+            << "\nsitting.json\t" << before[2] << '\t' << after[2] << "\nlisten.html\t" << before[3] << '\t' << after[3]
+            << "\nmessage\t" << session->message << '\n';
+        EXPECT_EQ(after[0], "Big Muff");
+        EXPECT_EQ(after[1], "Big Muff");
+        EXPECT_EQ(after[2], "Big Muff");
+        EXPECT_EQ(after[3], "not there") << "the page was written for a name the night did not take";
+        EXPECT_FALSE(RuruvavOzed::CaptureState::load(folder)->sitting->knobWords);
+        EXPECT_EQ(session->night->record.cards.at(0).name, "Big Muff");
+        EXPECT_NE(session->message.find(row.says), std::string::npos) << session->message;
+        EXPECT_EQ(TestFiles::entries(folder.root), (std::vector<std::string>{"capture.json", "di", "profile.json"}))
+            << "a file the write made or kept is still there";
+        session->message.clear();
+    }
 }
 
 TEST_F(SittingTest, RedoListensForTheLastPedalAndAFailedCommandFailsTheNight)
