@@ -2,6 +2,7 @@
 // a knob change heard while the song plays, and prints that equal an offline render of the dry
 // audio with its tail.
 
+#include "DiskSyncWatch.h"
 #include "StudioTestSupport.h"
 #include "VirtualRig.h"
 
@@ -15,6 +16,7 @@
 #include "RuruvavOzed/Song/Render.h"
 #include "RuruvavOzed/Song/SongDocument.h"
 #include "RuruvavOzed/Song/WAVFile.h"
+#include "TrackerEngine/engine/te_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -428,6 +430,44 @@ TEST_F(PlayingBoards, AKnobChangeWhilePlayingArrivesAfterOneWindowRenderCrossfad
     ASSERT_TRUE(start);
     EXPECT_LT(*start, 0.1);
     EXPECT_GT(share, 0.9);
+}
+
+// A scratch file's close frees its blocks, which on a busy disk takes as long as the disk does (a
+// fifth of a second here). However a knob turn's renders land, late or in time, and whatever they
+// leave behind (the window's patch, the print before it, the ring of the crossfade's old side), no
+// scratch file is closed on the window's thread; they are all closed, elsewhere.
+TEST_F(PlayingBoards, AKnobTurnClosesNoScratchFileOnTheWindowsThread)
+{
+    Board dust = boardOf("Dust", SpacePedal::tape, {{"3", 6}});
+    model.setBoard(1, dust);
+    ASSERT_TRUE(StudioTest::waitUntil([&] { return model.rendering.empty(); }));
+    model.play();
+    ASSERT_TRUE(model.isPlaying) << model.message;
+    ASSERT_TRUE(StudioTest::waitUntil([&] { return model.engine.position() > rate / 2; }));
+
+    const std::string folder = SampleFile::scratchFolder().string();
+    std::snprintf(DiskSyncWatch::folder, sizeof DiskSyncWatch::folder, "%s", folder.c_str());
+    DiskSyncWatch::closeSlownessMs = 200;
+    DiskSyncWatch::closesOnGUIThread = 0;
+    const int before = DiskSyncWatch::slowCloses;
+    DiskSyncWatch::closesArmed = true;
+    for (const double mix : {2.0, 5.0, 3.0}) {
+        dust.slots_[0].values["3"] = mix;
+        model.boardsChanged({dust});
+        studio.clock->advance(0.15); // the debounce while playing
+        ASSERT_TRUE(StudioTest::waitUntil([&] { return model.rendering.empty(); }));
+        // The crossfade onto the whole print ends, and its old side goes.
+        ASSERT_TRUE(StudioTest::waitUntil([&] { return te_track_swap_busy(model.engine.kernel(), 0) == 0; }));
+        QCoreApplication::processEvents();
+    }
+    model.stop();
+    model.closeSong();
+    renderPool().waitForDone();
+    QCoreApplication::processEvents();
+    SampleFile::waitForReleases();
+    DiskSyncWatch::closesArmed = false;
+    EXPECT_EQ(DiskSyncWatch::closesOnGUIThread, 0);
+    EXPECT_GT(DiskSyncWatch::slowCloses - before, 3) << "the turns' files were never closed";
 }
 
 } // namespace
