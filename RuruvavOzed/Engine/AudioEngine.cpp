@@ -22,6 +22,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <thread>
+#include <tuple>
 
 namespace RuruvavOzed {
 
@@ -113,7 +114,8 @@ AudioEngine::~AudioEngine()
             // nothing of the engine's is told any more.
             jobs_->abandoned = true;
             jobAnswers_.reset();
-            [[maybe_unused]] auto* leftBehind = new std::pair(std::move(buffers_), std::move(retired_));
+            [[maybe_unused]] auto* leftBehind =
+                new std::tuple(std::move(buffers_), std::move(retired_), reader_->takeRetired());
             return;
         }
         jobs_->ended = true;
@@ -575,10 +577,13 @@ void AudioEngine::setHeld(int track, Held held)
         return;
     }
     watchRings();
+    // The old sides of crossfades the reader holds go too: once the cycles under way end, the
+    // slots play only what they were set to.
+    std::vector<std::shared_ptr<const TrackRing>> fading = reader_->takeRetired();
     if (sizeOf(old.heap) > 0 || old.ring) {
         cyclesUnderWayEnd();
         old = {};
-    } else if (retired_.empty()) {
+    } else if (retired_.empty() && fading.empty()) {
         return;
     } else {
         cyclesUnderWayEnd();
@@ -633,7 +638,11 @@ bool AudioEngine::swapHeld(int track, Held held, int64_t fadeFrames)
         return false;
     }
     Held old = std::exchange(buffers_[size_t(track)], std::move(held));
-    if (sizeOf(old.heap) > 0 || old.ring)
+    // The old ring is the reader's from here: it fills it while the fade may read it and lets it
+    // go, with its file, as the fade ends. A buffer waits here for the next look.
+    if (old.ring)
+        reader_->retire(track, std::move(old.ring));
+    else if (sizeOf(old.heap) > 0)
         retired_.emplace_back(track, std::move(old));
     watchRings();
     return true;

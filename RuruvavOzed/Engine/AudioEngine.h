@@ -259,6 +259,8 @@ private:
     std::optional<AudioDeviceInfo> deviceBefore_; // for a job that neither opens nor closes
     LockRefusals lockRefusals_; // the record rings' and the track rings', told once
     std::array<Held, tracks> buffers_;
+    // What a slot let go that a cycle may still read: buffers of crossfades, and rings only while a
+    // device job or a refit holds them (a crossfade's old ring is the reader's, see RingReader.h).
     std::vector<std::pair<int, Held>> retired_;
     std::unique_ptr<RingReader> reader_;
     std::unique_ptr<DiskWriter> disk_;

@@ -97,6 +97,30 @@ void RingReader::watch(std::vector<std::shared_ptr<const TrackRing>> rings) {
     wake_.notify_all();
 }
 
+void RingReader::retire(std::int32_t track, std::shared_ptr<const TrackRing> ring) {
+    if (!ring || !ring->file() || ring->file()->empty())
+        return;
+    {
+        std::lock_guard guard(lock_);
+        retired_.emplace_back(track, std::move(ring));
+        ++asked_;
+    }
+    wake_.notify_all();
+}
+
+std::vector<std::shared_ptr<const TrackRing>> RingReader::takeRetired() {
+    std::vector<std::shared_ptr<const TrackRing>> rings;
+    {
+        std::lock_guard guard(lock_);
+        for (auto& [track, ring] : retired_)
+            rings.push_back(std::move(ring));
+        retired_.clear();
+        ++asked_;
+    }
+    wake_.notify_all();
+    return rings;
+}
+
 void RingReader::hold(std::vector<std::int64_t> spots) {
     {
         std::lock_guard guard(lock_);
@@ -159,10 +183,25 @@ void RingReader::run() {
     std::map<const TrackRing*, std::chrono::steady_clock::time_point> retries;
     std::unique_lock guard(lock_);
     while (!ending_) {
+        // The old sides of crossfades that have ended go first: nothing reads them any more. Their
+        // last holder is this thread, which lets them go outside the lock (the file's own close is
+        // on the files' thread, see SampleFile.h).
+        std::vector<std::shared_ptr<const TrackRing>> ended;
+        for (auto r = retired_.begin(); r != retired_.end();) {
+            if (te_track_swap_busy(engine_, r->first) != 0) {
+                ++r;
+                continue;
+            }
+            ended.push_back(std::move(r->second));
+            r = retired_.erase(r);
+        }
         const std::uint64_t serving = asked_;
         std::vector<std::shared_ptr<const TrackRing>> rings = rings_;
+        for (const auto& [track, ring] : retired_)
+            rings.push_back(ring);
         const std::vector<std::int64_t> spots = spots_;
         guard.unlock();
+        ended.clear();
 
         const double rate = te_sample_rate(engine_) > 0 ? te_sample_rate(engine_) : 48000;
         const std::int64_t ahead = blocksIn(secondsAhead, rate), landing = blocksIn(landingSeconds, rate);

@@ -26,7 +26,13 @@
 // dropout), is tried again a little later, and is told: `failure` gives the first one's sentence,
 // once (a failing disk fails every block; one sentence says it).
 //
-// watch and hold are called from the engine owner's thread; a ring stays alive while watched.
+// The old side of a crossfade is the reader's alone (retire): it is filled while the kernel may
+// still read it, until the swap is taken up and its fade has run, and let go by the reader as the
+// fade ends, with its file, so that neither the disk nor the memory pays for a track twice once
+// it plays one sound again.
+//
+// watch, retire and hold are called from the engine owner's thread; a ring stays alive while
+// watched, or retired and its track's swap still under way.
 
 #include <chrono>
 #include <condition_variable>
@@ -81,6 +87,12 @@ public:
 
     // The rings the engine may read: what each track plays and what a crossfade still reads.
     void watch(std::vector<std::shared_ptr<const TrackRing>> rings);
+    // The old side of the swap just made on `track`: filled until te_track_swap_busy reads 0 for the
+    // track, then let go. The reader is then its last holder.
+    void retire(std::int32_t track, std::shared_ptr<const TrackRing> ring);
+    // The retired rings, given back: for an owner that sets its tracks at once (no cycle reads them
+    // once it is past), or that leaves them to a kernel it cannot end.
+    std::vector<std::shared_ptr<const TrackRing>> takeRetired();
     // Spots kept besides the playhead (the first mostSpots).
     void hold(std::vector<std::int64_t> spots);
     // The first read the disk refused since the last call, said once.
@@ -94,6 +106,7 @@ private:
     std::mutex lock_;
     std::condition_variable wake_;
     std::vector<std::shared_ptr<const TrackRing>> rings_;
+    std::vector<std::pair<std::int32_t, std::shared_ptr<const TrackRing>>> retired_;
     std::vector<std::int64_t> spots_;
     std::uint64_t asked_ = 0; // raised by every watch and hold
     bool ending_ = false;

@@ -793,6 +793,36 @@ TEST_F(EngineOwner, ASwapOntoAFileNeverFadesIntoSilence)
     EXPECT_EQ(engine.dropouts(), 0u);
 }
 
+// A crossfade's old side lives as long as it sounds: once the fade onto the new file ends, its
+// file is read no more (the reader fills only what plays) and is let go, without waiting for the
+// next swap or a stop.
+namespace {
+TEST_F(EngineOwner, ACrossfadesOldFileIsLetGoAsTheFadeEnds)
+{
+    startHearing();
+    const int64_t length = 2000 * TE_PLAY_RING_BLOCK; // 170 s
+    std::atomic<int> reads{0};
+    auto old = SampleFile::readingThrough(length, [&reads](int64_t, size_t n, float* out) {
+        ++reads;
+        std::fill(out, out + n, 0.25f);
+        return 0;
+    });
+    const std::weak_ptr<const SampleFile> held = old;
+    engine.setTrackFile(0, std::move(old));
+    engine.play(0);
+    playFor(4096);
+    ASSERT_TRUE(engine.swapTrackFile(0, mappedTrack(length, 0.5f), 4800));
+    ASSERT_TRUE(within(20, [&] { return te_track_swap_busy(engine.kernel(), 0) == 0; }));
+    EXPECT_TRUE(within(5, [&] { return held.expired(); })) << "the old file is still held after its fade";
+    const int afterFade = reads;
+    playFor(10 * 48000); // ten seconds, the reader reading ahead all along
+    EXPECT_EQ(reads - afterFade, 0) << "the old file was read after its fade ended";
+    EXPECT_FLOAT_EQ(engine.trackPeak(0), 0.5f);
+    engine.stop();
+    EXPECT_EQ(engine.dropouts(), 0u);
+}
+} // namespace
+
 // The reader fills every ring at every spot the transport may jump to, not only at the playhead:
 // a seek to a spot held beforehand starts at once, with nothing missing.
 TEST(RingReaderSpots, ASpotHeldBeforeASeekIsInTheRingWhenTheTransportGetsThere)
