@@ -17,6 +17,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <mutex>
@@ -142,7 +143,19 @@ int64_t AudioEngine::position() const { return te_position(e_); }
 int64_t AudioEngine::ioOffset() const { return te_io_offset(e_); }
 uint64_t AudioEngine::xruns() const { return te_xruns(e_); }
 uint64_t AudioEngine::dropouts() const { return te_dropouts(e_); }
-std::optional<std::string> AudioEngine::readFailure() { return reader_->failure(); }
+std::vector<AudioEngine::ReadFailure> AudioEngine::readFailures()
+{
+    std::vector<ReadFailure> said;
+    for (const RingReader::Failure& failure : reader_->failures()) {
+        ReadFailure one{-1, std::strerror(failure.error)};
+        if (const auto file = failure.file.lock())
+            for (int track = 0; track < tracks; ++track)
+                if (const auto& ring = buffers_[size_t(track)].ring; ring && ring->file() == file)
+                    one.track = track;
+        said.push_back(std::move(one));
+    }
+    return said;
+}
 float AudioEngine::drumBusReduction() const { return changingDevice() ? 0.0f : te_drums_reduction(e_); }
 float AudioEngine::masterReduction() const { return changingDevice() ? 0.0f : te_master_reduction(e_); }
 

@@ -75,8 +75,14 @@ public:
     uint64_t xruns() const;
     // Cycles in which a track met audio its ring did not hold yet and played silence from there.
     uint64_t dropouts() const;
-    // The first read of a track's file the disk refused, said once; none otherwise.
-    std::optional<std::string> readFailure();
+    // A track's file whose read the disk refused: the slot that plays it (-1 when none does any
+    // more) and why, in the C library's words.
+    struct ReadFailure {
+        int track = -1;
+        std::string reason;
+    };
+    // The files the disk refused to read since the last call, each file once.
+    std::vector<ReadFailure> readFailures();
     float drumBusReduction() const;
     float masterReduction() const;
     MeterLoudness meterLoudness() const;

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <map>
 #include <new>
 #include <pthread.h>
@@ -18,7 +17,8 @@ namespace {
 
 constexpr std::int64_t kBlock = TE_PLAY_RING_BLOCK;
 constexpr auto kLookEvery = std::chrono::milliseconds(5);
-// A disk that refused a read is asked again after this, not in a loop.
+// A block the disk refused is asked for again after this, not in a loop; the ring's other blocks
+// are read meanwhile.
 constexpr auto kRetryAfter = std::chrono::milliseconds(500);
 
 // The reader's reads before other programs' writes: the real-time I/O class where this process may
@@ -56,7 +56,6 @@ struct RingReader::Kept {
     std::shared_ptr<const TrackRing> ring;
     std::vector<std::int64_t> wanted;
     std::vector<std::int64_t> holds;
-    std::chrono::steady_clock::time_point retryAt{};
 };
 
 std::int32_t RingReader::ringBlocks(double sampleRate) {
@@ -132,9 +131,9 @@ void RingReader::hold(std::vector<std::int64_t> spots) {
     wake_.notify_all();
 }
 
-std::optional<std::string> RingReader::failure() {
+std::vector<RingReader::Failure> RingReader::failures() {
     std::lock_guard guard(lock_);
-    return std::exchange(failure_, std::nullopt);
+    return std::exchange(failures_, {});
 }
 
 namespace {
@@ -179,8 +178,22 @@ std::vector<std::int64_t> wantedBlocks(std::int64_t length, std::int64_t positio
 
 } // namespace
 
+void RingReader::tell(const std::shared_ptr<const SampleFile>& file, int error) {
+    std::lock_guard said(lock_);
+    std::erase_if(told_, [](const std::weak_ptr<const SampleFile>& f) { return f.expired(); });
+    const auto same = [&file](const std::weak_ptr<const SampleFile>& f) {
+        return !f.owner_before(file) && !file.owner_before(f);
+    };
+    if (std::any_of(told_.begin(), told_.end(), same))
+        return;
+    told_.push_back(file);
+    failures_.push_back(Failure{file, error});
+}
+
 void RingReader::run() {
-    std::map<const TrackRing*, std::chrono::steady_clock::time_point> retries;
+    // The blocks the disk refused, each with when it is asked for again.
+    using Block = std::pair<const TrackRing*, std::int64_t>;
+    std::map<Block, std::chrono::steady_clock::time_point> retries;
     std::unique_lock guard(lock_);
     while (!ending_) {
         // The old sides of crossfades that have ended go first: nothing reads them any more. Their
@@ -211,7 +224,7 @@ void RingReader::run() {
         // The plan: what every ring keeps, its slots no longer kept taken back, and the disk asked
         // for everything still missing at once.
         std::vector<Kept> kept;
-        std::map<const TrackRing*, std::chrono::steady_clock::time_point> stillRetrying;
+        std::map<Block, std::chrono::steady_clock::time_point> stillRetrying;
         std::size_t longest = 0;
         for (auto& ring : rings) {
             Kept k;
@@ -235,10 +248,9 @@ void RingReader::run() {
             for (const std::int64_t b : k.wanted)
                 if (!std::binary_search(held.begin(), held.end(), b))
                     ring->file()->prefetch(b * kBlock, std::size_t(kBlock));
-            if (const auto r2 = retries.find(ring.get()); r2 != retries.end() && r2->second > now) {
-                k.retryAt = r2->second;
-                stillRetrying.emplace(ring.get(), r2->second);
-            }
+            for (auto r2 = retries.lower_bound({ring.get(), 0}); r2 != retries.end() && r2->first.first == ring.get(); ++r2)
+                if (r2->second > now)
+                    stillRetrying.insert(*r2);
             longest = std::max(longest, k.wanted.size());
             k.ring = std::move(ring);
             kept.push_back(std::move(k));
@@ -251,10 +263,11 @@ void RingReader::run() {
         bool replan = false;
         for (std::size_t d = 0; d < longest && !replan; ++d) {
             for (Kept& k : kept) {
-                if (d >= k.wanted.size() || k.retryAt > now)
+                if (d >= k.wanted.size())
                     continue;
                 const std::int64_t b = k.wanted[d];
-                if (std::find(k.holds.begin(), k.holds.end(), b) != k.holds.end())
+                if (std::find(k.holds.begin(), k.holds.end(), b) != k.holds.end() ||
+                    retries.count({k.ring.get(), b}) != 0)
                     continue;
                 const std::size_t hint = std::size_t(b) % k.holds.size();
                 std::size_t slot = hint;
@@ -270,14 +283,9 @@ void RingReader::run() {
                 const std::int64_t from = b * kBlock;
                 const auto n = std::size_t(std::min<std::int64_t>(kBlock, file.size() - from));
                 if (const int error = file.readOrError(from, n, samples); error != 0) {
-                    k.retryAt = std::chrono::steady_clock::now() + kRetryAfter;
-                    retries[k.ring.get()] = k.retryAt;
-                    std::lock_guard said(lock_);
-                    if (!told_) {
-                        told_ = true;
-                        failure_ = std::string("A track's audio could not be read from the disk (") +
-                                   std::strerror(error) + "); it plays silence there.";
-                    }
+                    // The slot stays empty: the cycle plays silence over this block alone.
+                    retries[{k.ring.get(), b}] = std::chrono::steady_clock::now() + kRetryAfter;
+                    tell(k.ring->file(), error);
                     continue;
                 }
                 te_play_ring_hold(r, std::int32_t(slot), b);

@@ -39,6 +39,14 @@ float reduced(float shown, float now)
     return value < reductionFloor ? 0.0f : value;
 }
 
+// What the user hears of a file the disk refused to read: the track it is, and why.
+std::string unreadSentence(const Song* song, const AudioEngine::ReadFailure& failed)
+{
+    const bool named = song && failed.track >= 0 && size_t(failed.track) < song->tracks.size();
+    const std::string whose = named ? song->tracks[size_t(failed.track)].name + "'s audio" : "A track's audio";
+    return whose + " could not be read from the disk (" + failed.reason + "); it plays silence where it could not be read.";
+}
+
 float tenths(float lufs)
 {
     if (!std::isfinite(lufs))
@@ -162,8 +170,11 @@ void AppModel::onTick()
         // The drop-outs since the device opened: its own, and the cycles in which a track's audio
         // was not read from the disk in time.
         publish(&AppModel::xruns, int(engine.xruns() + engine.dropouts()));
-        if (const auto failed = engine.readFailure())
-            setMessage(*failed);
+        std::string unread;
+        for (const AudioEngine::ReadFailure& failed : engine.readFailures())
+            unread += (unread.empty() ? "" : " ") + unreadSentence(doc ? &doc->song : nullptr, failed);
+        if (!unread.empty())
+            setMessage("⚠︎ " + unread);
     }
 }
 

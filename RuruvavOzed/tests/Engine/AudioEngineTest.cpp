@@ -28,6 +28,7 @@
 #include <unistd.h>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 #include <chrono>
 #include <thread>
@@ -823,6 +824,62 @@ TEST_F(EngineOwner, ACrossfadesOldFileIsLetGoAsTheFadeEnds)
 }
 } // namespace
 
+// A block the disk refuses costs that block: the track is silent over it alone while the reader
+// reads on around it, a refusal that does not last is read again before the playhead gets there,
+// and the file is said once, as the track that plays it, however often its reads fail.
+namespace {
+TEST_F(EngineOwner, ABlockTheDiskRefusesSilencesThatBlockAlone)
+{
+    constexpr int64_t block = TE_PLAY_RING_BLOCK, bad = 60; // five seconds in
+    struct Case {
+        const char* what;
+        int refusals; // of the bad block's reads
+        int64_t leastSilence, mostSilence;
+    };
+    const Case cases[] = {
+        {"a block the disk always refuses", 1 << 30, block, block + 256},
+        {"a block the disk refuses once", 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        startHearing();
+        auto refusals = std::make_shared<std::atomic<int>>(c.refusals);
+        auto file = SampleFile::readingThrough(400 * block, [refusals](int64_t at, size_t n, float* out) {
+            std::fill(out, out + n, 0.5f);
+            if (at < (bad + 1) * block && at + int64_t(n) > bad * block && refusals->fetch_sub(1) > 0) {
+                std::fill(out, out + n, 0.0f);
+                return EIO;
+            }
+            return 0;
+        });
+        engine.setTrackFile(0, file);
+        engine.play(0);
+        playFor((bad + 40) * block); // well past a refusal's retry
+        engine.stop();
+        driver->halt();
+        const std::vector<AudioEngine::ReadFailure> said = engine.readFailures();
+        ASSERT_EQ(said.size(), 1u) << "said once for the file";
+        EXPECT_EQ(said[0].track, 0);
+        EXPECT_EQ(said[0].reason, std::strerror(EIO));
+        {
+            std::lock_guard guard(heardLock);
+            const auto first = std::find_if(heard.begin(), heard.end(), [](float v) { return v != 0.0f; });
+            const auto last = std::find_if(heard.rbegin(), heard.rend(), [](float v) { return v != 0.0f; }).base();
+            ASSERT_LT(first, last);
+            const int64_t silence = std::count(first, last, 0.0f);
+            EXPECT_GE(silence, c.leastSilence);
+            EXPECT_LE(silence, c.mostSilence);
+            heard.clear();
+        }
+        engine.setTrackFile(0, nullptr);
+        engine.close();
+        device->unplug();
+        driver.reset();
+        device.reset();
+    }
+}
+} // namespace
+
 // The reader fills every ring at every spot the transport may jump to, not only at the playhead:
 // a seek to a spot held beforehand starts at once, with nothing missing.
 TEST(RingReaderSpots, ASpotHeldBeforeASeekIsInTheRingWhenTheTransportGetsThere)
@@ -875,16 +932,18 @@ TEST(RingReaderSpots, AReadTheDiskRefusesIsSaidOnceAndDropsOut)
         RingReader reader(e);
         te_set_track_ring(e, 0, track->ring());
         reader.watch({track});
-        std::optional<std::string> said;
-        ASSERT_TRUE(within(20, [&] { return (said = reader.failure()).has_value(); }));
-        EXPECT_NE(said->find("could not be read"), std::string::npos) << *said;
+        std::vector<RingReader::Failure> said;
+        ASSERT_TRUE(within(20, [&] { return !(said = reader.failures()).empty(); }));
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_EQ(said[0].file.lock(), file);
+        EXPECT_NE(said[0].error, 0);
         te_play(e, 0, 0, 0);
         std::vector<float> out(512);
         for (int c = 0; c < int(48000 * TE_LANDING_WAIT_SECONDS / 256) + 2; ++c)
             te_test_cycle(e, nullptr, 0, out.data(), 2, 256);
         EXPECT_GT(te_dropouts(e), 0u);
         std::this_thread::sleep_for(std::chrono::milliseconds(600));
-        EXPECT_FALSE(reader.failure().has_value()) << "said again";
+        EXPECT_TRUE(reader.failures().empty()) << "said again";
         reader.watch({});
     }
     te_destroy(e);
