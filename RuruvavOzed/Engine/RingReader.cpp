@@ -1,5 +1,6 @@
 #include "RuruvavOzed/Engine/RingReader.h"
 
+#include "RuruvavOzed/Engine/LockRefusals.h"
 #include "RuruvavOzed/Song/SampleFile.h"
 #include "TrackerEngine/engine/te_engine.h"
 
@@ -72,7 +73,8 @@ RingReader::RingReader(const te_engine* engine) : engine_(engine) {
         pthread_setname_np(pthread_self(), "oxb-rings");
         readFirst();
         // The cycle's own pages before it plays: the one thread of the engine's that waits on the disk.
-        te_keep_cycle_resident();
+        if (!te_keep_cycle_resident())
+            LockRefusals::codeRefused();
         run();
     });
 }

@@ -20,7 +20,7 @@
 // fade's stretch. Nobody waits for the reader: watch and hold return at once.
 //
 // At its start it keeps the cycle's own code and constants in memory too (te_keep_cycle_resident),
-// where the memory-lock limit allows.
+// where the memory-lock limit allows, and says once a process when it does not.
 //
 // A read the disk refuses costs that block alone: it stays empty (the cycle plays silence there and
 // counts a dropout), the reader goes on with the ring's next blocks and tries that one again a

@@ -9,6 +9,7 @@
 
 #include "Platform/Audio/AudioBuffers.h"
 
+#include <stddef.h>
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -176,12 +177,14 @@ int32_t te_rings_locked(const te_engine* e);
 
 /* The cycle's code and constants kept in memory: under memory pressure the kernel takes back a
    program's clean pages first, and a cycle that meets one of its own pages gone waits on the disk
-   for it. Locks (mlock) the stretch of the program holding the engine's code and the program's
-   read-only segments (the literal pools and jump tables the compiler shares between modules, and
-   the symbol tables a first call through the program's linkage table reads), once per process, each
-   page from its first use on (the disk asked for them ahead); 1 when locked, 0 when the memory-lock
-   limit refused, the pages then only read ahead (they may fault again under pressure, as before). */
+   for it. Locks (mlock) the engine's code and constants, which the link lays out apart from the
+   rest of the program (engine/cycle-code.ld): every function a cycle can call, whichever kernel
+   or send is on, and nothing else. Every page is read in and locked at once, once per process;
+   1 when locked, 0 when the memory-lock limit refused, the pages then only read ahead (they may
+   fault again under pressure). Calls into shared libraries are bound as the program loads. */
 int32_t te_keep_cycle_resident(void);
+/* The bytes te_keep_cycle_resident locks: what a memory-lock limit must leave room for. */
+size_t te_cycle_resident_bytes(void);
 
 /* One cycle of `frames` frames (I/O thread). Either list may be null. */
 void te_cycle(te_engine* e, const oxb_audio_buffer_list* input, oxb_audio_buffer_list* output, uint32_t frames);

@@ -1062,7 +1062,31 @@ TEST(EngineOwnerUnlocked, RecordsAndPlaysWithoutLockedMemoryAndSaysSoOnce)
     for (size_t k = 0; k < samples.size(); ++k)
         wrong += samples[k] != known(3, first + int64_t(k));
     EXPECT_EQ(wrong, 0u) << "the unlocked rings lost or changed samples";
-    const QStringList told = LoggedMessages::taken().filter("could not be locked");
+    const QStringList told = LoggedMessages::taken().filter("Audio memory could not be locked");
     ASSERT_EQ(told.size(), 1) << told.join("\n").toStdString();
     EXPECT_TRUE(told[0].contains("RLIMIT_MEMLOCK is 0 kB")) << told[0].toStdString();
+}
+
+// The cycle's code is locked once a process, where the limit allows: under a limit that allows
+// nothing, the log says once, however many engines start, how much could not be locked and which
+// limit to raise. In a program of its own, whose first engine is the one under the limit.
+TEST(EngineOwnerUnlocked, TheCyclesCodeRefusedIsSaidOnceWithTheLimitToRaise)
+{
+    if (!lockRefusal(4096).empty())
+        GTEST_SKIP() << lockRefusal(4096);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            LoggedMessages log;
+            NoMemoryLock noLock;
+            for (int engines = 0; engines < 2; ++engines)
+                AudioEngine engine; // its reader has locked or said by the time it is gone
+            const QStringList told = LoggedMessages::taken().filter("engine's code");
+            for (const QString& line : told)
+                std::fprintf(stderr, "%s\n", qPrintable(line));
+            std::exit(int(told.size()));
+        },
+        ::testing::ExitedWithCode(1),
+        "The audio engine's code \\([0-9]+ kB\\) could not be locked in memory \\(RLIMIT_MEMLOCK is 0 kB\\).*"
+        "Raise the memory-lock limit \\(ulimit -l; a memlock line in /etc/security/limits.conf\\)");
 }
