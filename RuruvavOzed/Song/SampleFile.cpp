@@ -244,6 +244,16 @@ std::vector<SampleFile::Stretch> SampleFile::stretches(const std::shared_ptr<con
     return {Stretch{0, length_, self}};
 }
 
+std::vector<SampleFile::Span> SampleFile::spans() const
+{
+    if (!layered_)
+        return length_ > 0 ? std::vector<Span>{Span{0, length_, this}} : std::vector<Span>{};
+    std::vector<Span> spans;
+    for (const Stretch& s : stretches_)
+        spans.push_back(Span{s.from, s.to, s.file.get()});
+    return spans;
+}
+
 std::shared_ptr<const SampleFile> SampleFile::layered(std::shared_ptr<const SampleFile> base,
                                                       std::shared_ptr<const SampleFile> over, std::int64_t from,
                                                       std::int64_t to, std::int64_t length)

@@ -119,6 +119,13 @@ public:
     void prefetch(std::int64_t at, std::size_t n) const;
     /// The stretches a layered file reads from other files; 1 for a file of its own.
     std::size_t layers() const { return layered_ ? stretches_.size() : 1; }
+    /// Samples [from, to) read from `file` (itself for a file of its own), in order.
+    struct Span {
+        std::int64_t from;
+        std::int64_t to;
+        const SampleFile* file;
+    };
+    std::vector<Span> spans() const;
     /// Bytes of the file that hold data on the disk (holes count nothing); a layered file counts
     /// each of its layers' files once, whole.
     std::int64_t allocatedBytes() const;

@@ -95,8 +95,10 @@ AudioEngine::TrackFile renderWhole(BoardChain& chain, const AudioEngine::TrackFi
     return writer.finish();
 }
 
-// Edits after which a track is rendered whole again rather than over its last render: each one
-// lays a stretch or two more over the file, and every stretch is a mapping of the process's.
+// The stretches a track's dry render may read from before an edit renders it whole again rather
+// than over its last render, every stretch being a mapping of the process's: an edit inside the
+// track lays two more over the file (what it changed, and the rest of the stretch it cut), one at
+// an end of it, so a track is rendered whole again after 32 to 63 edits.
 constexpr std::size_t mostLayers = 64;
 
 // The track's dry render as `document` lays it out now into `dry`, from `before` (its last dry
