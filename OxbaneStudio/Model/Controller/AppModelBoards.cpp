@@ -105,7 +105,7 @@ constexpr std::size_t mostLayers = 64;
 // render) where the edit changed less than half of it: a split, its undo, a chunk deleted or a take
 // added on a two-hour track costs what it changed, not the track. Throws as Render::trackFile.
 void renderDry(std::int64_t track, const SongDocument& document, std::int64_t length,
-               const AppModel::DryRender& before, AppModel::DryRender& dry)
+               const AppModel::DryRender& before, AppModel::DryRender& dry, const RenderCancel* cancel)
 {
     dry.layout = TrackLayout::of(track, document, length);
     if (before.file && before.file->layers() < mostLayers) {
@@ -115,12 +115,12 @@ void renderDry(std::int64_t track, const SongDocument& document, std::int64_t le
             frames += std::max<std::int64_t>(std::min(to, length) - from, 0);
         if (frames <= length / 2) {
             dry.file = Render::trackFileOver(before.file, changed, track, document, length, SampleFile::scratchFolder(),
-                                             &dry.unread);
+                                             &dry.unread, cancel);
             dry.peaks = Render::fileOverview(*dry.file, overviewBucket, before.peaks, changed);
             return;
         }
     }
-    dry.file = Render::trackFile(track, document, length, SampleFile::scratchFolder(), &dry.unread);
+    dry.file = Render::trackFile(track, document, length, SampleFile::scratchFolder(), &dry.unread, cancel);
     dry.peaks = Render::fileOverview(*dry.file, overviewBucket);
 }
 
@@ -266,13 +266,21 @@ void AppModel::renderDryInBackground(std::int64_t track, std::optional<Board> bo
     DryRender before;
     if (const auto last = dryRenders.find(int(track)); last != dryRenders.end())
         before = last->second;
+    // Stopped with its song (forgetRenders), or by the track's next edit (rebuild): a render still
+    // queued then never starts, one running stops within a block.
+    auto cancel = std::make_shared<RenderCancel>();
+    renderCancels[int(track)] = cancel;
     QPointer<AppModel> self(this);
     renderPool().start(handedOver([self, source, track, length, board = std::move(board), wet = std::move(wet),
-                                   ticket, before = std::move(before)]() mutable {
+                                   ticket, before = std::move(before), cancel]() mutable {
+        if (cancel->isCancelled())
+            return;
         DryRender dry;
         try {
-            renderDry(track, *source, length, before, dry);
+            renderDry(track, *source, length, before, dry, cancel.get());
         } catch (const std::exception& failure) {
+            if (cancel->isCancelled())
+                return;
             // No scratch file can be made (a full disk): the track is heard straight from its takes,
             // through its ring as any track, rather than rendered whole into memory.
             dry = DryRender{};
@@ -282,10 +290,14 @@ void AppModel::renderDryInBackground(std::int64_t track, std::optional<Board> bo
         }
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            handedOver([self, track, board = std::move(board), wet = std::move(wet), ticket, dry = std::move(dry)]() mutable {
+            handedOver([self, track, board = std::move(board), wet = std::move(wet), ticket, dry = std::move(dry),
+                        cancel]() mutable {
                 // A newer edit of the track, or another song, has its own render on the way.
                 if (!self || !self->doc || !self->doc->song.track(track) || !self->tickets.isCurrent(ticket, int(track)))
                     return;
+                if (const auto mine = self->renderCancels.find(int(track));
+                    mine != self->renderCancels.end() && mine->second == cancel)
+                    self->renderCancels.erase(mine);
                 self->dryRendered(track, board, std::move(wet), ticket, std::move(dry));
                 self->updateTimeline();
                 emit self->changed();

@@ -3,6 +3,7 @@
 // audio with its tail.
 
 #include "DiskSyncWatch.h"
+#include "WriteBackSeam.h"
 #include "StudioTestSupport.h"
 #include "VirtualRig.h"
 
@@ -157,6 +158,30 @@ TEST_F(Boards, ALongTrackRendersOffTheWindowsThreadAndOnlyItsNewestEditLands)
     EXPECT_EQ(heardOf(model, 1), expected);
     EXPECT_EQ(model.overviews[0], Render::overview(expected, 256));
     EXPECT_EQ(landed, 1) << "the first edit's render never reached the engine";
+}
+
+// Closing a song stops its renders: those still queued never start, the one running stops within
+// a block, and the next song's renders find the pool free. On a disk whose write-behind takes half
+// a second a call, the four tracks' renders would write behind a dozen times more.
+TEST_F(Boards, ClosingASongStopsItsQueuedAndRunningRenders)
+{
+    std::vector<float> take(size_t(60 * rate));
+    for (size_t i = 0; i < take.size(); ++i)
+        take[i] = 0.3f * float(std::sin(double(i) * 2 * M_PI * 220 / double(rate)));
+    WAVFile::write(model.doc->audioURL() / "long.wav", {take}, int(rate));
+    for (const std::int64_t track : {1, 2, 3, 4})
+        model.doc->song.takes.push_back(Take(track, "long.wav", 0, std::int64_t(take.size())));
+    const int threads = renderPool().maxThreadCount();
+    renderPool().setMaxThreadCount(1); // one render runs, the others wait their turn
+    const WriteBackSeam slowDisk(SampleFile::scratchFolder(), std::chrono::milliseconds(500));
+    model.rebuild({1, 2, 3, 4});
+    ASSERT_TRUE(StudioTest::waitUntil([&] { return slowDisk.calls() > 0; })) << "no render began";
+    model.closeSong();
+    const int closedAt = slowDisk.calls();
+    renderPool().waitForDone();
+    const int after = slowDisk.calls() - closedAt;
+    renderPool().setMaxThreadCount(threads);
+    EXPECT_LE(after, 1) << "the closed song's renders went on writing";
 }
 
 // An edit of a long track renders it again only where the edit changed what it plays, over the
