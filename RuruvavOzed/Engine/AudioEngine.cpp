@@ -143,6 +143,12 @@ int64_t AudioEngine::position() const { return te_position(e_); }
 int64_t AudioEngine::ioOffset() const { return te_io_offset(e_); }
 uint64_t AudioEngine::xruns() const { return te_xruns(e_); }
 uint64_t AudioEngine::dropouts() const { return te_dropouts(e_); }
+uint64_t AudioEngine::lateSwaps()
+{
+    const uint64_t late = te_late_swaps(e_);
+    return late - std::exchange(lateSwapsTold_, late);
+}
+
 std::vector<AudioEngine::ReadFailure> AudioEngine::readFailures()
 {
     std::vector<ReadFailure> said;

@@ -83,6 +83,9 @@ public:
     };
     // The files the disk refused to read since the last call, each file once.
     std::vector<ReadFailure> readFailures();
+    // Swaps the kernel took up without their ring holding the fade, TE_SWAP_WAIT_SECONDS after
+    // they were asked for (the disk too slow for the new audio), since the last call.
+    uint64_t lateSwaps();
     float drumBusReduction() const;
     float masterReduction() const;
     MeterLoudness meterLoudness() const;
@@ -273,6 +276,7 @@ private:
     // The last recording handed over: its drain may still read the rings.
     std::shared_ptr<Stopped> stopped_;
     uint64_t xrunsAtStart_ = 0;
+    uint64_t lateSwapsTold_ = 0;
     std::optional<AudioDeviceInfo> device_;
 };
 

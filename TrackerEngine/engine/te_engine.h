@@ -116,6 +116,9 @@ uint32_t te_tap_read(te_engine* e, float* destination, uint32_t maxCount);
    TE_LANDING_WAIT_SECONDS, so that a start on a busy disk comes a little late rather than with its
    first notes missing; past that it rolls, and what is missing drops out. */
 #define TE_LANDING_WAIT_SECONDS 2
+/* A swap onto a ring that has not held the fade's stretch after this many seconds of playing is
+   taken up all the same (what the ring lacks drops out), and counted in te_late_swaps. */
+#define TE_SWAP_WAIT_SECONDS 2
 #define TE_PLAY_RING_BLOCK 4096
 typedef struct te_play_ring te_play_ring;
 /* A ring of `blocks` empty blocks for a track of `length` samples, its memory locked where the
@@ -141,6 +144,8 @@ int64_t te_play_ring_read(const te_play_ring* ring, int64_t from, int64_t count,
 /* Cycles since the device opened in which a track met a stretch its ring did not hold and played
    silence from there on. */
 uint64_t te_dropouts(const te_engine* e);
+/* Swaps taken up past TE_SWAP_WAIT_SECONDS without their ring holding the fade's stretch. */
+uint64_t te_late_swaps(const te_engine* e);
 /* As te_set_track_buffer / te_swap_track_buffer, the track read through `ring` (null plays nothing). */
 void te_set_track_ring(te_engine* e, int32_t track, const te_play_ring* ring);
 int32_t te_swap_track_ring(te_engine* e, int32_t track, const te_play_ring* ring, int32_t fadeFrames);

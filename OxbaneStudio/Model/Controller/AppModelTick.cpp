@@ -4,6 +4,7 @@
 
 #include "RuruvavOzed/Engine/Latency.h"
 #include "RuruvavOzed/Song/TempoGrid.h"
+#include "TrackerEngine/engine/te_engine.h"
 
 #include <QGuiApplication>
 #include <QWindow>
@@ -173,6 +174,10 @@ void AppModel::onTick()
         std::string unread;
         for (const AudioEngine::ReadFailure& failed : engine.readFailures())
             unread += (unread.empty() ? "" : " ") + unreadSentence(doc ? &doc->song : nullptr, failed);
+        if (engine.lateSwaps() > 0)
+            unread += std::string(unread.empty() ? "" : " ") + "A track's new audio was not read from the disk within " +
+                      std::to_string(TE_SWAP_WAIT_SECONDS) +
+                      " seconds; it plays on, silent where the audio had not come yet.";
         if (!unread.empty())
             setMessage("⚠︎ " + unread);
     }
