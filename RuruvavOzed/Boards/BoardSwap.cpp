@@ -42,6 +42,51 @@ std::vector<float> patch(const std::vector<float>& base, const std::vector<float
     return out;
 }
 
+namespace {
+
+// The stretch [from, to) of `base` (null: silence) with `segment` patched in from `at`, written to
+// a file of `folder` at the same positions a block at a time; its silence stays holes.
+std::shared_ptr<const SampleFile> writePatched(const std::shared_ptr<const SampleFile>& base,
+                                               const std::vector<float>& segment, int64_t at, int64_t total,
+                                               int fade, int64_t from, int64_t to,
+                                               const std::filesystem::path& folder) {
+    SampleFile::Writer writer(folder, to);
+    constexpr int64_t blockSize = int64_t{1} << 16;
+    std::vector<float> part(size_t(std::min(blockSize, to - from)));
+    for (int64_t block = from; block < to; block += blockSize) {
+        const size_t n = size_t(std::min(blockSize, to - block));
+        std::fill(part.begin(), part.begin() + std::ptrdiff_t(n), 0.0f);
+        if (base) base->read(block, n, part.data());
+        patchInto(std::span<float>(part.data(), n), block, segment, at, total, fade);
+        if (std::any_of(part.begin(), part.begin() + std::ptrdiff_t(n), [](float s) { return s != 0.0f; }))
+            writer.write(block, part.data(), n);
+    }
+    return writer.finish();
+}
+
+// The stretch of `base` that is not read from the file it reads most from (the track's last whole
+// print, under patches): empty when there is none.
+std::pair<int64_t, int64_t> patchedSpan(const SampleFile& base) {
+    const std::vector<SampleFile::Span> spans = base.spans();
+    std::vector<std::pair<const SampleFile*, int64_t>> lengths;
+    for (const SampleFile::Span& s : spans) {
+        auto found = std::find_if(lengths.begin(), lengths.end(), [&](const auto& l) { return l.first == s.file; });
+        if (found == lengths.end()) lengths.emplace_back(s.file, s.to - s.from);
+        else found->second += s.to - s.from;
+    }
+    const auto main = std::max_element(lengths.begin(), lengths.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    int64_t lo = INT64_MAX, hi = 0;
+    for (const SampleFile::Span& s : spans)
+        if (main == lengths.end() || s.file != main->first) {
+            lo = std::min(lo, s.from);
+            hi = std::max(hi, s.to);
+        }
+    return lo < hi ? std::pair{lo, hi} : std::pair<int64_t, int64_t>{0, 0};
+}
+
+} // namespace
+
 std::shared_ptr<const SampleFile> patch(const std::shared_ptr<const SampleFile>& base, const std::vector<float>& segment,
                                         int64_t at, int64_t total, int fade, const std::filesystem::path& folder) {
     total = std::max<int64_t>(total, 0);
@@ -49,21 +94,23 @@ std::shared_ptr<const SampleFile> patch(const std::shared_ptr<const SampleFile>&
     const int64_t stop = std::clamp<int64_t>(at + int64_t(segment.size()), start, total);
     if (start >= stop) return SampleFile::layered(base, nullptr, 0, 0, total);
     // The patched stretch cut outward to whole pages, the base's own samples around the patch.
-    const int64_t page = SampleFile::pageSamples();
-    const int64_t from = start / page * page;
-    const int64_t to = std::min((stop + page - 1) / page * page, total);
-    std::vector<float> stretch(size_t(to - from), 0.0f);
-    if (base) base->read(from, stretch.size(), stretch.data());
-    patchInto(stretch, from, segment, at, total, fade);
-    SampleFile::Writer writer(folder, to);
-    constexpr int64_t blockSize = int64_t{1} << 16;
-    for (int64_t block = from; block < to; block += blockSize) {
-        const float* part = stretch.data() + (block - from);
-        const size_t n = size_t(std::min(blockSize, to - block));
-        // Silence stays a hole of the file.
-        if (std::any_of(part, part + n, [](float s) { return s != 0.0f; })) writer.write(block, part, n);
+    int64_t from = start, to = stop;
+    // A file past mostPatchLayers takes the patches before in with this one: the new file holds
+    // everything between the first and the last stretch not read from the track's last whole print,
+    // and the track reads from three stretches again. What a patch costs then stays what the
+    // patched seconds cost, however many patches came before; only the one that merges writes the
+    // stretch the playhead has crossed since the print (a knob turned on and on as it plays).
+    if (base && base->layers() >= mostPatchLayers) {
+        const auto [lo, hi] = patchedSpan(*base);
+        if (lo < hi) {
+            from = std::min(from, lo);
+            to = std::max(to, std::min(hi, total));
+        }
     }
-    return SampleFile::layered(base, writer.finish(), from, to, total);
+    const int64_t page = SampleFile::pageSamples();
+    from = from / page * page;
+    to = std::min((to + page - 1) / page * page, total);
+    return SampleFile::layered(base, writePatched(base, segment, at, total, fade, from, to, folder), from, to, total);
 }
 
 void patchInto(std::span<float> out, int64_t outAt, const std::vector<float>& segment, int64_t at, int64_t total,

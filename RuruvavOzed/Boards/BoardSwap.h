@@ -3,6 +3,7 @@
 // few seconds first and splice them into the playing buffer, bridge until the whole print is in.
 // Plain values and the patched buffers; no audio processing of its own.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -20,6 +21,7 @@ inline constexpr double fadeSeconds = 0.04;
 inline constexpr double preRollSeconds = 1;
 inline constexpr double forwardSeconds = 6;
 inline constexpr double wholeAtOnceSeconds = 10;
+inline constexpr std::size_t mostPatchLayers = 64;
 
 // A stretch to print, in samples: printed from renderFrom, kept from keepFrom, up to end (exclusive).
 struct Window {
@@ -40,8 +42,11 @@ std::vector<float> patch(const std::vector<float>& base, const std::vector<float
                          int fade);
 // The same over a scratch file: `base` (null: silence) layered with a file of `folder` that holds
 // only the patched stretch (to whole pages), so that a patch costs what it patches however long the
-// track: `base` is read only where the patch fades into it. Throws std::system_error when the
-// scratch file cannot be made or written, `base` then playing on as it was.
+// track: `base` is read only where the patch fades into it. Each patch lays one or two stretches
+// more over the file, each a mapping of the process's; a base of mostPatchLayers or more has its
+// earlier patches taken into the new one, so that the file reads from three stretches again.
+// Throws std::system_error when the scratch file cannot be made or written, `base` then playing on
+// as it was.
 std::shared_ptr<const SampleFile> patch(const std::shared_ptr<const SampleFile>& base, const std::vector<float>& segment,
                                         int64_t at, int64_t total, int fade, const std::filesystem::path& folder);
 // The samples [outAt, outAt + out.size()) of the patched track, `out` holding the base's there.

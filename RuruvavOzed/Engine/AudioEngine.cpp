@@ -17,11 +17,13 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
+#include <tuple>
 
 namespace RuruvavOzed {
 
@@ -113,7 +115,8 @@ AudioEngine::~AudioEngine()
             // nothing of the engine's is told any more.
             jobs_->abandoned = true;
             jobAnswers_.reset();
-            [[maybe_unused]] auto* leftBehind = new std::pair(std::move(buffers_), std::move(retired_));
+            [[maybe_unused]] auto* leftBehind =
+                new std::tuple(std::move(buffers_), std::move(retired_), reader_->takeRetired());
             return;
         }
         jobs_->ended = true;
@@ -140,7 +143,25 @@ int64_t AudioEngine::position() const { return te_position(e_); }
 int64_t AudioEngine::ioOffset() const { return te_io_offset(e_); }
 uint64_t AudioEngine::xruns() const { return te_xruns(e_); }
 uint64_t AudioEngine::dropouts() const { return te_dropouts(e_); }
-std::optional<std::string> AudioEngine::readFailure() { return reader_->failure(); }
+uint64_t AudioEngine::lateSwaps()
+{
+    const uint64_t late = te_late_swaps(e_);
+    return late - std::exchange(lateSwapsTold_, late);
+}
+
+std::vector<AudioEngine::ReadFailure> AudioEngine::readFailures()
+{
+    std::vector<ReadFailure> said;
+    for (const RingReader::Failure& failure : reader_->failures()) {
+        ReadFailure one{-1, std::strerror(failure.error)};
+        if (const auto file = failure.file.lock())
+            for (int track = 0; track < tracks; ++track)
+                if (const auto& ring = buffers_[size_t(track)].ring; ring && ring->file() == file)
+                    one.track = track;
+        said.push_back(std::move(one));
+    }
+    return said;
+}
 float AudioEngine::drumBusReduction() const { return changingDevice() ? 0.0f : te_drums_reduction(e_); }
 float AudioEngine::masterReduction() const { return changingDevice() ? 0.0f : te_master_reduction(e_); }
 
@@ -578,10 +599,13 @@ void AudioEngine::setHeld(int track, Held held)
         return;
     }
     watchRings();
+    // The old sides of crossfades the reader holds go too: once the cycles under way end, the
+    // slots play only what they were set to.
+    std::vector<std::shared_ptr<const TrackRing>> fading = reader_->takeRetired();
     if (sizeOf(old.heap) > 0 || old.ring) {
         cyclesUnderWayEnd();
         old = {};
-    } else if (retired_.empty()) {
+    } else if (retired_.empty() && fading.empty()) {
         return;
     } else {
         cyclesUnderWayEnd();
@@ -636,7 +660,11 @@ bool AudioEngine::swapHeld(int track, Held held, int64_t fadeFrames)
         return false;
     }
     Held old = std::exchange(buffers_[size_t(track)], std::move(held));
-    if (sizeOf(old.heap) > 0 || old.ring)
+    // The old ring is the reader's from here: it fills it while the fade may read it and lets it
+    // go, with its file, as the fade ends. A buffer waits here for the next look.
+    if (old.ring)
+        reader_->retire(track, std::move(old.ring));
+    else if (sizeOf(old.heap) > 0)
         retired_.emplace_back(track, std::move(old));
     watchRings();
     return true;

@@ -75,8 +75,17 @@ public:
     uint64_t xruns() const;
     // Cycles in which a track met audio its ring did not hold yet and played silence from there.
     uint64_t dropouts() const;
-    // The first read of a track's file the disk refused, said once; none otherwise.
-    std::optional<std::string> readFailure();
+    // A track's file whose read the disk refused: the slot that plays it (-1 when none does any
+    // more) and why, in the C library's words.
+    struct ReadFailure {
+        int track = -1;
+        std::string reason;
+    };
+    // The files the disk refused to read since the last call, each file once.
+    std::vector<ReadFailure> readFailures();
+    // Swaps the kernel took up without their ring holding the fade, TE_SWAP_WAIT_SECONDS after
+    // they were asked for (the disk too slow for the new audio), since the last call.
+    uint64_t lateSwaps();
     float drumBusReduction() const;
     float masterReduction() const;
     MeterLoudness meterLoudness() const;
@@ -259,12 +268,15 @@ private:
     std::optional<AudioDeviceInfo> deviceBefore_; // for a job that neither opens nor closes
     LockRefusals lockRefusals_; // the record rings' and the track rings', told once
     std::array<Held, tracks> buffers_;
+    // What a slot let go that a cycle may still read: buffers of crossfades, and rings only while a
+    // device job or a refit holds them (a crossfade's old ring is the reader's, see RingReader.h).
     std::vector<std::pair<int, Held>> retired_;
     std::unique_ptr<RingReader> reader_;
     std::unique_ptr<DiskWriter> disk_;
     // The last recording handed over: its drain may still read the rings.
     std::shared_ptr<Stopped> stopped_;
     uint64_t xrunsAtStart_ = 0;
+    uint64_t lateSwapsTold_ = 0;
     std::optional<AudioDeviceInfo> device_;
 };
 

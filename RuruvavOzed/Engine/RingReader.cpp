@@ -1,11 +1,11 @@
 #include "RuruvavOzed/Engine/RingReader.h"
 
+#include "RuruvavOzed/Engine/LockRefusals.h"
 #include "RuruvavOzed/Song/SampleFile.h"
 #include "TrackerEngine/engine/te_engine.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <map>
 #include <new>
 #include <pthread.h>
@@ -18,7 +18,8 @@ namespace {
 
 constexpr std::int64_t kBlock = TE_PLAY_RING_BLOCK;
 constexpr auto kLookEvery = std::chrono::milliseconds(5);
-// A disk that refused a read is asked again after this, not in a loop.
+// A block the disk refused is asked for again after this, not in a loop; the ring's other blocks
+// are read meanwhile.
 constexpr auto kRetryAfter = std::chrono::milliseconds(500);
 
 // The reader's reads before other programs' writes: the real-time I/O class where this process may
@@ -56,7 +57,6 @@ struct RingReader::Kept {
     std::shared_ptr<const TrackRing> ring;
     std::vector<std::int64_t> wanted;
     std::vector<std::int64_t> holds;
-    std::chrono::steady_clock::time_point retryAt{};
 };
 
 std::int32_t RingReader::ringBlocks(double sampleRate) {
@@ -73,7 +73,8 @@ RingReader::RingReader(const te_engine* engine) : engine_(engine) {
         pthread_setname_np(pthread_self(), "oxb-rings");
         readFirst();
         // The cycle's own pages before it plays: the one thread of the engine's that waits on the disk.
-        te_keep_cycle_resident();
+        if (!te_keep_cycle_resident())
+            LockRefusals::codeRefused();
         run();
     });
 }
@@ -97,6 +98,30 @@ void RingReader::watch(std::vector<std::shared_ptr<const TrackRing>> rings) {
     wake_.notify_all();
 }
 
+void RingReader::retire(std::int32_t track, std::shared_ptr<const TrackRing> ring) {
+    if (!ring || !ring->file() || ring->file()->empty())
+        return;
+    {
+        std::lock_guard guard(lock_);
+        retired_.emplace_back(track, std::move(ring));
+        ++asked_;
+    }
+    wake_.notify_all();
+}
+
+std::vector<std::shared_ptr<const TrackRing>> RingReader::takeRetired() {
+    std::vector<std::shared_ptr<const TrackRing>> rings;
+    {
+        std::lock_guard guard(lock_);
+        for (auto& [track, ring] : retired_)
+            rings.push_back(std::move(ring));
+        retired_.clear();
+        ++asked_;
+    }
+    wake_.notify_all();
+    return rings;
+}
+
 void RingReader::hold(std::vector<std::int64_t> spots) {
     {
         std::lock_guard guard(lock_);
@@ -108,9 +133,9 @@ void RingReader::hold(std::vector<std::int64_t> spots) {
     wake_.notify_all();
 }
 
-std::optional<std::string> RingReader::failure() {
+std::vector<RingReader::Failure> RingReader::failures() {
     std::lock_guard guard(lock_);
-    return std::exchange(failure_, std::nullopt);
+    return std::exchange(failures_, {});
 }
 
 namespace {
@@ -155,14 +180,43 @@ std::vector<std::int64_t> wantedBlocks(std::int64_t length, std::int64_t positio
 
 } // namespace
 
+void RingReader::tell(const std::shared_ptr<const SampleFile>& file, int error) {
+    std::lock_guard said(lock_);
+    std::erase_if(told_, [](const std::weak_ptr<const SampleFile>& f) { return f.expired(); });
+    const auto same = [&file](const std::weak_ptr<const SampleFile>& f) {
+        return !f.owner_before(file) && !file.owner_before(f);
+    };
+    if (std::any_of(told_.begin(), told_.end(), same))
+        return;
+    told_.push_back(file);
+    failures_.push_back(Failure{file, error});
+}
+
 void RingReader::run() {
-    std::map<const TrackRing*, std::chrono::steady_clock::time_point> retries;
+    // The blocks the disk refused, each with when it is asked for again.
+    using Block = std::pair<const TrackRing*, std::int64_t>;
+    std::map<Block, std::chrono::steady_clock::time_point> retries;
     std::unique_lock guard(lock_);
     while (!ending_) {
+        // The old sides of crossfades that have ended go first: nothing reads them any more. Their
+        // last holder is this thread, which lets them go outside the lock (the file's own close is
+        // on the files' thread, see SampleFile.h).
+        std::vector<std::shared_ptr<const TrackRing>> ended;
+        for (auto r = retired_.begin(); r != retired_.end();) {
+            if (te_track_swap_busy(engine_, r->first) != 0) {
+                ++r;
+                continue;
+            }
+            ended.push_back(std::move(r->second));
+            r = retired_.erase(r);
+        }
         const std::uint64_t serving = asked_;
         std::vector<std::shared_ptr<const TrackRing>> rings = rings_;
+        for (const auto& [track, ring] : retired_)
+            rings.push_back(ring);
         const std::vector<std::int64_t> spots = spots_;
         guard.unlock();
+        ended.clear();
 
         const double rate = te_sample_rate(engine_) > 0 ? te_sample_rate(engine_) : 48000;
         const std::int64_t ahead = blocksIn(secondsAhead, rate), landing = blocksIn(landingSeconds, rate);
@@ -172,7 +226,7 @@ void RingReader::run() {
         // The plan: what every ring keeps, its slots no longer kept taken back, and the disk asked
         // for everything still missing at once.
         std::vector<Kept> kept;
-        std::map<const TrackRing*, std::chrono::steady_clock::time_point> stillRetrying;
+        std::map<Block, std::chrono::steady_clock::time_point> stillRetrying;
         std::size_t longest = 0;
         for (auto& ring : rings) {
             Kept k;
@@ -196,10 +250,9 @@ void RingReader::run() {
             for (const std::int64_t b : k.wanted)
                 if (!std::binary_search(held.begin(), held.end(), b))
                     ring->file()->prefetch(b * kBlock, std::size_t(kBlock));
-            if (const auto r2 = retries.find(ring.get()); r2 != retries.end() && r2->second > now) {
-                k.retryAt = r2->second;
-                stillRetrying.emplace(ring.get(), r2->second);
-            }
+            for (auto r2 = retries.lower_bound({ring.get(), 0}); r2 != retries.end() && r2->first.first == ring.get(); ++r2)
+                if (r2->second > now)
+                    stillRetrying.insert(*r2);
             longest = std::max(longest, k.wanted.size());
             k.ring = std::move(ring);
             kept.push_back(std::move(k));
@@ -212,10 +265,11 @@ void RingReader::run() {
         bool replan = false;
         for (std::size_t d = 0; d < longest && !replan; ++d) {
             for (Kept& k : kept) {
-                if (d >= k.wanted.size() || k.retryAt > now)
+                if (d >= k.wanted.size())
                     continue;
                 const std::int64_t b = k.wanted[d];
-                if (std::find(k.holds.begin(), k.holds.end(), b) != k.holds.end())
+                if (std::find(k.holds.begin(), k.holds.end(), b) != k.holds.end() ||
+                    retries.count({k.ring.get(), b}) != 0)
                     continue;
                 const std::size_t hint = std::size_t(b) % k.holds.size();
                 std::size_t slot = hint;
@@ -231,14 +285,9 @@ void RingReader::run() {
                 const std::int64_t from = b * kBlock;
                 const auto n = std::size_t(std::min<std::int64_t>(kBlock, file.size() - from));
                 if (const int error = file.readOrError(from, n, samples); error != 0) {
-                    k.retryAt = std::chrono::steady_clock::now() + kRetryAfter;
-                    retries[k.ring.get()] = k.retryAt;
-                    std::lock_guard said(lock_);
-                    if (!told_) {
-                        told_ = true;
-                        failure_ = std::string("A track's audio could not be read from the disk (") +
-                                   std::strerror(error) + "); it plays silence there.";
-                    }
+                    // The slot stays empty: the cycle plays silence over this block alone.
+                    retries[{k.ring.get(), b}] = std::chrono::steady_clock::now() + kRetryAfter;
+                    tell(k.ring->file(), error);
                     continue;
                 }
                 te_play_ring_hold(r, std::int32_t(slot), b);

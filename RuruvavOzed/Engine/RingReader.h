@@ -20,21 +20,26 @@
 // fade's stretch. Nobody waits for the reader: watch and hold return at once.
 //
 // At its start it keeps the cycle's own code and constants in memory too (te_keep_cycle_resident),
-// where the memory-lock limit allows.
+// where the memory-lock limit allows, and says once a process when it does not.
 //
-// A read the disk refuses leaves its block empty (the cycle plays silence there and counts a
-// dropout), is tried again a little later, and is told: `failure` gives the first one's sentence,
-// once (a failing disk fails every block; one sentence says it).
+// A read the disk refuses costs that block alone: it stays empty (the cycle plays silence there and
+// counts a dropout), the reader goes on with the ring's next blocks and tries that one again a
+// little later, and the file is told once (`failures`; a failing disk fails every block of it, one
+// sentence says it).
 //
-// watch and hold are called from the engine owner's thread; a ring stays alive while watched.
+// The old side of a crossfade is the reader's alone (retire): it is filled while the kernel may
+// still read it, until the swap is taken up and its fade has run, and let go by the reader as the
+// fade ends, with its file, so that neither the disk nor the memory pays for a track twice once
+// it plays one sound again.
+//
+// watch, retire and hold are called from the engine owner's thread; a ring stays alive while
+// watched, or retired and its track's swap still under way.
 
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <optional>
-#include <string>
 #include <thread>
 #include <vector>
 
@@ -81,24 +86,38 @@ public:
 
     // The rings the engine may read: what each track plays and what a crossfade still reads.
     void watch(std::vector<std::shared_ptr<const TrackRing>> rings);
+    // The old side of the swap just made on `track`: filled until te_track_swap_busy reads 0 for the
+    // track, then let go. The reader is then its last holder.
+    void retire(std::int32_t track, std::shared_ptr<const TrackRing> ring);
+    // The retired rings, given back: for an owner that sets its tracks at once (no cycle reads them
+    // once it is past), or that leaves them to a kernel it cannot end.
+    std::vector<std::shared_ptr<const TrackRing>> takeRetired();
     // Spots kept besides the playhead (the first mostSpots).
     void hold(std::vector<std::int64_t> spots);
-    // The first read the disk refused since the last call, said once.
-    std::optional<std::string> failure();
+    // A file the disk refused to read, and why (an error number).
+    struct Failure {
+        std::weak_ptr<const SampleFile> file;
+        int error = 0;
+    };
+    // The files whose reads the disk refused since the last call: each file once in its life.
+    std::vector<Failure> failures();
 
 private:
     struct Kept;
     void run();
+    // Gives `file`'s refused read to be said, unless one of it was given before.
+    void tell(const std::shared_ptr<const SampleFile>& file, int error);
 
     const te_engine* engine_;
     std::mutex lock_;
     std::condition_variable wake_;
     std::vector<std::shared_ptr<const TrackRing>> rings_;
+    std::vector<std::pair<std::int32_t, std::shared_ptr<const TrackRing>>> retired_;
     std::vector<std::int64_t> spots_;
     std::uint64_t asked_ = 0; // raised by every watch and hold
     bool ending_ = false;
-    std::optional<std::string> failure_;
-    bool told_ = false; // a failure was given to be said
+    std::vector<Failure> failures_;              // not taken yet
+    std::vector<std::weak_ptr<const SampleFile>> told_; // every file with a failure given
     std::thread thread_;
 };
 

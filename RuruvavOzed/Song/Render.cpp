@@ -1,5 +1,7 @@
 #include "RuruvavOzed/Song/Render.h"
 
+#include "RuruvavOzed/Boards/BoardRenderError.h"
+#include "RuruvavOzed/Boards/RenderCancel.h"
 #include "RuruvavOzed/Song/SampleFile.h"
 #include "RuruvavOzed/Song/SongDocument.h"
 #include "RuruvavOzed/Song/TakeCache.h"
@@ -36,11 +38,13 @@ namespace {
 // Writes the reader's samples in those stretches, a block at a time, leaving a block of silence a hole
 // in the file, and passes on the sentences of what the reader could not read.
 void writeRenderedStretches(TrackReader& reader, const std::vector<std::pair<std::int64_t, std::int64_t>>& stretches,
-                            SampleFile::Writer& writer, std::vector<std::string>* unread)
+                            SampleFile::Writer& writer, std::vector<std::string>* unread, const RenderCancel* cancel)
 {
     std::vector<float> block(std::size_t{1} << 16);
     for (const auto& [from, to] : stretches)
         for (std::int64_t at = from; at < to; at += std::int64_t(block.size())) {
+            if (cancel && cancel->isCancelled())
+                throw BoardRenderError::cancelled();
             const std::size_t n = std::size_t(std::min<std::int64_t>(std::int64_t(block.size()), to - at));
             reader.read(at, n, block.data());
             if (std::any_of(block.begin(), block.begin() + std::ptrdiff_t(n), [](float s) { return s != 0.0f; }))
@@ -70,14 +74,14 @@ std::int64_t Render::trackLength(const Song& song, std::int64_t track)
 
 std::shared_ptr<const SampleFile> Render::trackFile(std::int64_t track, const SongDocument& document,
                                                     std::int64_t length, const std::filesystem::path& folder,
-                                                    std::vector<std::string>* unread)
+                                                    std::vector<std::string>* unread, const RenderCancel* cancel)
 {
     length = std::max<std::int64_t>(length, 0);
     SampleFile::Writer writer(folder, length);
     if (length > 0) {
         TrackReader reader(track, document, length);
         // Only where a take has audio: the rest stays a hole, however long a missing take declares itself.
-        writeRenderedStretches(reader, reader.audible(), writer, unread);
+        writeRenderedStretches(reader, reader.audible(), writer, unread, cancel);
     }
     return writer.finish();
 }
@@ -103,7 +107,7 @@ std::shared_ptr<const SampleFile> Render::trackFileOver(const std::shared_ptr<co
                                                         const std::vector<std::pair<std::int64_t, std::int64_t>>& changed,
                                                         std::int64_t track, const SongDocument& document,
                                                         std::int64_t length, const std::filesystem::path& folder,
-                                                        std::vector<std::string>* unread)
+                                                        std::vector<std::string>* unread, const RenderCancel* cancel)
 {
     length = std::max<std::int64_t>(length, 0);
     if (changed.empty() && before && before->size() == length)
@@ -125,7 +129,7 @@ std::shared_ptr<const SampleFile> Render::trackFileOver(const std::shared_ptr<co
         return SampleFile::layered(before, nullptr, 0, 0, length);
     SampleFile::Writer writer(folder, stretches.back().second);
     TrackReader reader(track, document, length);
-    writeRenderedStretches(reader, stretches, writer, unread);
+    writeRenderedStretches(reader, stretches, writer, unread, cancel);
     const std::shared_ptr<const SampleFile> over = writer.finish();
     std::shared_ptr<const SampleFile> file = before;
     for (const auto& [from, to] : stretches)

@@ -22,6 +22,7 @@ namespace RuruvavOzed {
 
 struct Song;
 struct SongDocument;
+class RenderCancel;
 class SampleFile;
 class TakeCache;
 
@@ -42,9 +43,12 @@ void track(std::int64_t track, const SongDocument& document, std::int64_t length
 // track never sits in memory, and its silence (a take whose file is missing) stays a hole of the
 // file, costing nothing. Throws std::system_error when the scratch file cannot be made or written.
 // The sentences of takes that could not be read (TrackReader::failures) join `unread` when given.
+// A render whose `cancel` is set stops within a block and throws BoardRenderError::cancelled (its
+// song closed, or a newer edit of the track renders it again).
 std::shared_ptr<const SampleFile> trackFile(std::int64_t track, const SongDocument& document, std::int64_t length,
                                             const std::filesystem::path& folder,
-                                            std::vector<std::string>* unread = nullptr);
+                                            std::vector<std::string>* unread = nullptr,
+                                            const RenderCancel* cancel = nullptr);
 
 // The track heard straight from its take files, a block at a time, where no scratch file can be
 // made: a file with no file of its own (SampleFile::readingThrough) that keeps the document. The
@@ -56,12 +60,13 @@ std::shared_ptr<const SampleFile> playedFromTakes(std::int64_t track, std::share
 // in `length` frames, where `changed` holds the frames where the two differ (TrackLayout::differences):
 // those frames, cut outward to whole pages, are rendered into a scratch file of `folder` layered over
 // `before`, and nothing else is read or written (`before` itself when nothing changed). Throws
-// std::system_error as trackFile, `before` staying as it was; `unread` as trackFile's.
+// std::system_error as trackFile, `before` staying as it was; `unread` and `cancel` as trackFile's.
 std::shared_ptr<const SampleFile> trackFileOver(const std::shared_ptr<const SampleFile>& before,
                                                 const std::vector<std::pair<std::int64_t, std::int64_t>>& changed,
                                                 std::int64_t track, const SongDocument& document, std::int64_t length,
                                                 const std::filesystem::path& folder,
-                                                std::vector<std::string>* unread = nullptr);
+                                                std::vector<std::string>* unread = nullptr,
+                                                const RenderCancel* cancel = nullptr);
 
 // How many samples of the files of the track's audible takes were not numbers (NaN or infinite)
 // and play as silence; whole files are counted.

@@ -6,15 +6,19 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <fcntl.h>
 #include <mutex>
+#include <pthread.h>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace RuruvavOzed {
@@ -30,6 +34,77 @@ std::mutex scratchLock;
 std::filesystem::path scratchOverride;
 
 } // namespace
+
+// Where every file with something to let go ends: a thread of its own. Closing the last descriptor
+// of an unnamed scratch file frees its blocks, which on ext4 (more so mounted with `discard`) takes
+// a fraction of a second for an hour of audio, and unmapping a long file is not free either; the
+// last holder may be the window's thread (a render that landed too late, a track handed new
+// audio) or the ring reader, neither of which may wait on the disk. Made once and never ended: what
+// is still queued when the process ends goes with it, as the kernel frees an unnamed file anyway.
+class SampleFile::Releases {
+public:
+    static Releases& the()
+    {
+        static Releases* const releases = new Releases;
+        return *releases;
+    }
+
+    void give(const SampleFile* file)
+    {
+        {
+            std::lock_guard guard(lock_);
+            queued_.push_back(file);
+        }
+        wake_.notify_all();
+    }
+
+    void waitForAll()
+    {
+        std::unique_lock guard(lock_);
+        done_.wait(guard, [this] { return queued_.empty() && !releasing_; });
+    }
+
+private:
+    Releases()
+    {
+        std::thread([this] { run(); }).detach();
+    }
+
+    void run()
+    {
+        // "oxb-release": the scratch files' releases.
+        pthread_setname_np(pthread_self(), "oxb-release");
+        std::unique_lock guard(lock_);
+        for (;;) {
+            wake_.wait(guard, [this] { return !queued_.empty(); });
+            const SampleFile* file = queued_.front();
+            queued_.pop_front();
+            releasing_ = true;
+            guard.unlock();
+            // A layered file's layers come back here as it lets go of them.
+            delete file;
+            guard.lock();
+            releasing_ = false;
+            if (queued_.empty())
+                done_.notify_all();
+        }
+    }
+
+    std::mutex lock_;
+    std::condition_variable wake_, done_;
+    std::deque<const SampleFile*> queued_;
+    bool releasing_ = false;
+};
+
+std::shared_ptr<const SampleFile> SampleFile::owned(SampleFile* file)
+{
+    return std::shared_ptr<const SampleFile>(file, [](const SampleFile* last) { Releases::the().give(last); });
+}
+
+void SampleFile::waitForReleases()
+{
+    Releases::the().waitForAll();
+}
 
 // The source of a file read through one, and the lock that keeps its reads one at a time (the
 // ring reader's, a mix's, an overview's).
@@ -111,7 +186,7 @@ std::shared_ptr<const SampleFile> SampleFile::Writer::finish()
     const int fd = std::exchange(fd_, -1);
     if (fd < 0)
         fail(EBADF, "The audio's scratch file is already finished");
-    return std::shared_ptr<const SampleFile>(new SampleFile(fd, length_));
+    return owned(new SampleFile(fd, length_));
 }
 
 SampleFile::SampleFile(int fd, std::int64_t length) : fd_(fd), length_(length)
@@ -169,6 +244,16 @@ std::vector<SampleFile::Stretch> SampleFile::stretches(const std::shared_ptr<con
     return {Stretch{0, length_, self}};
 }
 
+std::vector<SampleFile::Span> SampleFile::spans() const
+{
+    if (!layered_)
+        return length_ > 0 ? std::vector<Span>{Span{0, length_, this}} : std::vector<Span>{};
+    std::vector<Span> spans;
+    for (const Stretch& s : stretches_)
+        spans.push_back(Span{s.from, s.to, s.file.get()});
+    return spans;
+}
+
 std::shared_ptr<const SampleFile> SampleFile::layered(std::shared_ptr<const SampleFile> base,
                                                       std::shared_ptr<const SampleFile> over, std::int64_t from,
                                                       std::int64_t to, std::int64_t length)
@@ -205,7 +290,7 @@ std::shared_ptr<const SampleFile> SampleFile::layered(std::shared_ptr<const Samp
     }
     if (!placed)
         keep(from, to, over);
-    return std::shared_ptr<const SampleFile>(new SampleFile(std::move(kept), length));
+    return owned(new SampleFile(std::move(kept), length));
 }
 
 template <class Each>
@@ -233,11 +318,12 @@ std::shared_ptr<const SampleFile> SampleFile::none()
 
 std::shared_ptr<const SampleFile> SampleFile::readingThrough(std::int64_t length, Source source)
 {
-    std::shared_ptr<SampleFile> file(new SampleFile(-1, 0));
+    auto* file = new SampleFile(-1, 0);
     file->length_ = std::max<std::int64_t>(length, 0);
     file->through_ = std::make_unique<Through>();
     file->through_->source = std::move(source);
-    return file;
+    // Its source may hold files of its own (the dry render a print reads, the takes' song).
+    return owned(file);
 }
 
 std::shared_ptr<const SampleFile> SampleFile::of(const std::filesystem::path& folder, std::span<const float> samples)

@@ -13,6 +13,10 @@
 // file each stretch is read from, and maps them side by side so that its samples are one run as
 // any file's are. It exists only once its patch is wholly written: a failed write leaves the file
 // it would have patched as it was.
+//
+// Whichever thread lets go of a file last, its close and unmapping happen on a thread of the files'
+// own: freeing a long scratch file's blocks waits on the disk, and the last holder is as often the
+// window's thread or the ring reader as a worker.
 
 #include <cstddef>
 #include <cstdint>
@@ -89,6 +93,9 @@ public:
     /// memory-backed /tmp), made on first use. Tests point it elsewhere with setScratchFolder.
     static std::filesystem::path scratchFolder();
     static void setScratchFolder(const std::filesystem::path& folder);
+    /// Until every file let go so far is closed and unmapped. The last holder of a file never
+    /// closes it itself: a thread of the files' own does, whichever thread let go (see Releases).
+    static void waitForReleases();
 
     ~SampleFile();
     SampleFile(const SampleFile&) = delete;
@@ -112,6 +119,13 @@ public:
     void prefetch(std::int64_t at, std::size_t n) const;
     /// The stretches a layered file reads from other files; 1 for a file of its own.
     std::size_t layers() const { return layered_ ? stretches_.size() : 1; }
+    /// Samples [from, to) read from `file` (itself for a file of its own), in order.
+    struct Span {
+        std::int64_t from;
+        std::int64_t to;
+        const SampleFile* file;
+    };
+    std::vector<Span> spans() const;
     /// Bytes of the file that hold data on the disk (holes count nothing); a layered file counts
     /// each of its layers' files once, whole.
     std::int64_t allocatedBytes() const;
@@ -126,6 +140,9 @@ private:
 
     SampleFile(int fd, std::int64_t length);
     SampleFile(std::vector<Stretch> stretches, std::int64_t length);
+    class Releases;
+    // `file` shared, its end on the releases' thread.
+    static std::shared_ptr<const SampleFile> owned(SampleFile* file);
     struct Through;
     // The stretches this file reads from: its own whole length for a file that is not layered.
     std::vector<Stretch> stretches(const std::shared_ptr<const SampleFile>& self) const;

@@ -40,6 +40,7 @@ struct te_track_slot {
     int32_t activeGeneration = 0;
     int32_t fadeTotal = 0;
     int32_t fadeRemaining = 0;
+    int64_t swapWaited = 0; // frames played while a swap waited for its ring
     std::atomic<float> gain{1.0f};
     std::atomic<float> panLeft{1.0f};
     std::atomic<float> panRight{1.0f};
@@ -133,6 +134,7 @@ struct te_engine {
     // stop that reads it after clearing `playing` knows every cycle that may still record.
     std::atomic<uint64_t> cyclesBegun{0};
     std::atomic<uint64_t> dropouts{0};
+    std::atomic<uint64_t> lateSwaps{0};
 
     // Retired ride curves (control thread only)
     te_retired_curve retired[TE_RETIRED_CURVES] = {};

@@ -416,7 +416,10 @@ void te_cycle(te_engine* e, const oxb_audio_buffer_list* input, oxb_audio_buffer
     const uint32_t m = mix.busFrames;
 
     // 5. Take up new track audio. While playing, a swap (a fade) onto a ring waits until the ring
-    // holds the fade's stretch and this cycle's: the old side plays on meanwhile (see te_engine.h).
+    // holds the fade's stretch and this cycle's: the old side plays on meanwhile (see te_engine.h),
+    // for at most TE_SWAP_WAIT_SECONDS of playing; past that the swap is taken up all the same (what
+    // its ring lacks drops out) and counted, so that a ring the disk never fills holds nothing up.
+    const auto mostSwapWait = int64_t(e->sampleRate.load(std::memory_order_acquire) * TE_SWAP_WAIT_SECONDS);
     for (te_track_slot& slot : e->tracks) {
         const int32_t g = slot.generation.load(std::memory_order_acquire);
         if (g != slot.activeGeneration) {
@@ -425,8 +428,13 @@ void te_cycle(te_engine* e, const oxb_audio_buffer_list* input, oxb_audio_buffer
                                      : 0;
             if (fade > 0
                 && !halfHeld(slot.halves[uint32_t(g) & 1u], startOf(slot, mix, e->position + masterLatency),
-                             int64_t(fade) + int64_t(F)))
-                continue;
+                             int64_t(fade) + int64_t(F))) {
+                slot.swapWaited += int64_t(F);
+                if (slot.swapWaited < mostSwapWait)
+                    continue;
+                e->lateSwaps.fetch_add(1, std::memory_order_release);
+            }
+            slot.swapWaited = 0;
             slot.fadeTotal = slot.fadeRemaining = fade > 0 ? fade : 0;
             slot.activeGeneration = g;
             slot.busy.store(slot.fadeRemaining, std::memory_order_release);

@@ -475,6 +475,11 @@ uint64_t te_dropouts(const te_engine* e)
     return e ? e->dropouts.load(std::memory_order_acquire) : 0;
 }
 
+uint64_t te_late_swaps(const te_engine* e)
+{
+    return e ? e->lateSwaps.load(std::memory_order_acquire) : 0;
+}
+
 int32_t te_track_swap_busy(const te_engine* e, int32_t track)
 {
     if (!e || !inRange(track, TE_TRACKS))

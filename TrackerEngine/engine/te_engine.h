@@ -9,6 +9,7 @@
 
 #include "Platform/Audio/AudioBuffers.h"
 
+#include <stddef.h>
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -115,6 +116,9 @@ uint32_t te_tap_read(te_engine* e, float* destination, uint32_t maxCount);
    TE_LANDING_WAIT_SECONDS, so that a start on a busy disk comes a little late rather than with its
    first notes missing; past that it rolls, and what is missing drops out. */
 #define TE_LANDING_WAIT_SECONDS 2
+/* A swap onto a ring that has not held the fade's stretch after this many seconds of playing is
+   taken up all the same (what the ring lacks drops out), and counted in te_late_swaps. */
+#define TE_SWAP_WAIT_SECONDS 2
 #define TE_PLAY_RING_BLOCK 4096
 typedef struct te_play_ring te_play_ring;
 /* A ring of `blocks` empty blocks for a track of `length` samples, its memory locked where the
@@ -140,6 +144,8 @@ int64_t te_play_ring_read(const te_play_ring* ring, int64_t from, int64_t count,
 /* Cycles since the device opened in which a track met a stretch its ring did not hold and played
    silence from there on. */
 uint64_t te_dropouts(const te_engine* e);
+/* Swaps taken up past TE_SWAP_WAIT_SECONDS without their ring holding the fade's stretch. */
+uint64_t te_late_swaps(const te_engine* e);
 /* As te_set_track_buffer / te_swap_track_buffer, the track read through `ring` (null plays nothing). */
 void te_set_track_ring(te_engine* e, int32_t track, const te_play_ring* ring);
 int32_t te_swap_track_ring(te_engine* e, int32_t track, const te_play_ring* ring, int32_t fadeFrames);
@@ -176,12 +182,14 @@ int32_t te_rings_locked(const te_engine* e);
 
 /* The cycle's code and constants kept in memory: under memory pressure the kernel takes back a
    program's clean pages first, and a cycle that meets one of its own pages gone waits on the disk
-   for it. Locks (mlock) the stretch of the program holding the engine's code and the program's
-   read-only segments (the literal pools and jump tables the compiler shares between modules, and
-   the symbol tables a first call through the program's linkage table reads), once per process, each
-   page from its first use on (the disk asked for them ahead); 1 when locked, 0 when the memory-lock
-   limit refused, the pages then only read ahead (they may fault again under pressure, as before). */
+   for it. Locks (mlock) the engine's code and constants, which the link lays out apart from the
+   rest of the program (engine/cycle-code.ld): every function a cycle can call, whichever kernel
+   or send is on, and nothing else. Every page is read in and locked at once, once per process;
+   1 when locked, 0 when the memory-lock limit refused, the pages then only read ahead (they may
+   fault again under pressure). Calls into shared libraries are bound as the program loads. */
 int32_t te_keep_cycle_resident(void);
+/* The bytes te_keep_cycle_resident locks: what a memory-lock limit must leave room for. */
+size_t te_cycle_resident_bytes(void);
 
 /* One cycle of `frames` frames (I/O thread). Either list may be null. */
 void te_cycle(te_engine* e, const oxb_audio_buffer_list* input, oxb_audio_buffer_list* output, uint32_t frames);

@@ -30,6 +30,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
+#include <optional>
 #include <system_error>
 
 namespace OxbaneStudio {
@@ -95,15 +97,17 @@ AudioEngine::TrackFile renderWhole(BoardChain& chain, const AudioEngine::TrackFi
     return writer.finish();
 }
 
-// Edits after which a track is rendered whole again rather than over its last render: each one
-// lays a stretch or two more over the file, and every stretch is a mapping of the process's.
+// The stretches a track's dry render may read from before an edit renders it whole again rather
+// than over its last render, every stretch being a mapping of the process's: an edit inside the
+// track lays two more over the file (what it changed, and the rest of the stretch it cut), one at
+// an end of it, so a track is rendered whole again after 32 to 63 edits.
 constexpr std::size_t mostLayers = 64;
 
 // The track's dry render as `document` lays it out now into `dry`, from `before` (its last dry
 // render) where the edit changed less than half of it: a split, its undo, a chunk deleted or a take
 // added on a two-hour track costs what it changed, not the track. Throws as Render::trackFile.
 void renderDry(std::int64_t track, const SongDocument& document, std::int64_t length,
-               const AppModel::DryRender& before, AppModel::DryRender& dry)
+               const AppModel::DryRender& before, AppModel::DryRender& dry, const RenderCancel* cancel)
 {
     dry.layout = TrackLayout::of(track, document, length);
     if (before.file && before.file->layers() < mostLayers) {
@@ -113,12 +117,12 @@ void renderDry(std::int64_t track, const SongDocument& document, std::int64_t le
             frames += std::max<std::int64_t>(std::min(to, length) - from, 0);
         if (frames <= length / 2) {
             dry.file = Render::trackFileOver(before.file, changed, track, document, length, SampleFile::scratchFolder(),
-                                             &dry.unread);
+                                             &dry.unread, cancel);
             dry.peaks = Render::fileOverview(*dry.file, overviewBucket, before.peaks, changed);
             return;
         }
     }
-    dry.file = Render::trackFile(track, document, length, SampleFile::scratchFolder(), &dry.unread);
+    dry.file = Render::trackFile(track, document, length, SampleFile::scratchFolder(), &dry.unread, cancel);
     dry.peaks = Render::fileOverview(*dry.file, overviewBucket);
 }
 
@@ -161,6 +165,113 @@ AudioEngine::TrackFile printedAsRead(std::shared_ptr<BoardChain> chain, AudioEng
         return 0;
     });
 }
+
+void onMainThread(std::function<void()> call)
+{
+    QMetaObject::invokeMethod(QCoreApplication::instance(), handedOver(std::move(call)), Qt::QueuedConnection);
+}
+
+// Who a board's print lands with on the main thread, and what its whole print is cached beside.
+struct PrintLanding {
+    QPointer<AppModel> self;
+    std::int64_t track = 0;
+    int ticket = 0;
+    AppModel::WetKey key;
+    AudioEngine::TrackFile dry;
+    Render::Overview dryPeaks;
+
+    bool current() const { return self && self->tickets.isCurrent(ticket, int(track)); }
+
+    // A window printed ahead of the playhead goes into what the track plays, while it plays.
+    void patchIn(AudioEngine::TrackFile patched) const
+    {
+        if (current() && self->isPlaying)
+            self->handFile(track, std::move(patched), nullptr);
+    }
+
+    // The whole print replaces what the track plays and is kept for the next edit; or the track
+    // plays on and the failure is said.
+    void wholeIn(AudioEngine::TrackFile audio, Render::Overview peaks, const std::string& error) const
+    {
+        if (!current())
+            return;
+        self->rendering.erase(track);
+        self->renderCancels.erase(int(track));
+        if (!audio) {
+            self->setMessage("⚠︎ " + error);
+            emit self->changed();
+            return;
+        }
+        self->wetCache[int(track)] = AppModel::WetRender{key, audio, peaks, dry, dryPeaks};
+        self->handFile(track, std::move(audio), &peaks);
+        emit self->changed();
+    }
+};
+
+// A track's print through its board, on a render worker, in three steps: the window ahead of the
+// playhead while the song plays, then a bridge from its end when the whole print would not be in
+// before the window runs out, each patched over the last into what the track plays; then the whole
+// print. Each lands on the main thread (PrintLanding), only while its ticket is the track's newest.
+struct BoardPrint {
+    PrintLanding landing;
+    std::shared_ptr<BoardChain> chain;
+    std::shared_ptr<RenderCancel> cancel;
+    AudioEngine::TrackFile dry;
+    AudioEngine::TrackFile playing; // what the track plays: each patch is laid over the one before
+    std::optional<BoardSwap::Window> window;
+    std::int64_t total = 0;
+    double rate = 0;
+    int fade = 0;
+
+    void run()
+    {
+        patchAhead();
+        printWhole();
+    }
+
+    void patchAhead()
+    {
+        if (!window)
+            return;
+        const auto started = std::chrono::steady_clock::now();
+        if (!patchWindow(*window))
+            return;
+        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        if (const auto bridge = BoardSwap::bridgeWindow(*window, elapsed, total, rate))
+            patchWindow(*bridge);
+    }
+
+    // False when the window could not be printed or patched: the track plays on as it was.
+    bool patchWindow(const BoardSwap::Window& w)
+    {
+        try {
+            const std::vector<float> rendered = renderWindow(*chain, dry, w, cancel.get());
+            const std::vector<float> kept(rendered.begin() + (w.keepFrom - w.renderFrom), rendered.end());
+            playing = BoardSwap::patch(playing, kept, w.keepFrom, total, fade, SampleFile::scratchFolder());
+        } catch (const std::exception&) {
+            return false;
+        }
+        onMainThread([landing = landing, patched = playing] { landing.patchIn(patched); });
+        return true;
+    }
+
+    void printWhole()
+    {
+        AudioEngine::TrackFile whole;
+        Render::Overview peaks;
+        std::string error;
+        try {
+            whole = renderWhole(*chain, dry, total, cancel.get());
+            peaks = Render::fileOverview(*whole, overviewBucket);
+        } catch (const std::exception& failure) {
+            whole = nullptr;
+            error = failure.what();
+        }
+        onMainThread([landing = landing, whole = std::move(whole), peaks = std::move(peaks), error] {
+            landing.wholeIn(whole, peaks, error);
+        });
+    }
+};
 
 } // namespace
 
@@ -264,13 +375,21 @@ void AppModel::renderDryInBackground(std::int64_t track, std::optional<Board> bo
     DryRender before;
     if (const auto last = dryRenders.find(int(track)); last != dryRenders.end())
         before = last->second;
+    // Stopped with its song (forgetRenders), or by the track's next edit (rebuild): a render still
+    // queued then never starts, one running stops within a block.
+    auto cancel = std::make_shared<RenderCancel>();
+    renderCancels[int(track)] = cancel;
     QPointer<AppModel> self(this);
     renderPool().start(handedOver([self, source, track, length, board = std::move(board), wet = std::move(wet),
-                                   ticket, before = std::move(before)]() mutable {
+                                   ticket, before = std::move(before), cancel]() mutable {
+        if (cancel->isCancelled())
+            return;
         DryRender dry;
         try {
-            renderDry(track, *source, length, before, dry);
+            renderDry(track, *source, length, before, dry, cancel.get());
         } catch (const std::exception& failure) {
+            if (cancel->isCancelled())
+                return;
             // No scratch file can be made (a full disk): the track is heard straight from its takes,
             // through its ring as any track, rather than rendered whole into memory.
             dry = DryRender{};
@@ -280,10 +399,14 @@ void AppModel::renderDryInBackground(std::int64_t track, std::optional<Board> bo
         }
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            handedOver([self, track, board = std::move(board), wet = std::move(wet), ticket, dry = std::move(dry)]() mutable {
+            handedOver([self, track, board = std::move(board), wet = std::move(wet), ticket, dry = std::move(dry),
+                        cancel]() mutable {
                 // A newer edit of the track, or another song, has its own render on the way.
                 if (!self || !self->doc || !self->doc->song.track(track) || !self->tickets.isCurrent(ticket, int(track)))
                     return;
+                if (const auto mine = self->renderCancels.find(int(track));
+                    mine != self->renderCancels.end() && mine->second == cancel)
+                    self->renderCancels.erase(mine);
                 self->dryRendered(track, board, std::move(wet), ticket, std::move(dry));
                 self->updateTimeline();
                 emit self->changed();
@@ -363,78 +486,20 @@ void AppModel::renderThroughBoard(std::int64_t track, const Board& board, AudioE
     auto cancel = std::make_shared<RenderCancel>();
     renderCancels[int(track)] = cancel;
 
-    const std::int64_t total = dry->size() + std::int64_t(rate * printTailSeconds);
-    std::optional<BoardSwap::Window> window;
+    BoardPrint print;
+    print.landing = PrintLanding{QPointer<AppModel>(this), track, ticket, std::move(key), dry, std::move(dryPeaks)};
+    print.chain = std::move(chain);
+    print.cancel = std::move(cancel);
+    print.dry = std::move(dry);
+    print.total = print.dry->size() + std::int64_t(rate * printTailSeconds);
+    print.rate = rate;
+    print.fade = BoardSwap::fadeFrames(rate);
+    // While the song plays, a window ahead of the playhead is patched into what the track plays now.
     if (isPlaying)
-        window = BoardSwap::forwardWindow(engine.position(), total, rate);
-    const int fade = BoardSwap::fadeFrames(rate);
-    // A window is patched into what the track plays now; the bridge into that patch.
-    AudioEngine::TrackFile playing;
+        print.window = BoardSwap::forwardWindow(engine.position(), print.total, rate);
     if (const auto found = heardFiles.find(int(track)); found != heardFiles.end())
-        playing = found->second;
-
-    QPointer<AppModel> self(this);
-    // Runs on the main thread: a window printed ahead of the playhead goes into what the track plays.
-    auto patchIn = [self, track, ticket](AudioEngine::TrackFile patched) {
-        if (!self || !self->isPlaying || !self->tickets.isCurrent(ticket, int(track)))
-            return;
-        self->handFile(track, std::move(patched), nullptr);
-    };
-    auto finish = [self, track, ticket, key, dry, dryPeaks](AudioEngine::TrackFile audio, Render::Overview peaks,
-                                                            std::string error) {
-        if (!self || !self->tickets.isCurrent(ticket, int(track)))
-            return;
-        self->rendering.erase(track);
-        self->renderCancels.erase(int(track));
-        if (!audio) {
-            self->setMessage("⚠︎ " + error);
-            emit self->changed();
-            return;
-        }
-        self->wetCache[int(track)] = WetRender{key, audio, peaks, dry, dryPeaks};
-        self->handFile(track, std::move(audio), &peaks);
-        emit self->changed();
-    };
-    const auto onMain = [](std::function<void()> call) {
-        QMetaObject::invokeMethod(QCoreApplication::instance(), handedOver(std::move(call)), Qt::QueuedConnection);
-    };
-
-    renderPool().start(handedOver([chain, cancel, dry, playing, window, total, rate, fade, patchIn, finish,
-                                   onMain]() mutable {
-        // Each patch is written over the one before it, as the main thread hands them in that order.
-        const auto patchWindow = [&](const BoardSwap::Window& w) -> bool {
-            try {
-                const std::vector<float> rendered = renderWindow(*chain, dry, w, cancel.get());
-                const std::vector<float> kept(rendered.begin() + (w.keepFrom - w.renderFrom), rendered.end());
-                playing = BoardSwap::patch(playing, kept, w.keepFrom, total, fade, SampleFile::scratchFolder());
-            } catch (const std::exception&) {
-                return false;
-            }
-            onMain([patchIn, patched = playing] { patchIn(patched); });
-            return true;
-        };
-        if (window) {
-            const auto started = std::chrono::steady_clock::now();
-            if (patchWindow(*window)) {
-                const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-                if (const auto bridge = BoardSwap::bridgeWindow(*window, elapsed, total, rate))
-                    patchWindow(*bridge);
-            }
-        }
-        AudioEngine::TrackFile whole;
-        Render::Overview peaks;
-        std::string error;
-        try {
-            whole = renderWhole(*chain, dry, total, cancel.get());
-            peaks = Render::fileOverview(*whole, overviewBucket);
-        } catch (const std::exception& failure) {
-            whole = nullptr;
-            error = failure.what();
-        }
-        onMain([finish, whole = std::move(whole), peaks = std::move(peaks), error]() mutable {
-            finish(std::move(whole), std::move(peaks), error);
-        });
-    }));
+        print.playing = found->second;
+    renderPool().start(handedOver([print = std::move(print)]() mutable { print.run(); }));
 }
 
 void AppModel::hand(std::int64_t track, std::vector<float> audio, const Render::Overview* peaks)

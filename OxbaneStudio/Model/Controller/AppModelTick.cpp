@@ -4,6 +4,7 @@
 
 #include "RuruvavOzed/Engine/Latency.h"
 #include "RuruvavOzed/Song/TempoGrid.h"
+#include "TrackerEngine/engine/te_engine.h"
 
 #include <QGuiApplication>
 #include <QWindow>
@@ -37,6 +38,14 @@ float reduced(float shown, float now)
 {
     const float value = std::max(now, shown * reductionDecay);
     return value < reductionFloor ? 0.0f : value;
+}
+
+// What the user hears of a file the disk refused to read: the track it is, and why.
+std::string unreadSentence(const Song* song, const AudioEngine::ReadFailure& failed)
+{
+    const bool named = song && failed.track >= 0 && size_t(failed.track) < song->tracks.size();
+    const std::string whose = named ? song->tracks[size_t(failed.track)].name + "'s audio" : "A track's audio";
+    return whose + " could not be read from the disk (" + failed.reason + "); it plays silence where it could not be read.";
 }
 
 float tenths(float lufs)
@@ -162,8 +171,15 @@ void AppModel::onTick()
         // The drop-outs since the device opened: its own, and the cycles in which a track's audio
         // was not read from the disk in time.
         publish(&AppModel::xruns, int(engine.xruns() + engine.dropouts()));
-        if (const auto failed = engine.readFailure())
-            setMessage(*failed);
+        std::string unread;
+        for (const AudioEngine::ReadFailure& failed : engine.readFailures())
+            unread += (unread.empty() ? "" : " ") + unreadSentence(doc ? &doc->song : nullptr, failed);
+        if (engine.lateSwaps() > 0)
+            unread += std::string(unread.empty() ? "" : " ") + "A track's new audio was not read from the disk within " +
+                      std::to_string(TE_SWAP_WAIT_SECONDS) +
+                      " seconds; it plays on, silent where the audio had not come yet.";
+        if (!unread.empty())
+            setMessage("⚠︎ " + unread);
     }
 }
 

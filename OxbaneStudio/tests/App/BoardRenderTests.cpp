@@ -2,6 +2,8 @@
 // a knob change heard while the song plays, and prints that equal an offline render of the dry
 // audio with its tail.
 
+#include "DiskSyncWatch.h"
+#include "WriteBackSeam.h"
 #include "StudioTestSupport.h"
 #include "VirtualRig.h"
 
@@ -15,6 +17,7 @@
 #include "RuruvavOzed/Song/Render.h"
 #include "RuruvavOzed/Song/SongDocument.h"
 #include "RuruvavOzed/Song/WAVFile.h"
+#include "TrackerEngine/engine/te_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +158,30 @@ TEST_F(Boards, ALongTrackRendersOffTheWindowsThreadAndOnlyItsNewestEditLands)
     EXPECT_EQ(heardOf(model, 1), expected);
     EXPECT_EQ(model.overviews[0], Render::overview(expected, 256));
     EXPECT_EQ(landed, 1) << "the first edit's render never reached the engine";
+}
+
+// Closing a song stops its renders: those still queued never start, the one running stops within
+// a block, and the next song's renders find the pool free. On a disk whose write-behind takes half
+// a second a call, the four tracks' renders would write behind a dozen times more.
+TEST_F(Boards, ClosingASongStopsItsQueuedAndRunningRenders)
+{
+    std::vector<float> take(size_t(60 * rate));
+    for (size_t i = 0; i < take.size(); ++i)
+        take[i] = 0.3f * float(std::sin(double(i) * 2 * M_PI * 220 / double(rate)));
+    WAVFile::write(model.doc->audioURL() / "long.wav", {take}, int(rate));
+    for (const std::int64_t track : {1, 2, 3, 4})
+        model.doc->song.takes.push_back(Take(track, "long.wav", 0, std::int64_t(take.size())));
+    const int threads = renderPool().maxThreadCount();
+    renderPool().setMaxThreadCount(1); // one render runs, the others wait their turn
+    const WriteBackSeam slowDisk(SampleFile::scratchFolder(), std::chrono::milliseconds(500));
+    model.rebuild({1, 2, 3, 4});
+    ASSERT_TRUE(StudioTest::waitUntil([&] { return slowDisk.calls() > 0; })) << "no render began";
+    model.closeSong();
+    const int closedAt = slowDisk.calls();
+    renderPool().waitForDone();
+    const int after = slowDisk.calls() - closedAt;
+    renderPool().setMaxThreadCount(threads);
+    EXPECT_LE(after, 1) << "the closed song's renders went on writing";
 }
 
 // An edit of a long track renders it again only where the edit changed what it plays, over the
@@ -428,6 +455,44 @@ TEST_F(PlayingBoards, AKnobChangeWhilePlayingArrivesAfterOneWindowRenderCrossfad
     ASSERT_TRUE(start);
     EXPECT_LT(*start, 0.1);
     EXPECT_GT(share, 0.9);
+}
+
+// A scratch file's close frees its blocks, which on a busy disk takes as long as the disk does (a
+// fifth of a second here). However a knob turn's renders land, late or in time, and whatever they
+// leave behind (the window's patch, the print before it, the ring of the crossfade's old side), no
+// scratch file is closed on the window's thread; they are all closed, elsewhere.
+TEST_F(PlayingBoards, AKnobTurnClosesNoScratchFileOnTheWindowsThread)
+{
+    Board dust = boardOf("Dust", SpacePedal::tape, {{"3", 6}});
+    model.setBoard(1, dust);
+    ASSERT_TRUE(StudioTest::waitUntil([&] { return model.rendering.empty(); }));
+    model.play();
+    ASSERT_TRUE(model.isPlaying) << model.message;
+    ASSERT_TRUE(StudioTest::waitUntil([&] { return model.engine.position() > rate / 2; }));
+
+    const std::string folder = SampleFile::scratchFolder().string();
+    std::snprintf(DiskSyncWatch::folder, sizeof DiskSyncWatch::folder, "%s", folder.c_str());
+    DiskSyncWatch::closeSlownessMs = 200;
+    DiskSyncWatch::closesOnGUIThread = 0;
+    const int before = DiskSyncWatch::slowCloses;
+    DiskSyncWatch::closesArmed = true;
+    for (const double mix : {2.0, 5.0, 3.0}) {
+        dust.slots_[0].values["3"] = mix;
+        model.boardsChanged({dust});
+        studio.clock->advance(0.15); // the debounce while playing
+        ASSERT_TRUE(StudioTest::waitUntil([&] { return model.rendering.empty(); }));
+        // The crossfade onto the whole print ends, and its old side goes.
+        ASSERT_TRUE(StudioTest::waitUntil([&] { return te_track_swap_busy(model.engine.kernel(), 0) == 0; }));
+        QCoreApplication::processEvents();
+    }
+    model.stop();
+    model.closeSong();
+    renderPool().waitForDone();
+    QCoreApplication::processEvents();
+    SampleFile::waitForReleases();
+    DiskSyncWatch::closesArmed = false;
+    EXPECT_EQ(DiskSyncWatch::closesOnGUIThread, 0);
+    EXPECT_GT(DiskSyncWatch::slowCloses - before, 3) << "the turns' files were never closed";
 }
 
 } // namespace

@@ -21,7 +21,8 @@
 // `createsArmed`, every file or folder created under `folder` takes `createSlowness` more, and the
 // creates begun (those on the GUI thread apart) and those that made their file are counted. While
 // `closesArmed`, the close of a file written under `folder` (a take's end: its last write-back on a
-// busy disk) takes `closeSlowness` more, and those on the GUI thread are counted.
+// busy disk; an unnamed scratch file freeing its blocks) takes `closeSlownessMs` more (2 s unless a
+// test sets it), and those on the GUI thread are counted.
 struct DiskSyncWatch {
     static inline std::atomic<bool> armed{false};
     static inline std::atomic<int> onGUIThread{0}, all{0};
@@ -32,7 +33,7 @@ struct DiskSyncWatch {
     static constexpr auto createSlowness = std::chrono::milliseconds(600);
     static inline std::atomic<bool> closesArmed{false};
     static inline std::atomic<int> closesOnGUIThread{0}, slowCloses{0};
-    static constexpr auto closeSlowness = std::chrono::milliseconds(2000);
+    static inline std::atomic<int> closeSlownessMs{2000};
 
     // While armed, told of every sync of a file (or folder) in `folder` with its path, on the thread
     // that makes it, before the sync.
@@ -81,7 +82,7 @@ struct DiskSyncWatch {
         ++slowCloses;
         if (onTheGUIThread())
             ++closesOnGUIThread;
-        std::this_thread::sleep_for(closeSlowness);
+        std::this_thread::sleep_for(std::chrono::milliseconds(closeSlownessMs.load()));
     }
     // Before the creation of `path`; `made` after one that worked.
     static void made(const char* path)

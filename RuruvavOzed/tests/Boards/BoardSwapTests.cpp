@@ -155,6 +155,32 @@ TEST(BoardSwap, APatchWritesOnlyWhatItPatches) {
     EXPECT_EQ(patched->samples()[size_t(total / 2 + 123 + 5000)], segment[5000]);
 }
 
+// A knob turned on and on while the track plays lays patch over patch: 4,000 of them leave the
+// file reading from a bounded number of stretches (each a mapping of the process's, which every
+// patch maps again), and its samples are those of the same 4,000 patches made in memory.
+TEST(BoardSwap, ThousandsOfPatchesStayFewStretchesAndHoldEveryPatch) {
+    const std::filesystem::path folder = patchScratch("BoardSwapMany");
+    const int64_t total = 64 * SampleFile::pageSamples() + 321;
+    std::vector<float> expected = patchTone(total, 0.01);
+    std::shared_ptr<const SampleFile> file = SampleFile::of(folder, expected);
+    std::size_t most = 0;
+    uint32_t spread = 12345;
+    for (int k = 0; k < 4000; ++k) {
+        // Mostly behind one another as the playhead moves on, now and then anywhere.
+        spread = spread * 1103515245u + 12345u;
+        const int64_t at = k % 7 == 0 ? int64_t(spread >> 8) % total : (int64_t(k) * 97) % total;
+        const std::vector<float> segment = patchTone(700 + k % 3000, 0.02 + 0.0001 * double(k % 50));
+        expected = BoardSwap::patch(expected, segment, at, total, 64);
+        file = BoardSwap::patch(file, segment, at, total, 64, folder);
+        most = std::max(most, file->layers());
+    }
+    EXPECT_LE(most, BoardSwap::mostPatchLayers + 2);
+    std::vector<float> back(static_cast<size_t>(total));
+    file->read(0, back.size(), back.data());
+    EXPECT_EQ(back, expected);
+    EXPECT_EQ(std::vector<float>(file->samples().begin(), file->samples().end()), expected) << "mapped";
+}
+
 // A patch the disk refuses is never handed out, and what plays meanwhile reads as before.
 TEST(BoardSwap, APatchTheDiskRefusesLeavesWhatPlays) {
     const std::filesystem::path folder = patchScratch("BoardSwapRefused");

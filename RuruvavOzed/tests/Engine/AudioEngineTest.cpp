@@ -28,6 +28,7 @@
 #include <unistd.h>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 #include <chrono>
 #include <thread>
@@ -793,6 +794,92 @@ TEST_F(EngineOwner, ASwapOntoAFileNeverFadesIntoSilence)
     EXPECT_EQ(engine.dropouts(), 0u);
 }
 
+// A crossfade's old side lives as long as it sounds: once the fade onto the new file ends, its
+// file is read no more (the reader fills only what plays) and is let go, without waiting for the
+// next swap or a stop.
+namespace {
+TEST_F(EngineOwner, ACrossfadesOldFileIsLetGoAsTheFadeEnds)
+{
+    startHearing();
+    const int64_t length = 2000 * TE_PLAY_RING_BLOCK; // 170 s
+    std::atomic<int> reads{0};
+    auto old = SampleFile::readingThrough(length, [&reads](int64_t, size_t n, float* out) {
+        ++reads;
+        std::fill(out, out + n, 0.25f);
+        return 0;
+    });
+    const std::weak_ptr<const SampleFile> held = old;
+    engine.setTrackFile(0, std::move(old));
+    engine.play(0);
+    playFor(4096);
+    ASSERT_TRUE(engine.swapTrackFile(0, mappedTrack(length, 0.5f), 4800));
+    ASSERT_TRUE(within(20, [&] { return te_track_swap_busy(engine.kernel(), 0) == 0; }));
+    EXPECT_TRUE(within(5, [&] { return held.expired(); })) << "the old file is still held after its fade";
+    const int afterFade = reads;
+    playFor(10 * 48000); // ten seconds, the reader reading ahead all along
+    EXPECT_EQ(reads - afterFade, 0) << "the old file was read after its fade ended";
+    EXPECT_FLOAT_EQ(engine.trackPeak(0), 0.5f);
+    engine.stop();
+    EXPECT_EQ(engine.dropouts(), 0u);
+}
+} // namespace
+
+// A block the disk refuses costs that block: the track is silent over it alone while the reader
+// reads on around it, a refusal that does not last is read again before the playhead gets there,
+// and the file is said once, as the track that plays it, however often its reads fail.
+namespace {
+TEST_F(EngineOwner, ABlockTheDiskRefusesSilencesThatBlockAlone)
+{
+    constexpr int64_t block = TE_PLAY_RING_BLOCK, bad = 60; // five seconds in
+    struct Case {
+        const char* what;
+        int refusals; // of the bad block's reads
+        int64_t leastSilence, mostSilence;
+    };
+    const Case cases[] = {
+        {"a block the disk always refuses", 1 << 30, block, block + 256},
+        {"a block the disk refuses once", 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        startHearing();
+        auto refusals = std::make_shared<std::atomic<int>>(c.refusals);
+        auto file = SampleFile::readingThrough(400 * block, [refusals](int64_t at, size_t n, float* out) {
+            std::fill(out, out + n, 0.5f);
+            if (at < (bad + 1) * block && at + int64_t(n) > bad * block && refusals->fetch_sub(1) > 0) {
+                std::fill(out, out + n, 0.0f);
+                return EIO;
+            }
+            return 0;
+        });
+        engine.setTrackFile(0, file);
+        engine.play(0);
+        playFor((bad + 40) * block); // well past a refusal's retry
+        engine.stop();
+        driver->halt();
+        const std::vector<AudioEngine::ReadFailure> said = engine.readFailures();
+        ASSERT_EQ(said.size(), 1u) << "said once for the file";
+        EXPECT_EQ(said[0].track, 0);
+        EXPECT_EQ(said[0].reason, std::strerror(EIO));
+        {
+            std::lock_guard guard(heardLock);
+            const auto first = std::find_if(heard.begin(), heard.end(), [](float v) { return v != 0.0f; });
+            const auto last = std::find_if(heard.rbegin(), heard.rend(), [](float v) { return v != 0.0f; }).base();
+            ASSERT_LT(first, last);
+            const int64_t silence = std::count(first, last, 0.0f);
+            EXPECT_GE(silence, c.leastSilence);
+            EXPECT_LE(silence, c.mostSilence);
+            heard.clear();
+        }
+        engine.setTrackFile(0, nullptr);
+        engine.close();
+        device->unplug();
+        driver.reset();
+        device.reset();
+    }
+}
+} // namespace
+
 // The reader fills every ring at every spot the transport may jump to, not only at the playhead:
 // a seek to a spot held beforehand starts at once, with nothing missing.
 TEST(RingReaderSpots, ASpotHeldBeforeASeekIsInTheRingWhenTheTransportGetsThere)
@@ -845,16 +932,18 @@ TEST(RingReaderSpots, AReadTheDiskRefusesIsSaidOnceAndDropsOut)
         RingReader reader(e);
         te_set_track_ring(e, 0, track->ring());
         reader.watch({track});
-        std::optional<std::string> said;
-        ASSERT_TRUE(within(20, [&] { return (said = reader.failure()).has_value(); }));
-        EXPECT_NE(said->find("could not be read"), std::string::npos) << *said;
+        std::vector<RingReader::Failure> said;
+        ASSERT_TRUE(within(20, [&] { return !(said = reader.failures()).empty(); }));
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_EQ(said[0].file.lock(), file);
+        EXPECT_NE(said[0].error, 0);
         te_play(e, 0, 0, 0);
         std::vector<float> out(512);
         for (int c = 0; c < int(48000 * TE_LANDING_WAIT_SECONDS / 256) + 2; ++c)
             te_test_cycle(e, nullptr, 0, out.data(), 2, 256);
         EXPECT_GT(te_dropouts(e), 0u);
         std::this_thread::sleep_for(std::chrono::milliseconds(600));
-        EXPECT_FALSE(reader.failure().has_value()) << "said again";
+        EXPECT_TRUE(reader.failures().empty()) << "said again";
         reader.watch({});
     }
     te_destroy(e);
@@ -973,7 +1062,31 @@ TEST(EngineOwnerUnlocked, RecordsAndPlaysWithoutLockedMemoryAndSaysSoOnce)
     for (size_t k = 0; k < samples.size(); ++k)
         wrong += samples[k] != known(3, first + int64_t(k));
     EXPECT_EQ(wrong, 0u) << "the unlocked rings lost or changed samples";
-    const QStringList told = LoggedMessages::taken().filter("could not be locked");
+    const QStringList told = LoggedMessages::taken().filter("Audio memory could not be locked");
     ASSERT_EQ(told.size(), 1) << told.join("\n").toStdString();
     EXPECT_TRUE(told[0].contains("RLIMIT_MEMLOCK is 0 kB")) << told[0].toStdString();
+}
+
+// The cycle's code is locked once a process, where the limit allows: under a limit that allows
+// nothing, the log says once, however many engines start, how much could not be locked and which
+// limit to raise. In a program of its own, whose first engine is the one under the limit.
+TEST(EngineOwnerUnlocked, TheCyclesCodeRefusedIsSaidOnceWithTheLimitToRaise)
+{
+    if (!lockRefusal(4096).empty())
+        GTEST_SKIP() << lockRefusal(4096);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            LoggedMessages log;
+            NoMemoryLock noLock;
+            for (int engines = 0; engines < 2; ++engines)
+                AudioEngine engine; // its reader has locked or said by the time it is gone
+            const QStringList told = LoggedMessages::taken().filter("engine's code");
+            for (const QString& line : told)
+                std::fprintf(stderr, "%s\n", qPrintable(line));
+            std::exit(int(told.size()));
+        },
+        ::testing::ExitedWithCode(1),
+        "The audio engine's code \\([0-9]+ kB\\) could not be locked in memory \\(RLIMIT_MEMLOCK is 0 kB\\).*"
+        "Raise the memory-lock limit \\(ulimit -l; a memlock line in /etc/security/limits.conf\\)");
 }

@@ -585,6 +585,32 @@ TEST(EngineCycle, ASwapOntoARingWaitsForTheFadesStretchWhileTheOldAudioPlaysOn)
     EXPECT_EQ(te_track_swap_busy(e, 0), 0);
 }
 
+// A swap onto a ring the disk never fills waits no longer than the engine allows: the old audio
+// plays on meanwhile, then the new is taken up all the same, its missing stretch dropping out, the
+// track free for the next swap, and the late swap counted.
+TEST(EngineCycle, ASwapWhoseRingNeverFillsIsTakenUpAfterTheWait)
+{
+    constexpr int64_t length = int64_t(kRate) * 10;
+    const auto old = constant(size_t(length), 1.0f);
+    te_play_ring* never = te_play_ring_create(length, 4);
+    Engine e;
+    te_set_track_buffer(e, 0, old.data(), length);
+    te_play(e, 0, 0, 0);
+    e.run(64, 1);
+    ASSERT_EQ(te_swap_track_ring(e, 0, never, 256), 1);
+    constexpr int waited = int(kRate * TE_SWAP_WAIT_SECONDS) / 64;
+    EXPECT_EQ(e.run(64, waited - 1), constant(size_t(64 * (waited - 1)), 1.0f)) << "the old audio stopped early";
+    EXPECT_EQ(te_track_swap_busy(e, 0), 1);
+    EXPECT_EQ(te_late_swaps(e), 0u);
+    e.run(64, 8); // the last cycle of the wait, then the fade
+    EXPECT_EQ(te_late_swaps(e), 1u);
+    EXPECT_EQ(te_track_swap_busy(e, 0), 0) << "the track is still held by its swap";
+    EXPECT_GT(te_dropouts(e), 0u);
+    EXPECT_EQ(te_swap_track_buffer(e, 0, old.data(), length, 256), 1);
+    e.run(64, 8);
+    te_play_ring_destroy(never);
+}
+
 // Stopped, a new ring is taken up at once: the start waits for it where the transport lands.
 TEST(EngineCycle, AStoppedTrackTakesUpItsRingAtOnce)
 {

@@ -4,19 +4,35 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cerrno>
-#include <elf.h>
-#include <link.h>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <elf.h>
+#include <fcntl.h>
 #include <fstream>
+#include <link.h>
 #include <string>
 #include <sys/mman.h>
+#include <sys/resource.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
-// A constant of the program's read-only data, as the compiler's literal pools are.
-const float constants[4096] = {0.25f, 0.5f};
+// Code of the program's own, outside the engine, which nothing runs (it is only read): the kernel
+// may take it back. The page cache holds a program in folios of up to 2 MiB, taken back only whole
+// and never while a locked page is in one: the control page is the middle of 4 MiB of it, so that
+// its folio holds nothing else.
+__attribute__((noinline, used)) void controlCode()
+{
+    asm volatile(".skip 4194304, 0xcc");
+}
+const void* const controlPage = reinterpret_cast<const char*>(&controlCode) + (2 << 20);
 
 bool resident(const void* at)
 {
@@ -26,57 +42,94 @@ bool resident(const void* at)
     return ::mincore(start, page, &in) == 0 && (in & 1) != 0;
 }
 
-// Asks the kernel to take the page back now, as memory pressure would; false where it cannot be asked.
-bool pageOut(const void* at)
+// Asks the kernel to take back every page of the program's own file that it can, as memory
+// pressure would (locked pages stay); false where it cannot be asked.
+bool pageOutTheProgram()
 {
-    const auto page = uintptr_t(::sysconf(_SC_PAGESIZE));
-    void* start = reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(at) / page * page);
-    return ::madvise(start, page, MADV_PAGEOUT) == 0;
-}
-
-// The process's locked memory (VmLck).
-long lockedBytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        long kB = 0;
-        if (key == "VmLck:" && status >> kB)
-            return kB * 1024;
-        status.ignore(1 << 10, '\n');
+    char self[4096];
+    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0)
+        return false;
+    self[length] = '\0';
+    std::ifstream maps("/proc/self/maps");
+    bool asked = false;
+    for (std::string line; std::getline(maps, line);) {
+        if (line.size() < std::strlen(self) || line.compare(line.size() - std::strlen(self), std::string::npos, self) != 0)
+            continue;
+        uintptr_t from = 0, to = 0;
+        if (std::sscanf(line.c_str(), "%lx-%lx", &from, &to) != 2)
+            continue;
+        // A mapping at a time (a locked one refuses): the page cache holds a file in folios of
+        // several pages, which the kernel takes back only whole.
+        asked = ::madvise(reinterpret_cast<void*>(from), to - from, MADV_PAGEOUT) == 0 || asked;
     }
-    return -1;
+    // What the kernel could not take from the process's mappings at once it drops from the page
+    // cache once no mapping holds it: the next touch of it reads the disk, as under pressure.
+    const int file = ::open(self, O_RDONLY | O_CLOEXEC);
+    if (file >= 0) {
+        ::posix_fadvise(file, 0, 0, POSIX_FADV_DONTNEED);
+        ::close(file);
+    }
+    return asked;
 }
 
-// Far from the engine's code, and never kept: the kernel may take it back.
-__attribute__((noinline)) int elsewhere(int x) { return x * 3 + 1; }
+long majorFaultsOfThisThread()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_majflt;
+}
 
 } // namespace
 
-TEST(CycleResidency, TheCyclesCodeAndConstantsStayWhenTheKernelTakesPagesBack)
+// Under memory pressure the kernel takes back every page of the program it can; a cycle that then
+// meets one of its own waits on the disk for it. A cycle with everything on (both sends into their
+// reverbs, the master, the meter) meets none, though the kernel took back the pages around it.
+TEST(CycleResidency, ACycleWithItsSendsOnMeetsNoPageTheKernelTookBack)
 {
-    ASSERT_EQ(elsewhere(1), 4);
-    if (!pageOut(reinterpret_cast<const void*>(&elsewhere)))
-        GTEST_SKIP() << "this kernel cannot be asked to take a page back (errno " << errno << ")";
     const int32_t locked = te_keep_cycle_resident();
     EXPECT_EQ(te_keep_cycle_resident(), locked) << "once per process";
     if (!locked)
-        GTEST_SKIP() << "the memory-lock limit refused: the pages are only read in";
-    struct Row {
-        const char* what;
-        const void* at;
-    } rows[] = {
-        {"the cycle", reinterpret_cast<const void*>(&te_cycle)},
-        {"a ring's read", reinterpret_cast<const void*>(&te_play_ring_read)},
-        {"a constant", &constants[2048]},
-    };
-    for (const Row& row : rows) {
-        // In use, as the cycle's pages are once it has run.
-        static_cast<void>(*static_cast<const volatile unsigned char*>(row.at));
-        pageOut(row.at); // refused for a locked page
-        EXPECT_TRUE(resident(row.at)) << row.what << " was taken back";
+        GTEST_SKIP() << "the memory-lock limit refused " << te_cycle_resident_bytes() << " bytes";
+    te_engine* e = te_create();
+    ASSERT_NE(e, nullptr);
+    te_prepare(e, 48000);
+    std::vector<float> tone(48000 * 4);
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] = 0.3f * float(std::sin(double(i) * 0.05));
+    te_set_track_buffer(e, 0, tone.data(), int64_t(tone.size()));
+    for (const int32_t ret : {0, 1}) { // the room, the plate
+        te_set_send(e, 0, ret, 0.7f);
+        te_set_return_level(e, ret, 1.0f);
     }
-    EXPECT_GE(lockedBytes(), 3 * ::sysconf(_SC_PAGESIZE));
+    te_set_master_on(e, 1);
+    te_play(e, 0, 0, 0);
+    std::vector<float> out(2 * 256);
+    te_test_cycle(e, nullptr, 0, out.data(), 2, 256);
+
+    static_cast<void>(*static_cast<const volatile unsigned char*>(controlPage));
+    ASSERT_TRUE(resident(controlPage));
+    if (!pageOutTheProgram())
+        GTEST_SKIP() << "this kernel cannot be asked to take a page back (errno " << errno << ")";
+    // A page the program met only just now may still wait in a processor's batch on its way to the
+    // kernel's lists, where it cannot be taken: asked again until the control page has gone.
+    for (int ask = 0; ask < 200 && resident(controlPage); ++ask) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        pageOutTheProgram();
+    }
+    ASSERT_FALSE(resident(controlPage)) << "the kernel took nothing back: the test proves nothing";
+
+    float loudest = 0;
+    const long before = majorFaultsOfThisThread();
+    for (int cycle = 0; cycle < 40; ++cycle)
+        te_test_cycle(e, nullptr, 0, out.data(), 2, 256);
+    const long faults = majorFaultsOfThisThread() - before;
+    for (const float v : out)
+        loudest = std::max(loudest, std::fabs(v));
+    EXPECT_EQ(faults, 0) << "the cycle waited on the disk for its own pages";
+    EXPECT_GT(loudest, 0.0f) << "the cycle played nothing";
+    EXPECT_GT(te_return_peak(e, 1), 0.0f) << "the plate did not run";
+    te_destroy(e);
 }
 
 // The program's calls into shared libraries are bound as it loads: the cycle's first call of one

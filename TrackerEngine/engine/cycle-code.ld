@@ -1,0 +1,29 @@
+/* The cycle's code and constants, each in one run of the program of its own, between symbols the
+   link defines: te_keep_cycle_resident locks exactly these, whatever a cycle calls (every kernel,
+   each send's reverb, the vector helpers under them), without a list of functions kept by hand.
+   Every program that links the engine links with this script (TrackerEngine's CMakeLists.txt), and
+   one that did not would not link: te_resident.cpp names the symbols. Added to the linker's own
+   layout (INSERT), GNU ld's and lld's alike. */
+SECTIONS
+{
+  .oxb_cycle_code : ALIGN(4096)
+  {
+    __oxb_cycle_code_start = .;
+    *libTrackerEngine.a:*(.text .text.*)
+    *libPlatformDSP.a:*(.text .text.*)
+    __oxb_cycle_code_end = .;
+  }
+}
+INSERT BEFORE .text;
+
+SECTIONS
+{
+  .oxb_cycle_constants : ALIGN(4096)
+  {
+    __oxb_cycle_constants_start = .;
+    *libTrackerEngine.a:*(.rodata .rodata.*)
+    *libPlatformDSP.a:*(.rodata .rodata.*)
+    __oxb_cycle_constants_end = .;
+  }
+}
+INSERT BEFORE .rodata;
