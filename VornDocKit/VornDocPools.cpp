@@ -1,6 +1,7 @@
 #include "VornDocKit/VornDocPools.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QMutex>
 #include <QThreadPool>
 
@@ -30,7 +31,10 @@ void waitForEveryPool()
         const QMutexLocker locker(&poolsLock());
         every = pools();
     }
-    for (QThreadPool* pool : every) pool->waitForDone();
+    // Nobody will see what is queued: a document closing with the application has no window left.
+    for (QThreadPool* pool : every) pool->clear();
+    const QDeadlineTimer deadline{endWaitLimit};
+    for (QThreadPool* pool : every) pool->waitForDone(int(deadline.remainingTime()));
 }
 
 }  // namespace

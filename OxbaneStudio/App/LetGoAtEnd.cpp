@@ -1,5 +1,7 @@
 #include "OxbaneStudio/App/LetGoAtEnd.h"
 
+#include "RuruvavOzed/Song/LockFile.h"
+
 #include <QGuiApplication>
 #include <QWindow>
 #include <QString>
@@ -50,12 +52,13 @@ bool wasInherited(int fd)
 }
 
 // Unlocks whatever locks the descriptor `name` holds, as its fdinfo in `folder` lists them. The unlock acts on the
-// open file itself, so a copy of the descriptor elsewhere (the teardown keeper, a child) keeps nothing.
+// open file itself, so a copy of the descriptor elsewhere (the teardown keeper, a child) keeps nothing. A song's
+// lock whose last write may still land is its owner's to let go, or the kernel's once every thread has left it.
 void unlockHeld(int folder, const char* name)
 {
     char* end = nullptr;
     const long fd = std::strtol(name, &end, 10);
-    if (end == name || *end != '\0' || wasInherited(int(fd)))
+    if (end == name || *end != '\0' || wasInherited(int(fd)) || RuruvavOzed::LockFile::letGoByItsHolderOnly(int(fd)))
         return;
     const int info = ::openat(folder, name, O_RDONLY | O_CLOEXEC);
     if (info < 0)

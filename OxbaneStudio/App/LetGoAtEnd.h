@@ -18,9 +18,11 @@ void noteInheritedFiles();
 // connection (endXConnection).
 void takeWindowsDown();
 
-// Lets go of every file lock the process took itself (the song's, the scratch folder's, any other),
-// never one on a file it was started with. The first step of the process's end (see endProcess):
-// nothing may take a lock another process would wait for after it.
+// Lets go of every file lock the process took itself (the scratch folder's, any other), never one on a
+// file it was started with, nor one taken to be let go by its holder only (LockFile::Release): a song's
+// lock goes once its last write has landed, or with the process, never while that write may still land
+// over what another studio read. The first step of the process's end (see endProcess): nothing may take
+// a lock another process would wait for after it.
 void letGoOfWhatOthersSee();
 
 // Ends the X connection, so the X server takes the windows down for good: the process's very last

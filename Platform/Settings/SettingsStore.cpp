@@ -215,9 +215,17 @@ bool inMemory(const char* folder) {
     return ::statfs(folder, &fs) == 0 && fs.f_type == TMPFS_MAGIC && ::access(folder, W_OK | X_OK) == 0;
 }
 
+// The order of the quit's renames of the settings file: each holds every value the ones begun before
+// it do, so that one coming to its rename after a later one has gone into place is dropped.
+struct QuitOrder {
+    std::mutex& mutex;
+    quint64& renamed;  // the newest quit write in place
+    quint64 write;     // this one
+};
+
 // Writes `bytes` to `path` through a temporary file beside it (Qt's name for one, which the next
-// start sweeps) renamed into place, with `mode`; without a sync.
-bool replaceWithoutSync(const QString& path, const QByteArray& bytes, mode_t mode) {
+// start sweeps) renamed into place, with `mode`, in `order`; without a sync.
+bool replaceWithoutSync(const QString& path, const QByteArray& bytes, mode_t mode, const QuitOrder& order) {
     QByteArray temporary = encoded(path + QStringLiteral(".XXXXXX"));
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) return false;
@@ -228,7 +236,15 @@ bool replaceWithoutSync(const QString& path, const QByteArray& bytes, mode_t mod
         if (wrote > 0) done += wrote;
     }
     ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temporary.constData(), encoded(path).constData()) == 0;
+    if (ok) {
+        std::lock_guard renaming(order.mutex);
+        if (order.renamed >= order.write) {
+            ::unlink(temporary.constData());
+            return true;  // a later quit's write, holding these values too, is in place
+        }
+        ok = ::rename(temporary.constData(), encoded(path).constData()) == 0;
+        if (ok) order.renamed = order.write;
+    }
     if (!ok) ::unlink(temporary.constData());
     return ok;
 }
@@ -264,7 +280,7 @@ bool applied(QSettings& file, const SettingsStore::Changes& changes) {
 // nothing on a real disk, and the text goes beside the settings file. Without such a folder, Qt
 // writes the file in place and its sync is waited for.
 bool writeWithoutSync(const QString& fileName, QSettings::Format format, const SettingsStore::Changes& changes,
-                      const std::optional<QByteArray>& whole) {
+                      const std::optional<QByteArray>& whole, const QuitOrder& order) {
     const Found found = look(fileName);
     if (found.kind == Found::other) return false;
     QByteArray bytes;
@@ -290,7 +306,7 @@ bool writeWithoutSync(const QString& fileName, QSettings::Format format, const S
     }
     if (found.kind == Found::missing && !QDir().mkpath(QFileInfo(fileName).absolutePath())) return false;
     const mode_t mode = found.kind == Found::regular ? (found.info.st_mode & 07777) : 0644;
-    return replaceWithoutSync(found.path, bytes, mode);
+    return replaceWithoutSync(found.path, bytes, mode, order);
 }
 
 }  // namespace
@@ -459,39 +475,66 @@ bool SettingsStore::flush() {
     return !unsaved_;
 }
 
-bool SettingsStore::flushWithin(std::chrono::milliseconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
+struct SettingsStore::QuitWrite {
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false, ok = false;
+};
+
+struct SettingsStore::QuitRenames {
+    std::mutex mutex;
+    quint64 renamed = 0;  // the newest quit write in place
+    quint64 begun = 0;    // the quit writes begun
+};
+
+void SettingsStore::beginQuit() {
     Changes all;
     std::optional<QByteArray> whole;
     {
         std::lock_guard lock(mutex_);
-        if (!writer_.joinable()) return false;
-        if (queued_.empty() && inFlight_.empty()) return true;
+        if (!writer_.joinable() || (queued_.empty() && inFlight_.empty())) {
+            quitWrite_.reset();
+            return;
+        }
         all = inFlight_;
         all.add(queued_);
         // Memory holds every value the file will: its text is made here, without Qt's writer and its sync.
         if (format_ == QSettings::NativeFormat || format_ == QSettings::IniFormat) whole = settingsText(values_);
     }
     // The writer may be waiting for the disk's sync of an older batch: this write holds that batch
-    // too, and goes into place without a sync. The writer's rename can still come after it only
-    // should its sync end in the moment between this rename and the process's end.
-    struct Outcome {
-        std::mutex mutex;
-        std::condition_variable ended;
-        bool done = false, ok = false;
-    };
-    auto outcome = std::make_shared<Outcome>();
-    std::thread([outcome, fileName = fileName_, format = format_, all = std::move(all), whole = std::move(whole)] {
+    // too, and goes into place without a sync. The writer's rename, Qt's own, can still come after it
+    // only should its sync end in the moment between this rename and the process's end.
+    if (!quitRenames_) quitRenames_ = std::make_shared<QuitRenames>();
+    const quint64 write = ++quitRenames_->begun;
+    auto outcome = std::make_shared<QuitWrite>();
+    quitWrite_ = outcome;
+    std::thread([outcome, renames = quitRenames_, write, fileName = fileName_, format = format_, all = std::move(all),
+                 whole = std::move(whole)] {
         pthread_setname_np(pthread_self(), "oxb-settings-q");  // the quit's write of the settings
-        const bool ok = writeWithoutSync(fileName, format, all, whole);
+        const bool ok = writeWithoutSync(fileName, format, all, whole, QuitOrder{renames->mutex, renames->renamed, write});
         std::lock_guard lock(outcome->mutex);
         outcome->done = true;
         outcome->ok = ok;
         outcome->ended.notify_all();
     }).detach();
+}
+
+bool SettingsStore::quitBy(std::chrono::steady_clock::time_point deadline) {
+    {
+        std::lock_guard lock(mutex_);
+        if (!writer_.joinable()) return false;
+    }
+    if (!quitWrite_) return true;
+    const std::shared_ptr<QuitWrite> outcome = std::exchange(quitWrite_, nullptr);
     std::unique_lock lock(outcome->mutex);
     outcome->ended.wait_until(lock, deadline, [&] { return outcome->done; });
     return outcome->done && outcome->ok;
+}
+
+bool SettingsStore::flushWithin(std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    beginQuit();
+    return quitBy(deadline);
 }
 
 QString SettingsStore::problem() const {

@@ -20,6 +20,7 @@
 #include <condition_variable>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -64,10 +65,16 @@ public:
     // Waits until every change made before the call is in the file and synced, or failed to be; true
     // when the file holds them all. The quit's last step, and tests that read the file.
     bool flush();
-    // The quit's flush: what is not yet in the file, with what the writer has on its way, is written
-    // and renamed into place by a thread of its own without waiting for the disk's sync (the kernel
-    // finishes it after the process ends); waits for that within `limit`. True when the file holds
-    // every change made before the call.
+    // The quit's flush, in two halves so that a quit of several files starts every last write
+    // before it waits for any: beginQuit writes what is not yet in the file, with what the writer has
+    // on its way, and renames it into place on a thread of its own without waiting for the disk's
+    // sync (the kernel finishes it after the process ends); quitBy waits for that until `deadline`.
+    // True when the file holds every change made before beginQuit. A later quit's write holds every
+    // value an earlier one does: an earlier one that comes to its rename after it is dropped, never
+    // renamed over it.
+    void beginQuit();
+    bool quitBy(std::chrono::steady_clock::time_point deadline);
+    // Both halves, within `limit`.
     bool flushWithin(std::chrono::milliseconds limit);
     // What went wrong with the file, in words for the user with its cause, or empty; a later write
     // that succeeds clears a write's. What failed to be written stays pending and goes with the next
@@ -111,6 +118,11 @@ private:
     QString readProblem_, writeProblem_;
     std::function<void()> beforeWrite_;
     std::thread writer_;
+    // The quit's writes: the newest one begun (its outcome), and the order of their renames.
+    struct QuitWrite;
+    struct QuitRenames;
+    std::shared_ptr<QuitWrite> quitWrite_;
+    std::shared_ptr<QuitRenames> quitRenames_;
 };
 
 }  // namespace Platform::Settings

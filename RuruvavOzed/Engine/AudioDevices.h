@@ -37,7 +37,9 @@ public:
     void remember(const std::string& uid);
     // Waits for the write on its way, so that a quit keeps it.
     void finish() { writes_.finish(); }
-    bool finishWithin(std::chrono::milliseconds limit) { return writes_.finishWithin(limit); }
+    // The quit's end of its write (QueuedWrites::beginQuit, quitBy).
+    void beginQuit() { writes_.beginQuit(); }
+    bool quitBy(std::chrono::steady_clock::time_point deadline) { return writes_.quitBy(deadline); }
 
 private:
     std::filesystem::path at_;

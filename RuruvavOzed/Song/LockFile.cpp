@@ -23,6 +23,29 @@ std::atomic<LockFile::Flock> flockCall{&::flock};
 // every time is not one a lock can be kept at.
 constexpr int attempts = 8;
 
+// The descriptors of the locks taken `byItsHolderOnly`, each one more than its number: a place
+// holding 0 is free, as every place is before the first lock.
+constexpr int holderOnlyRoom = 64;
+std::atomic<int> holderOnly[holderOnlyRoom];
+
+void noteHolderOnly(int fd)
+{
+    for (std::atomic<int>& place : holderOnly) {
+        int free = 0;
+        if (place.compare_exchange_strong(free, fd + 1))
+            return;
+    }
+}
+
+void forgetHolderOnly(int fd)
+{
+    for (std::atomic<int>& place : holderOnly) {
+        int held = fd + 1;
+        if (place.compare_exchange_strong(held, 0))
+            return;
+    }
+}
+
 } // namespace
 
 LockFile::Flock LockFile::useFlock(Flock call) { return flockCall.exchange(call ? call : &::flock); }
@@ -43,7 +66,17 @@ LockFile& LockFile::operator=(LockFile&& other) noexcept
     return *this;
 }
 
-LockFile::Outcome LockFile::take(const fs::path& path)
+bool LockFile::letGoByItsHolderOnly(int fd)
+{
+    if (fd < 0)
+        return false;
+    for (const std::atomic<int>& place : holderOnly)
+        if (place.load() == fd + 1)
+            return true;
+    return false;
+}
+
+LockFile::Outcome LockFile::take(const fs::path& path, Release letGo)
 {
     release();
     error_.clear();
@@ -84,6 +117,8 @@ LockFile::Outcome LockFile::take(const fs::path& path)
             if (::ftruncate(fd, 0) == 0 && ::write(fd, pid.data(), pid.size()) < 0) {
                 // The pid is for people who look; the lock alone decides.
             }
+            if (letGo == Release::byItsHolderOnly)
+                noteHolderOnly(fd);
             fd_ = fd;
             path_ = path;
             return Outcome::taken;
@@ -100,6 +135,8 @@ void LockFile::release()
         return;
     // Unlinked while still locked, so that nobody locks the file we are about to let go of.
     ::unlink(path_.c_str());
+    // Forgotten before the close: a descriptor of that number opened next is not this lock.
+    forgetHolderOnly(fd_);
     ::close(fd_);
     fd_ = -1;
     path_.clear();

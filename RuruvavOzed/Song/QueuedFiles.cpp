@@ -99,13 +99,22 @@ void QueuedFiles::finish()
         file->writes.finish();
 }
 
+void QueuedFiles::beginQuit()
+{
+    for (auto& [path, file] : files_)
+        file->writes.beginQuit();
+}
+
+void QueuedFiles::quitBy(std::chrono::steady_clock::time_point deadline)
+{
+    for (auto& [path, file] : files_)
+        file->writes.quitBy(deadline);
+}
+
 void QueuedFiles::finishWithin(std::chrono::milliseconds limit)
 {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    for (auto& [path, file] : files_) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        file->writes.finishWithin(std::max(std::chrono::milliseconds(0), left));
-    }
+    beginQuit();
+    quitBy(std::chrono::steady_clock::now() + limit);
 }
 
 } // namespace RuruvavOzed

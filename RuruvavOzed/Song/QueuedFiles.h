@@ -39,7 +39,11 @@ public:
     void afterWrites(const std::filesystem::path& path, std::function<void()> then);
     // Waits until every write given has landed, and tells their failures (tests that read the files).
     void finish();
-    // The quit's end of every file's writes (QueuedWrites::finishWithin), within `limit` in all.
+    // The quit's end of every file's writes, in QueuedWrites' two halves: every file's last write
+    // started, then waited for until `deadline` in all.
+    void beginQuit();
+    void quitBy(std::chrono::steady_clock::time_point deadline);
+    // Both halves, within `limit`.
     void finishWithin(std::chrono::milliseconds limit);
 
 private:

@@ -24,7 +24,7 @@ struct QueuedWrites::Shared {
     std::function<bool()> next; // the newest write not begun, if any
     uint64_t nextNumber = 0;
     bool writing = false; // the writer thread is on its way
-    int quitWriters = 0;  // the quit's own writes still on their way
+    int quitWriters = 0;  // the quit's own threads still on their way
     uint64_t done = 0;    // the newest write that ended, and how
     bool doneOk = true;
     // Renames pass one at a time, and never put back a write older than the one in place. A rename
@@ -39,6 +39,23 @@ struct QueuedWrites::Shared {
         std::filesystem::path temporary, target;
     };
     std::optional<Written> written;
+    // The write the quit waits for (0 before the quit), and what runs once it is in place or has
+    // ended (see beginQuit). Under `mutex`; the hook runs outside it.
+    uint64_t quitNumber = 0;
+    std::function<void()> landed;
+
+    // The quit's hook, taken to be run once the mutex is let go, when its write is in place or ended.
+    std::function<void()> landedNowLocked()
+    {
+        if (quitNumber == 0 || !landed || (renamed < quitNumber && done < quitNumber))
+            return {};
+        return std::exchange(landed, nullptr);
+    }
+    static void runHook(const std::function<void()>& hook)
+    {
+        if (hook)
+            hook();
+    }
 
     // Runs `write` as write `number` of this file on the calling thread.
     bool run(const std::function<bool()>& write, uint64_t number, AtomicFile::Flush flush)
@@ -55,9 +72,14 @@ struct QueuedWrites::Shared {
             if (number < renamed || (number == renamed && renamedByTheQuit))
                 return false;
             if (rename()) {
-                std::lock_guard told(mutex);
-                renamed = number;
-                moved.notify_all();
+                std::function<void()> hook;
+                {
+                    std::lock_guard told(mutex);
+                    renamed = number;
+                    hook = landedNowLocked();
+                    moved.notify_all();
+                }
+                runHook(hook);
             }
             return true;
         };
@@ -99,24 +121,31 @@ struct QueuedWrites::Shared {
         lock.lock();
         renamed = number;
         renamedByTheQuit = true;
+        std::function<void()> hook = landedNowLocked();
         moved.notify_all();
+        lock.unlock();
+        runHook(hook);
         return true;
     }
     bool renamedByTheQuit = false; // under `renames`
 
 
-    void ended(uint64_t number, bool ok)
+    // Write `number` ended, landed or not; `quitWriter`: it was the quit's own.
+    void ended(uint64_t number, bool ok, bool quitWriter = false)
     {
-        std::lock_guard lock(mutex);
-        endedLocked(number, ok);
-    }
-    void endedLocked(uint64_t number, bool ok)
-    {
-        if (number >= done) {
-            done = number;
-            doneOk = ok;
+        std::function<void()> hook;
+        {
+            std::lock_guard lock(mutex);
+            if (quitWriter)
+                --quitWriters;
+            if (number >= done) {
+                done = number;
+                doneOk = ok;
+            }
+            hook = landedNowLocked();
+            moved.notify_all();
         }
-        moved.notify_all();
+        runHook(hook);
     }
 };
 
@@ -128,13 +157,12 @@ QueuedWrites::QueuedWrites(std::function<void(bool ok)> told)
 QueuedWrites::~QueuedWrites()
 {
     std::unique_lock lock(shared_->mutex);
-    shared_->moved.wait(lock, [&] { return !shared_->writing; });
+    shared_->moved.wait(lock, [&] { return !shared_->writing && shared_->quitWriters == 0; });
 }
 
 void QueuedWrites::start(std::function<bool()> write)
 {
     const uint64_t number = ++given_;
-    newest_ = write;
     std::lock_guard lock(shared_->mutex);
     shared_->next = std::move(write);
     shared_->nextNumber = number;
@@ -174,13 +202,17 @@ void QueuedWrites::finish()
         tell(given_, ok);
 }
 
-bool QueuedWrites::finishWithin(std::chrono::milliseconds limit)
+void QueuedWrites::beginQuit(std::function<void()> landed)
 {
-    if (!pending())
-        return true;
-    const auto deadline = std::chrono::steady_clock::now() + limit;
+    if (!pending()) {
+        Shared::runHook(landed);
+        return;
+    }
     const uint64_t newest = given_;
     std::unique_lock lock(shared_->mutex);
+    shared_->quitNumber = newest;
+    shared_->landed = std::move(landed);
+    ++shared_->quitWriters;
     if (shared_->next && shared_->nextNumber == newest) {
         // The newest write waits behind an older one, whose sync may hold the writer for seconds: it
         // is taken from the writer and written by a thread of its own, renamed into place without
@@ -188,37 +220,45 @@ bool QueuedWrites::finishWithin(std::chrono::milliseconds limit)
         // flush before the rename would outlast the quit's bound every time, and the user's last
         // edits would be lost at every quit; the kernel writes the bytes back after the exit instead.
         std::function<bool()> write = std::exchange(shared_->next, nullptr);
-        ++shared_->quitWriters;
         std::thread([shared = shared_, write = std::move(write), newest] {
             pthread_setname_np(pthread_self(), "oxb-disk-quit"); // the quit's write of what is unsaved
             const bool ok = shared->run(write, newest, AtomicFile::Flush::nothing);
-            std::lock_guard lock(shared->mutex);
+            shared->ended(newest, ok, true);
+        }).detach();
+    } else {
+        // The writer has the newest write on its way: it is not written a second time beside it. Once
+        // its bytes are all written, a thread of the quit's renames them into place without waiting
+        // for their flush, whatever the quit's own thread is waiting for meanwhile (another file's
+        // write), on a disk slow to rename too.
+        std::thread([shared = shared_, newest] {
+            pthread_setname_np(pthread_self(), "oxb-disk-quit"); // the quit's rename of what was written
+            std::unique_lock lock(shared->mutex);
+            const auto landed = [&] { return shared->done >= newest || shared->renamed >= newest; };
+            const auto toRename = [&] { return shared->written && shared->written->number == newest; };
+            shared->moved.wait(lock, [&] { return landed() || toRename(); });
+            if (!landed()) {
+                lock.unlock();
+                // A writer inside its own rename keeps `renames`: it lands the write itself.
+                shared->renameWhatTheWriterWrote(newest);
+                lock.lock();
+            }
             --shared->quitWriters;
-            shared->endedLocked(newest, ok);
+            shared->moved.notify_all();
         }).detach();
     }
-    // Otherwise the writer has the newest write on its way: it is not written a second time beside
-    // it, and once its bytes are all written the quit renames them into place without waiting for
-    // their flush. Either way, once renamed into place, what is left of it is not waited for.
-    const auto landed = [&] { return shared_->done >= newest || shared_->renamed >= newest; };
-    const auto toRename = [&] { return shared_->written && shared_->written->number == newest; };
-    bool inPlace = landed();
-    bool tried = false;
-    while (!inPlace) {
-        if (!tried && toRename()) {
-            // Once: a writer inside its own rename keeps `renames`, and is then waited for.
-            tried = true;
-            lock.unlock();
-            shared_->renameWhatTheWriterWrote(newest);
-            lock.lock();
-            inPlace = landed();
-            continue;
-        }
-        if (!shared_->moved.wait_until(lock, deadline, [&] { return landed() || (!tried && toRename()); }))
-            break;
-        inPlace = landed();
-    }
-    if (!inPlace)
+    std::function<void()> hook = shared_->landedNowLocked();
+    lock.unlock();
+    Shared::runHook(hook);
+}
+
+bool QueuedWrites::quitBy(std::chrono::steady_clock::time_point deadline)
+{
+    if (!pending())
+        return true;
+    const uint64_t newest = given_;
+    std::unique_lock lock(shared_->mutex);
+    // Once renamed into place, what is left of the write (its flush) is not waited for.
+    if (!shared_->moved.wait_until(lock, deadline, [&] { return shared_->done >= newest || shared_->renamed >= newest; }))
         return false;
     const bool ok = shared_->done >= newest ? shared_->doneOk : true;
     lock.unlock();

@@ -90,7 +90,8 @@ namespace {
 // large document's worth: on a pool of many threads, each taking the next parse in turn, that was
 // one worth per thread (a 1 MiB answer visited again and again held 12 MiB more on each visit,
 // until every one of fifteen threads held its own). One thread holds one, and a document parsed
-// again, as a streaming answer is, always finds its last lift there.
+// again, as a streaming answer is, always finds its last lift there. The application's end drops the
+// parses queued behind it and waits only for the one under way (see VornDocPools).
 QThreadPool& parseThread()
 {
     static QThreadPool* const pool = poolWaitedForAtEnd("document parses", 1);

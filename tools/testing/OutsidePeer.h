@@ -64,6 +64,22 @@ public:
         for (std::string& word : argvWords)
             argv.push_back(word.data());
         argv.push_back(nullptr);
+        // The test's environment with `environment`'s settings in place of any of the same name: the
+        // child's only call with it is execve, as putenv's copy of the table may allocate, which a
+        // child of a threaded parent must not (another thread may hold the allocator's lock at the fork).
+        std::vector<std::string> settings;
+        const auto nameOf = [](const std::string& setting) { return setting.substr(0, setting.find('=')); };
+        for (char** entry = environ; *entry; ++entry) {
+            const std::string setting = *entry;
+            if (std::none_of(environment.begin(), environment.end(),
+                             [&](const std::string& added) { return nameOf(added) == nameOf(setting); }))
+                settings.push_back(setting);
+        }
+        settings.insert(settings.end(), environment.begin(), environment.end());
+        std::vector<char*> envp;
+        for (std::string& setting : settings)
+            envp.push_back(setting.data());
+        envp.push_back(nullptr);
         pid_ = ::fork();
         if (pid_ == 0) {
             ::setsid();
@@ -72,9 +88,7 @@ public:
                 ::_exit(127);
             ::dup2(outEnds[1], 1);
             ::dup2(errorEnds[1], 2);
-            for (std::string& setting : environment)
-                ::putenv(setting.data());
-            ::execv(argv[0], argv.data());
+            ::execve(argv[0], argv.data(), envp.data());
             ::_exit(127);
         }
         ::close(outEnds[1]);

@@ -2,6 +2,7 @@
 
 #include "OxbaneStudio/Model/Controller/AppModel.h"
 
+#include "OxbaneStudio/Model/Controller/QuitPlan.h"
 #include "OxbaneStudio/Model/Controller/StudioClock.h"
 #include "Platform/Settings/SettingsStore.h"
 #include "RuruvavOzed/Engine/AudioDevices.h"
@@ -211,13 +212,15 @@ void AppModel::installMonitors()
 
 void AppModel::terminate()
 {
+    // A song being read for a click opens no more, nor does a reopen waiting for a closing song.
+    ++songsAsked_;
     stop();
     // Nothing that waited for the takes starts now.
     afterTakes_.clear();
     // A take still being finished joins the song the quit saves: the quit waits for its files, within
     // a bound, as it waits for the writes below. One not finished by then keeps what reached its
     // files, and the song's files are not swept.
-    const auto takesDeadline = std::chrono::steady_clock::now() + quitTakeLimit;
+    const auto takesDeadline = std::chrono::steady_clock::now() + QuitPlan::takeLimit;
     // They are finished one after another, in the order stopped, whichever song they were recorded into.
     for (;;) {
         std::optional<std::uint64_t> first;
@@ -235,7 +238,7 @@ void AppModel::terminate()
     // A long job running now ends the way its Stop button ends it: nothing half-made is left and the
     // song is saved as it was, within moments instead of when the job would have finished. One that
     // does not end in time may still be writing into the song's folder: its files are not swept.
-    const bool ended = stopBusyAndWait(quitJobLimit);
+    const bool ended = stopBusyAndWait(QuitPlan::jobLimit);
     // The renders of boards are heard, never kept: the process's end does not wait for them either.
     for (const auto& [track, cancel] : renderCancels)
         cancel->cancel();
@@ -245,28 +248,24 @@ void AppModel::terminate()
     saveNow(ended && !takesFinishing() && !(owner_ && owner_->writing()));
     // A server that stopped answering would hold the close for ever: the quit goes on without it.
     closeDevice();
-    engine.settleDevice(quitDeviceLimit);
-    // What is unsaved is renamed into place before the process ends, each file's write in turn within
-    // the quit's share of its second; the disk's sync of it is left to the kernel. The interface
-    // opened at the start is among them: a quit straight after keeps it.
-    const auto deadline = std::chrono::steady_clock::now() + quitWriteLimit;
-    const auto left = [deadline] {
-        return std::max(std::chrono::milliseconds(0),
-                        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()));
-    };
-    // Each song's owner ends there: its lock goes once its last write is in place or its share of
-    // the bound has passed (the process ends over a write still on its way, and the file the disk
-    // holds stays).
-    for (const auto& closed : closing_)
-        closed->endWithin(left());
+    engine.settleDevice(QuitPlan::deviceLimit);
+    // What is unsaved goes into place last, every file's write started before any is waited for
+    // (QuitPlan says the order and what each may spend). The interface opened at the start is among
+    // them: a quit straight after keeps it.
+    QuitPlan plan;
     if (owner_)
-        owner_->endWithin(left());
+        plan.openSong(*owner_);
+    for (const auto& closed : closing_)
+        if (!closed->ended())
+            plan.closingSong(*closed);
     if (inputWrites_)
-        inputWrites_->finishWithin(left());
+        plan.studioFile(*inputWrites_);
     if (latencyWrites_)
-        latencyWrites_->finishWithin(left());
-    lastUsed_.finishWithin(left());
-    RuruvavOzed::QueuedFiles::shared().finishWithin(left());
+        plan.studioFile(*latencyWrites_);
+    plan.lastUsedDevice(lastUsed_);
+    plan.studioFiles(RuruvavOzed::QueuedFiles::shared());
+    plan.settings(Platform::Settings::SettingsStore::shared());
+    plan.run();
 }
 
 StudioSection AppModel::shownSection() const

@@ -13,6 +13,7 @@
 #include "OxbaneStudio/Model/Controller/LiveState.h"
 #include "OxbaneStudio/Model/Controller/SongLock.h"
 #include "OxbaneStudio/Model/Controller/SongOwner.h"
+#include "OxbaneStudio/Model/Controller/SongRead.h"
 #include "OxbaneStudio/Model/Controller/StudioClock.h"
 #include "OxbaneStudio/Model/Controller/StudioSection.h"
 #include "OxbaneStudio/Model/Controller/TunerModel.h"
@@ -260,8 +261,9 @@ public:
     static const std::string recordingStoppedAtTheLimit;
 
     // ----- start-up and shut-down
-    // What quitting runs: stop (a long job too, as its Stop does), save, and only after a good save the
-    // orphan sweep; then the device closes.
+    // What quitting runs, in the order and within the limits QuitPlan.h gives: stop (a long job too,
+    // as its Stop does), save, and only after a good save the orphan sweep; the device closes; then
+    // the last writes.
     void terminate();
     // Waits until every file write given so far has landed (tests that read the files).
     void waitForWrites();
@@ -463,16 +465,6 @@ public:
     // stopBusy, then waits at most `limit` for the job to end and takes in its end, as the event
     // loop would have: what its Stop cleans up is gone on return. False when it still ran then.
     bool stopBusyAndWait(std::chrono::milliseconds limit);
-    // How long quitting waits for a stopped long job before it saves and exits without its end.
-    static constexpr std::chrono::milliseconds quitJobLimit{1500};
-    // How long the quit gives the files' writes to be renamed into place, together.
-    static constexpr std::chrono::milliseconds quitWriteLimit{500};
-    // How long the quit waits for a stopped recording's take files to be finished, so that the takes
-    // are in the song it saves: what was recorded is the work least to be lost.
-    static constexpr std::chrono::milliseconds quitTakeLimit{5000};
-    // How long the quit waits for the interface to close (a JACK server gets its own buffer size
-    // back then): a server that stopped answering would hold it for ever.
-    static constexpr std::chrono::milliseconds quitDeviceLimit{1000};
 
 signals:
     void changed();
@@ -524,20 +516,6 @@ private:
     void writeRecents();
     // Says that `folder` holds no song and takes it off the recent list.
     void notASongFolder(const std::filesystem::path& folder);
-    // A song folder as read from the disk with its lock taken: the document, what its file refused,
-    // song.json's bytes, or why it is no song to open; or that this studio holds the song itself.
-    struct SongRead {
-        std::optional<RuruvavOzed::SongDocument> document;
-        std::vector<std::string> notices;
-        std::string bytes;
-        std::optional<std::string> takeError; // a song folder whose take cannot be laid out
-        SongLock lock;
-        SongLock::Outcome locked = SongLock::Outcome::unavailable;
-        bool heldHere = false; // by one of `held`: nothing read, no lock taken
-        std::optional<SongLock::Identity> identity;
-    };
-    // Takes the song's lock (unless it is one of `held`) and reads it; on any thread.
-    static SongRead readSong(const std::filesystem::path& folder, const std::vector<SongLock::Identity>& held);
     // beginOpenSong's read on a worker, again once the song's owner here has ended.
     void readElsewhere(const std::filesystem::path& folder, std::uint64_t asked);
     void opened(const std::filesystem::path& folder, SongRead read);

@@ -71,7 +71,7 @@ void AppModel::openSong(const fs::path& folder)
                 closeSong();
             owner->finish();
         }
-    opened(folder, readSong(folder, {}));
+    opened(folder, SongRead::of(folder, {}));
 }
 
 void AppModel::beginOpenSong(const fs::path& folder)
@@ -95,14 +95,19 @@ std::optional<fs::path> AppModel::openingSong() const
 
 void AppModel::readElsewhere(const fs::path& folder, std::uint64_t asked)
 {
-    std::vector<SongLock::Identity> held;
-    for (const SongOwner* owner : owners())
+    // An owner whose lock is still being taken (a song just made) or could not be had knows its song
+    // by its folder alone: the worker looks at that folder, so the song is this studio's all the same.
+    SongRead::Held held;
+    for (const SongOwner* owner : owners()) {
         if (const auto identity = owner->identity())
-            held.push_back(*identity);
+            held.identities.push_back(*identity);
+        else
+            held.folders.push_back(owner->folder());
+    }
     // song.json, the takes' files it names, the exports' leftovers and the lock's file may sit on a
     // slow disk.
     inBackground<SongRead>(
-        this, [folder, held] { return readSong(folder, held); },
+        this, [folder, held] { return SongRead::of(folder, held); },
         [this, folder, asked](SongRead read) {
             if (asked != songsAsked_) {
                 --songsReading_;
@@ -113,6 +118,12 @@ void AppModel::readElsewhere(const fs::path& folder, std::uint64_t asked)
                 // The song is this studio's: it is read again once its owner has ended, its close's
                 // write in song.json, the studio showing "Opening…" meanwhile.
                 SongOwner* owner = read.identity ? ownerOf(*read.identity) : nullptr;
+                if (!owner && read.heldBy) {
+                    const std::vector<SongOwner*> all = owners();
+                    const auto known = std::find_if(all.begin(), all.end(),
+                                                    [&](const SongOwner* o) { return o->folder() == *read.heldBy; });
+                    owner = known == all.end() ? nullptr : *known;
+                }
                 if (owner && owner == owner_.get())
                     closeSong();
                 if (owner && !owner->ended()) {
@@ -125,31 +136,6 @@ void AppModel::readElsewhere(const fs::path& folder, std::uint64_t asked)
             --songsReading_;
             opened(folder, std::move(read));
         });
-}
-
-AppModel::SongRead AppModel::readSong(const fs::path& folder, const std::vector<SongLock::Identity>& held)
-{
-    SongRead read;
-    read.identity = SongLock::identity(folder);
-    if (read.identity && std::find(held.begin(), held.end(), *read.identity) != held.end()) {
-        read.heldHere = true;
-        return read;
-    }
-    // A song opens in one studio at a time: two studios on one song would each save song.json in
-    // turn, and the later save would put back what the other had changed.
-    read.locked = read.lock.take(folder);
-    if (read.locked == SongLock::Outcome::heldElsewhere)
-        return read;
-    try {
-        read.document = SongDocument::open(folder, &read.notices, &read.bytes);
-    } catch (const SongFileError& error) {
-        if (error.kind() == SongFileError::Kind::take)
-            read.takeError = error.what();
-    } catch (const std::exception&) {
-    }
-    if (!read.document)
-        read.lock.release();
-    return read;
 }
 
 void AppModel::opened(const fs::path& folder, SongRead read)
@@ -283,11 +269,11 @@ void AppModel::closeSong()
     }
     // What waited for the takes of this song waits no more.
     afterTakes_.clear();
-    // A take still being finished is in no take list yet: the song as closed is kept for it to join,
-    // and its files are no orphans.
+    // A take still being finished is in no take list yet: the song as closed is kept for the takes to
+    // join, one copy for them all, and their files are no orphans.
     const bool finishing = !songOwner().finishing.empty();
-    for (TakesFinishing& f : owner_->finishing)
-        f.closed = *doc;
+    if (finishing)
+        owner_->closedSong = *doc;
     // Files are swept only once the song's save has landed: until then song.json on disk may still
     // name takes that the song in memory has let go.
     saveNow(!finishing);

@@ -93,10 +93,15 @@ void AppModel::takesFinished(std::uint64_t finish)
     const auto [owner, at] = finishingOf(finish);
     if (!owner)
         return; // the quit took them in already
-    TakesFinishing finishing = std::move(owner->finishing[at]);
-    owner->finishing.erase(owner->finishing.begin() + std::ptrdiff_t(at));
-    // Finished on the take files' thread before this was told: this returns at once.
-    joinTakes(*owner, finishing, finishing.stopped->finish());
+    owner->finishing[at].filesFinished = true;
+    // The takes join in the order stopped, whichever the take files' thread finished first: each join
+    // writes the song with the takes before it in.
+    while (!owner->finishing.empty() && owner->finishing.front().filesFinished) {
+        TakesFinishing finishing = std::move(owner->finishing.front());
+        owner->finishing.erase(owner->finishing.begin());
+        // Finished on the take files' thread before this was told: this returns at once.
+        joinTakes(*owner, finishing, finishing.stopped->finish());
+    }
     // A closed song's owner ends once the write of its takes is in, or at once when there was none.
     owner->endIfDone();
     emit changed();
@@ -116,9 +121,9 @@ bool AppModel::whenTakesIn(std::function<void()> action)
 void AppModel::joinTakes(SongOwner& owner, TakesFinishing& finishing, const std::vector<RecordedFile>& files)
 {
     const bool open = doc && &owner == owner_.get();
-    if (!open && !finishing.closed)
+    if (!open && !owner.closedSong)
         return;
-    SongDocument& document = open ? *doc : *finishing.closed;
+    SongDocument& document = open ? *doc : *owner.closedSong;
     // What the file holds past the song's longest end (the tick stops the recording there, a cycle
     // late at most) is not heard: a take ending past it would keep the song shut.
     const std::int64_t limit = takeLimit_ ? *takeLimit_ : SongDocument::longestSongSamples(document.song.sampleRate);

@@ -85,7 +85,8 @@ SongLock::Outcome SongLock::take(const fs::path& folder)
     // every song for a fault of the lock folder.
     if (!song || file.empty())
         return Outcome::unavailable;
-    const Outcome outcome = lock_.take(file);
+    // Its holder lets it go once the song's last write is in; the process's end does not before.
+    const Outcome outcome = lock_.take(file, RuruvavOzed::LockFile::Release::byItsHolderOnly);
     if (outcome == Outcome::taken)
         song_ = song;
     return outcome;

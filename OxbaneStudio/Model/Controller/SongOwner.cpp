@@ -23,8 +23,8 @@ void SongOwner::Hold::take()
 
 void SongOwner::Hold::release(bool wait)
 {
-    // At the quit a write of the quit's own may still be taking the lock: the process's end lets the
-    // kernel drop it, and the window's thread does not wait for that write's disk.
+    // At the quit a write of the quit's own may still be taking the lock: the kernel drops it once
+    // the process has ended, and no thread waits for that write's disk.
     std::unique_lock guard(mutex, std::defer_lock);
     if (wait)
         guard.lock();
@@ -161,7 +161,7 @@ void SongOwner::close()
 
 void SongOwner::endIfDone()
 {
-    if (closed_ && !ended_ && !releasing_ && !queue_.pending() && finishing.empty())
+    if (closed_ && !ended_ && !releasing_ && !quitting_ && !queue_.pending() && finishing.empty())
         letGo();
 }
 
@@ -176,7 +176,7 @@ void SongOwner::letGo()
         },
         [this](bool) {
             if (!ended_)
-                end(true);
+                end(Lock::letGoNow);
         });
 }
 
@@ -192,24 +192,36 @@ void SongOwner::finish()
 {
     queue_.finish();
     // Whoever waits here reads the song next: the lock is gone before this returns.
-    if (closed_ && !ended_ && !queue_.pending() && finishing.empty())
-        end(true);
+    if (closed_ && !ended_ && !quitting_ && !queue_.pending() && finishing.empty())
+        end(Lock::letGoNow);
 }
 
-bool SongOwner::endWithin(std::chrono::milliseconds limit)
+void SongOwner::beginQuit()
 {
-    const bool inPlace = queue_.finishWithin(limit);
+    quitting_ = true;
     closed_ = true;
+    // A reopen that waited for this end would take the song again with nobody left to answer it.
+    whenEnded_.clear();
+    // On whichever thread sees the last write in place or failed: the writer's, the quit's own
+    // writer's, or this one when nothing is left to write. A write still taking the lock holds it,
+    // and the kernel lets it go after the process.
+    queue_.beginQuit([hold = hold_] { hold->release(false); });
+}
+
+bool SongOwner::quitBy(std::chrono::steady_clock::time_point deadline)
+{
+    const bool inPlace = queue_.quitBy(deadline);
     if (!ended_)
-        end(false);
+        end(Lock::leftToTheWrite);
     return inPlace;
 }
 
-void SongOwner::end(bool waitForLock)
+void SongOwner::end(Lock lock)
 {
     ended_ = true;
     releasing_ = false;
-    hold_->release(waitForLock);
+    if (lock == Lock::letGoNow)
+        hold_->release(true);
     for (const std::function<void()>& then : std::exchange(whenEnded_, {}))
         then();
     if (onEnded_)

@@ -11,11 +11,19 @@
 // the song or another, reads song.json before the close's write is in it, and no take finished
 // after the close lands in a folder nobody holds. The lock's file is removed on a worker (its folder
 // may sit on a busy disk) and the end is told on this thread only once it is gone; meanwhile the
-// owner still names the song as its own. The quit ends the owner within its bound instead: the lock
-// goes once the writes landed or the bound passed, as the process ends.
+// owner still names the song as its own.
+//
+// The quit ends the owner in two halves (see QuitPlan): beginQuit starts its last write, and quitBy
+// waits for it up to the quit's deadline and ends the owner whatever it came to. The lock is not let
+// go by the quit's thread: it goes on the thread that sees the last write in place or failed, within
+// the bound or after it while the process ends; a write that never lands keeps it until the process
+// has ended, when the kernel lets it go (the process's end leaves it alone: LockFile::Release). So no
+// other studio reads song.json while the quit's write may still land over it. What waited for the
+// owner's end (a reopen of the song) is dropped by the quit, not run.
 //
 // Main thread only. When the open brought no lock (a song just made), the song's first write
-// takes it on the writer's thread, as making the lock file waits for the disk.
+// takes it on the writer's thread, as making the lock file waits for the disk; until it holds it,
+// the song is known by its folder alone (identity() answers none).
 
 #include "OxbaneStudio/Model/Controller/SongLock.h"
 #include "RuruvavOzed/Engine/AudioEngine.h"
@@ -55,8 +63,7 @@ public:
         std::string lead;    // what the take's message follows (the recording stopped at the limit)
         std::string silence; // how long the interface's server did not answer during it, as said
         std::string shown;   // the message the stop left: one said after it stays
-        // The song as it was closed, when it was closed before its takes were in.
-        std::optional<RuruvavOzed::SongDocument> closed;
+        bool filesFinished = false; // its files are finished: its takes join once those before them have
     };
     // What the newest write of song.json came to: why it failed, or where the song.json it could not
     // read back was moved aside.
@@ -91,6 +98,9 @@ public:
 
     // ----- takes still being finished, in the order stopped
     std::vector<TakesFinishing> finishing;
+    // The song as it was closed, when it was closed before its takes were in: every take finished
+    // after the close joins this one copy, in the order stopped, and each save of it holds them all.
+    std::optional<RuruvavOzed::SongDocument> closedSong;
 
     // ----- the end
     // The song left the window: the owner ends once its last write and its takes are in.
@@ -104,9 +114,12 @@ public:
     // Waits for every write given to land and tells it (tests that read the files, an open read on
     // this thread); a closed owner then ends unless takes are still being finished.
     void finish();
-    // The quit's end: the writes renamed into place within `limit` (QueuedWrites::finishWithin),
-    // then the owner ends whatever they came to. True when they were in place in time.
-    bool endWithin(std::chrono::milliseconds limit);
+    // The quit's first half: the last write started (QueuedWrites::beginQuit), the lock to go once it
+    // is in place or failed; what waited for the owner's end is dropped.
+    void beginQuit();
+    // The quit's second half: waits until `deadline` for that write, then the owner ends whatever it
+    // came to. True when it was in place in time.
+    bool quitBy(std::chrono::steady_clock::time_point deadline);
 
 private:
     // What one write of song.json holds and how it went, filled on the writing thread before the
@@ -126,7 +139,8 @@ private:
         std::filesystem::path folder;
         std::atomic<bool> asked{false}; // taken, or tried and not to be tried again
         void take();
-        // `wait`: for a write or a worker still holding the lock (else the process's end lets it go).
+        // `wait`: for a write or a worker still holding the lock; else a lock still being taken is
+        // left to the kernel, as the process ends.
         void release(bool wait);
     };
     // What the last write left, and the file it left: a write of the same song over that same file
@@ -141,7 +155,10 @@ private:
     void told(bool ok);
     // The close's end: the lock let go on a worker, then `end`.
     void letGo();
-    void end(bool waitForLock);
+    // How `end` treats the lock: let go now (waiting for a write taking it), or left to the last
+    // write's landing (the quit).
+    enum class Lock { letGoNow, leftToTheWrite };
+    void end(Lock lock);
 
     std::filesystem::path folder_;
     std::shared_ptr<Hold> hold_;
@@ -153,6 +170,7 @@ private:
     bool closed_ = false;
     bool ended_ = false;
     bool releasing_ = false; // the lock is being let go on a worker; the end follows
+    bool quitting_ = false;  // the quit has begun: the owner ends in quitBy, not by itself
     std::optional<SongLock::Identity> releasingIdentity_;
     std::unique_ptr<QObject> answers_; // the worker's answer comes only while the owner is there
     RuruvavOzed::QueuedWrites queue_; // last: it goes first, waiting for its writer

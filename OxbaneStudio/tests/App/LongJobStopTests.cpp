@@ -3,6 +3,8 @@
 // Quitting while an import, a print or an export runs ends it the same way, at once.
 
 #include "StudioTestSupport.h"
+
+#include "OxbaneStudio/Model/Controller/QuitPlan.h"
 #include "../support/UserInput.h"
 
 #include "OxbaneStudio/Model/EffectsHost/EffectsRack.h"
@@ -249,7 +251,7 @@ TEST(LongJobQuit, QuittingDuringAnImportAPrintOrAnExportEndsItAsItsStopDoes)
         model.terminate();
         const auto took = std::chrono::steady_clock::now() - asked;
 
-        EXPECT_LT(took, AppModel::quitJobLimit) << "the quit waited for the job to end by itself";
+        EXPECT_LT(took, QuitPlan::jobLimit) << "the quit waited for the job to end by itself";
         EXPECT_FALSE(model.busy) << "the job's end was not taken in";
         EXPECT_EQ(model.message, c.stopped);
         EXPECT_EQ(textOf(folder / "song.json"), saved);

@@ -1,16 +1,20 @@
 // A song closed while its last write is still on its way, on a disk that holds song.json's rename:
 // the song stays locked until that write has landed or failed and been said, so that reopening it
 // here or opening it in a second studio reads what the close wrote, and an edit made after keeps it.
-// The quit lets the lock go once its bound has passed, the held write written once.
+// The quit ends within its bound with the write still held; the lock stays until that write has
+// landed, the held write written once.
 
 #include "HeldRenames.h"
 #include "StudioTestSupport.h"
 
+#include "OxbaneStudio/Model/Controller/QuitPlan.h"
 #include "OxbaneStudio/Model/Controller/SongLock.h"
 #include "RuruvavOzed/Song/AtomicFile.h"
 #include "RuruvavOzed/Song/LockFile.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/file.h>
 
 #include <atomic>
 #include <cerrno>
@@ -18,6 +22,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -153,8 +158,9 @@ TEST(SongOwner, TheLockGoesOnlyOnceTheClosesWriteLandedOrFailedAndWasSaid)
     }
 }
 
-// The quit with the song's write held at its rename: it ends within its bound, the held write
-// written once (not again beside the writer), and the lock goes as the bound passes.
+// The quit with the song's write held at its rename: its write step ends within its bound, the
+// held write written once (not again beside the writer). The lock stays while that write may still
+// land over what another studio would read, and goes as soon as it has landed.
 TEST(SongOwner, TheQuitWithAHeldWriteEndsWithinItsBoundAndWritesItOnce)
 {
     StudioTest::FreshSettings fresh;
@@ -162,30 +168,129 @@ TEST(SongOwner, TheQuitWithAHeldWriteEndsWithinItsBoundAndWritesItOnce)
     StudioTest::Studio studio;
     AppModel& model = *studio.model;
     ASSERT_NO_FATAL_FAILURE(openSong(studio, song));
-    HeldRenames disk;
+    std::optional<HeldRenames> disk(std::in_place);
     model.songBinding().edit([](Song& s) { s.tracks.at(0).name = "Lead"; });
     model.saveNow();
     HeldRenames::held();
-    // The disk comes back long after the bound, so that a quit that waits for it shows.
-    std::mutex mutex;
-    std::condition_variable quitEnded;
-    bool ended = false;
-    std::thread comesBack([&] {
-        std::unique_lock lock(mutex);
-        quitEnded.wait_for(lock, 10s, [&] { return ended; });
-        HeldRenames::letGo();
-    });
     const auto began = std::chrono::steady_clock::now();
     model.terminate();
     const auto took = std::chrono::steady_clock::now() - began;
-    EXPECT_TRUE(lockFree(song)) << "the quit kept the song's lock";
+    // The bound's own wait, and what the steps before it take with no interface and no job: a wake
+    // from the deadline on a loaded machine is late by a scheduler's slice, not by a rename.
+    EXPECT_LT(took, QuitPlan::writeLimit + 150ms) << "the quit waited past its bound";
+    EXPECT_GE(took, QuitPlan::writeLimit - 5ms) << "the quit did not wait for the held write at all";
+    EXPECT_FALSE(lockFree(song)) << "the lock went while the quit's write may still land";
+    EXPECT_EQ(saved(song).tracks.at(0).name, "Track 1");
+    disk.reset();
+    EXPECT_TRUE(StudioTest::until([&] { return lockFree(song); })) << "the lock stayed once the write landed";
+    EXPECT_EQ(saved(song).tracks.at(0).name, "Lead");
+    model.waitForWrites();
+    EXPECT_EQ(HeldRenames::renames, 1) << "the quit wrote the held write a second time";
+}
+
+// A reopen of a closing song, waiting for the close's held write, when the quit begins: the quit
+// drops it. Nothing reads the song or takes its lock again once the write has landed, with nobody
+// left to answer for it.
+TEST(SongOwner, AReopenWaitingForAClosingSongWhenTheQuitBeginsIsDropped)
+{
+    StudioTest::FreshSettings fresh;
+    const fs::path song = StudioTest::songWithATake("owner-reopen-quit");
+    StudioTest::Studio studio;
+    AppModel& model = *studio.model;
+    ASSERT_NO_FATAL_FAILURE(openSong(studio, song));
+    std::optional<HeldRenames> disk(std::in_place);
+    model.songBinding().edit([](Song& s) { s.tracks.at(0).name = "Lead"; });
+    model.closeSong();
+    HeldRenames::held();
+    model.beginOpenSong(song);
+    StudioTest::outlast(200);
+    ASSERT_TRUE(model.isOpeningSong());
+    model.terminate();
+    disk.reset();
+    EXPECT_TRUE(StudioTest::until([&] { return lockFree(song); })) << "the song's lock was taken again after the quit";
+    // Long enough for a read on a worker and its answer, were one begun.
+    StudioTest::outlast(500);
+    EXPECT_FALSE(model.doc) << "the song was opened again during the quit";
+    EXPECT_TRUE(lockFree(song));
+    EXPECT_EQ(saved(song).tracks.at(0).name, "Lead");
+    model.waitForWrites();
+}
+
+namespace {
+
+// A flock whose first call waits until it is let go: the lock file of a song just made, being taken
+// on the writer's thread on a lock folder slow to answer.
+struct HeldFirstFlock {
+    static inline std::mutex mutex;
+    static inline std::condition_variable changed;
+    static inline bool holding = true, waiting = false;
+    static inline int calls = 0;
+    static int flock(int fd, int operation)
+    {
+        std::unique_lock lock(mutex);
+        if (++calls == 1) {
+            waiting = true;
+            changed.notify_all();
+            changed.wait(lock, [] { return !holding; });
+        }
+        lock.unlock();
+        return ::flock(fd, operation);
+    }
+    LockFile::Flock previous;
+    HeldFirstFlock()
     {
         std::lock_guard lock(mutex);
-        ended = true;
+        holding = true;
+        waiting = false;
+        calls = 0;
+        previous = LockFile::useFlock(&flock);
     }
-    quitEnded.notify_all();
-    comesBack.join();
+    ~HeldFirstFlock()
+    {
+        letGo();
+        LockFile::useFlock(previous);
+    }
+    static void held()
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [] { return waiting; });
+    }
+    static void letGo()
+    {
+        std::lock_guard lock(mutex);
+        holding = false;
+        changed.notify_all();
+    }
+};
+
+} // namespace
+
+// A song just made, opened again from its folder while its first write is still taking its lock:
+// the studio knows the song as its own by its folder meanwhile, so the open neither takes the lock
+// beside its own nor says the song is no song or open elsewhere; it opens the song once its first
+// write is in.
+TEST(SongOwner, ASongJustMadeOpenedAgainWhileItsLockIsBeingTakenIsKnownAsThisStudios)
+{
+    StudioTest::FreshSettings fresh;
+    const fs::path song = StudioTest::scratch("owner-just-made") / "Made.talvek";
+    fs::remove_all(song);
+    StudioTest::Studio studio;
+    AppModel& model = *studio.model;
+    model.engine.prepareHeadless(48000);
+    {
+        HeldFirstFlock slow;
+        model.load(model.createSong(song, "Made"), true);
+        HeldFirstFlock::held();
+        model.beginOpenSong(song);
+        StudioTest::outlast(300);
+        EXPECT_TRUE(model.isOpeningSong()) << model.message;
+    }
+    ASSERT_TRUE(StudioTest::until([&] { return !model.isOpeningSong(); }));
+    ASSERT_TRUE(model.doc) << model.message;
+    EXPECT_EQ(model.doc->url, song);
+    EXPECT_EQ(model.message, "");
+    EXPECT_FALSE(lockFree(song)) << "the reopened song is not held";
+    model.closeSong();
     model.waitForWrites();
-    EXPECT_LT(took, 8s) << "the quit waited for the held rename";
-    EXPECT_EQ(HeldRenames::renames, 1) << "the quit wrote the held write a second time";
+    EXPECT_TRUE(lockFree(song));
 }
