@@ -285,6 +285,7 @@ bool FileDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == list_ && typing) {
         folderField_->setFocus(Qt::OtherFocusReason);
         folderField_->setText(key->text());
+        folderField_->setModified(true);
         typeAhead(folderField_->text());
         return true;
     }
@@ -345,6 +346,7 @@ void FileDialog::goToTyped() {
             return;
         switch (kind) {
         case PathKind::folder:
+            folderField_->setModified(false); // the folder's own path, once it is listed
             model_->go(path);
             break;
         case PathKind::file:
@@ -365,7 +367,9 @@ void FileDialog::goToTyped() {
 }
 
 void FileDialog::shown(const QString& folder) {
-    folderField_->setText(LocalPath::shown(folder));
+    // A location being typed as the listing comes (a quick typist, a path pasted at once) stays.
+    if (!(folderField_->hasFocus() && folderField_->isModified()))
+        folderField_->setText(LocalPath::shown(folder));
     upButton_->setEnabled(!enclosing(folder).isEmpty());
     status_->hide();
     // Up from a folder, the folder left is the one picked, as the way back down.

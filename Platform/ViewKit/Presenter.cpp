@@ -85,7 +85,10 @@ QStringList chooseIn(FileDialog::Mode mode, const QString& title, const QString&
     const bool accepted = dialog->exec() == QDialog::Accepted;
     if (!dialog) return {};
     const QStringList chosen = accepted ? dialog->chosen() : QStringList{};
-    if (!dialog->folder().isEmpty()) SettingValue::write(dialogFolderKey, dialog->folder());
+    // A file's path typed from elsewhere leaves the dialog where it was: the next one opens where the file is.
+    const QString leftIn =
+        !chosen.isEmpty() && mode != FileDialog::Mode::openFolder ? QFileInfo(chosen.front()).path() : dialog->folder();
+    if (!leftIn.isEmpty()) SettingValue::write(dialogFolderKey, leftIn);
     rememberFolderOf(chosen);
     // Not through the application object: the quit's own handlers deliver what is posted to it.
     static QObject* const reaper = new QObject;
