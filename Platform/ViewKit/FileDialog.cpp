@@ -346,6 +346,10 @@ void FileDialog::goToTyped() {
             return;
         switch (kind) {
         case PathKind::folder:
+            // A folder typed in a dialog of folders is the one chosen, as in Qt's: a second Return
+            // typed at once would meet a listing still to come.
+            if (mode_ == Mode::openFolder)
+                return finishWith({path});
             folderField_->setModified(false); // the folder's own path, once it is listed
             model_->go(path);
             break;

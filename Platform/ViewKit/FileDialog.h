@@ -9,8 +9,8 @@
 // saves; Backspace in the list and Alt+Up anywhere go to the enclosing folder; Ctrl+Down goes into the
 // folder picked; Ctrl+L goes to the folder field (the location) and Ctrl+H shows or hides the hidden
 // names. Text typed in the list goes on in the location, picking the first row it begins as it goes;
-// there a name or a whole path (~ the home) and Return go to a folder, or open a file (in its folder
-// when saving). Paths are LocalPath's: what the dialog hands back keeps a name's bytes.
+// there a name or a whole path (~ the home) and Return go to a folder (choose it, in a dialog of
+// folders), or open a file (in its folder when saving). Paths are LocalPath's: what the dialog hands back keeps a name's bytes.
 #include <QDialog>
 #include <QString>
 #include <QList>

@@ -3,6 +3,7 @@
 // from the list, a place at the side), and the desktop's own through a portal of the test's on the
 // test's bus (tools/testing/PortalStandIn.h). Each pick reaches the song: a take in song.json.
 #include "DesktopTest.h"
+#include "LoopProbe.h"
 
 #include "RuruvavOzed/Song/AtomicFile.h"
 #include "RuruvavOzed/Song/SongDocument.h"
@@ -12,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fcntl.h>
 #include <fstream>
+#include <unistd.h>
 #include <algorithm>
 #include <functional>
 #include <thread>
@@ -34,13 +37,15 @@ void writeTake(const fs::path& file)
     made.finish();
 }
 
-// A song of no take, and beside it Takes/ with Riff.wav, Lead.wav and a take named in bytes that
+// A song of no take, another (Other Night), and beside them Takes/ with Riff.wav, Lead.wav and a take named in bytes that
 // are not UTF-8.
 fs::path songBesideTakes(const fs::path& folder)
 {
     fs::remove_all(folder);
     SongDocument doc = SongDocument::create(folder / "Short Night.talvek", "Short Night");
     doc.save();
+    SongDocument other = SongDocument::create(folder / "Other Night.talvek", "Other Night");
+    other.save();
     fs::create_directories(folder / "Takes");
     for (const char* name : {"Riff.wav", "Lead.wav", "bad\xff\xfe.wav"})
         writeTake(folder / "Takes" / name);
@@ -137,6 +142,91 @@ TEST_F(FileChooser, TheStudiosOwnDialogTakesATypedPathCtrlLANameNotUtf8AndAPlace
         ASSERT_TRUE(typeText((takes / "Riff.wav").string()));
         ASSERT_TRUE(pressKey("Return"));
     });
+    {
+        SCOPED_TRACE("New Song: a whole path typed as the name, then Return");
+        ASSERT_TRUE(pressKey("ctrl+n"));
+        const auto dialog = watch.waitForMappedWindow("New Song — Oxbane Studio", windowLimit, studio.pidfd());
+        ASSERT_TRUE(dialog) << "the New Song dialog never opened; the studio said:\n" << studio.standardError();
+        ASSERT_TRUE(watch.waitForFocus(*dialog, windowLimit));
+        // Over the name suggested, selected: a whole path, as GTK's name field takes one.
+        ASSERT_TRUE(typeText((folder / "Second Take").string()));
+        ASSERT_TRUE(pressKey("Return"));
+        EXPECT_TRUE(untilInFolder(folder, [&] { return fs::exists(folder / "Second Take.talvek" / "song.json"); }, 20s))
+            << "no song was made; the studio said:\n" << studio.standardError();
+    }
+    {
+        SCOPED_TRACE("Open Song: Ctrl+L, the song's folder and Return");
+        ASSERT_TRUE(pressKey("ctrl+o"));
+        const auto dialog = watch.waitForMappedWindow("Open Song — Oxbane Studio", windowLimit, studio.pidfd());
+        ASSERT_TRUE(dialog) << "the Open Song dialog never opened; the studio said:\n" << studio.standardError();
+        ASSERT_TRUE(watch.waitForFocus(*dialog, windowLimit));
+        ASSERT_TRUE(pressKey("ctrl+l"));
+        ASSERT_TRUE(typeText((folder / "Other Night.talvek").string()));
+        ASSERT_TRUE(pressKey("Return"));
+        ASSERT_TRUE(watch.waitForUnmapped(*dialog, windowLimit)) << "the Open Song dialog stayed";
+    }
+    // Other Night is the song open now, the newest of the recent songs once read: an import lands in it.
+    const std::string other = (folder / "Other Night.talvek").string();
+    ASSERT_TRUE(untilInFolder(studio.settingsFile().parent_path(), [&] {
+        const std::string settings = studio.settings();
+        const size_t at = settings.find("recentSongs=");
+        return at != std::string::npos && settings.compare(at + 12, other.size(), other) == 0;
+    }, 20s)) << "Other Night did not open; the settings say:\n" << studio.settings();
+    importBy(studio, folder / "Other Night.talvek", "an import into the song opened", [&] {
+        ASSERT_NO_FATAL_FAILURE(dialogStands());
+        ASSERT_TRUE(pressKey("ctrl+l"));
+        ASSERT_TRUE(typeText((takes / "Lead.wav").string()));
+        ASSERT_TRUE(pressKey("Return"));
+    });
+    ASSERT_NO_FATAL_FAILURE(expectCleanExit(studio, studio.terminate(windowLimit)));
+}
+
+// The window's longest own wait while each dialog opens and lists a folder of 20,000 takes, typed
+// after Ctrl+L: the listing is the dialog's thread's, never the window's.
+TEST_F(FileChooser, EachDialogListsAFolderOf20000TakesWithoutHoldingTheWindow)
+{
+    const fs::path folder = fs::path(OXB_TEST_TMP) / "file-chooser-many";
+    const fs::path song = songBesideTakes(folder);
+    const fs::path many = folder / "Many";
+    fs::create_directories(many);
+    for (int i = 0; i < 20000; ++i)
+        ::close(::open((many / ("Take " + std::to_string(i) + ".wav")).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
+    std::vector<std::string> environment = sessionEnvironment();
+    environment.push_back("OXBANE_STUDIO_SECTION=tracks");
+    fs::remove_all(fs::path(OXB_TEST_TMP) / "file-chooser-many-home");
+    StudioProcess studio(fs::path(OXB_TEST_TMP) / "file-chooser-many-home", {song.string()}, environment);
+    const auto window = watch.waitForMappedWindow("Oxbane Studio", windowLimit, studio.pidfd());
+    ASSERT_TRUE(window) << "no window titled \"Oxbane Studio\" was mapped; the studio said:\n" << studio.standardError();
+    ASSERT_TRUE(watch.waitForFocus(*window, windowLimit)) << "the main window never had the keyboard";
+    LoopProbe probe(*window, studio.pid());
+    ASSERT_TRUE(probe.connected());
+    struct Dialog {
+        const char* key;
+        const char* title;
+    };
+    for (const Dialog& dialog : {Dialog{"ctrl+i", "Import Audio at Bar 1"}, Dialog{"ctrl+o", "Open Song"},
+                                 Dialog{"ctrl+n", "New Song"}}) {
+        SCOPED_TRACE(dialog.title);
+        std::this_thread::sleep_for(500ms);
+        probe.take();
+        ASSERT_TRUE(pressKey(dialog.key));
+        const auto shown = watch.waitForMappedWindow(std::string(dialog.title) + " — Oxbane Studio", windowLimit, studio.pidfd());
+        ASSERT_TRUE(shown) << "the dialog never opened; the studio said:\n" << studio.standardError();
+        ASSERT_TRUE(watch.waitForFocus(*shown, windowLimit));
+        ASSERT_TRUE(pressKey("ctrl+l"));
+        ASSERT_TRUE(typeText(many.string()));
+        ASSERT_TRUE(pressKey("Return"));
+        std::this_thread::sleep_for(3s); // the listing, 0.2 s here, and the rows drawn
+        const LoopProbe::Waits waits = probe.take();
+        ASSERT_TRUE(pressKey("Escape"));
+        ASSERT_TRUE(watch.waitForUnmapped(*shown, windowLimit)) << "Escape did not close the dialog";
+        std::printf("%s over 20,000 takes: the window's longest wait %lld ms of its own (%lld by the clock), %d pings\n",
+                    dialog.title, static_cast<long long>(waits.longestOwn.count()),
+                    static_cast<long long>(waits.longest.count()), waits.answered);
+        std::fflush(stdout);
+        EXPECT_GT(waits.answered, 0);
+        EXPECT_LE(waits.longestOwn, 200ms) << "the window waited " << waits.longestOwn.count() << " ms of its own";
+    }
     ASSERT_NO_FATAL_FAILURE(expectCleanExit(studio, studio.terminate(windowLimit)));
 }
 
@@ -164,7 +254,17 @@ TEST_F(FileChooser, ThroughThePortalThePickReachesTheSong)
     const auto window = watch.waitForMappedWindow("Oxbane Studio", windowLimit, studio.pidfd());
     ASSERT_TRUE(window) << "no window titled \"Oxbane Studio\" was mapped; the studio said:\n" << studio.standardError();
     ASSERT_TRUE(watch.waitForFocus(*window, windowLimit)) << "the main window never had the keyboard";
+    LoopProbe probe(*window, studio.pid());
+    ASSERT_TRUE(probe.connected());
+    std::this_thread::sleep_for(500ms);
+    probe.take();
     importBy(studio, song, "through the portal", [] {});
+    const LoopProbe::Waits waits = probe.take();
+    std::printf("through the portal: the window's longest wait %lld ms of its own (%lld by the clock), %d pings\n",
+                static_cast<long long>(waits.longestOwn.count()), static_cast<long long>(waits.longest.count()),
+                waits.answered);
+    EXPECT_GT(waits.answered, 0);
+    EXPECT_LE(waits.longestOwn, 200ms);
     const std::string asked = recorded();
     EXPECT_NE(asked.find("\"method\":\"OpenFile\""), std::string::npos) << asked;
     EXPECT_NE(asked.find("\"title\":\"Import Audio at Bar 1\""), std::string::npos) << asked;

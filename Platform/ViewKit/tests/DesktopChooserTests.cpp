@@ -7,6 +7,7 @@
 #include "Platform/ViewKit/LocalPath.h"
 #include "Platform/ViewKit/Presenter.h"
 #include "Platform/ViewKit/tests/EventLoopTurns.h"
+#include "Platform/ViewKit/tests/PrivateSessionBus.h"
 #include "Platform/ViewKit/tests/TestApp.h"
 #include "tools/testing/PortalStandIn.h"
 
@@ -29,34 +30,13 @@ using namespace Platform::ViewKit;
 // Named, not file-local: the tests of this folder are built as one translation unit.
 namespace desktopChooserTests {
 
-// A session bus of the test's own: no service folder, so nothing of the machine's starts on it.
-class PrivateBus {
-public:
-    PrivateBus() {
-        const QString config = folder.filePath(QStringLiteral("bus.conf"));
-        QFile file(config);
-        file.open(QIODevice::WriteOnly);
-        file.write("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
-                   "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">"
-                   "<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen><auth>EXTERNAL</auth>"
-                   "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
-                   "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>");
-        file.close();
-        daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=") + config,
-                                                     QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-        if (daemon.waitForReadyRead(10000))
-            address = QString::fromUtf8(daemon.readLine()).trimmed();
-    }
-    ~PrivateBus() {
-        QDBusConnection::disconnectFromBus(QStringLiteral("stand-in"));
-        daemon.terminate();
-        daemon.waitForFinished(5000);
-    }
-    QDBusConnection connection() const { return QDBusConnection::connectToBus(address, QStringLiteral("stand-in")); }
-
+// The test's own bus, and the stand-in's connection to it.
+struct PrivateBus {
     QTemporaryDir folder{QStringLiteral(OXB_TEST_TMP "/portal-bus-XXXXXX")};
-    QProcess daemon;
-    QString address;
+    Testing::PrivateSessionBus bus{folder.path()};
+    QString address = bus.address();
+    ~PrivateBus() { QDBusConnection::disconnectFromBus(QStringLiteral("stand-in")); }
+    QDBusConnection connection() const { return QDBusConnection::connectToBus(address, QStringLiteral("stand-in")); }
 };
 
 // The portal's filters, a(sa(us)), as "name: pattern pattern; name: pattern".

@@ -268,7 +268,7 @@ TEST(FileDialog, OpenChoosesFilesAndFoldersByMouseAndKeyboard) {
              clickButton(d.acceptButton());
          },
          {QStringLiteral("Riffs")}},
-        {"a folder's path typed in a dialog of folders, after one that is not there",
+        {"a folder's path typed in a dialog of folders, after one that is not there, is the one chosen",
          openSong,
          [&](FileDialog& d) {
              clickOn(d.folderField(), d.folderField()->rect().center());
@@ -281,8 +281,6 @@ TEST(FileDialog, OpenChoosesFilesAndFoldersByMouseAndKeyboard) {
              EXPECT_TRUE(d.isVisible());
              key(Qt::Key_A, Qt::ControlModifier);
              type(QStringLiteral("Riffs"));
-             key(Qt::Key_Return);
-             ASSERT_TRUE(listed(d, songs.at(QStringLiteral("Riffs"))));
              key(Qt::Key_Return);
          },
          {QStringLiteral("Riffs")}},
