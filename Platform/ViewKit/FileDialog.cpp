@@ -225,15 +225,10 @@ void FileDialog::setNameFilters(const QStringList& filters) {
     model_->setPatterns(filters.isEmpty() ? QStringList{} : patternsOf(filters.front()));
 }
 
-void FileDialog::setPlaces(const QList<std::pair<QString, QString>>& places) {
-    QStringList folders;
-    for (const auto& place : places)
-        folders << place.second;
-    keepFolders(folders, this, [this, places](const QStringList& kept) {
+void FileDialog::setPlaces(std::function<QList<std::pair<QString, QString>>()> make) {
+    lookUpPlaces(std::move(make), this, [this](const Places& places) {
         places_->clear();
         for (const auto& [name, path] : places) {
-            if (!kept.contains(path))
-                continue;
             auto* item = new QListWidgetItem(name, places_);
             item->setData(Qt::UserRole, path);
             item->setToolTip(LocalPath::shown(path));

@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QString>
 #include <QList>
+#include <functional>
 #include <QStringList>
 #include <utility>
 
@@ -46,8 +47,9 @@ public:
     void setSuggestedName(const QString& name);
     // "Audio files (*.wav *.aif)", … : the first applies until another is picked.
     void setNameFilters(const QStringList& filters);
-    // The places at the side, by name and folder; those that are not folders are left out.
-    void setPlaces(const QList<std::pair<QString, QString>>& places);
+    // The places at the side, by name and folder, as `make` gives them on the listing thread; those
+    // that are not folders are left out.
+    void setPlaces(std::function<QList<std::pair<QString, QString>>()> make);
     // Starts listing `folder`, or `fallback` when it is not a folder that can be read.
     void start(const QString& folder, const QString& fallback);
 

@@ -210,12 +210,12 @@ void lookUpPath(const QString& path, QObject* context, std::function<void(PathKi
     });
 }
 
-void keepFolders(const QStringList& paths, QObject* context, std::function<void(QStringList)> then) {
-    ListingThread::shared().post([paths, context = QPointer<QObject>(context), then = std::move(then)] {
-        QStringList folders;
-        for (const QString& path : paths)
-            if (kindOf(path) == PathKind::folder)
-                folders << path;
+void lookUpPlaces(std::function<Places()> make, QObject* context, std::function<void(Places)> then) {
+    ListingThread::shared().post([make = std::move(make), context = QPointer<QObject>(context), then = std::move(then)] {
+        Places folders;
+        for (const auto& place : make())
+            if (kindOf(place.second) == PathKind::folder)
+                folders << place;
         answer([context, then, folders] {
             if (context)
                 then(folders);

@@ -7,11 +7,13 @@
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QIcon>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace Platform::ViewKit {
@@ -20,8 +22,10 @@ enum class PathKind { missing, file, folder };
 
 // Asks the listing thread what `path` is; `answer` runs on the window's thread while `context` lives.
 void lookUpPath(const QString& path, QObject* context, std::function<void(PathKind)> answer);
-// Asks it which of `paths` are folders; `answer` gets those, in the same order.
-void keepFolders(const QStringList& paths, QObject* context, std::function<void(QStringList)> answer);
+// Places by name and folder, as `make` gives them on the listing thread (a place's folder may take a
+// look at the disk to find, as the music folder's does); `answer` gets those that are folders.
+using Places = QList<std::pair<QString, QString>>;
+void lookUpPlaces(std::function<Places()> make, QObject* context, std::function<void(Places)> answer);
 
 class FolderModel : public QAbstractTableModel {
     Q_OBJECT

@@ -59,16 +59,18 @@ void rememberFolderOf(const QStringList& chosen) {
     SettingValue::write(recentFoldersKey, recent);
 }
 
-// Home, the music folder the studio keeps its songs in, then the last folders used.
-QList<std::pair<QString, QString>> places() {
-    const QString home = QDir::homePath();
-    QList<std::pair<QString, QString>> list{{QStringLiteral("Home"), home}};
-    const QString music = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
-    if (!music.isEmpty() && music != home) list.push_back({QFileInfo(music).fileName(), music});
-    for (const QString& folder : SettingValue::read(recentFoldersKey).toStringList())
-        if (std::none_of(list.begin(), list.end(), [&](const auto& place) { return place.second == folder; }))
-            list.push_back({LocalPath::shown(QFileInfo(folder).fileName()), folder});
-    return list;
+// Home, the music folder the studio keeps its songs in, then the last folders used; made on the
+// listing thread, as Qt reads the user's folders file again for the music folder at every ask.
+std::function<QList<std::pair<QString, QString>>()> places() {
+    return [home = QDir::homePath(), recent = SettingValue::read(recentFoldersKey).toStringList()] {
+        QList<std::pair<QString, QString>> list{{QStringLiteral("Home"), home}};
+        const QString music = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
+        if (!music.isEmpty() && music != home) list.push_back({QFileInfo(music).fileName(), music});
+        for (const QString& folder : recent)
+            if (std::none_of(list.begin(), list.end(), [&](const auto& place) { return place.second == folder; }))
+                list.push_back({LocalPath::shown(QFileInfo(folder).fileName()), folder});
+        return list;
+    };
 }
 
 // Runs a file dialog over `parent` and gives what was chosen (nothing when cancelled). It starts in
