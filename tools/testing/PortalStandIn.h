@@ -35,6 +35,7 @@ public:
     std::deque<Answer> answers;
     QList<Asked> asked;
     std::function<void(const Asked&)> onAsked;
+    std::function<void(const QString& request)> onClosed;
 
     // Serves the portal on `bus`; false when the name or the object cannot be had.
     bool serve(QDBusConnection bus) {
@@ -60,6 +61,8 @@ public:
         if (message.interface() == QLatin1String("org.freedesktop.portal.Request") &&
             message.member() == QLatin1String("Close")) {
             closed << message.path();
+            if (onClosed)
+                onClosed(message.path());
             connection.send(message.createReply());
             return true;
         }

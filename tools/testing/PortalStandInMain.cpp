@@ -1,7 +1,8 @@
-// oxb_test_portal <record> <uri>...: the tests' portal stand-in (PortalStandIn.h) on the session bus
-// for a run of the studio. Each question it takes answers with the URIs given (a cancel when none)
-// and is written to <record> as one JSON line; a line {"ready":true} first, once the portal's name
-// is had.
+// oxb_test_portal <record> [--silent | <uri>...]: the tests' portal stand-in (PortalStandIn.h) on the
+// session bus for a run of the studio. Each question it takes answers with the URIs given (a cancel
+// when none; never, with --silent, as a chooser the person has not answered yet) and is written to
+// <record> as one JSON line, as is each Close of a request; a line {"ready":true} first, once the
+// portal's name is had.
 #include "tools/testing/PortalStandIn.h"
 
 #include <QCoreApplication>
@@ -26,11 +27,12 @@ int main(int argc, char** argv) {
         record.flush();
     };
     OxbTesting::PortalStandIn portal;
-    const QStringList uris = arguments.mid(2);
+    using Kind = OxbTesting::PortalStandIn::Answer::Kind;
+    const bool silent = arguments.value(2) == QLatin1String("--silent");
+    const QStringList uris = silent ? QStringList{} : arguments.mid(2);
     for (int i = 0; i < 16; ++i)
-        portal.answers.push_back({uris.isEmpty() ? OxbTesting::PortalStandIn::Answer::Kind::cancel
-                                                 : OxbTesting::PortalStandIn::Answer::Kind::pick,
-                                  uris, 300});
+        portal.answers.push_back({silent ? Kind::silent : uris.isEmpty() ? Kind::cancel : Kind::pick, uris, 300});
+    portal.onClosed = [&](const QString& request) { write({{"closed", request}}); };
     portal.onAsked = [&](const OxbTesting::PortalStandIn::Asked& asked) {
         QJsonObject options;
         for (auto it = asked.options.begin(); it != asked.options.end(); ++it) {

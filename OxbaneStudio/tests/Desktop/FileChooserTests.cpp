@@ -274,4 +274,44 @@ TEST_F(FileChooser, ThroughThePortalThePickReachesTheSong)
     portal.waitForFinished(5000);
 }
 
+// The window manager's close of the main window while the desktop's chooser stands over it (the
+// person has not answered it): the studio quits at once and cleanly, and the chooser is closed.
+TEST_F(FileChooser, TheWindowManagersCloseQuitsPastTheDesktopsChooser)
+{
+    const fs::path folder = fs::path(OXB_TEST_TMP) / "file-chooser-portal-quit";
+    const fs::path song = songBesideTakes(folder);
+    const fs::path record = folder / "portal-record";
+    QProcess portal;
+    portal.setProcessChannelMode(QProcess::ForwardedChannels);
+    portal.start(QStringLiteral(OXB_TEST_PORTAL), {QString::fromStdString(record.string()), QStringLiteral("--silent")});
+    const auto recorded = [&] {
+        std::ifstream in(record);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    ASSERT_TRUE(untilInFolder(folder, [&] { return recorded().find("\"ready\"") != std::string::npos; }, 10s))
+        << "the portal stand-in never took its name";
+    std::vector<std::string> environment = sessionEnvironment();
+    environment.push_back("OXBANE_STUDIO_SECTION=tracks");
+    StudioProcess studio(fs::path(OXB_TEST_TMP) / "file-chooser-portal-quit-home", {song.string()}, environment);
+    const auto window = watch.waitForMappedWindow("Oxbane Studio", windowLimit, studio.pidfd());
+    ASSERT_TRUE(window) << "no window titled \"Oxbane Studio\" was mapped; the studio said:\n" << studio.standardError();
+    ASSERT_TRUE(watch.waitForFocus(*window, windowLimit)) << "the main window never had the keyboard";
+    ASSERT_TRUE(pressKey("ctrl+i"));
+    ASSERT_TRUE(untilInFolder(folder, [&] { return recorded().find("\"OpenFile\"") != std::string::npos; }, 10s))
+        << "the studio never asked the portal";
+    const auto asked = std::chrono::steady_clock::now();
+    watch.closeByWindowManager(*window);
+    const int status = studio.waitForEnd(windowLimit);
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked);
+    std::printf("the window manager's close over the desktop's chooser: the studio ended in %lld ms\n",
+                static_cast<long long>(took.count()));
+    ASSERT_NO_FATAL_FAILURE(expectCleanExit(studio, status));
+    EXPECT_LT(took, 5s);
+    EXPECT_EQ(takesIn(song).size(), 0u) << "the quit imported something";
+    EXPECT_TRUE(untilInFolder(folder, [&] { return recorded().find("\"closed\"") != std::string::npos; }, 5s))
+        << "the chooser was left standing:\n" << recorded();
+    portal.terminate();
+    portal.waitForFinished(5000);
+}
+
 } // namespace fileChooserDesktop
