@@ -200,12 +200,16 @@ public:
 
 public slots:
     void response(uint code, const QVariantMap& results) {
+        handle_.clear(); // answered: nothing to close
+        // 1 is the person's cancel; 2 a chooser that could not be shown (a backend that failed),
+        // which the studio's own dialog then stands in for.
+        if (code == 2)
+            return end(Outcome::noPortal);
         if (code == 0) {
             for (const QString& uri : results.value(QStringLiteral("uris")).toStringList())
                 if (const auto path = pathOf(uri))
                     chosen_ << *path;
         }
-        handle_.clear(); // answered: nothing to close
         end(Outcome::answered);
     }
 

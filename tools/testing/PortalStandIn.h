@@ -25,9 +25,10 @@ public:
         QVariantMap options;
     };
     // How the stand-in answers one question: with the URIs picked (response 0), as a cancel
-    // (response 1), or never (it takes the call and stays silent, or does not reply to it at all).
+    // (response 1), as a chooser that could not be shown (response 2), or never (it takes the call and
+    // stays silent, or does not reply to it at all).
     struct Answer {
-        enum class Kind { pick, cancel, silent, noReply } kind = Kind::pick;
+        enum class Kind { pick, cancel, failed, silent, noReply } kind = Kind::pick;
         QStringList uris{};
         int afterMs = 50;
     };
@@ -97,7 +98,8 @@ public:
             QVariantMap results;
             if (answer.kind == Answer::Kind::pick)
                 results.insert(QStringLiteral("uris"), answer.uris);
-            response << uint(answer.kind == Answer::Kind::pick ? 0 : 1) << results;
+            response << uint(answer.kind == Answer::Kind::pick ? 0 : answer.kind == Answer::Kind::cancel ? 1 : 2)
+                     << results;
             QDBusConnection(connection).send(response);
         });
         return true;

@@ -22,6 +22,7 @@
 #include <QUrl>
 #include <fcntl.h>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -180,17 +181,23 @@ TEST(DesktopChooser, WithoutAPortalTheStudiosOwnDialogOpens) {
     ASSERT_FALSE(bus.address.isEmpty()) << "no bus of the test's own";
     QTemporaryDir songs(QStringLiteral(OXB_TEST_TMP "/portal-songs-XXXXXX"));
     OxbTesting::PortalStandIn portal;
+    using Kind = OxbTesting::PortalStandIn::Answer::Kind;
+    bool serving = false;
     struct Case {
         const char* name;
-        bool served;
+        std::optional<Kind> served;
         int atMostMs;
     };
-    for (const Case& c : {Case{"no portal on the bus", false, 1000},
-                          Case{"a portal that never replies", true, DesktopChooser::answerBoundMs + 3000}}) {
+    for (const Case& c : {Case{"no portal on the bus", std::nullopt, 1000},
+                          Case{"a portal that never replies", Kind::noReply, DesktopChooser::answerBoundMs + 3000},
+                          Case{"a portal whose chooser could not be shown", Kind::failed, 1000}}) {
         SCOPED_TRACE(c.name);
+        portal.asked.clear();
+        portal.closed.clear();
         if (c.served) {
-            ASSERT_TRUE(portal.serve(bus.connection()));
-            portal.answers = {{OxbTesting::PortalStandIn::Answer::Kind::noReply}};
+            if (!serving)
+                ASSERT_TRUE(serving = portal.serve(bus.connection()));
+            portal.answers = {{*c.served}};
         }
         bool stood = false;
         QElapsedTimer clock;
@@ -214,11 +221,11 @@ TEST(DesktopChooser, WithoutAPortalTheStudiosOwnDialogOpens) {
                         .isEmpty());
         EXPECT_TRUE(stood) << "the studio's own dialog did not open";
         EXPECT_LE(openedAfter, c.atMostMs);
-        if (c.served) {
+        if (c.served)
             ASSERT_EQ(portal.asked.size(), 1);
+        if (c.served == Kind::noReply)
             EXPECT_TRUE(QTest::qWaitFor([&] { return !portal.closed.isEmpty(); }, 5000))
                 << "the chooser the portal may still put up was not closed";
-        }
         QTest::qWait(20);
     }
 }
