@@ -366,9 +366,13 @@ void FileDialog::goToTyped() {
 }
 
 void FileDialog::shown(const QString& folder) {
-    // A location being typed as the listing comes (a quick typist, a path pasted at once) stays.
-    if (!(folderField_->hasFocus() && folderField_->isModified()))
+    // A location being typed as the listing comes (a quick typist, a path pasted at once) stays; one
+    // not typed in yet (Ctrl+L pressed) stays selected, so that what is typed next replaces it.
+    if (!(folderField_->hasFocus() && folderField_->isModified())) {
         folderField_->setText(LocalPath::shown(folder));
+        if (folderField_->hasFocus())
+            folderField_->selectAll();
+    }
     upButton_->setEnabled(!enclosing(folder).isEmpty());
     status_->hide();
     // Up from a folder, the folder left is the one picked, as the way back down.

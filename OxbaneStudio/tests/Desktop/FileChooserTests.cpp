@@ -68,7 +68,56 @@ std::string joined(const std::vector<std::string>& names)
     return "[" + all + "]";
 }
 
+// The portal stand-in (oxb_test_portal) on the test's session bus, answering with `answer`: the URIs
+// to pick, or --silent; what it was asked is in its record, one JSON line each.
+class PortalProgram {
+public:
+    PortalProgram(const fs::path& folder, const QStringList& answer) : record_(folder / "portal-record")
+    {
+        process_.setProcessChannelMode(QProcess::ForwardedChannels);
+        process_.start(QStringLiteral(OXB_TEST_PORTAL), QStringList{QString::fromStdString(record_.string())} + answer);
+    }
+    ~PortalProgram()
+    {
+        process_.terminate();
+        process_.waitForFinished(5000);
+    }
+    // Waits for the portal's name to be had.
+    bool ready() const
+    {
+        return untilInFolder(record_.parent_path(), [&] { return recorded().find("\"ready\"") != std::string::npos; }, 10s);
+    }
+    std::string recorded() const
+    {
+        std::ifstream in(record_);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+private:
+    fs::path record_;
+    QProcess process_;
+};
+
 struct FileChooser : DesktopTest {
+    std::unique_ptr<StudioProcess> running;
+    xcb_window_t mainWindow = 0;
+
+    // Starts the studio on `song` with a home of its own, made afresh (no dialog before it: the first
+    // opens in the home), and waits for its main window to have the keyboard.
+    void startOn(const fs::path& song, const std::string& home)
+    {
+        std::vector<std::string> environment = sessionEnvironment();
+        environment.push_back("OXBANE_STUDIO_SECTION=tracks");
+        const fs::path folder = fs::path(OXB_TEST_TMP) / home;
+        fs::remove_all(folder);
+        running = std::make_unique<StudioProcess>(folder, std::vector<std::string>{song.string()}, environment);
+        const auto window = watch.waitForMappedWindow("Oxbane Studio", windowLimit, running->pidfd());
+        ASSERT_TRUE(window) << "no window titled \"Oxbane Studio\" was mapped; the studio said:\n"
+                            << running->standardError();
+        mainWindow = *window;
+        ASSERT_TRUE(watch.waitForFocus(mainWindow, windowLimit)) << "the main window never had the keyboard";
+    }
+
     // Imports through the dialog `pick` works, and waits for the song to hold one take more.
     void importBy(StudioProcess& studio, const fs::path& song, const char* how, const std::function<void()>& pick)
     {
@@ -89,14 +138,8 @@ TEST_F(FileChooser, TheStudiosOwnDialogTakesATypedPathCtrlLANameNotUtf8AndAPlace
     const fs::path folder = fs::path(OXB_TEST_TMP) / "file-chooser-own";
     const fs::path song = songBesideTakes(folder);
     const fs::path takes = folder / "Takes";
-    std::vector<std::string> environment = sessionEnvironment();
-    environment.push_back("OXBANE_STUDIO_SECTION=tracks");
-    // A home of no dialog before: the first opens in it, and Takes is no last folder yet.
-    fs::remove_all(fs::path(OXB_TEST_TMP) / "file-chooser-own-home");
-    StudioProcess studio(fs::path(OXB_TEST_TMP) / "file-chooser-own-home", {song.string()}, environment);
-    const auto window = watch.waitForMappedWindow("Oxbane Studio", windowLimit, studio.pidfd());
-    ASSERT_TRUE(window) << "no window titled \"Oxbane Studio\" was mapped; the studio said:\n" << studio.standardError();
-    ASSERT_TRUE(watch.waitForFocus(*window, windowLimit)) << "the main window never had the keyboard";
+    ASSERT_NO_FATAL_FAILURE(startOn(song, "file-chooser-own-home"));
+    StudioProcess& studio = *running;
     const auto dialogStands = [&] {
         const auto dialog = watch.waitForMappedWindow("Import Audio at Bar 1 — Oxbane Studio", windowLimit, studio.pidfd());
         ASSERT_TRUE(dialog) << "the studio's own Import dialog never opened; the studio said:\n" << studio.standardError();
@@ -191,14 +234,9 @@ TEST_F(FileChooser, EachDialogListsAFolderOf20000TakesWithoutHoldingTheWindow)
     fs::create_directories(many);
     for (int i = 0; i < 20000; ++i)
         ::close(::open((many / ("Take " + std::to_string(i) + ".wav")).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
-    std::vector<std::string> environment = sessionEnvironment();
-    environment.push_back("OXBANE_STUDIO_SECTION=tracks");
-    fs::remove_all(fs::path(OXB_TEST_TMP) / "file-chooser-many-home");
-    StudioProcess studio(fs::path(OXB_TEST_TMP) / "file-chooser-many-home", {song.string()}, environment);
-    const auto window = watch.waitForMappedWindow("Oxbane Studio", windowLimit, studio.pidfd());
-    ASSERT_TRUE(window) << "no window titled \"Oxbane Studio\" was mapped; the studio said:\n" << studio.standardError();
-    ASSERT_TRUE(watch.waitForFocus(*window, windowLimit)) << "the main window never had the keyboard";
-    LoopProbe probe(*window, studio.pid());
+    ASSERT_NO_FATAL_FAILURE(startOn(song, "file-chooser-many-home"));
+    StudioProcess& studio = *running;
+    LoopProbe probe(mainWindow, studio.pid());
     ASSERT_TRUE(probe.connected());
     struct Dialog {
         const char* key;
@@ -236,25 +274,12 @@ TEST_F(FileChooser, ThroughThePortalThePickReachesTheSong)
 {
     const fs::path folder = fs::path(OXB_TEST_TMP) / "file-chooser-portal";
     const fs::path song = songBesideTakes(folder);
-    const fs::path record = folder / "portal-record";
-    QProcess portal;
-    portal.setProcessChannelMode(QProcess::ForwardedChannels);
-    portal.start(QStringLiteral(OXB_TEST_PORTAL),
-                 {QString::fromStdString(record.string()),
-                  QStringLiteral("file://") + QString::fromStdString((folder / "Takes" / "Lead.wav").string())});
-    const auto recorded = [&] {
-        std::ifstream in(record);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    };
-    ASSERT_TRUE(untilInFolder(folder, [&] { return recorded().find("\"ready\"") != std::string::npos; }, 10s))
-        << "the portal stand-in never took its name";
-    std::vector<std::string> environment = sessionEnvironment();
-    environment.push_back("OXBANE_STUDIO_SECTION=tracks");
-    StudioProcess studio(fs::path(OXB_TEST_TMP) / "file-chooser-portal-home", {song.string()}, environment);
-    const auto window = watch.waitForMappedWindow("Oxbane Studio", windowLimit, studio.pidfd());
-    ASSERT_TRUE(window) << "no window titled \"Oxbane Studio\" was mapped; the studio said:\n" << studio.standardError();
-    ASSERT_TRUE(watch.waitForFocus(*window, windowLimit)) << "the main window never had the keyboard";
-    LoopProbe probe(*window, studio.pid());
+    PortalProgram portal(folder, {QStringLiteral("file://") + QString::fromStdString((folder / "Takes" / "Lead.wav").string())});
+    ASSERT_TRUE(portal.ready()) << "the portal stand-in never took its name";
+    const auto recorded = [&] { return portal.recorded(); };
+    ASSERT_NO_FATAL_FAILURE(startOn(song, "file-chooser-portal-home"));
+    StudioProcess& studio = *running;
+    LoopProbe probe(mainWindow, studio.pid());
     ASSERT_TRUE(probe.connected());
     std::this_thread::sleep_for(500ms);
     probe.take();
@@ -270,8 +295,6 @@ TEST_F(FileChooser, ThroughThePortalThePickReachesTheSong)
     EXPECT_NE(asked.find("\"title\":\"Import Audio at Bar 1\""), std::string::npos) << asked;
     EXPECT_NE(asked.find("\"multiple\":\"true\""), std::string::npos) << asked;
     ASSERT_NO_FATAL_FAILURE(expectCleanExit(studio, studio.terminate(windowLimit)));
-    portal.terminate();
-    portal.waitForFinished(5000);
 }
 
 // The window manager's close of the main window while the desktop's chooser stands over it (the
@@ -280,27 +303,16 @@ TEST_F(FileChooser, TheWindowManagersCloseQuitsPastTheDesktopsChooser)
 {
     const fs::path folder = fs::path(OXB_TEST_TMP) / "file-chooser-portal-quit";
     const fs::path song = songBesideTakes(folder);
-    const fs::path record = folder / "portal-record";
-    QProcess portal;
-    portal.setProcessChannelMode(QProcess::ForwardedChannels);
-    portal.start(QStringLiteral(OXB_TEST_PORTAL), {QString::fromStdString(record.string()), QStringLiteral("--silent")});
-    const auto recorded = [&] {
-        std::ifstream in(record);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    };
-    ASSERT_TRUE(untilInFolder(folder, [&] { return recorded().find("\"ready\"") != std::string::npos; }, 10s))
-        << "the portal stand-in never took its name";
-    std::vector<std::string> environment = sessionEnvironment();
-    environment.push_back("OXBANE_STUDIO_SECTION=tracks");
-    StudioProcess studio(fs::path(OXB_TEST_TMP) / "file-chooser-portal-quit-home", {song.string()}, environment);
-    const auto window = watch.waitForMappedWindow("Oxbane Studio", windowLimit, studio.pidfd());
-    ASSERT_TRUE(window) << "no window titled \"Oxbane Studio\" was mapped; the studio said:\n" << studio.standardError();
-    ASSERT_TRUE(watch.waitForFocus(*window, windowLimit)) << "the main window never had the keyboard";
+    PortalProgram portal(folder, {QStringLiteral("--silent")});
+    ASSERT_TRUE(portal.ready()) << "the portal stand-in never took its name";
+    const auto recorded = [&] { return portal.recorded(); };
+    ASSERT_NO_FATAL_FAILURE(startOn(song, "file-chooser-portal-quit-home"));
+    StudioProcess& studio = *running;
     ASSERT_TRUE(pressKey("ctrl+i"));
     ASSERT_TRUE(untilInFolder(folder, [&] { return recorded().find("\"OpenFile\"") != std::string::npos; }, 10s))
         << "the studio never asked the portal";
     const auto asked = std::chrono::steady_clock::now();
-    watch.closeByWindowManager(*window);
+    watch.closeByWindowManager(mainWindow);
     const int status = studio.waitForEnd(windowLimit);
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked);
     std::printf("the window manager's close over the desktop's chooser: the studio ended in %lld ms\n",
@@ -310,8 +322,6 @@ TEST_F(FileChooser, TheWindowManagersCloseQuitsPastTheDesktopsChooser)
     EXPECT_EQ(takesIn(song).size(), 0u) << "the quit imported something";
     EXPECT_TRUE(untilInFolder(folder, [&] { return recorded().find("\"closed\"") != std::string::npos; }, 5s))
         << "the chooser was left standing:\n" << recorded();
-    portal.terminate();
-    portal.waitForFinished(5000);
 }
 
 } // namespace fileChooserDesktop
