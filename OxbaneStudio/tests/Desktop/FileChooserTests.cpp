@@ -143,9 +143,9 @@ TEST_F(FileChooser, TheStudiosOwnDialogTakesATypedPathCtrlLANameNotUtf8AndAPlace
     const auto dialogStands = [&] {
         const auto dialog = watch.waitForMappedWindow("Import Audio at Bar 1 — Oxbane Studio", windowLimit, studio.pidfd());
         ASSERT_TRUE(dialog) << "the studio's own Import dialog never opened; the studio said:\n" << studio.standardError();
-        ASSERT_TRUE(watch.waitForFocus(*dialog, windowLimit)) << "the Import dialog never had the keyboard";
-        ScreenBox list;
-        ASSERT_NO_FATAL_FAILURE(findControl(studio, "Files", list));
+        // The list holds the keyboard as the studio sees it: keys before that go to the window behind.
+        ASSERT_TRUE(accessibleFocused(studio.pid(), "Files", std::nullopt, controlLimit))
+            << "the Import dialog's list never had the keyboard; the studio said:\n" << studio.standardError();
     };
     // The outside checks' habit: Ctrl+A over the list, the whole path, Return, typed at once, the
     // folder's listing perhaps still to come.
@@ -202,7 +202,7 @@ TEST_F(FileChooser, TheStudiosOwnDialogTakesATypedPathCtrlLANameNotUtf8AndAPlace
         ASSERT_TRUE(pressKey("ctrl+o"));
         const auto dialog = watch.waitForMappedWindow("Open Song — Oxbane Studio", windowLimit, studio.pidfd());
         ASSERT_TRUE(dialog) << "the Open Song dialog never opened; the studio said:\n" << studio.standardError();
-        ASSERT_TRUE(watch.waitForFocus(*dialog, windowLimit));
+        ASSERT_TRUE(accessibleFocused(studio.pid(), "Folders", std::nullopt, controlLimit));
         ASSERT_TRUE(pressKey("ctrl+l"));
         ASSERT_TRUE(typeText((folder / "Other Night.talvek").string()));
         ASSERT_TRUE(pressKey("Return"));
@@ -241,16 +241,20 @@ TEST_F(FileChooser, EachDialogListsAFolderOf20000TakesWithoutHoldingTheWindow)
     struct Dialog {
         const char* key;
         const char* title;
+        const char* focus; // what holds the keyboard as it opens, where a screen reader finds it
     };
-    for (const Dialog& dialog : {Dialog{"ctrl+i", "Import Audio at Bar 1"}, Dialog{"ctrl+o", "Open Song"},
-                                 Dialog{"ctrl+n", "New Song"}}) {
+    for (const Dialog& dialog : {Dialog{"ctrl+i", "Import Audio at Bar 1", "Files"}, Dialog{"ctrl+o", "Open Song", "Folders"},
+                                 Dialog{"ctrl+n", "New Song", nullptr}}) {
         SCOPED_TRACE(dialog.title);
         std::this_thread::sleep_for(500ms);
         probe.take();
         ASSERT_TRUE(pressKey(dialog.key));
         const auto shown = watch.waitForMappedWindow(std::string(dialog.title) + " — Oxbane Studio", windowLimit, studio.pidfd());
         ASSERT_TRUE(shown) << "the dialog never opened; the studio said:\n" << studio.standardError();
-        ASSERT_TRUE(watch.waitForFocus(*shown, windowLimit));
+        if (dialog.focus)
+            ASSERT_TRUE(accessibleFocused(studio.pid(), dialog.focus, std::nullopt, controlLimit));
+        else
+            ASSERT_TRUE(watch.waitForFocus(*shown, windowLimit));
         ASSERT_TRUE(pressKey("ctrl+l"));
         ASSERT_TRUE(typeText(many.string()));
         ASSERT_TRUE(pressKey("Return"));
