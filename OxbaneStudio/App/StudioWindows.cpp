@@ -13,6 +13,7 @@
 #include "OxbaneStudio/Views/Shell/TextFocus.h"
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
 #include "OxbaneStudio/Model/Zorlo/ZorloConnection.h"
+#include "Platform/ViewKit/LocalPath.h"
 #include "Platform/ViewKit/Presenter.h"
 
 #include <QApplication>
@@ -73,6 +74,12 @@ private:
 };
 
 void besideMain(QWidget* window, OxbaneStudioApp& app) { new Beside(window, app.mainWindow()); }
+
+// A path the panels chose, with the bytes of a name that is not UTF-8 as the disk has them.
+std::filesystem::path localPath(const QString& chosen)
+{
+    return std::filesystem::path(Platform::ViewKit::LocalPath::bytes(chosen).toStdString());
+}
 
 } // namespace
 
@@ -178,7 +185,7 @@ std::optional<std::filesystem::path> savePanel(QWidget* parent, const AppModel::
     const auto chosen = Platform::ViewKit::Presenter::current().savePanel(request);
     if (!chosen)
         return std::nullopt;
-    return std::filesystem::path(chosen->toStdString());
+    return localPath(*chosen);
 }
 
 std::optional<std::filesystem::path> openPanel(QWidget* parent, const AppModel::OpenPanel& panel)
@@ -191,7 +198,7 @@ std::optional<std::filesystem::path> openPanel(QWidget* parent, const AppModel::
     const QStringList chosen = Platform::ViewKit::Presenter::current().openPanel(request);
     if (chosen.isEmpty())
         return std::nullopt;
-    return std::filesystem::path(chosen.front().toStdString());
+    return localPath(chosen.front());
 }
 
 std::vector<std::filesystem::path> openFilesPanel(QWidget* parent, const AppModel::OpenPanel& panel)
@@ -205,7 +212,7 @@ std::vector<std::filesystem::path> openFilesPanel(QWidget* parent, const AppMode
     request.parent = parent;
     std::vector<std::filesystem::path> files;
     for (const QString& path : Platform::ViewKit::Presenter::current().openPanel(request))
-        files.emplace_back(path.toStdString());
+        files.push_back(localPath(path));
     return files;
 }
 

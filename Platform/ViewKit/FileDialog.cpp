@@ -1,6 +1,7 @@
 #include "Platform/ViewKit/FileDialog.h"
 
 #include "Platform/ViewKit/FolderModel.h"
+#include "Platform/ViewKit/LocalPath.h"
 #include "Platform/ViewKit/Symbols.h"
 
 #include <QComboBox>
@@ -13,7 +14,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QTreeView>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -37,7 +40,7 @@ QStringList patternsOf(const QString& filter) {
 }
 
 QString quoted(const QString& name) {
-    return QStringLiteral("\u201C%1\u201D").arg(name);
+    return QStringLiteral("\u201C%1\u201D").arg(LocalPath::shown(name));
 }
 
 QString enclosing(const QString& folder) {
@@ -68,10 +71,28 @@ FileDialog::FileDialog(Mode mode, const QString& title, QWidget* parent)
     folderRow->addWidget(upButton_);
     folderRow->addWidget(folderField_, 1);
 
-    list_ = new QListView;
+    places_ = new QListWidget;
+    places_->setAccessibleName(QStringLiteral("Places"));
+    places_->setFixedWidth(150);
+    places_->hide(); // until its places are known to be folders
+
+    list_ = new QTreeView;
     list_->setModel(model_);
     list_->setAccessibleName(mode == Mode::openFolder ? QStringLiteral("Folders") : QStringLiteral("Files"));
-    list_->setUniformItemSizes(true);
+    list_->setRootIsDecorated(false);
+    list_->setItemsExpandable(false);
+    list_->setUniformRowHeights(true);
+    list_->setAllColumnsShowFocus(true);
+    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Widths of their own, not measured from the rows: measuring reads every row, 20,000 of them in a
+    // big folder, on the window's thread.
+    list_->header()->setStretchLastSection(false);
+    list_->header()->setSectionResizeMode(FolderModel::nameColumn, QHeaderView::Stretch);
+    list_->header()->setSectionResizeMode(FolderModel::sizeColumn, QHeaderView::Fixed);
+    list_->header()->setSectionResizeMode(FolderModel::modifiedColumn, QHeaderView::Fixed);
+    list_->header()->resizeSection(FolderModel::sizeColumn, 80);
+    list_->header()->resizeSection(FolderModel::modifiedColumn, 130);
+    list_->header()->setSectionsClickable(false);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setSelectionMode(mode == Mode::openFiles ? QAbstractItemView::ExtendedSelection
                                                     : QAbstractItemView::SingleSelection);
@@ -111,14 +132,20 @@ FileDialog::FileDialog(Mode mode, const QString& title, QWidget* parent)
     acceptButton_->setAutoDefault(false);
     cancel->setAutoDefault(false);
 
+    auto* listing = new QVBoxLayout;
+    listing->addLayout(folderRow);
+    listing->addWidget(list_, 1);
+    auto* sides = new QHBoxLayout;
+    sides->addWidget(places_);
+    sides->addLayout(listing, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(message_);
-    layout->addLayout(folderRow);
-    layout->addWidget(list_, 1);
+    layout->addLayout(sides, 1);
     layout->addWidget(status_);
     layout->addLayout(fields);
     layout->addWidget(buttons_);
 
+    setTabOrder(places_, upButton_);
     setTabOrder(upButton_, folderField_);
     setTabOrder(folderField_, list_);
     setTabOrder(list_, nameField_);
@@ -130,12 +157,23 @@ FileDialog::FileDialog(Mode mode, const QString& title, QWidget* parent)
             &FileDialog::goUp);
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Down), this), &QShortcut::activated, this,
             &FileDialog::enterPicked);
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), this), &QShortcut::activated, this, [this] {
+        folderField_->setFocus(Qt::ShortcutFocusReason);
+        folderField_->selectAll();
+    });
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_H), this), &QShortcut::activated, this,
+            [this] { model_->setShowHidden(!model_->showsHidden()); });
+    connect(places_, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem* item) { model_->go(item->data(Qt::UserRole).toString()); });
+    connect(places_, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { model_->go(item->data(Qt::UserRole).toString()); });
     folderField_->installEventFilter(this);
+    connect(folderField_, &QLineEdit::textEdited, this, &FileDialog::typeAhead);
     connect(list_, &QListView::doubleClicked, this, &FileDialog::activated);
     connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        const QModelIndexList picked = list_->selectionModel()->selectedIndexes();
+        const QModelIndexList picked = list_->selectionModel()->selectedRows();
         if (mode_ == Mode::save && picked.size() == 1 && !model_->isFolder(picked.front()))
-            nameField_->setText(model_->data(picked.front(), Qt::DisplayRole).toString());
+            nameField_->setText(QFileInfo(model_->path(picked.front())).fileName());
         updateAcceptButton();
     });
     connect(model_, &QAbstractItemModel::modelReset, this, &FileDialog::updateAcceptButton);
@@ -187,6 +225,18 @@ void FileDialog::setNameFilters(const QStringList& filters) {
     model_->setPatterns(filters.isEmpty() ? QStringList{} : patternsOf(filters.front()));
 }
 
+void FileDialog::setPlaces(std::function<QList<std::pair<QString, QString>>()> make) {
+    lookUpPlaces(std::move(make), this, [this](const Places& places) {
+        places_->clear();
+        for (const auto& [name, path] : places) {
+            auto* item = new QListWidgetItem(name, places_);
+            item->setData(Qt::UserRole, path);
+            item->setToolTip(LocalPath::shown(path));
+        }
+        places_->setVisible(places_->count() > 0);
+    });
+}
+
 void FileDialog::start(const QString& folder, const QString& fallback) {
     model_->go(QDir::cleanPath(folder), fallback);
 }
@@ -202,7 +252,7 @@ bool FileDialog::eventFilter(QObject* watched, QEvent* event) {
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
     if (watched == folderField_ && enter && key->modifiers() == Qt::NoModifier) {
         // The folder shown already: Return is the dialog's, as in any other field.
-        if (absolute(folderField_->text().trimmed()) == folder())
+        if (typedPath() == folder())
             accept();
         else
             goToTyped();
@@ -222,6 +272,17 @@ bool FileDialog::eventFilter(QObject* watched, QEvent* event) {
             goUp();
             return true;
         }
+    }
+    // Text typed in the list starts the location, as GTK's does: a whole path can be typed from
+    // there, and a name still picks its row as it is typed.
+    const bool typing = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
+                        !key->text().isEmpty() && key->text().front().isPrint() && key->text() != QLatin1String(" ");
+    if (watched == list_ && typing) {
+        folderField_->setFocus(Qt::OtherFocusReason);
+        folderField_->setText(key->text());
+        folderField_->setModified(true);
+        typeAhead(folderField_->text());
+        return true;
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -244,17 +305,47 @@ void FileDialog::goUp() {
     model_->go(up);
 }
 
+void FileDialog::typeAhead(const QString& typed) {
+    if (typed.isEmpty() || typed.contains(u'/') || typed.startsWith(u'~'))
+        return;
+    const QModelIndexList found = model_->match(model_->index(0, FolderModel::nameColumn), Qt::DisplayRole,
+                                                typed, 1, Qt::MatchStartsWith);
+    if (found.isEmpty())
+        return;
+    list_->setCurrentIndex(found.front());
+    list_->scrollTo(found.front());
+}
+
+// The location typed, as a path: the folder shown when it still says that folder (whose name may
+// hold a byte shown as the replacement mark), and a name as its row has it.
+QString FileDialog::typedPath() const {
+    const QString typed = folderField_->text().trimmed();
+    if (typed.isEmpty())
+        return {};
+    if (typed == LocalPath::shown(folder()))
+        return folder();
+    const QModelIndex row = model_->find(typed);
+    if (row.isValid())
+        return model_->path(row);
+    return absolute(typed);
+}
+
 void FileDialog::goToTyped() {
     const QString typed = folderField_->text().trimmed();
     if (typed.isEmpty())
         return;
-    const QString path = absolute(typed);
+    const QString path = typedPath();
     const unsigned asked = ++lookUp_;
     lookUpPath(path, this, [this, asked, path, typed](PathKind kind) {
         if (asked != lookUp_ || !isVisible())
             return;
         switch (kind) {
         case PathKind::folder:
+            // A folder typed in a dialog of folders is the one chosen, as in Qt's: a second Return
+            // typed at once would meet a listing still to come.
+            if (mode_ == Mode::openFolder)
+                return finishWith({path});
+            folderField_->setModified(false); // the folder's own path, once it is listed
             model_->go(path);
             break;
         case PathKind::file:
@@ -275,7 +366,13 @@ void FileDialog::goToTyped() {
 }
 
 void FileDialog::shown(const QString& folder) {
-    folderField_->setText(folder);
+    // A location being typed as the listing comes (a quick typist, a path pasted at once) stays; one
+    // not typed in yet (Ctrl+L pressed) stays selected, so that what is typed next replaces it.
+    if (!(folderField_->hasFocus() && folderField_->isModified())) {
+        folderField_->setText(LocalPath::shown(folder));
+        if (folderField_->hasFocus())
+            folderField_->selectAll();
+    }
     upButton_->setEnabled(!enclosing(folder).isEmpty());
     status_->hide();
     // Up from a folder, the folder left is the one picked, as the way back down.
@@ -317,7 +414,7 @@ void FileDialog::accept() {
         return;
     }
     case Mode::openFolder: {
-        const QModelIndexList picked = list_->selectionModel()->selectedIndexes();
+        const QModelIndexList picked = list_->selectionModel()->selectedRows();
         finishWith({picked.isEmpty() ? folder() : model_->path(picked.front())});
         return;
     }
@@ -381,13 +478,13 @@ void FileDialog::say(const QString& text) {
 QString FileDialog::absolute(const QString& typed) const {
     if (typed == QLatin1String("~") || typed.startsWith(QLatin1String("~/")))
         return QDir::cleanPath(QDir::homePath() + typed.mid(1));
-    if (QDir::isAbsolutePath(typed))
+    if (typed.startsWith(u'/'))
         return QDir::cleanPath(typed);
     return QDir::cleanPath(folder() + u'/' + typed);
 }
 
 QStringList FileDialog::pickedFiles() const {
-    QModelIndexList picked = list_->selectionModel()->selectedIndexes();
+    QModelIndexList picked = list_->selectionModel()->selectedRows();
     std::sort(picked.begin(), picked.end(),
               [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
     QStringList files;
@@ -401,7 +498,7 @@ void FileDialog::updateAcceptButton() {
     switch (mode_) {
     case Mode::openFile:
     case Mode::openFiles:
-        acceptButton_->setEnabled(!list_->selectionModel()->selectedIndexes().isEmpty());
+        acceptButton_->setEnabled(!list_->selectionModel()->selectedRows().isEmpty());
         break;
     case Mode::openFolder:
         acceptButton_->setEnabled(!folder().isEmpty());

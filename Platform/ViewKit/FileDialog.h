@@ -4,19 +4,26 @@
 // made on the listing thread (FolderModel), so that on a busy disk the window goes on while the
 // dialog waits for its answer.
 //
-// Keys: Tab goes round the folder field, the list, the name field, the file types and the buttons;
-// Return opens (a file or folders picked, a path typed) or saves; Backspace in the list and Alt+Up
-// anywhere go to the enclosing folder; Ctrl+Down goes into the folder picked; a path typed into the
-// folder field and Return go there (or, a file, open it).
+// Keys, as in Qt's and GTK's dialogs: Tab goes round the places, the folder field, the list, the name
+// field, the file types and the buttons; Return opens (a file or folders picked, a path typed) or
+// saves; Backspace in the list and Alt+Up anywhere go to the enclosing folder; Ctrl+Down goes into the
+// folder picked; Ctrl+L goes to the folder field (the location) and Ctrl+H shows or hides the hidden
+// names. Text typed in the list goes on in the location, picking the first row it begins as it goes;
+// there a name or a whole path (~ the home) and Return go to a folder (choose it, in a dialog of
+// folders), or open a file (in its folder when saving). Paths are LocalPath's: what the dialog hands back keeps a name's bytes.
 #include <QDialog>
 #include <QString>
+#include <QList>
+#include <functional>
 #include <QStringList>
+#include <utility>
 
 class QComboBox;
 class QDialogButtonBox;
 class QLabel;
 class QLineEdit;
-class QListView;
+class QListWidget;
+class QTreeView;
 class QPushButton;
 class QToolButton;
 
@@ -40,6 +47,9 @@ public:
     void setSuggestedName(const QString& name);
     // "Audio files (*.wav *.aif)", … : the first applies until another is picked.
     void setNameFilters(const QStringList& filters);
+    // The places at the side, by name and folder, as `make` gives them on the listing thread; those
+    // that are not folders are left out.
+    void setPlaces(std::function<QList<std::pair<QString, QString>>()> make);
     // Starts listing `folder`, or `fallback` when it is not a folder that can be read.
     void start(const QString& folder, const QString& fallback);
 
@@ -50,7 +60,8 @@ public:
 
     // The parts, by what they are (tests and the accessibility tree find them by name too).
     QLineEdit* folderField() const { return folderField_; }
-    QListView* list() const { return list_; }
+    QTreeView* list() const { return list_; }
+    QListWidget* places() const { return places_; }
     QLineEdit* nameField() const { return nameField_; }
     QPushButton* acceptButton() const { return acceptButton_; }
 
@@ -61,6 +72,8 @@ protected:
 private:
     void goUp();
     void goToTyped();
+    void typeAhead(const QString& typed);
+    QString typedPath() const;
     void shown(const QString& folder);
     void activated(const QModelIndex& index);
     void enterPicked();
@@ -77,7 +90,8 @@ private:
     QLabel* message_;
     QToolButton* upButton_;
     QLineEdit* folderField_;
-    QListView* list_;
+    QListWidget* places_;
+    QTreeView* list_;
     QLabel* status_;
     QLabel* nameLabel_;
     QLineEdit* nameField_;

@@ -1,11 +1,13 @@
 #include "Platform/ViewKit/FolderModel.h"
 
+#include "Platform/ViewKit/LocalPath.h"
 #include "Platform/ViewKit/Symbols.h"
 
 #include <QCollator>
 #include <QCoreApplication>
-#include <QDirIterator>
-#include <QFileInfo>
+#include <QDateTime>
+#include <QDir>
+#include <QLocale>
 #include <QPointer>
 #include <QRegularExpression>
 #include <chrono>
@@ -13,8 +15,12 @@
 #include <deque>
 #include <mutex>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <pthread.h>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace Platform::ViewKit {
 
@@ -94,9 +100,12 @@ template <class F> void answer(F&& f) {
     QMetaObject::invokeMethod(&answers(), std::forward<F>(f), Qt::QueuedConnection);
 }
 
+// By the path's own bytes: Qt's own look (QFileInfo) would read a name that is not UTF-8 as another.
 PathKind kindOf(const QString& path) {
-    const QFileInfo info(path);
-    return !info.exists() ? PathKind::missing : info.isDir() ? PathKind::folder : PathKind::file;
+    struct stat info {};
+    if (::stat(LocalPath::bytes(path).constData(), &info) != 0)
+        return PathKind::missing;
+    return S_ISDIR(info.st_mode) ? PathKind::folder : PathKind::file;
 }
 
 // Names in the order a person sorts them: a run of digits by its value ("Take 2" before "Take 10"),
@@ -147,29 +156,44 @@ int countingOrder(const QString& a, const QString& b)
 }
 
 // The folder's entries, folders first and each group in the order a person sorts names (numbers by
-// value, case aside); hidden ones left out. None when it is not a folder that can be read, or when a
+// value, case aside), each with its size and date written out here, off the window's thread. The
+// names come from the listing as bytes (Qt's own listing leaves out a name that is not UTF-8), and
+// a link is shown as what it leads to. None when it is not a folder that can be read, or when a
 // newer request came meanwhile.
 std::optional<std::vector<FolderModel::Entry>> listingOf(const QString& folder, unsigned request,
                                                          const std::atomic<unsigned>& newest) {
-    const QFileInfo info(folder);
-    if (!info.isDir() || !info.isReadable())
+    DIR* const listing = ::opendir(LocalPath::bytes(folder).constData());
+    if (!listing)
         return std::nullopt;
+    const int at = ::dirfd(listing);
+    const QLocale locale;
     std::vector<FolderModel::Entry> entries;
-    // The kind comes with each name from the listing itself; only a symbolic link is looked at.
-    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
-    while (it.hasNext()) {
-        if (newest.load() != request)
+    while (const dirent* found = ::readdir(listing)) {
+        if (newest.load() != request) {
+            ::closedir(listing);
             return std::nullopt;
-        it.next();
-        const QFileInfo entry = it.fileInfo();
-        if (entry.fileName().startsWith(u'.'))
+        }
+        const QByteArray raw(found->d_name);
+        if (raw == "." || raw == "..")
             continue;
-        entries.push_back({entry.fileName(), entry.isDir()});
+        struct stat info {};
+        if (::fstatat(at, found->d_name, &info, 0) != 0 && ::fstatat(at, found->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+            continue; // gone since the listing named it
+        FolderModel::Entry entry;
+        entry.name = LocalPath::fromBytes(raw);
+        entry.shown = LocalPath::shown(entry.name);
+        entry.folder = S_ISDIR(info.st_mode);
+        if (!entry.folder)
+            entry.size = locale.formattedDataSize(qint64(info.st_size), 1, QLocale::DataSizeSIFormat);
+        entry.modified = locale.toString(
+            QDateTime::fromSecsSinceEpoch(qint64(info.st_mtim.tv_sec)), QLocale::ShortFormat);
+        entries.push_back(std::move(entry));
     }
+    ::closedir(listing);
     std::sort(entries.begin(), entries.end(), [](const FolderModel::Entry& a, const FolderModel::Entry& b) {
         if (a.folder != b.folder)
             return a.folder;
-        return countingOrder(a.name, b.name) < 0;
+        return countingOrder(a.shown, b.shown) < 0;
     });
     return entries;
 }
@@ -186,8 +210,21 @@ void lookUpPath(const QString& path, QObject* context, std::function<void(PathKi
     });
 }
 
+void lookUpPlaces(std::function<Places()> make, QObject* context, std::function<void(Places)> then) {
+    ListingThread::shared().post([make = std::move(make), context = QPointer<QObject>(context), then = std::move(then)] {
+        Places folders;
+        for (const auto& place : make())
+            if (kindOf(place.second) == PathKind::folder)
+                folders << place;
+        answer([context, then, folders] {
+            if (context)
+                then(folders);
+        });
+    });
+}
+
 FolderModel::FolderModel(QObject* parent)
-    : QAbstractListModel(parent), newest_(std::make_shared<std::atomic<unsigned>>(0)) {
+    : QAbstractTableModel(parent), newest_(std::make_shared<std::atomic<unsigned>>(0)) {
     answers(); // made on the window's thread, before any answer needs it
     setSymbolColor(Qt::black);
 }
@@ -207,6 +244,11 @@ void FolderModel::setPatterns(const QStringList& patterns) {
     filter();
 }
 
+void FolderModel::setShowHidden(bool show) {
+    showHidden_ = show;
+    filter();
+}
+
 void FolderModel::setSymbolColor(const QColor& color) {
     if (color == symbolColor_)
         return;
@@ -215,7 +257,7 @@ void FolderModel::setSymbolColor(const QColor& color) {
     folderIcon_ = QIcon(Symbols::pixmap(QStringLiteral("folder"), 16, color, 2.0));
     fileIcon_ = QIcon(Symbols::pixmap(QStringLiteral("doc"), 16, color, 2.0));
     if (!rows_.empty())
-        emit dataChanged(index(0), index(int(rows_.size()) - 1), {Qt::DecorationRole});
+        emit dataChanged(index(0, nameColumn), index(int(rows_.size()) - 1, nameColumn), {Qt::DecorationRole});
 }
 
 void FolderModel::go(const QString& folder, const QString& fallback) {
@@ -259,11 +301,13 @@ void FolderModel::filter() {
                              QRegularExpression::CaseInsensitiveOption);
     std::vector<const Entry*> rows;
     for (const Entry& entry : all_) {
+        if (!showHidden_ && entry.name.startsWith(u'.'))
+            continue;
         bool shown = entry.folder;
         if (!entry.folder && !foldersOnly_)
             shown = matches.empty() ||
                     std::any_of(matches.begin(), matches.end(),
-                                [&](const QRegularExpression& m) { return m.match(entry.name).hasMatch(); });
+                                [&](const QRegularExpression& m) { return m.match(entry.shown).hasMatch(); });
         if (shown)
             rows.push_back(&entry);
     }
@@ -288,7 +332,7 @@ QString FolderModel::path(const QModelIndex& index) const {
 QModelIndex FolderModel::find(const QString& name) const {
     for (size_t row = 0; row < rows_.size(); ++row)
         if (rows_[row]->name == name)
-            return index(int(row));
+            return index(int(row), nameColumn);
     return {};
 }
 
@@ -296,16 +340,42 @@ int FolderModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(rows_.size());
 }
 
+int FolderModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : columns;
+}
+
 QVariant FolderModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= int(rows_.size()))
         return {};
     const Entry& entry = *rows_[size_t(index.row())];
-    switch (role) {
-    case Qt::DisplayRole:
-    case Qt::AccessibleTextRole:
-        return entry.name;
-    case Qt::DecorationRole:
-        return entry.folder ? folderIcon_ : fileIcon_;
+    switch (index.column()) {
+    case nameColumn:
+        if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+            return entry.shown;
+        if (role == Qt::DecorationRole)
+            return entry.folder ? folderIcon_ : fileIcon_;
+        return {};
+    case sizeColumn:
+        if (role == Qt::TextAlignmentRole)
+            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        return role == Qt::DisplayRole || role == Qt::AccessibleTextRole ? QVariant(entry.size) : QVariant();
+    case modifiedColumn:
+        return role == Qt::DisplayRole || role == Qt::AccessibleTextRole ? QVariant(entry.modified) : QVariant();
+    default:
+        return {};
+    }
+}
+
+QVariant FolderModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    switch (section) {
+    case nameColumn:
+        return QStringLiteral("Name");
+    case sizeColumn:
+        return QStringLiteral("Size");
+    case modifiedColumn:
+        return QStringLiteral("Modified");
     default:
         return {};
     }

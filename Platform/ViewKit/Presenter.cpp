@@ -2,7 +2,9 @@
 #include "Platform/ViewKit/ScriptedPresenter.h"
 #include "Platform/Process/UserEnvironment.h"
 #include "Platform/ViewKit/SettingValue.h"
+#include "Platform/ViewKit/DesktopChooser.h"
 #include "Platform/ViewKit/FileDialog.h"
+#include "Platform/ViewKit/LocalPath.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -15,6 +17,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
 
@@ -34,8 +37,41 @@ void appearOver(QWidget& dialog, QWidget* parent) {
     if (parent) dialog.setPalette(parent->palette());
 }
 
-// The folder the last file dialog was left in, where the next starts unless its caller names one.
+// The folder the last file dialog was left in, where the next starts unless its caller names one,
+// and the last folders a file was chosen in, newest first, the places the studio's own dialog offers.
 const QString dialogFolderKey = QStringLiteral("fileDialogFolder");
+const QString recentFoldersKey = QStringLiteral("fileDialogRecentFolders");
+constexpr int recentFolders = 5;
+
+QString startIn(const QString& directory) {
+    const QString last = SettingValue::read(dialogFolderKey).toString();
+    return !directory.isEmpty() ? directory : !last.isEmpty() ? last : QDir::homePath();
+}
+
+// Where the files chosen lie (the folder itself, for a folder chosen), kept as the last folders used.
+void rememberFolderOf(const QStringList& chosen) {
+    if (chosen.isEmpty()) return;
+    const QString folder = QFileInfo(chosen.front()).path();
+    QStringList recent = SettingValue::read(recentFoldersKey).toStringList();
+    recent.removeAll(folder);
+    recent.prepend(folder);
+    while (recent.size() > recentFolders) recent.removeLast();
+    SettingValue::write(recentFoldersKey, recent);
+}
+
+// Home, the music folder the studio keeps its songs in, then the last folders used; made on the
+// listing thread, as Qt reads the user's folders file again for the music folder at every ask.
+std::function<QList<std::pair<QString, QString>>()> places() {
+    return [home = QDir::homePath(), recent = SettingValue::read(recentFoldersKey).toStringList()] {
+        QList<std::pair<QString, QString>> list{{QStringLiteral("Home"), home}};
+        const QString music = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
+        if (!music.isEmpty() && music != home) list.push_back({QFileInfo(music).fileName(), music});
+        for (const QString& folder : recent)
+            if (std::none_of(list.begin(), list.end(), [&](const auto& place) { return place.second == folder; }))
+                list.push_back({LocalPath::shown(QFileInfo(folder).fileName()), folder});
+        return list;
+    };
+}
 
 // Runs a file dialog over `parent` and gives what was chosen (nothing when cancelled). It starts in
 // `directory`, else where the last one was left, else the home folder, the one it falls back to
@@ -46,16 +82,34 @@ QStringList chooseIn(FileDialog::Mode mode, const QString& title, const QString&
     QPointer<FileDialog> dialog = new FileDialog(mode, title, parent);
     appearOver(*dialog, parent);
     setUp(*dialog);
-    const QString last = SettingValue::read(dialogFolderKey).toString();
-    const QString home = QDir::homePath();
-    dialog->start(!directory.isEmpty() ? directory : !last.isEmpty() ? last : home, home);
+    dialog->setPlaces(places());
+    dialog->start(startIn(directory), QDir::homePath());
     const bool accepted = dialog->exec() == QDialog::Accepted;
     if (!dialog) return {};
     const QStringList chosen = accepted ? dialog->chosen() : QStringList{};
-    if (!dialog->folder().isEmpty()) SettingValue::write(dialogFolderKey, dialog->folder());
+    // A file's path typed from elsewhere leaves the dialog where it was: the next one opens where the file is.
+    const QString leftIn =
+        !chosen.isEmpty() && mode != FileDialog::Mode::openFolder ? QFileInfo(chosen.front()).path() : dialog->folder();
+    if (!leftIn.isEmpty()) SettingValue::write(dialogFolderKey, leftIn);
+    rememberFolderOf(chosen);
     // Not through the application object: the quit's own handlers deliver what is posted to it.
     static QObject* const reaper = new QObject;
     QTimer::singleShot(0, reaper, [dialog] { delete dialog.data(); });
+    return chosen;
+}
+
+// Asks the desktop's chooser; nothing when no portal answered.
+std::optional<QStringList> chooseOnDesktop(const QString& portalBus, DesktopChooser::Question question) {
+    const QDBusConnection bus =
+        portalBus.isEmpty() ? QDBusConnection::sessionBus()
+                            : QDBusConnection::connectToBus(portalBus, QStringLiteral("oxb-portal-") + portalBus);
+    question.folder = startIn(question.folder);
+    auto chosen = DesktopChooser::ask(question, bus);
+    if (chosen && !chosen->isEmpty()) {
+        const bool folders = question.kind == DesktopChooser::Question::Kind::openFolder;
+        SettingValue::write(dialogFolderKey, folders ? chosen->front() : QFileInfo(chosen->front()).path());
+        rememberFolderOf(*chosen);
+    }
     return chosen;
 }
 
@@ -95,10 +149,23 @@ AlertAnswer WidgetPresenter::alert(const AlertRequest& request) {
     return box.clickedButton() == first ? AlertAnswer::first : AlertAnswer::second;
 }
 
+WidgetPresenter::WidgetPresenter(Choosers choosers, QString portalBus)
+    : choosers_(choosers), portalBus_(std::move(portalBus)) {}
+
 QStringList WidgetPresenter::openPanel(const OpenPanelRequest& request) {
     const auto mode = request.directories ? FileDialog::Mode::openFolder
                       : request.multiple  ? FileDialog::Mode::openFiles
                                           : FileDialog::Mode::openFile;
+    if (choosers_ == Choosers::desktopFirst) {
+        using Kind = DesktopChooser::Question::Kind;
+        const Kind kind = request.directories ? Kind::openFolder : request.multiple ? Kind::openFiles : Kind::openFile;
+        if (auto chosen = chooseOnDesktop(portalBus_, {.kind = kind,
+                                                       .title = request.title,
+                                                       .nameFilters = request.directories ? QStringList{} : request.nameFilters,
+                                                       .folder = request.directory,
+                                                       .parent = request.parent}))
+            return *chosen;
+    }
     return chooseIn(mode, request.title, request.directory, request.parent, [&](FileDialog& dialog) {
         dialog.setMessage(request.message);
         if (!request.directories) dialog.setNameFilters(request.nameFilters);
@@ -106,6 +173,18 @@ QStringList WidgetPresenter::openPanel(const OpenPanelRequest& request) {
 }
 
 std::optional<QString> WidgetPresenter::savePanel(const SavePanelRequest& request) {
+    if (choosers_ == Choosers::desktopFirst) {
+        if (auto chosen = chooseOnDesktop(portalBus_, {.kind = DesktopChooser::Question::Kind::save,
+                                                       .title = request.title,
+                                                       .acceptLabel = request.prompt,
+                                                       .nameFilters = request.nameFilters,
+                                                       .folder = request.directory,
+                                                       .suggestedName = request.suggestedName,
+                                                       .parent = request.parent})) {
+            if (chosen->isEmpty()) return std::nullopt;
+            return chosen->constFirst();
+        }
+    }
     const QStringList chosen =
         chooseIn(FileDialog::Mode::save, request.title, request.directory, request.parent, [&](FileDialog& dialog) {
             dialog.setAcceptLabel(request.prompt);

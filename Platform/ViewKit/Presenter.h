@@ -75,15 +75,28 @@ public:
     static std::shared_ptr<Presenter> install(std::shared_ptr<Presenter> presenter);
 };
 
-// The real presenter: QMessageBox, the studio's FileDialog and QInputDialog, run modally on the main thread.
+// The real presenter: QMessageBox and QInputDialog, run modally on the main thread; for the file
+// panels the desktop's own chooser where its portal answers, else the studio's FileDialog. Paths
+// chosen are LocalPath's: LocalPath::bytes gives what to open.
 class WidgetPresenter final : public Presenter {
 public:
+    enum class Choosers {
+        desktopFirst, // the desktop's where a portal answers, else the studio's own
+        ownOnly,      // the studio's own dialog
+    };
+    // The portal is asked on the session bus, or on the bus at `portalBus` (an address) when given.
+    explicit WidgetPresenter(Choosers choosers = Choosers::desktopFirst, QString portalBus = {});
+
     AlertAnswer alert(const AlertRequest& request) override;
     QStringList openPanel(const OpenPanelRequest& request) override;
     std::optional<QString> savePanel(const SavePanelRequest& request) override;
     std::optional<QString> prompt(const PromptRequest& request) override;
     void reveal(const QString& path) override;
     void open(const QString& path) override;
+
+private:
+    Choosers choosers_;
+    QString portalBus_;
 };
 
 }  // namespace Platform::ViewKit

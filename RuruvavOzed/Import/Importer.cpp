@@ -6,6 +6,7 @@
 
 #include "Platform/DSP/RateConverter.h"
 
+#include <QString>
 #include <sndfile.h>
 
 #include <algorithm>
@@ -349,7 +350,10 @@ std::vector<Take> importFile(const fs::path& file, SongDocument& into, const Wat
     std::vector<Take> added;
     try {
         fs::create_directories(folder);
-        const std::string base = file.stem().string();
+        // The track is named as the person read the file's name: a name whose bytes are not UTF-8
+        // (a file from another system) with the replacement mark, so that song.json stays UTF-8
+        // and opens again.
+        const std::string base = QString::fromUtf8(file.stem().string()).toStdString();
         std::vector<std::string> takeNames;
         std::vector<std::unique_ptr<WAVWriter>> writers;
         for (int c = 0; c < takes; ++c) {

@@ -242,7 +242,8 @@ TEST_F(Composer, ThinkSurvivesARestart)
 // The attach panel is a window of its own: it wears the appearance of the window it comes from.
 TEST_F(Composer, TheAttachPanelWearsTheComposersAppearance)
 {
-    Platform::ViewKit::ScopedPresenter scoped(std::make_shared<Platform::ViewKit::WidgetPresenter>());
+    Platform::ViewKit::ScopedPresenter scoped(std::make_shared<Platform::ViewKit::WidgetPresenter>(
+        Platform::ViewKit::WidgetPresenter::Choosers::ownOnly));
     show();
     for (const bool dark : {false, true}) {
         SCOPED_TRACE(dark ? "dark" : "light");

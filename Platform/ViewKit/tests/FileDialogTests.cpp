@@ -2,6 +2,7 @@
 // uses them: clicks where the rows and buttons are, keys to the dialog's focus widget.
 #include "Platform/Settings/SettingsStore.h"
 #include "Platform/ViewKit/FileDialog.h"
+#include "Platform/ViewKit/LocalPath.h"
 #include "Platform/ViewKit/Presenter.h"
 #include "Platform/ViewKit/tests/AppearanceGrab.h"
 #include "Platform/ViewKit/tests/EventLoopTurns.h"
@@ -10,11 +11,16 @@
 
 #include <QAbstractItemModel>
 #include <QComboBox>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QLocale>
+#include <QHeaderView>
+#include <QListWidget>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
+#include <QTreeView>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -22,7 +28,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <fcntl.h>
 #include <functional>
+#include <unistd.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -260,7 +268,7 @@ TEST(FileDialog, OpenChoosesFilesAndFoldersByMouseAndKeyboard) {
              clickButton(d.acceptButton());
          },
          {QStringLiteral("Riffs")}},
-        {"a folder's path typed in a dialog of folders, after one that is not there",
+        {"a folder's path typed in a dialog of folders, after one that is not there, is the one chosen",
          openSong,
          [&](FileDialog& d) {
              clickOn(d.folderField(), d.folderField()->rect().center());
@@ -274,8 +282,6 @@ TEST(FileDialog, OpenChoosesFilesAndFoldersByMouseAndKeyboard) {
              key(Qt::Key_A, Qt::ControlModifier);
              type(QStringLiteral("Riffs"));
              key(Qt::Key_Return);
-             ASSERT_TRUE(listed(d, songs.at(QStringLiteral("Riffs"))));
-             key(Qt::Key_Return);
          },
          {QStringLiteral("Riffs")}},
     };
@@ -288,7 +294,7 @@ TEST(FileDialog, OpenChoosesFilesAndFoldersByMouseAndKeyboard) {
         QStringList expected;
         for (const QString& relative : c.chosen)
             expected << songs.at(relative);
-        WidgetPresenter presenter;
+        WidgetPresenter presenter{WidgetPresenter::Choosers::ownOnly};
         EXPECT_EQ(presenter.openPanel(request).join(u'|').toStdString(), expected.join(u'|').toStdString());
         QTest::qWait(20); // the turn in which the dialog goes
     }
@@ -421,7 +427,7 @@ TEST(FileDialog, SaveTakesANameAndAsksBeforeReplacingAFile) {
         SavePanelRequest request = newSong;
         request.directory = songs.root;
         whenADialogStands(c.steps);
-        WidgetPresenter presenter;
+        WidgetPresenter presenter{WidgetPresenter::Choosers::ownOnly};
         const auto chosen = presenter.savePanel(request);
         EXPECT_EQ(chosen.value_or(QStringLiteral("(none)")).toStdString(),
                   c.chosen ? songs.at(*c.chosen).toStdString() : std::string("(none)"));
@@ -441,7 +447,7 @@ TEST(FileDialog, TabGoesRoundThePartsInOrderAndEachIsNamed) {
     Songs songs;
     whenADialogStands([](FileDialog&) {
         QStringList visited;
-        for (int i = 0; i < 7; ++i) {
+        for (int i = 0; i < 8; ++i) {
             QWidget* focus = QApplication::focusWidget();
             visited << (focus ? (focus->accessibleName().isEmpty() ? focus->objectName()
                                                                    : focus->accessibleName())
@@ -450,16 +456,201 @@ TEST(FileDialog, TabGoesRoundThePartsInOrderAndEachIsNamed) {
                 visited.back() = button->text();
             key(Qt::Key_Tab);
         }
-        EXPECT_EQ(visited.join(u'|').toStdString(), "Save As|Show|Save|Cancel|Enclosing Folder|Folder|Files");
+        EXPECT_EQ(visited.join(u'|').toStdString(), "Save As|Show|Save|Cancel|Places|Enclosing Folder|Folder|Files");
         key(Qt::Key_Escape);
     });
-    WidgetPresenter presenter;
+    WidgetPresenter presenter{WidgetPresenter::Choosers::ownOnly};
     EXPECT_FALSE(presenter
                      .savePanel({.title = QStringLiteral("Export CSV"),
                                  .suggestedName = QStringLiteral("Sheet.csv"),
                                  .nameFilters = {QStringLiteral("CSV files (*.csv)")},
                                  .directory = songs.at(QStringLiteral("Riffs"))})
                      .has_value());
+}
+
+// A take whose name is not UTF-8, as a file system of another locale or a copy from elsewhere leaves it.
+const QByteArray notUtf8Name("bad\xff\xfe.wav");
+const QString notUtf8Shown = QStringLiteral("bad\uFFFD\uFFFD.wav");
+
+QByteArray makeNotUtf8Take(const QString& folder) {
+    const QByteArray path = QFile::encodeName(folder) + '/' + notUtf8Name;
+    ::close(::open(path.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
+    return path;
+}
+
+// A click on the place named `name` at the dialog's side; false when there is none.
+bool clickPlace(FileDialog& dialog, const QString& name) {
+    const QList<QListWidgetItem*> found = dialog.places()->findItems(name, Qt::MatchExactly);
+    if (found.isEmpty() || !dialog.places()->isVisible())
+        return false;
+    clickOn(dialog.places()->viewport(), dialog.places()->visualItemRect(found.front()).center());
+    return true;
+}
+
+// The habits of Qt's and GTK's dialogs: a name or whole path typed (into the list or after Ctrl+L)
+// and Return picks it, ~ the home; Ctrl+H shows the hidden names; a name that is not UTF-8 is listed
+// with the replacement mark and picked with its bytes; the places at the side; sizes and dates.
+TEST(FileDialog, TypedPathsPlacesHiddenNamesAndNamesNotUtf8) {
+    testApp();
+    Songs songs;
+    ASSERT_TRUE(songs.folder.isValid());
+    const QByteArray notUtf8 = makeNotUtf8Take(songs.root);
+    {
+        QFile sized(songs.at(QStringLiteral("Take 2.wav")));
+        ASSERT_TRUE(sized.open(QIODevice::WriteOnly));
+        sized.write(QByteArray(1500, 'x'));
+        sized.close();
+        ASSERT_TRUE(sized.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(sized.setFileTime(QDateTime(QDate(2026, 3, 4), QTime(17, 5)), QFileDevice::FileModificationTime));
+    }
+    struct Case {
+        const char* name;
+        QString home; // relative to Songs/
+        std::function<void(FileDialog&)> steps;
+        QByteArray chosen; // relative to Songs/
+    };
+    const Case cases[] = {
+        {"Ctrl+A in the list, a whole path typed and Return",
+         {},
+         [&](FileDialog& d) {
+             ASSERT_EQ(QApplication::focusWidget(), d.list());
+             key(Qt::Key_A, Qt::ControlModifier);
+             type(songs.at(QStringLiteral("Riffs/Riff.wav")));
+             EXPECT_EQ(QApplication::focusWidget(), d.folderField()) << "the keys did not go to the location";
+             key(Qt::Key_Return);
+         },
+         "Riffs/Riff.wav"},
+        {"a name typed in the list picks its row as it goes, and Return",
+         {},
+         [&](FileDialog& d) {
+             type(QStringLiteral("Take 1"));
+             EXPECT_EQ(d.list()->currentIndex().data().toString().toStdString(), "Take 10.wav");
+             type(QStringLiteral("0.wav"));
+             key(Qt::Key_Return);
+         },
+         "Take 10.wav"},
+        {"Ctrl+L and a path from the home",
+         QStringLiteral("Riffs"),
+         [&](FileDialog& d) {
+             key(Qt::Key_L, Qt::ControlModifier);
+             ASSERT_EQ(QApplication::focusWidget(), d.folderField());
+             EXPECT_EQ(d.folderField()->selectedText().toStdString(), songs.root.toStdString());
+             type(QStringLiteral("~/Lead.WAV"));
+             key(Qt::Key_Return);
+         },
+         "Riffs/Lead.WAV"},
+        {"Ctrl+H shows the hidden take, and hides it again",
+         {},
+         [&](FileDialog& d) {
+             EXPECT_FALSE(rows(d).contains(QStringLiteral(".scratch.wav")));
+             key(Qt::Key_H, Qt::ControlModifier);
+             EXPECT_TRUE(rows(d).contains(QStringLiteral(".scratch.wav")));
+             key(Qt::Key_H, Qt::ControlModifier);
+             EXPECT_FALSE(rows(d).contains(QStringLiteral(".scratch.wav")));
+             key(Qt::Key_H, Qt::ControlModifier);
+             ASSERT_TRUE(clickRow(d, QStringLiteral(".scratch.wav")));
+             key(Qt::Key_Return);
+         },
+         ".scratch.wav"},
+        {"a name that is not UTF-8, shown with the mark and picked",
+         {},
+         [&](FileDialog& d) {
+             ASSERT_TRUE(clickRow(d, notUtf8Shown)) << rows(d).join(u'|').toStdString();
+             key(Qt::Key_Return);
+         },
+         notUtf8Name},
+        {"the home among the places, the last folder used beside it",
+         QStringLiteral("Riffs"),
+         [&](FileDialog& d) {
+             ASSERT_TRUE(QTest::qWaitFor([&] { return d.places()->isVisible(); }, waitMs));
+             // Files were chosen in Songs by the cases before: it is a place too (Riffs, also
+             // used, is the home here, and a place once).
+             QStringList names;
+             for (int row = 0; row < d.places()->count(); ++row)
+                 names << d.places()->item(row)->text();
+             EXPECT_TRUE(names.filter(QStringLiteral("Riffs")).isEmpty()) << names.join(u'|').toStdString();
+             const QList<QListWidgetItem*> used = d.places()->findItems(QStringLiteral("Songs"), Qt::MatchExactly);
+             ASSERT_EQ(used.size(), 1);
+             EXPECT_EQ(used.front()->data(Qt::UserRole).toString().toStdString(), songs.root.toStdString());
+             ASSERT_TRUE(clickPlace(d, QStringLiteral("Home")));
+             ASSERT_TRUE(listed(d, songs.at(QStringLiteral("Riffs"))));
+             ASSERT_TRUE(clickRow(d, QStringLiteral("Riff.wav")));
+             key(Qt::Key_Return);
+         },
+         "Riffs/Riff.wav"},
+        {"sizes and dates beside the names",
+         {},
+         [&](FileDialog& d) {
+             const QAbstractItemModel* model = d.list()->model();
+             EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString().toStdString(), "Size");
+             EXPECT_EQ(model->headerData(2, Qt::Horizontal).toString().toStdString(), "Modified");
+             const QModelIndexList found =
+                 model->match(model->index(0, 0), Qt::DisplayRole, QStringLiteral("Take 2.wav"), 1, Qt::MatchExactly);
+             ASSERT_EQ(found.size(), 1);
+             EXPECT_EQ(found.front().siblingAtColumn(1).data().toString().toStdString(), "1.5 kB");
+             EXPECT_EQ(found.front().siblingAtColumn(2).data().toString().toStdString(),
+                       QLocale().toString(QDateTime(QDate(2026, 3, 4), QTime(17, 5)), QLocale::ShortFormat).toStdString());
+             EXPECT_EQ(model->match(model->index(0, 0), Qt::DisplayRole, QStringLiteral("Riffs"), 1, Qt::MatchExactly)
+                           .front().siblingAtColumn(1).data().toString().toStdString(),
+                       "")
+                 << "a folder has no size";
+             // Each column in view.
+             EXPECT_GT(d.list()->header()->sectionSize(2), 60);
+             key(Qt::Key_Escape);
+         },
+         {}},
+    };
+    const QByteArray home = qgetenv("HOME");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.home.isNull())
+            qputenv("HOME", QFile::encodeName(songs.at(c.home)));
+        whenADialogStands(c.steps);
+        WidgetPresenter presenter{WidgetPresenter::Choosers::ownOnly};
+        const QStringList chosen = presenter.openPanel(
+            {.title = QStringLiteral("Import Audio at Bar 1"), .multiple = true, .nameFilters = audioFilters,
+             .directory = songs.root});
+        qputenv("HOME", home);
+        QList<QByteArray> bytes;
+        for (const QString& path : chosen)
+            bytes << LocalPath::bytes(path);
+        EXPECT_EQ(bytes, c.chosen.isEmpty() ? QList<QByteArray>{}
+                                            : QList<QByteArray>{QFile::encodeName(songs.root) + '/' + c.chosen});
+        for (const QByteArray& path : bytes)
+            EXPECT_EQ(::access(path.constData(), F_OK), 0) << "what was chosen does not open: " << path.toStdString();
+        QTest::qWait(20);
+    }
+    ::unlink(notUtf8.constData()); // Qt's own removal of the folder does not see it
+}
+
+// The window's longest own wait while the dialog opens on a folder of 20,000 takes and lists them.
+TEST(FileDialog, AFolderOf20000TakesListsWithoutHoldingTheWindow) {
+    testApp();
+    QTemporaryDir folder(QStringLiteral(OXB_TEST_TMP "/file-dialog-many-XXXXXX"));
+    ASSERT_TRUE(folder.isValid());
+    constexpr int takes = 20000;
+    for (int i = 0; i < takes; ++i)
+        ::close(::open(QFile::encodeName(folder.filePath(QStringLiteral("Take %1.wav").arg(i))).constData(),
+                       O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
+    std::optional<Testing::EventLoopTurns> turns;
+    QElapsedTimer clock;
+    qint64 listedAfter = -1;
+    double longest = 0;
+    whenADialogStands([&](FileDialog& d) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return d.list()->model()->rowCount() == takes; }, 30000));
+        listedAfter = clock.elapsed();
+        QTest::qWait(100); // the rows drawn
+        longest = turns->longestHeld().held;
+        key(Qt::Key_Escape);
+    });
+    WidgetPresenter presenter{WidgetPresenter::Choosers::ownOnly};
+    turns.emplace();
+    clock.start();
+    presenter.openPanel({.title = QStringLiteral("Import Audio at Bar 1"), .multiple = true,
+                         .nameFilters = audioFilters, .directory = folder.path()});
+    std::printf("20,000 takes listed in %lld ms; the window's longest own wait %.1f ms\n",
+                static_cast<long long>(listedAfter), longest);
+    EXPECT_LT(longest, 16.0) << "the window was held " << longest << " ms";
 }
 
 // The dialog wears the palette of the window it is opened over: a dark one as the studio's dark
@@ -481,11 +672,13 @@ void wearScheme(QWidget& view, Scheme scheme) {
 TEST(FileDialog, PicturesInBothAppearances) {
     testApp();
     Songs songs;
-    WidgetPresenter presenter;
+    const QByteArray notUtf8 = makeNotUtf8Take(songs.root);
+    WidgetPresenter presenter{WidgetPresenter::Choosers::ownOnly};
     struct Picture {
         const char* state;
         std::function<void()> open; // opens the dialog through the presenter
         const char* picked;         // the row picked before the pictures, if any
+        std::function<void(FileDialog&)> before = {};
     };
     const Picture pictures[] = {
         {"import",
@@ -496,6 +689,21 @@ TEST(FileDialog, PicturesInBothAppearances) {
                                   .directory = songs.root});
          },
          "Take 2.wav"},
+        // Ctrl+H on, the name that is not UTF-8 listed with its mark, the places at the side and a
+        // name typed into the list going on in the location.
+        {"import-location",
+         [&] {
+             presenter.openPanel({.title = QStringLiteral("Import Audio at Bar 1"),
+                                  .multiple = true,
+                                  .nameFilters = audioFilters,
+                                  .directory = songs.root});
+         },
+         nullptr,
+         [](FileDialog& d) {
+             ASSERT_TRUE(QTest::qWaitFor([&] { return d.places()->isVisible(); }, waitMs));
+             key(Qt::Key_H, Qt::ControlModifier);
+             type(QStringLiteral("Take 1"));
+         }},
         {"open-song",
          [&] {
              presenter.openPanel({.title = QStringLiteral("Open Song"),
@@ -519,6 +727,8 @@ TEST(FileDialog, PicturesInBothAppearances) {
         whenADialogStands([&](FileDialog& d) {
             if (picture.picked)
                 ASSERT_TRUE(clickRow(d, QString::fromUtf8(picture.picked)));
+            if (picture.before)
+                ASSERT_NO_FATAL_FAILURE(picture.before(d));
             Testing::grabBothAppearances(d, "file-dialog", picture.state, wearScheme);
             // The folder symbol drawn in the dark palette's ink, not the light one's.
             wearScheme(d, Scheme::dark);
@@ -536,6 +746,7 @@ TEST(FileDialog, PicturesInBothAppearances) {
         picture.open();
         QTest::qWait(20);
     }
+    ::unlink(notUtf8.constData());
 }
 
 // The paths of the main thread's file calls under `folder`, from the preloaded disk's record.
@@ -591,7 +802,7 @@ TEST(FileDialog, OnASlowDiskTheWindowLooksAtNoFileAndTheLastFolderOutlivesThePro
     const QString parent = QFileInfo(songsFolder).path();
     const QString calls = parent + QStringLiteral("/main-thread-files");
     const QString syncs = parent + QStringLiteral("/main-thread-syncs");
-    WidgetPresenter presenter;
+    WidgetPresenter presenter{WidgetPresenter::Choosers::ownOnly};
     QFile::remove(syncs);
     QFile::remove(calls);
     Testing::EventLoopTurns turns;

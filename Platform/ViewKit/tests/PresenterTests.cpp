@@ -1,6 +1,7 @@
 #include "Platform/ViewKit/Presenter.h"
 #include "Platform/ViewKit/ScriptedPresenter.h"
 #include "Platform/ViewKit/tests/EventLoopTurns.h"
+#include "Platform/ViewKit/tests/PrivateSessionBus.h"
 #include "Platform/ViewKit/tests/TestApp.h"
 
 #include <QDBusConnection>
@@ -55,41 +56,6 @@ TEST(Presenter, ScriptedPresenterAnswersInOrderThenCancels) {
 
 // --- Show in the file manager, against a file manager of the test's own on a private bus ---
 
-// A session bus of the test's own: a dbus-daemon it starts, its configuration in `folder`, gone with
-// it. It starts no service of the machine's when a name is asked for: a file manager installed here
-// plays no part.
-class PrivateSessionBus {
-public:
-    explicit PrivateSessionBus(const QString& folder) {
-        QFile config(folder + QStringLiteral("/bus.conf"));
-        if (!config.open(QIODevice::WriteOnly)) return;
-        // The session bus's own policy, without its service folders.
-        config.write(QStringLiteral("<busconfig><type>session</type><listen>unix:tmpdir=%1</listen><auth>EXTERNAL</auth>"
-                                    "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
-                                    "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n")
-                         .arg(QDir::tempPath())
-                         .toUtf8());
-        config.close();
-        daemon_.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=") + config.fileName(),
-                                                     QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-        if (!daemon_.waitForStarted(-1)) return;
-        while (!daemon_.canReadLine() && daemon_.waitForReadyRead(-1)) {
-        }
-        address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
-    }
-    ~PrivateSessionBus() {
-        daemon_.terminate();
-        daemon_.waitForFinished(-1);
-    }
-    PrivateSessionBus(const PrivateSessionBus&) = delete;
-    PrivateSessionBus& operator=(const PrivateSessionBus&) = delete;
-    QString address() const { return address_; }
-
-private:
-    QProcess daemon_;
-    QString address_;
-};
-
 enum class Answer { atOnce, afterThreeSeconds, never };
 
 // The file manager's interface, answering ShowItems as told, on a thread and a connection of its own.
@@ -128,7 +94,7 @@ TEST(Reveal, TheWindowGoesOnWhileTheFileManagerTakesItsTimeAndTheFolderOpensOnce
     testApp();
     QTemporaryDir folder(QStringLiteral(OXB_TEST_TMP "/reveal-XXXXXX"));
     ASSERT_TRUE(folder.isValid());
-    PrivateSessionBus bus(folder.path());
+    Testing::PrivateSessionBus bus(folder.path());
     ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
     // Before the first use of the session bus in this program.
     qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());

@@ -174,6 +174,17 @@ TEST(Importer, NamesTracksAndFiles)
     TestFiles::save(doc.audioURL() / "T07-bass-import2.wav", {1, 2, 3});
     EXPECT_EQ(Importer::importFile(mono, doc).at(0).file, "T07-bass-import3.wav");
     EXPECT_EQ(TestFiles::bytes(doc.audioURL() / "T07-bass-import.wav"), (std::vector<uint8_t>{1, 2, 3}));
+
+    // A file named in bytes that are not UTF-8 (from another system): its track as the name reads,
+    // with the replacement mark, and the song saved opens again.
+    const fs::path named = mono.parent_path() / "bad\xff\xfe.wav";
+    fs::copy_file(mono, named, fs::copy_options::overwrite_existing);
+    const auto odd = Importer::importFile(named, doc);
+    ASSERT_EQ(odd.size(), 1u);
+    EXPECT_EQ(doc.song.track(odd[0].track)->name, "bad\uFFFD\uFFFD");
+    EXPECT_EQ(odd[0].file, "T08-bad-import.wav");
+    doc.save();
+    EXPECT_EQ(SongDocument::open(doc.url).song.track(odd[0].track)->name, "bad\uFFFD\uFFFD");
 }
 
 TEST(Importer, RefusalsChangeNothing)

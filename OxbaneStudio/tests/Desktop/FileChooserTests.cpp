@@ -1,0 +1,331 @@
+// The Import dialog as a person uses it on a desktop: the studio's own where no portal answers (a
+// whole path typed over Ctrl+A and Return, Ctrl+L and a path, a take whose name is not UTF-8 picked
+// from the list, a place at the side), and the desktop's own through a portal of the test's on the
+// test's bus (tools/testing/PortalStandIn.h). Each pick reaches the song: a take in song.json.
+#include "DesktopTest.h"
+#include "LoopProbe.h"
+
+#include "RuruvavOzed/Song/AtomicFile.h"
+#include "RuruvavOzed/Song/SongDocument.h"
+#include "RuruvavOzed/Song/WAVWriter.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <fstream>
+#include <unistd.h>
+#include <algorithm>
+#include <functional>
+#include <thread>
+
+using namespace OxbaneStudioDesktop;
+using namespace RuruvavOzed;
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// Named, not file-local: the desktop tests are built as one translation unit.
+namespace fileChooserDesktop {
+
+constexpr int takeRate = 48000;
+
+void writeTake(const fs::path& file)
+{
+    WAVWriter made(file, takeRate, 1, 0, std::nullopt, "");
+    made.append(std::vector<float>(takeRate / 2, 0.1f));
+    made.finish();
+}
+
+// A song of no take, another (Other Night), and beside them Takes/ with Riff.wav, Lead.wav and a take named in bytes that
+// are not UTF-8.
+fs::path songBesideTakes(const fs::path& folder)
+{
+    fs::remove_all(folder);
+    SongDocument doc = SongDocument::create(folder / "Short Night.talvek", "Short Night");
+    doc.save();
+    SongDocument other = SongDocument::create(folder / "Other Night.talvek", "Other Night");
+    other.save();
+    fs::create_directories(folder / "Takes");
+    for (const char* name : {"Riff.wav", "Lead.wav", "bad\xff\xfe.wav"})
+        writeTake(folder / "Takes" / name);
+    return doc.url;
+}
+
+std::vector<std::string> takesIn(const fs::path& song)
+{
+    std::vector<std::string> files;
+    for (const Take& take : Song::decode(AtomicFile::read(song / "song.json")).takes)
+        files.push_back(take.file);
+    return files;
+}
+
+std::string joined(const std::vector<std::string>& names)
+{
+    std::string all;
+    for (const std::string& name : names)
+        all += (all.empty() ? "" : ", ") + name;
+    return "[" + all + "]";
+}
+
+// The portal stand-in (oxb_test_portal) on the test's session bus, answering with `answer`: the URIs
+// to pick, or --silent; what it was asked is in its record, one JSON line each.
+class PortalProgram {
+public:
+    PortalProgram(const fs::path& folder, const QStringList& answer) : record_(folder / "portal-record")
+    {
+        process_.setProcessChannelMode(QProcess::ForwardedChannels);
+        process_.start(QStringLiteral(OXB_TEST_PORTAL), QStringList{QString::fromStdString(record_.string())} + answer);
+    }
+    ~PortalProgram()
+    {
+        process_.terminate();
+        process_.waitForFinished(5000);
+    }
+    // Waits for the portal's name to be had.
+    bool ready() const
+    {
+        return untilInFolder(record_.parent_path(), [&] { return recorded().find("\"ready\"") != std::string::npos; }, 10s);
+    }
+    std::string recorded() const
+    {
+        std::ifstream in(record_);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+private:
+    fs::path record_;
+    QProcess process_;
+};
+
+struct FileChooser : DesktopTest {
+    std::unique_ptr<StudioProcess> running;
+    xcb_window_t mainWindow = 0;
+
+    // Starts the studio on `song` with a home of its own, made afresh (no dialog before it: the first
+    // opens in the home), and waits for its main window to have the keyboard.
+    void startOn(const fs::path& song, const std::string& home)
+    {
+        std::vector<std::string> environment = sessionEnvironment();
+        environment.push_back("OXBANE_STUDIO_SECTION=tracks");
+        const fs::path folder = fs::path(OXB_TEST_TMP) / home;
+        fs::remove_all(folder);
+        running = std::make_unique<StudioProcess>(folder, std::vector<std::string>{song.string()}, environment);
+        const auto window = watch.waitForMappedWindow("Oxbane Studio", windowLimit, running->pidfd());
+        ASSERT_TRUE(window) << "no window titled \"Oxbane Studio\" was mapped; the studio said:\n"
+                            << running->standardError();
+        mainWindow = *window;
+        ASSERT_TRUE(watch.waitForFocus(mainWindow, windowLimit)) << "the main window never had the keyboard";
+    }
+
+    // Imports through the dialog `pick` works, and waits for the song to hold one take more.
+    void importBy(StudioProcess& studio, const fs::path& song, const char* how, const std::function<void()>& pick)
+    {
+        SCOPED_TRACE(how);
+        const std::vector<std::string> before = takesIn(song);
+        ASSERT_TRUE(pressKey("ctrl+i"));
+        ASSERT_NO_FATAL_FAILURE(pick());
+        EXPECT_TRUE(untilInFolder(song, [&] { return takesIn(song).size() > before.size(); }, 20s))
+            << "nothing was imported; the studio said:\n" << studio.standardError();
+        std::printf("%s: takes in song.json before %s, after %s\n", how, joined(before).c_str(),
+                    joined(takesIn(song)).c_str());
+        std::fflush(stdout);
+    }
+};
+
+TEST_F(FileChooser, TheStudiosOwnDialogTakesATypedPathCtrlLANameNotUtf8AndAPlace)
+{
+    const fs::path folder = fs::path(OXB_TEST_TMP) / "file-chooser-own";
+    const fs::path song = songBesideTakes(folder);
+    const fs::path takes = folder / "Takes";
+    ASSERT_NO_FATAL_FAILURE(startOn(song, "file-chooser-own-home"));
+    StudioProcess& studio = *running;
+    const auto dialogStands = [&] {
+        const auto dialog = watch.waitForMappedWindow("Import Audio at Bar 1 — Oxbane Studio", windowLimit, studio.pidfd());
+        ASSERT_TRUE(dialog) << "the studio's own Import dialog never opened; the studio said:\n" << studio.standardError();
+        // The list holds the keyboard as the studio sees it: keys before that go to the window behind.
+        ASSERT_TRUE(accessibleFocused(studio.pid(), "Files", std::nullopt, controlLimit))
+            << "the Import dialog's list never had the keyboard; the studio said:\n" << studio.standardError();
+    };
+    // The outside checks' habit: Ctrl+A over the list, the whole path, Return, typed at once, the
+    // folder's listing perhaps still to come.
+    importBy(studio, song, "a whole path typed over the list and Return", [&] {
+        ASSERT_NO_FATAL_FAILURE(dialogStands());
+        ASSERT_TRUE(pressKey("ctrl+a"));
+        ASSERT_TRUE(typeText((takes / "Riff.wav").string()));
+        ASSERT_TRUE(pressKey("Return"));
+    });
+    importBy(studio, song, "Ctrl+L, a path and Return", [&] {
+        ASSERT_NO_FATAL_FAILURE(dialogStands());
+        ASSERT_TRUE(pressKey("ctrl+l"));
+        ASSERT_TRUE(typeText((takes / "Lead.wav").string()));
+        ASSERT_TRUE(pressKey("Return"));
+    });
+    // The dialog now opens in Takes, the last folder used.
+    importBy(studio, song, "the take named not in UTF-8, clicked and Return", [&] {
+        ASSERT_NO_FATAL_FAILURE(dialogStands());
+        ScreenBox row;
+        ASSERT_NO_FATAL_FAILURE(findControl(studio, "bad\uFFFD\uFFFD.wav", row));
+        ASSERT_TRUE(clickAt(row.centreX(), row.centreY()));
+        ASSERT_TRUE(pressKey("Return"));
+    });
+    // Its track is named as the dialog showed it, and song.json, read above, stays UTF-8.
+    const Song saved = Song::decode(AtomicFile::read(song / "song.json"));
+    EXPECT_TRUE(std::any_of(saved.tracks.begin(), saved.tracks.end(),
+                            [](const Track& track) { return track.name == "bad\uFFFD\uFFFD"; }));
+    importBy(studio, song, "Home among the places, then a path from it", [&] {
+        ASSERT_NO_FATAL_FAILURE(dialogStands());
+        ScreenBox home;
+        ASSERT_NO_FATAL_FAILURE(findControl(studio, "Home", home));
+        ASSERT_TRUE(clickAt(home.centreX(), home.centreY()));
+        ScreenBox list;
+        ASSERT_NO_FATAL_FAILURE(findControl(studio, "Files", list));
+        ASSERT_TRUE(clickAt(list.centreX(), list.centreY()));
+        ASSERT_TRUE(pressKey("ctrl+l"));
+        ASSERT_TRUE(typeText((takes / "Riff.wav").string()));
+        ASSERT_TRUE(pressKey("Return"));
+    });
+    {
+        SCOPED_TRACE("New Song: a whole path typed as the name, then Return");
+        ASSERT_TRUE(pressKey("ctrl+n"));
+        const auto dialog = watch.waitForMappedWindow("New Song — Oxbane Studio", windowLimit, studio.pidfd());
+        ASSERT_TRUE(dialog) << "the New Song dialog never opened; the studio said:\n" << studio.standardError();
+        ASSERT_TRUE(watch.waitForFocus(*dialog, windowLimit));
+        // Over the name suggested, selected: a whole path, as GTK's name field takes one.
+        ASSERT_TRUE(typeText((folder / "Second Take").string()));
+        ASSERT_TRUE(pressKey("Return"));
+        EXPECT_TRUE(untilInFolder(folder, [&] { return fs::exists(folder / "Second Take.talvek" / "song.json"); }, 20s))
+            << "no song was made; the studio said:\n" << studio.standardError();
+    }
+    {
+        SCOPED_TRACE("Open Song: Ctrl+L, the song's folder and Return");
+        ASSERT_TRUE(pressKey("ctrl+o"));
+        const auto dialog = watch.waitForMappedWindow("Open Song — Oxbane Studio", windowLimit, studio.pidfd());
+        ASSERT_TRUE(dialog) << "the Open Song dialog never opened; the studio said:\n" << studio.standardError();
+        ASSERT_TRUE(accessibleFocused(studio.pid(), "Folders", std::nullopt, controlLimit));
+        ASSERT_TRUE(pressKey("ctrl+l"));
+        ASSERT_TRUE(typeText((folder / "Other Night.talvek").string()));
+        ASSERT_TRUE(pressKey("Return"));
+        ASSERT_TRUE(watch.waitForUnmapped(*dialog, windowLimit)) << "the Open Song dialog stayed";
+    }
+    // Other Night is the song open now, the newest of the recent songs once read: an import lands in it.
+    const std::string other = (folder / "Other Night.talvek").string();
+    ASSERT_TRUE(untilInFolder(studio.settingsFile().parent_path(), [&] {
+        const std::string settings = studio.settings();
+        const size_t at = settings.find("recentSongs=");
+        return at != std::string::npos && settings.compare(at + 12, other.size(), other) == 0;
+    }, 20s)) << "Other Night did not open; the settings say:\n" << studio.settings();
+    importBy(studio, folder / "Other Night.talvek", "an import into the song opened", [&] {
+        ASSERT_NO_FATAL_FAILURE(dialogStands());
+        ASSERT_TRUE(pressKey("ctrl+l"));
+        ASSERT_TRUE(typeText((takes / "Lead.wav").string()));
+        ASSERT_TRUE(pressKey("Return"));
+    });
+    ASSERT_NO_FATAL_FAILURE(expectCleanExit(studio, studio.terminate(windowLimit)));
+}
+
+// The window's longest own wait while each dialog opens and lists a folder of 20,000 takes, typed
+// after Ctrl+L: the listing is the dialog's thread's, never the window's.
+TEST_F(FileChooser, EachDialogListsAFolderOf20000TakesWithoutHoldingTheWindow)
+{
+    const fs::path folder = fs::path(OXB_TEST_TMP) / "file-chooser-many";
+    const fs::path song = songBesideTakes(folder);
+    const fs::path many = folder / "Many";
+    fs::create_directories(many);
+    for (int i = 0; i < 20000; ++i)
+        ::close(::open((many / ("Take " + std::to_string(i) + ".wav")).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
+    ASSERT_NO_FATAL_FAILURE(startOn(song, "file-chooser-many-home"));
+    StudioProcess& studio = *running;
+    LoopProbe probe(mainWindow, studio.pid());
+    ASSERT_TRUE(probe.connected());
+    struct Dialog {
+        const char* key;
+        const char* title;
+        const char* focus; // what holds the keyboard as it opens, where a screen reader finds it
+    };
+    for (const Dialog& dialog : {Dialog{"ctrl+i", "Import Audio at Bar 1", "Files"}, Dialog{"ctrl+o", "Open Song", "Folders"},
+                                 Dialog{"ctrl+n", "New Song", nullptr}}) {
+        SCOPED_TRACE(dialog.title);
+        std::this_thread::sleep_for(500ms);
+        probe.take();
+        ASSERT_TRUE(pressKey(dialog.key));
+        const auto shown = watch.waitForMappedWindow(std::string(dialog.title) + " — Oxbane Studio", windowLimit, studio.pidfd());
+        ASSERT_TRUE(shown) << "the dialog never opened; the studio said:\n" << studio.standardError();
+        if (dialog.focus)
+            ASSERT_TRUE(accessibleFocused(studio.pid(), dialog.focus, std::nullopt, controlLimit));
+        else
+            ASSERT_TRUE(watch.waitForFocus(*shown, windowLimit));
+        ASSERT_TRUE(pressKey("ctrl+l"));
+        ASSERT_TRUE(typeText(many.string()));
+        ASSERT_TRUE(pressKey("Return"));
+        std::this_thread::sleep_for(3s); // the listing, 0.2 s here, and the rows drawn
+        const LoopProbe::Waits waits = probe.take();
+        ASSERT_TRUE(pressKey("Escape"));
+        ASSERT_TRUE(watch.waitForUnmapped(*shown, windowLimit)) << "Escape did not close the dialog";
+        std::printf("%s over 20,000 takes: the window's longest wait %lld ms of its own (%lld by the clock), %d pings\n",
+                    dialog.title, static_cast<long long>(waits.longestOwn.count()),
+                    static_cast<long long>(waits.longest.count()), waits.answered);
+        std::fflush(stdout);
+        EXPECT_GT(waits.answered, 0);
+        EXPECT_LE(waits.longestOwn, 200ms) << "the window waited " << waits.longestOwn.count() << " ms of its own";
+    }
+    ASSERT_NO_FATAL_FAILURE(expectCleanExit(studio, studio.terminate(windowLimit)));
+}
+
+// The desktop's chooser, as a portal on the session bus answers for it: the question carries the
+// dialog's title, and the file it answers with is imported.
+TEST_F(FileChooser, ThroughThePortalThePickReachesTheSong)
+{
+    const fs::path folder = fs::path(OXB_TEST_TMP) / "file-chooser-portal";
+    const fs::path song = songBesideTakes(folder);
+    PortalProgram portal(folder, {QStringLiteral("file://") + QString::fromStdString((folder / "Takes" / "Lead.wav").string())});
+    ASSERT_TRUE(portal.ready()) << "the portal stand-in never took its name";
+    const auto recorded = [&] { return portal.recorded(); };
+    ASSERT_NO_FATAL_FAILURE(startOn(song, "file-chooser-portal-home"));
+    StudioProcess& studio = *running;
+    LoopProbe probe(mainWindow, studio.pid());
+    ASSERT_TRUE(probe.connected());
+    std::this_thread::sleep_for(500ms);
+    probe.take();
+    importBy(studio, song, "through the portal", [] {});
+    const LoopProbe::Waits waits = probe.take();
+    std::printf("through the portal: the window's longest wait %lld ms of its own (%lld by the clock), %d pings\n",
+                static_cast<long long>(waits.longestOwn.count()), static_cast<long long>(waits.longest.count()),
+                waits.answered);
+    EXPECT_GT(waits.answered, 0);
+    EXPECT_LE(waits.longestOwn, 200ms);
+    const std::string asked = recorded();
+    EXPECT_NE(asked.find("\"method\":\"OpenFile\""), std::string::npos) << asked;
+    EXPECT_NE(asked.find("\"title\":\"Import Audio at Bar 1\""), std::string::npos) << asked;
+    EXPECT_NE(asked.find("\"multiple\":\"true\""), std::string::npos) << asked;
+    ASSERT_NO_FATAL_FAILURE(expectCleanExit(studio, studio.terminate(windowLimit)));
+}
+
+// The window manager's close of the main window while the desktop's chooser stands over it (the
+// person has not answered it): the studio quits at once and cleanly, and the chooser is closed.
+TEST_F(FileChooser, TheWindowManagersCloseQuitsPastTheDesktopsChooser)
+{
+    const fs::path folder = fs::path(OXB_TEST_TMP) / "file-chooser-portal-quit";
+    const fs::path song = songBesideTakes(folder);
+    PortalProgram portal(folder, {QStringLiteral("--silent")});
+    ASSERT_TRUE(portal.ready()) << "the portal stand-in never took its name";
+    const auto recorded = [&] { return portal.recorded(); };
+    ASSERT_NO_FATAL_FAILURE(startOn(song, "file-chooser-portal-quit-home"));
+    StudioProcess& studio = *running;
+    ASSERT_TRUE(pressKey("ctrl+i"));
+    ASSERT_TRUE(untilInFolder(folder, [&] { return recorded().find("\"OpenFile\"") != std::string::npos; }, 10s))
+        << "the studio never asked the portal";
+    const auto asked = std::chrono::steady_clock::now();
+    watch.closeByWindowManager(mainWindow);
+    const int status = studio.waitForEnd(windowLimit);
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked);
+    std::printf("the window manager's close over the desktop's chooser: the studio ended in %lld ms\n",
+                static_cast<long long>(took.count()));
+    ASSERT_NO_FATAL_FAILURE(expectCleanExit(studio, status));
+    EXPECT_LT(took, 5s);
+    EXPECT_EQ(takesIn(song).size(), 0u) << "the quit imported something";
+    EXPECT_TRUE(untilInFolder(folder, [&] { return recorded().find("\"closed\"") != std::string::npos; }, 5s))
+        << "the chooser was left standing:\n" << recorded();
+}
+
+} // namespace fileChooserDesktop

@@ -1,0 +1,294 @@
+#include "Platform/ViewKit/DesktopChooser.h"
+
+#include "Platform/ViewKit/DesktopPortal.h"
+#include "Platform/ViewKit/LocalPath.h"
+
+#include <QApplication>
+#include <QDBusArgument>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
+#include <QEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QUrl>
+#include <QWidget>
+#include <QWindow>
+
+namespace Platform::ViewKit::DesktopChooser {
+
+namespace {
+
+const QString fileChooser = QStringLiteral("org.freedesktop.portal.FileChooser");
+const QString requestInterface = QStringLiteral("org.freedesktop.portal.Request");
+
+// A filter as the portal takes it: a name and its patterns, a(sa(us)).
+struct FilterRule {
+    uint kind = 0; // 0: a glob pattern
+    QString pattern;
+};
+struct Filter {
+    QString name;
+    QList<FilterRule> rules;
+};
+
+QDBusArgument& operator<<(QDBusArgument& out, const FilterRule& rule) {
+    out.beginStructure();
+    out << rule.kind << rule.pattern;
+    out.endStructure();
+    return out;
+}
+const QDBusArgument& operator>>(const QDBusArgument& in, FilterRule& rule) {
+    in.beginStructure();
+    in >> rule.kind >> rule.pattern;
+    in.endStructure();
+    return in;
+}
+QDBusArgument& operator<<(QDBusArgument& out, const Filter& filter) {
+    out.beginStructure();
+    out << filter.name << filter.rules;
+    out.endStructure();
+    return out;
+}
+const QDBusArgument& operator>>(const QDBusArgument& in, Filter& filter) {
+    in.beginStructure();
+    in >> filter.name >> filter.rules;
+    in.endStructure();
+    return in;
+}
+
+} // namespace
+} // namespace Platform::ViewKit::DesktopChooser
+
+Q_DECLARE_METATYPE(Platform::ViewKit::DesktopChooser::FilterRule)
+Q_DECLARE_METATYPE(Platform::ViewKit::DesktopChooser::Filter)
+
+namespace Platform::ViewKit::DesktopChooser {
+
+namespace {
+
+// "*.wav" as a glob of either case ("*.[wW][aA][vV]"): the portal's globs match case, the studio's
+// own dialog does not, and a take named Lead.WAV is as much audio as lead.wav.
+QString eitherCase(const QString& pattern) {
+    QString glob;
+    for (const QChar c : pattern)
+        glob += c.isLetter() && c.toLower() != c.toUpper()
+                    ? QStringLiteral("[%1%2]").arg(c.toLower(), c.toUpper())
+                    : QString(c);
+    return glob;
+}
+
+// "Audio files (*.wav *.aif)" as the portal's filter "Audio files" with its two patterns.
+Filter filterOf(const QString& text) {
+    static const QRegularExpression inBrackets(QStringLiteral("^(.*?)\\s*\\(([^)]*)\\)\\s*$"));
+    const auto match = inBrackets.match(text);
+    Filter filter{match.hasMatch() ? match.captured(1) : text, {}};
+    for (const QString& pattern :
+         (match.hasMatch() ? match.captured(2) : QStringLiteral("*")).split(u' ', Qt::SkipEmptyParts))
+        filter.rules.push_back({0, pattern == QLatin1String("*") ? pattern : eitherCase(pattern)});
+    return filter;
+}
+
+// A path as the portal takes a folder: its bytes, ending in a zero.
+QByteArray bytesOf(const QString& path) {
+    QByteArray bytes = LocalPath::bytes(path);
+    bytes.append('\0');
+    return bytes;
+}
+
+// A file:// URI's path, its bytes kept; none for any other place.
+std::optional<QString> pathOf(const QString& uri) {
+    const QUrl url(uri);
+    if (url.scheme() != QLatin1String("file") || !(url.host().isEmpty() || url.host() == QLatin1String("localhost")))
+        return std::nullopt;
+    const QByteArray encoded = url.path(QUrl::FullyEncoded).toLatin1();
+    return LocalPath::fromBytes(QByteArray::fromPercentEncoding(encoded));
+}
+
+// The window the chooser is to stand over, as the portal names an X window.
+QString parentHandle(QWidget* parent) {
+    if (!parent || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return {};
+    QWidget* window = parent->window();
+    if (!window->windowHandle())
+        return {};
+    return QStringLiteral("x11:%1").arg(window->windowHandle()->winId(), 0, 16);
+}
+
+// Holds back the person's input to the studio's windows while the chooser stands, as a modal dialog
+// of its own would: no second chooser, no edit under the first.
+class InputHold : public QObject {
+public:
+    InputHold() { qApp->installEventFilter(this); }
+    ~InputHold() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!watched->isWidgetType() && !watched->isWindowType())
+            return false;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::TouchBegin:
+        case QEvent::ContextMenu:
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
+// One question to the portal, from the call to its Response.
+class Request : public QObject {
+    Q_OBJECT
+public:
+    enum class Outcome { waiting, noPortal, answered };
+
+    Request(QDBusConnection bus, QEventLoop& loop) : bus_(std::move(bus)), loop_(loop) {}
+
+    void send(const QString& method, const QString& parent, const QString& title, QVariantMap options) {
+        static unsigned asked = 0;
+        const QString token = QStringLiteral("oxbane%1").arg(++asked);
+        options.insert(QStringLiteral("handle_token"), token);
+        // The answer may come before the call's own reply: the handle's path is known beforehand
+        // (request/<sender>/<token>), so the Response is listened for before asking.
+        QString sender = bus_.baseService().mid(1);
+        sender.replace(u'.', u'_');
+        listenOn(QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2").arg(sender, token));
+        auto message = QDBusMessage::createMethodCall(DesktopPortal::service, DesktopPortal::path, fileChooser, method);
+        message << parent << title << options;
+        auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(message, answerBoundMs), this);
+        connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {
+            call->deleteLater();
+            const QDBusPendingReply<QDBusObjectPath> reply = *call;
+            if (reply.isError()) {
+                // Taken too late, perhaps: a chooser the portal puts up after all is closed.
+                close();
+                return end(Outcome::noPortal);
+            }
+            if (reply.value().path() != handle_)
+                listenOn(reply.value().path());
+            taken_ = true;
+        });
+        // A portal that goes from the bus with the chooser up never answers: as if cancelled.
+        auto* gone = new QDBusServiceWatcher(DesktopPortal::service, bus_, QDBusServiceWatcher::WatchForUnregistration, this);
+        connect(gone, &QDBusServiceWatcher::serviceUnregistered, this,
+                [this] { end(taken_ ? Outcome::answered : Outcome::noPortal); });
+    }
+
+    // Ends the chooser, if it stands (a quit under it).
+    void close() {
+        if (handle_.isEmpty() || !bus_.isConnected())
+            return;
+        bus_.asyncCall(QDBusMessage::createMethodCall(DesktopPortal::service, handle_, requestInterface,
+                                                      QStringLiteral("Close")));
+    }
+
+    Outcome outcome() const { return outcome_; }
+    QStringList chosen() const { return chosen_; }
+
+public slots:
+    void response(uint code, const QVariantMap& results) {
+        handle_.clear(); // answered: nothing to close
+        // 1 is the person's cancel; 2 a chooser that could not be shown (a backend that failed),
+        // which the studio's own dialog then stands in for.
+        if (code == 2)
+            return end(Outcome::noPortal);
+        if (code == 0) {
+            for (const QString& uri : results.value(QStringLiteral("uris")).toStringList())
+                if (const auto path = pathOf(uri))
+                    chosen_ << *path;
+        }
+        end(Outcome::answered);
+    }
+
+private:
+    void listenOn(const QString& path) {
+        if (!handle_.isEmpty())
+            bus_.disconnect(QString(), handle_, requestInterface, QStringLiteral("Response"), this,
+                            SLOT(response(uint, QVariantMap)));
+        handle_ = path;
+        bus_.connect(QString(), handle_, requestInterface, QStringLiteral("Response"), this,
+                     SLOT(response(uint, QVariantMap)));
+    }
+
+    void end(Outcome outcome) {
+        if (outcome_ != Outcome::waiting)
+            return;
+        outcome_ = outcome;
+        loop_.quit();
+    }
+
+    QDBusConnection bus_;
+    QEventLoop& loop_;
+    QString handle_;
+    bool taken_ = false;
+    Outcome outcome_ = Outcome::waiting;
+    QStringList chosen_;
+};
+
+} // namespace
+
+std::optional<QStringList> ask(const Question& question, QDBusConnection bus) {
+    if (!bus.isConnected())
+        return std::nullopt;
+    qDBusRegisterMetaType<FilterRule>();
+    qDBusRegisterMetaType<QList<FilterRule>>();
+    qDBusRegisterMetaType<Filter>();
+    qDBusRegisterMetaType<QList<Filter>>();
+
+    using Kind = Question::Kind;
+    QVariantMap options{{QStringLiteral("modal"), true}};
+    if (!question.acceptLabel.isEmpty())
+        options.insert(QStringLiteral("accept_label"), question.acceptLabel);
+    if (!question.folder.isEmpty())
+        options.insert(QStringLiteral("current_folder"), bytesOf(question.folder));
+    if (question.kind == Kind::openFiles)
+        options.insert(QStringLiteral("multiple"), true);
+    if (question.kind == Kind::openFolder)
+        options.insert(QStringLiteral("directory"), true);
+    if (question.kind == Kind::save && !question.suggestedName.isEmpty())
+        options.insert(QStringLiteral("current_name"), question.suggestedName);
+    if (!question.nameFilters.isEmpty()) {
+        QList<Filter> filters;
+        for (const QString& text : question.nameFilters)
+            filters << filterOf(text);
+        options.insert(QStringLiteral("filters"), QVariant::fromValue(filters));
+        options.insert(QStringLiteral("current_filter"), QVariant::fromValue(filters.front()));
+    }
+
+    QEventLoop loop;
+    Request request(bus, loop);
+    request.send(question.kind == Kind::save ? QStringLiteral("SaveFile") : QStringLiteral("OpenFile"),
+                 parentHandle(question.parent), question.title, options);
+    {
+        const InputHold held;
+        loop.exec();
+    }
+    switch (request.outcome()) {
+    case Request::Outcome::answered:
+        return request.chosen();
+    case Request::Outcome::noPortal:
+        return std::nullopt;
+    case Request::Outcome::waiting:
+        break;
+    }
+    // The loop ended under it (the application quits): the chooser goes too.
+    request.close();
+    return QStringList{};
+}
+
+} // namespace Platform::ViewKit::DesktopChooser
+
+#include "DesktopChooser.moc"

@@ -1,0 +1,35 @@
+#pragma once
+// The desktop's own file chooser (GNOME's, KDE's, …) through the desktop portal's FileChooser on the
+// session bus, with the user's bookmarks, recent files and search. Everything is asynchronous: the
+// window's thread sends the question and goes on turning its loop (as under a modal dialog, input to
+// the studio's windows held back) until the portal's Response comes. Where no portal answers the
+// question within a short bound (a bare window manager, no session bus, a bus without a portal),
+// nothing is chosen here and the caller opens the studio's own dialog.
+#include <QDBusConnection>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <utility>
+
+class QWidget;
+
+namespace Platform::ViewKit::DesktopChooser {
+
+struct Question {
+    enum class Kind { openFile, openFiles, openFolder, save } kind = Kind::openFile;
+    QString title{};
+    QString acceptLabel{};     // empty: the chooser's own word
+    QStringList nameFilters{}; // "Audio files (*.wav *.aif)": the first applies at first
+    QString folder{};          // where it starts
+    QString suggestedName{};   // saving only
+    QWidget* parent = nullptr;
+};
+
+// How long the portal has to take the question before the studio's own dialog opens instead.
+inline constexpr int answerBoundMs = 1500;
+
+// The chosen paths (LocalPath's; none when the user cancelled), or nothing when no portal answered.
+std::optional<QStringList> ask(const Question& question, QDBusConnection bus);
+
+} // namespace Platform::ViewKit::DesktopChooser

@@ -1,0 +1,233 @@
+// The file panels through the desktop's chooser: the widget presenter asks a portal of the test's own
+// on a private bus (a dbus-daemon of the test's, no service of the machine's started on it) and hands
+// back what it answers, a name that is not UTF-8 with its bytes; where no portal takes the question,
+// the studio's own dialog opens.
+#include "Platform/ViewKit/DesktopChooser.h"
+#include "Platform/ViewKit/FileDialog.h"
+#include "Platform/ViewKit/LocalPath.h"
+#include "Platform/ViewKit/Presenter.h"
+#include "Platform/ViewKit/tests/EventLoopTurns.h"
+#include "Platform/ViewKit/tests/PrivateSessionBus.h"
+#include "Platform/ViewKit/tests/TestApp.h"
+#include "tools/testing/PortalStandIn.h"
+
+#include <QDBusArgument>
+#include <QElapsedTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <fcntl.h>
+#include <functional>
+#include <optional>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using namespace Platform::ViewKit;
+
+// Named, not file-local: the tests of this folder are built as one translation unit.
+namespace desktopChooserTests {
+
+// The test's own bus, and the stand-in's connection to it.
+struct PrivateBus {
+    QTemporaryDir folder{QStringLiteral(OXB_TEST_TMP "/portal-bus-XXXXXX")};
+    Testing::PrivateSessionBus bus{folder.path()};
+    QString address = bus.address();
+    ~PrivateBus() { QDBusConnection::disconnectFromBus(QStringLiteral("stand-in")); }
+    QDBusConnection connection() const { return QDBusConnection::connectToBus(address, QStringLiteral("stand-in")); }
+};
+
+// The portal's filters, a(sa(us)), as "name: pattern pattern; name: pattern".
+QString filtersOf(const QVariant& value) {
+    if (!value.canConvert<QDBusArgument>())
+        return {};
+    const QDBusArgument argument = value.value<QDBusArgument>();
+    QStringList filters;
+    argument.beginArray();
+    while (!argument.atEnd()) {
+        QString name;
+        QStringList patterns;
+        argument.beginStructure();
+        argument >> name;
+        argument.beginArray();
+        while (!argument.atEnd()) {
+            uint kind = 0;
+            QString pattern;
+            argument.beginStructure();
+            argument >> kind >> pattern;
+            argument.endStructure();
+            patterns << pattern;
+        }
+        argument.endArray();
+        argument.endStructure();
+        filters << name + QStringLiteral(": ") + patterns.join(u' ');
+    }
+    argument.endArray();
+    return filters.join(QStringLiteral("; "));
+}
+
+QString uriOf(const QByteArray& path) {
+    return QStringLiteral("file://") + QString::fromLatin1(path.toPercentEncoding("/"));
+}
+
+const QStringList audioFilters{QStringLiteral("Audio files (*.wav *.aif)"), QStringLiteral("All files (*)")};
+
+TEST(DesktopChooser, ThePortalsAnswerIsWhatIsChosenItsBytesKept) {
+    testApp();
+    PrivateBus bus;
+    ASSERT_FALSE(bus.address.isEmpty()) << "no bus of the test's own";
+    QTemporaryDir songs(QStringLiteral(OXB_TEST_TMP "/portal-songs-XXXXXX"));
+    const QByteArray root = QFile::encodeName(songs.path());
+    const QByteArray take = root + "/Take 2.wav", bad = root + "/bad\xff\xfe.wav";
+    for (const QByteArray& file : {take, bad})
+        ::close(::open(file.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
+    OxbTesting::PortalStandIn portal;
+    ASSERT_TRUE(portal.serve(bus.connection()));
+    WidgetPresenter presenter(WidgetPresenter::Choosers::desktopFirst, bus.address);
+    using Answer = OxbTesting::PortalStandIn::Answer;
+    struct Case {
+        const char* name;
+        Answer answer;
+        std::function<QStringList()> open;
+        const char* method;
+        std::function<void(const QVariantMap&)> options;
+        QList<QByteArray> chosen;
+    };
+    const auto importing = [&] {
+        return presenter.openPanel({.title = QStringLiteral("Import Audio at Bar 1"), .multiple = true,
+                                    .nameFilters = audioFilters, .directory = songs.path()});
+    };
+    const Case cases[] = {
+        {"two files picked, one named in bytes that are not UTF-8",
+         {Answer::Kind::pick, {uriOf(take), uriOf(bad)}},
+         importing,
+         "OpenFile",
+         [&](const QVariantMap& o) {
+             EXPECT_TRUE(o.value(QStringLiteral("multiple")).toBool());
+             EXPECT_FALSE(o.value(QStringLiteral("directory")).toBool());
+             EXPECT_EQ(o.value(QStringLiteral("current_folder")).toByteArray(), root + '\0');
+             EXPECT_EQ(filtersOf(o.value(QStringLiteral("filters"))).toStdString(),
+                       "Audio files: *.[wW][aA][vV] *.[aA][iI][fF]; All files: *");
+             EXPECT_FALSE(o.value(QStringLiteral("handle_token")).toString().isEmpty());
+         },
+         {take, bad}},
+        {"cancelled", {Answer::Kind::cancel}, importing, "OpenFile", [](const QVariantMap&) {}, {}},
+        {"a song folder",
+         {Answer::Kind::pick, {uriOf(root)}},
+         [&] {
+             return presenter.openPanel({.title = QStringLiteral("Open Song"),
+                                         .message = QStringLiteral("Choose a .talvek song folder"),
+                                         .directories = true, .directory = songs.path()});
+         },
+         "OpenFile",
+         [](const QVariantMap& o) {
+             EXPECT_TRUE(o.value(QStringLiteral("directory")).toBool());
+             EXPECT_FALSE(o.contains(QStringLiteral("filters")));
+         },
+         {root}},
+        {"a new song's name",
+         {Answer::Kind::pick, {uriOf(root + "/Untitled")}},
+         [&] {
+             const auto chosen = presenter.savePanel({.title = QStringLiteral("New Song"),
+                                                      .prompt = QStringLiteral("Create"),
+                                                      .nameFieldLabel = QStringLiteral("Song name:"),
+                                                      .suggestedName = QStringLiteral("Untitled"),
+                                                      .directory = songs.path()});
+             return chosen ? QStringList{*chosen} : QStringList{};
+         },
+         "SaveFile",
+         [](const QVariantMap& o) {
+             EXPECT_EQ(o.value(QStringLiteral("accept_label")).toString().toStdString(), "Create");
+             EXPECT_EQ(o.value(QStringLiteral("current_name")).toString().toStdString(), "Untitled");
+         },
+         {root + "/Untitled"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        portal.asked.clear();
+        portal.answers = {c.answer};
+        Testing::EventLoopTurns turns;
+        const QStringList chosen = c.open();
+        ASSERT_EQ(portal.asked.size(), 1);
+        EXPECT_EQ(portal.asked.front().method.toStdString(), c.method);
+        c.options(portal.asked.front().options);
+        QList<QByteArray> bytes;
+        for (const QString& path : chosen)
+            bytes << LocalPath::bytes(path);
+        EXPECT_EQ(bytes, c.chosen);
+        // What was chosen opens as the disk names it.
+        if (c.method == std::string("OpenFile"))
+            for (const QByteArray& path : bytes)
+                EXPECT_EQ(::access(path.constData(), F_OK), 0) << path.toStdString();
+        EXPECT_LT(turns.longestHeld().held, 16.0) << "the window was held while the chooser stood";
+    }
+    // The title is the panel's own.
+    portal.answers = {{Answer::Kind::cancel}};
+    portal.asked.clear();
+    importing();
+    ASSERT_EQ(portal.asked.size(), 1);
+    EXPECT_EQ(portal.asked.front().title.toStdString(), "Import Audio at Bar 1");
+    ::unlink(bad.constData()); // Qt's own removal of the folder does not see it
+}
+
+// Where no portal takes the question, the studio's own dialog opens: a bus without one answers at
+// once, and a portal that never replies is given up at the bound and its chooser closed.
+TEST(DesktopChooser, WithoutAPortalTheStudiosOwnDialogOpens) {
+    testApp();
+    PrivateBus bus;
+    ASSERT_FALSE(bus.address.isEmpty()) << "no bus of the test's own";
+    QTemporaryDir songs(QStringLiteral(OXB_TEST_TMP "/portal-songs-XXXXXX"));
+    OxbTesting::PortalStandIn portal;
+    using Kind = OxbTesting::PortalStandIn::Answer::Kind;
+    bool serving = false;
+    struct Case {
+        const char* name;
+        std::optional<Kind> served;
+        int atMostMs;
+    };
+    for (const Case& c : {Case{"no portal on the bus", std::nullopt, 1000},
+                          Case{"a portal that never replies", Kind::noReply, DesktopChooser::answerBoundMs + 3000},
+                          Case{"a portal whose chooser could not be shown", Kind::failed, 1000}}) {
+        SCOPED_TRACE(c.name);
+        portal.asked.clear();
+        portal.closed.clear();
+        if (c.served) {
+            if (!serving)
+                ASSERT_TRUE(serving = portal.serve(bus.connection()));
+            portal.answers = {{*c.served}};
+        }
+        bool stood = false;
+        QElapsedTimer clock;
+        clock.start();
+        qint64 openedAfter = -1;
+        auto* poll = new QTimer;
+        poll->setInterval(10);
+        QObject::connect(poll, &QTimer::timeout, [&, poll] {
+            auto* dialog = qobject_cast<FileDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            poll->stop();
+            poll->deleteLater();
+            openedAfter = clock.elapsed();
+            stood = dialog->windowTitle() == QLatin1String("Import Audio at Bar 1");
+            dialog->reject();
+        });
+        poll->start();
+        WidgetPresenter presenter(WidgetPresenter::Choosers::desktopFirst, bus.address);
+        EXPECT_TRUE(presenter.openPanel({.title = QStringLiteral("Import Audio at Bar 1"), .directory = songs.path()})
+                        .isEmpty());
+        EXPECT_TRUE(stood) << "the studio's own dialog did not open";
+        EXPECT_LE(openedAfter, c.atMostMs);
+        if (c.served)
+            ASSERT_EQ(portal.asked.size(), 1);
+        if (c.served == Kind::noReply)
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !portal.closed.isEmpty(); }, 5000))
+                << "the chooser the portal may still put up was not closed";
+        QTest::qWait(20);
+    }
+}
+
+} // namespace desktopChooserTests

@@ -1,0 +1,114 @@
+#pragma once
+// A desktop portal's FileChooser of the tests' own, on a bus of theirs: it takes OpenFile and SaveFile
+// as the real portal does (a Request object at request/<sender>/<token>, the Response signal on it
+// with the chosen URIs) and answers each from its script, so a test sees what the studio asked and
+// what reached the song. Header-only, no moc: a test program serves it on its own loop, and the
+// oxb_test_portal program serves it for a studio run of its own.
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVirtualObject>
+#include <QList>
+#include <QStringList>
+#include <QTimer>
+#include <QVariantMap>
+#include <deque>
+#include <functional>
+
+namespace OxbTesting {
+
+class PortalStandIn : public QDBusVirtualObject {
+public:
+    struct Asked {
+        QString method, parentWindow, title;
+        QVariantMap options;
+    };
+    // How the stand-in answers one question: with the URIs picked (response 0), as a cancel
+    // (response 1), as a chooser that could not be shown (response 2), or never (it takes the call and
+    // stays silent, or does not reply to it at all).
+    struct Answer {
+        enum class Kind { pick, cancel, failed, silent, noReply } kind = Kind::pick;
+        QStringList uris{};
+        int afterMs = 50;
+    };
+
+    std::deque<Answer> answers;
+    QList<Asked> asked;
+    std::function<void(const Asked&)> onAsked;
+    std::function<void(const QString& request)> onClosed;
+
+    // Serves the portal on `bus`; false when the name or the object cannot be had.
+    bool serve(QDBusConnection bus) {
+        bus_ = bus;
+        return bus_.registerVirtualObject(QStringLiteral("/org/freedesktop/portal/desktop"), this,
+                                   QDBusConnection::VirtualObjectRegisterOption::SubPath) &&
+               bus_.registerService(QStringLiteral("org.freedesktop.portal.Desktop"));
+    }
+
+    QString introspect(const QString& path) const override {
+        if (path != QLatin1String("/org/freedesktop/portal/desktop"))
+            return {};
+        return QStringLiteral(
+            "<interface name=\"org.freedesktop.portal.FileChooser\">"
+            "<method name=\"OpenFile\"><arg type=\"s\" direction=\"in\"/><arg type=\"s\" direction=\"in\"/>"
+            "<arg type=\"a{sv}\" direction=\"in\"/><arg type=\"o\" direction=\"out\"/></method>"
+            "<method name=\"SaveFile\"><arg type=\"s\" direction=\"in\"/><arg type=\"s\" direction=\"in\"/>"
+            "<arg type=\"a{sv}\" direction=\"in\"/><arg type=\"o\" direction=\"out\"/></method>"
+            "<property name=\"version\" type=\"u\" access=\"read\"/></interface>");
+    }
+
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+        if (message.interface() == QLatin1String("org.freedesktop.portal.Request") &&
+            message.member() == QLatin1String("Close")) {
+            closed << message.path();
+            if (onClosed)
+                onClosed(message.path());
+            connection.send(message.createReply());
+            return true;
+        }
+        if (message.interface() != QLatin1String("org.freedesktop.portal.FileChooser") ||
+            (message.member() != QLatin1String("OpenFile") && message.member() != QLatin1String("SaveFile")) ||
+            message.arguments().size() != 3)
+            return false;
+        const QList<QVariant> arguments = message.arguments();
+        Asked question{message.member(), arguments[0].toString(), arguments[1].toString(),
+                       qdbus_cast<QVariantMap>(arguments[2])};
+        asked << question;
+        if (onAsked)
+            onAsked(question);
+        Answer answer;
+        if (!answers.empty()) {
+            answer = answers.front();
+            answers.pop_front();
+        } else
+            answer.kind = Answer::Kind::cancel;
+        if (answer.kind == Answer::Kind::noReply)
+            return true;
+        QString sender = message.service().mid(1);
+        sender.replace(u'.', u'_');
+        const QString handle = QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2")
+                                   .arg(sender, question.options.value(QStringLiteral("handle_token")).toString());
+        connection.send(message.createReply(QVariant::fromValue(QDBusObjectPath(handle))));
+        if (answer.kind == Answer::Kind::silent)
+            return true;
+        QTimer::singleShot(answer.afterMs, [connection, handle, answer] {
+            QDBusMessage response = QDBusMessage::createSignal(handle, QStringLiteral("org.freedesktop.portal.Request"),
+                                                               QStringLiteral("Response"));
+            QVariantMap results;
+            if (answer.kind == Answer::Kind::pick)
+                results.insert(QStringLiteral("uris"), answer.uris);
+            response << uint(answer.kind == Answer::Kind::pick ? 0 : answer.kind == Answer::Kind::cancel ? 1 : 2)
+                     << results;
+            QDBusConnection(connection).send(response);
+        });
+        return true;
+    }
+
+    QStringList closed;
+
+private:
+    QDBusConnection bus_{QString()};
+};
+
+} // namespace OxbTesting

@@ -1,0 +1,56 @@
+// oxb_test_portal <record> [--silent | <uri>...]: the tests' portal stand-in (PortalStandIn.h) on the
+// session bus for a run of the studio. Each question it takes answers with the URIs given (a cancel
+// when none; never, with --silent, as a chooser the person has not answered yet) and is written to
+// <record> as one JSON line, as is each Close of a request; a line {"ready":true} first, once the
+// portal's name is had.
+#include "tools/testing/PortalStandIn.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    const QStringList arguments = application.arguments();
+    if (arguments.size() < 2) {
+        std::fprintf(stderr, "usage: oxb_test_portal <record> <uri>...\n");
+        return 2;
+    }
+    QFile record(arguments[1]);
+    if (!record.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return 1;
+    const auto write = [&record](const QJsonObject& line) {
+        record.write(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
+        record.flush();
+    };
+    OxbTesting::PortalStandIn portal;
+    using Kind = OxbTesting::PortalStandIn::Answer::Kind;
+    const bool silent = arguments.value(2) == QLatin1String("--silent");
+    const QStringList uris = silent ? QStringList{} : arguments.mid(2);
+    for (int i = 0; i < 16; ++i)
+        portal.answers.push_back({silent ? Kind::silent : uris.isEmpty() ? Kind::cancel : Kind::pick, uris, 300});
+    portal.onClosed = [&](const QString& request) { write({{"closed", request}}); };
+    portal.onAsked = [&](const OxbTesting::PortalStandIn::Asked& asked) {
+        QJsonObject options;
+        for (auto it = asked.options.begin(); it != asked.options.end(); ++it) {
+            const QVariant& value = it.value();
+            if (value.userType() == QMetaType::QByteArray)
+                options.insert(it.key(), QString::fromUtf8(value.toByteArray()).remove(QChar(0)));
+            else if (value.canConvert<QString>())
+                options.insert(it.key(), value.toString());
+            else
+                options.insert(it.key(), QStringLiteral("(structured)"));
+        }
+        write({{"method", asked.method}, {"title", asked.title}, {"parent_window", asked.parentWindow},
+               {"options", options}});
+    };
+    if (!portal.serve(QDBusConnection::sessionBus())) {
+        std::fprintf(stderr, "oxb_test_portal: the portal's name could not be had\n");
+        return 1;
+    }
+    write({{"ready", true}});
+    return application.exec();
+}
