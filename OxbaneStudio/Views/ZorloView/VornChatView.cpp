@@ -645,13 +645,10 @@ double VornChatView::tailDistance() const
 
 void VornChatView::notePlace()
 {
+    // The row at the top of the view, and how far into it the view's top stands.
     const QScrollBar* bar = scroll_->verticalScrollBar();
-    place_ = {};
-    place_.atEnd = bar->value() >= bar->maximum();
-    if (place_.atEnd)
-        return;
-    // The row at the top of the view, and how far above the view's top it begins.
     const QWidget* content = scroll_->widget();
+    place_ = {};
     int best = std::numeric_limits<int>::max();
     for (VornChatGroupView* group : std::as_const(groups_)) {
         const int top = group->mapTo(content, QPoint()).y();
@@ -665,15 +662,18 @@ void VornChatView::notePlace()
 
 void VornChatView::keepPlace()
 {
-    // A turn follows its own course (follow), and so does an animated scroll of the view's.
-    if (!placed_ || chat_->isTurning() || animation_->state() == QAbstractAnimation::Running)
+    if (!placed_)
         return;
-    QScrollBar* bar = scroll_->verticalScrollBar();
+    // A turn follows its own course (follow), and so does an animated scroll of the view's: the view
+    // stays where they leave it, and that is the place kept once they are over.
+    if (chat_->isTurning() || animation_->state() == QAbstractAnimation::Running) {
+        notePlace();
+        return;
+    }
+    if (!place_.row)
+        return;
     keepingPlace_ = true;
-    if (place_.atEnd)
-        bar->setValue(bar->maximum());
-    else if (place_.row)
-        bar->setValue(place_.row->mapTo(scroll_->widget(), QPoint()).y() + place_.above);
+    scroll_->verticalScrollBar()->setValue(place_.row->mapTo(scroll_->widget(), QPoint()).y() + place_.above);
     keepingPlace_ = false;
 }
 
