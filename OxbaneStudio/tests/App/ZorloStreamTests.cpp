@@ -489,6 +489,53 @@ TEST_F(OpenChat, AtTheStreamsEndTheFollowedTranscriptShowsTheLastLine)
     }
 }
 
+// A long block-rich answer given at once whose parse ends after its turn and the view's follow at the
+// turn's end: once every block is drawn, over the turns after, the view still shows the answer's start,
+// as it did when the turn ended, never swept down to its end by the rows made below.
+TEST_F(OpenChat, ALongAnswerGivenAtOnceReadsFromItsStartOnceDrawn)
+{
+    const VornChatEntry latest = chatEndingInAnAsk(0);
+    chat->setTailPin({true, 0});
+    // Tall enough for the answer's raw start, a paragraph of prose, which stands in for its blocks
+    // until they come.
+    show({720, 1100});
+    StudioTest::settle();
+    parts.parser->hold();
+    struct LetGo {
+        CountingParser& parser;
+        ~LetGo() { parser.letGo(); }
+    } letGo{*parts.parser};
+    chat->setTurning(true);
+    chat->setTurnAnchorID(latest.id);
+    const QString answer = QStringLiteral("The first take keeps the bass low. ").repeated(120) + "\n\n" + everykind::answer(12, 3000);
+    chat->editTranscript([&](auto& entries) { entries.back().text = answer; });
+    chat->bumpScroll(true);
+    chat->setTurning(false);
+    chat->setTurnAnchorID(std::nullopt);
+    VornChatAnswerRow* row = nullptr;
+    ASSERT_TRUE(StudioTest::waitUntil([&] {
+        row = view->findChild<VornChatAnswerRow*>();
+        return row && !parts.parser->taken().empty() && scrollEnded();
+    }, 30));
+    StudioTest::settle();
+    const QScrollBar* bar = view->transcript()->verticalScrollBar();
+    QWidget* viewport = view->transcript()->viewport();
+    const auto startShows = [&](const QWidget* start) {
+        return start && QRect(start->mapTo(viewport, QPoint()), start->size()).intersects(viewport->rect());
+    };
+    ASSERT_TRUE(startShows(row->reply()->rawText())) << "the answer's start did not show as its turn ended";
+    parts.parser->letGo();
+    ASSERT_TRUE(StudioTest::waitUntil([&] {
+        VornChatReply* reply = row->reply();
+        return !reply->viewModel().isParsing() && reply->showsBlocks()
+               && reply->renderer()->drawnCount() == reply->renderer()->blockCount();
+    }, 240));
+    StudioTest::settle();
+    ASSERT_GT(bar->maximum(), 10 * viewport->height()) << "the answer reaches far below the view";
+    EXPECT_TRUE(startShows(row->reply()->renderer()->blockView(0)))
+        << "the answer's first block stands outside the view, which stands at " << bar->value() << " of " << bar->maximum();
+}
+
 // An answer of many fences, each with a language, streamed into a transcript narrower than their copy
 // buttons in one line: when the stream ends the buttons wrap inside the row, and the reply keeps the
 // width it streamed at (a reply any wider lays its whole answer out again).

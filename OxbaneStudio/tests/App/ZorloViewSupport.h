@@ -22,6 +22,7 @@
 #include <QSettings>
 #include <QWidget>
 
+#include <condition_variable>
 #include <mutex>
 
 namespace ZorloTest {
@@ -29,7 +30,8 @@ namespace ZorloTest {
 using namespace OxbaneStudio;
 namespace fs = std::filesystem;
 
-// The bindings' parser, counting every parse with its start time and the length of its text.
+// The bindings' parser, counting every parse with its start time and the length of its text. While
+// held, a parse waits on its worker until let go: its blocks come when the test says, as a slow parse's do.
 class CountingParser final : public VornDocKit::VornDocParsing {
 public:
     struct Parse {
@@ -39,10 +41,24 @@ public:
     std::vector<VorndocRender::NativeBlock> parseVornDoc(const QString& source) override
     {
         {
-            const std::lock_guard guard(lock);
+            std::unique_lock guard(lock);
             parses.push_back({clock.elapsed(), source.size()});
+            released.wait(guard, [this] { return !held; });
         }
         return inner.parseVornDoc(source);
+    }
+    void hold()
+    {
+        const std::lock_guard guard(lock);
+        held = true;
+    }
+    void letGo()
+    {
+        {
+            const std::lock_guard guard(lock);
+            held = false;
+        }
+        released.notify_all();
     }
     std::vector<Parse> taken()
     {
@@ -50,6 +66,8 @@ public:
         return parses;
     }
     std::mutex lock;
+    std::condition_variable released;
+    bool held = false;
     std::vector<Parse> parses;
     QElapsedTimer clock = [] {
         QElapsedTimer t;
