@@ -31,7 +31,14 @@ namespace {
 }
 
 std::mutex scratchLock;
-std::filesystem::path scratchOverride;
+// Made once and never destroyed, like the pools that render into it: a render still running as a
+// program returns from main (a test program, the command-line tools) asks for the folder after the
+// static destructors would have freed it.
+std::filesystem::path& scratchOverride()
+{
+    static auto* const folder = new std::filesystem::path;
+    return *folder;
+}
 
 } // namespace
 
@@ -343,19 +350,19 @@ std::shared_ptr<const SampleFile> SampleFile::of(const std::filesystem::path& fo
 std::filesystem::path SampleFile::scratchFolder()
 {
     std::lock_guard lock(scratchLock);
-    if (scratchOverride.empty()) {
+    if (scratchOverride().empty()) {
         const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-        scratchOverride = std::filesystem::path(cache.toStdString()) / "scratch";
+        scratchOverride() = std::filesystem::path(cache.toStdString()) / "scratch";
     }
     std::error_code ignored;
-    std::filesystem::create_directories(scratchOverride, ignored);
-    return scratchOverride;
+    std::filesystem::create_directories(scratchOverride(), ignored);
+    return scratchOverride();
 }
 
 void SampleFile::setScratchFolder(const std::filesystem::path& folder)
 {
     std::lock_guard lock(scratchLock);
-    scratchOverride = folder;
+    scratchOverride() = folder;
 }
 
 void SampleFile::read(std::int64_t at, std::size_t n, float* out) const

@@ -23,6 +23,8 @@
 // the kernel's own files, is followed by " (in memory)"): the calls of this process
 // alone, not of the programs it starts. The file is opened for each call, so a test that moves it
 // away starts a fresh record.
+#include "EarlyMkdir.h"
+
 #include <dirent.h>
 #include <dlfcn.h>
 #include <execinfo.h>
@@ -424,12 +426,17 @@ extern "C" int faccessat(int dirfd, const char* path, int mode, int flags)
     return call(dirfd, path, mode, flags);
 }
 
-extern "C" int mkdir(const char* path, mode_t mode)
+namespace {
+bool mkdirHeld = false;
+__attribute__((constructor)) void holdMkdir() { mkdirHeld = true; }
+int heldMkdir(const char* path, mode_t mode)
 {
     static const auto call = real<int (*)(const char*, mode_t)>("mkdir");
     looked("mkdir", AT_FDCWD, path);
     return call(path, mode);
 }
+} // namespace
+OXB_EARLY_MKDIR(mkdirHeld, heldMkdir)
 extern "C" int rename(const char* from, const char* to)
 {
     static const auto call = real<int (*)(const char*, const char*)>("rename");

@@ -1,12 +1,19 @@
 #include "DiskSyncWatch.h"
 
+#include "tools/testing/EarlyMkdir.h"
+
 #include <sys/stat.h>
 
 extern "C" int fdatasync(int fd) { return DiskSyncWatch::sync(fd, "fdatasync"); }
 extern "C" int fsync(int fd) { return DiskSyncWatch::sync(fd, "fsync"); }
 
+namespace {
+
+bool mkdirWatched = false;
+__attribute__((constructor)) void watchMkdir() { mkdirWatched = true; }
+
 // open(2) tells its creates in FileReadWatch.cpp, the program's one open.
-extern "C" int mkdir(const char* path, mode_t mode)
+int watchedMkdir(const char* path, mode_t mode)
 {
     using Mkdir = int (*)(const char*, mode_t);
     const auto real = reinterpret_cast<Mkdir>(::dlsym(RTLD_NEXT, "mkdir"));
@@ -16,6 +23,10 @@ extern "C" int mkdir(const char* path, mode_t mode)
         DiskSyncWatch::made(path);
     return result;
 }
+
+} // namespace
+
+OXB_EARLY_MKDIR(mkdirWatched, watchedMkdir)
 
 extern "C" int close(int fd)
 {

@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# Builds the studio's threaded core twice, once with AddressSanitizer and UndefinedBehaviorSanitizer
+# (build/asan) and once with ThreadSanitizer (build/tsan), and runs under each the tests of the
+# song model, the engine, recording, the song's owner, the queued writes and the chat store. Any
+# report fails the run: it is mended, or, when it lies wholly inside a library not built with the
+# sanitizer, listed with its reason in tools/testing/tsan.supp or lsan.supp.
+#
+#   tools/sanitize.sh                 both trees, every group below
+#   tools/sanitize.sh asan|tsan       one tree
+#   tools/sanitize.sh tsan -R Chat    extra ctest arguments narrow the run further
+#   OXB_SANITIZE_SET=writes tools/sanitize.sh asan
+#                                     the queued writes and the song files alone: the core modules
+#                                     only, a build of a few minutes (the default set, "threads",
+#                                     also builds the studio and its tests)
+#   OXB_JOBS=N                        compile jobs (4 at most by default: a sanitizer's objects are
+#                                     large and its compiles take twice the memory)
+#
+# The trees build only the modules and test programs the set needs, without benchmarks, with debug
+# information so every report names its lines. Each tree's log of reports is in
+# build/<tree>/sanitizer-reports/ (one file per test program's process) and counted at the end.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+
+trees=(asan tsan)
+if [[ $# -gt 0 && ( $1 == asan || $1 == tsan ) ]]; then
+  trees=("$1")
+  shift
+fi
+set_name=${OXB_SANITIZE_SET:-threads}
+jobs=${OXB_JOBS:-$(( $(nproc) < 4 ? $(nproc) : 4 ))}
+export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
+
+core_modules="Platform;TrackerEngine;LoudnessKit;PedalKit;RuruvavOzed"
+# The song's files and how they are written: queued writes, atomic files, the take's disk writer, the
+# song's document and takes.
+writes_tests='QueuedWrites|QueuedFiles|AtomicFile|DiskWriter|DiskWriterChild|WriteBackErrors|LockFile|SongDocument|SongTakes|TakeCacheTest'
+case "$set_name" in
+  writes)
+    modules=$core_modules
+    targets=(RuruvavOzed_tests)
+    regex="^($writes_tests)\\."
+    ;;
+  threads)
+    modules="" # the studio needs every module
+    targets=(RuruvavOzed_tests TrackerEngine_tests OxbaneStudio_studio_tests OxbaneStudio_zorlo_tests)
+    # The engine's cycle, state and record bank; the engine's owner with its takes; the studio's
+    # model as it records, edits takes and opens songs; the song's owner; the chat store and the
+    # assistant driving the studio (whose turns record through the same path).
+    regex="^($writes_tests|EngineCycle|EngineState|RecordBank|Click|BeatIndex|BeatStart|EngineOwner|EngineOwnerClosed|EngineOwnerRates|EngineOwnerUnlocked|SongOwner|Recording|TakesAtOpen|TakeEdits|ChatOnTheStudio|ToolsOnTheStudio|ChatStore)\\."
+    ;;
+  *)
+    echo "OXB_SANITIZE_SET is threads or writes, not '$set_name'" >&2
+    exit 2
+    ;;
+esac
+
+status=0
+for tree in "${trees[@]}"; do
+  build="build/$tree"
+  reports="$root/$build/sanitizer-reports"
+  args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DOXB_BENCH=OFF)
+  if [[ $tree == asan ]]; then
+    args+=(-DOXB_SANITIZE=ON -DOXB_TSAN=OFF)
+  else
+    args+=(-DOXB_TSAN=ON -DOXB_SANITIZE=OFF)
+  fi
+  if [[ -n $modules ]]; then
+    args+=("-DOXB_MODULES=$modules")
+  else
+    args+=(-UOXB_MODULES)
+  fi
+  echo "== $tree: configure and build ${targets[*]} with $jobs jobs"
+  cmake -S . -B "$build" -G Ninja "${args[@]}" >/dev/null
+  cmake --build "$build" -j "$jobs" --target "${targets[@]}"
+
+  rm -rf "$reports"
+  mkdir -p "$reports"
+  # Every process writes its reports to a file of its own (log_path adds the pid), so reports of a
+  # test's child programs are kept too and a report is counted even where a test passes.
+  if [[ $tree == asan ]]; then
+    export ASAN_OPTIONS="log_path=$reports/asan:fast_unwind_on_malloc=0:detect_stack_use_after_return=0:abort_on_error=0"
+    export UBSAN_OPTIONS="log_path=$reports/ubsan:print_stacktrace=1:halt_on_error=1"
+    export LSAN_OPTIONS="suppressions=$root/tools/testing/lsan.supp"
+    unset TSAN_OPTIONS
+    runner=()
+  else
+    # die_after_fork=0: Qt 6.4 starts a QProcess with clone(CLONE_VM|CLONE_VFORK) from Qt Core, which
+    # is not built with the sanitizer; the child runs in its parent's memory through the runtime's
+    # fork hooks, and the runtime (GCC 12's) then takes the parent for a child of a fork made with
+    # threads and kills it at its next new thread ("starting new threads after multi-threaded fork is
+    # not supported"). Fifteen lines of Qt alone show it: a thread running, QProcess::start and
+    # waitForFinished, then std::thread. No fork of ours goes on without exec or _exit.
+    export TSAN_OPTIONS="log_path=$reports/tsan:suppressions=$root/tools/testing/tsan.supp:ignore_noninstrumented_modules=1:die_after_fork=0:second_deadlock_stack=1:history_size=4"
+    unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
+    # GCC 12's ThreadSanitizer runtime knows the address layout of kernels that place a program's
+    # mappings with up to 28 random bits; where the kernel uses more (vm.mmap_rnd_bits 30 or 32, as
+    # recent kernels may), a library or stack lands where the runtime's shadow memory must go and the
+    # program dies before main. There the tests and what they start run without address
+    # randomisation (setarch -R, a personality their children inherit) rather than with a
+    # machine-wide sysctl that needs root and changes every other program on the machine.
+    runner=()
+    if [[ $(cat /proc/sys/vm/mmap_rnd_bits 2>/dev/null || echo 28) -gt 28 ]]; then
+      runner=(setarch "$(uname -m)" -R)
+    fi
+  fi
+  echo "== $tree: tests ${regex}"
+  set +e
+  (cd "$build" && "${runner[@]}" ctest --output-on-failure --timeout 1800 -j "$jobs" -R "$regex" "$@")
+  tests_status=$?
+  set -e
+  count=$(cat "$reports"/* 2>/dev/null | grep -cE '^WARNING: ThreadSanitizer|==[0-9]+==ThreadSanitizer: .*Dying|^==[0-9]+==ERROR: (Address|Leak)Sanitizer|: runtime error: ' || true)
+  echo "== $tree: $count sanitizer reports (in $build/sanitizer-reports)"
+  if [[ $tests_status -ne 0 || $count -ne 0 ]]; then
+    status=1
+  fi
+done
+exit $status
