@@ -29,6 +29,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -645,10 +646,12 @@ double VornChatView::tailDistance() const
 
 void VornChatView::notePlace()
 {
-    // The row at the top of the view, and how far into it the view's top stands.
+    // The row at the top of the view, and how far into it the view's top stands; and whether the view
+    // stands at the content's end.
     const QScrollBar* bar = scroll_->verticalScrollBar();
     const QWidget* content = scroll_->widget();
     place_ = {};
+    place_.atEnd = bar->value() >= bar->maximum();
     int best = std::numeric_limits<int>::max();
     for (VornChatGroupView* group : std::as_const(groups_)) {
         const int top = group->mapTo(content, QPoint()).y();
@@ -670,10 +673,26 @@ void VornChatView::keepPlace()
         notePlace();
         return;
     }
-    if (!place_.row)
-        return;
+    QScrollBar* bar = scroll_->verticalScrollBar();
+    const QWidget* content = scroll_->widget();
     keepingPlace_ = true;
-    scroll_->verticalScrollBar()->setValue(place_.row->mapTo(scroll_->widget(), QPoint()).y() + place_.above);
+    if (place_.atEnd) {
+        // At the end the view follows it, as long as the newest row's start stays within a view's
+        // height of sight: an answer given at once whose rows are drawn after its turn is read from its
+        // start, not followed down to its last line. (The slack of a view's height: as the range
+        // changes, the rows may stand where the last layout put them.)
+        int newest = 0;
+        for (VornChatGroupView* group : std::as_const(groups_))
+            newest = std::max(newest, group->mapTo(content, QPoint()).y());
+        if (bar->maximum() - newest <= scroll_->viewport()->height()) {
+            bar->setValue(bar->maximum());
+            keepingPlace_ = false;
+            return;
+        }
+        place_.atEnd = false;
+    }
+    if (place_.row)
+        bar->setValue(place_.row->mapTo(content, QPoint()).y() + place_.above);
     keepingPlace_ = false;
 }
 

@@ -137,9 +137,11 @@ private:
     // Older rows are still to be made on a later turn.
     bool buildingOn_ = false;
     bool finishNow_ = false;
-    // Where the view stands, kept while rows above it come or change height outside a turn: its top
-    // `above` points into `row`, whatever grows below. Noted at every move of the view but its own.
+    // Where the view stands, kept while rows come or change height outside a turn: at the content's
+    // end (see keepPlace), or its top `above` points into `row`. Noted at every move of the view but its
+    // own.
     struct Place {
+        bool atEnd = false;
         QPointer<QWidget> row;
         int above = 0;
     };
