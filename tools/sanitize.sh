@@ -59,7 +59,9 @@ status=0
 for tree in "${trees[@]}"; do
   build="build/$tree"
   reports="$root/$build/sanitizer-reports"
-  args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DOXB_BENCH=OFF)
+  # The sanitizers' own warnings (GCC's -Wmaybe-uninitialized and -Wtsan in these trees) are not the
+  # build's: they stay warnings here, under CI=true too.
+  args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DOXB_BENCH=OFF -DOXB_WERROR=OFF)
   if [[ $tree == asan ]]; then
     args+=(-DOXB_SANITIZE=ON -DOXB_TSAN=OFF)
   else
