@@ -76,6 +76,14 @@ void leaveOut(QWidget* widget)
         widget->setProperty(leftOutProperty, true);
 }
 
+bool isLeftOut(const QWidget* widget)
+{
+    for (; widget; widget = widget->parentWidget())
+        if (widget->property(leftOutProperty).toBool())
+            return true;
+    return false;
+}
+
 QList<QWidget*> stops(QWidget* root)
 {
     QList<QWidget*> out;

@@ -15,6 +15,8 @@ namespace OxbaneStudio::ReadingOrder {
 // `widget` and everything in it leave the walk for good: a view on its way out (a face sliding away,
 // still shown until it has gone) is no place for the keyboard, and its controls act on what was left.
 void leaveOut(QWidget* widget);
+// Whether `widget` or a widget it stands in has left the walk.
+bool isLeftOut(const QWidget* widget);
 
 // The Tab stops under `root`, in reading order.
 QList<QWidget*> stops(QWidget* root);

@@ -2,6 +2,7 @@
 
 #include "OxbaneStudio/Model/Zorlo/VornChatAttachmentReader.h"
 #include "OxbaneStudio/Model/Zorlo/VornChatStore.h"
+#include "OxbaneStudio/Views/Shell/ReadingOrder.h"
 #include "OxbaneStudio/Views/Theme/Fonts.h"
 #include "OxbaneStudio/Views/ZorloView/VornChatCards.h"
 #include "OxbaneStudio/Views/ZorloView/VornChatChrome.h"
@@ -579,7 +580,9 @@ void VornChatView::refreshFind()
 
 void VornChatView::focusComposer()
 {
-    if (composer_)
+    // A chat on its way out (its face or its screen leaving over several turns) never takes the
+    // keyboard back: the hand-over asked 0.2 s after it showed would put it in a view that has gone.
+    if (composer_ && !ReadingOrder::isLeftOut(this))
         composer_->setFocus(Qt::OtherFocusReason);
 }
 
