@@ -84,11 +84,13 @@ struct LongJobStop : ::testing::Test {
 
 TEST_F(LongJobStop, AStoppedImportLeavesTheSongAsItWas)
 {
-    // Two long files at another rate, so each is read, converted and written in many blocks.
+    // Two long files at another rate, so each is read, converted and written in many blocks: four
+    // minutes each, so that the import still runs after the card is grabbed in both appearances (with a
+    // minute each, a fresh-clone run on an idle machine ended the import during the grabs).
     const fs::path sources = StudioTest::scratch("long-import-files");
     std::vector<fs::path> files;
     for (const char* name : {"A Rhythm.wav", "B Lead.wav"}) {
-        WAVFile::write(sources / name, {sineTake(44100 * 60, 220, 44100), sineTake(44100 * 60, 330, 44100)}, 44100);
+        WAVFile::write(sources / name, {sineTake(44100 * 240, 220, 44100), sineTake(44100 * 240, 330, 44100)}, 44100);
         files.push_back(sources / name);
     }
     struct Case {
