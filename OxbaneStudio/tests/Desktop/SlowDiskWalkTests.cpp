@@ -9,7 +9,7 @@
 // Set OXB_WALK_SYNC_MS to hold every sync that long instead (2000 for a disk whose syncs take 2 s),
 // OXB_WALK_LOOK_MS every look; the table of each step's longest wait is printed either way, and
 // OXB_RUN_STUDIO picks the studio's build. Registered as Desktop.SlowDiskWalk; by hand:
-//   xvfb-run -a -s "-screen 0 1920x1200x24" dbus-run-session -- OxbaneStudio_desktop_tests --gtest_filter=SlowDiskWalk.*
+//   xvfb-run -a -s "-screen 0 1920x1200x24 -r" dbus-run-session -- OxbaneStudio_desktop_tests --gtest_filter=SlowDiskWalk.*
 
 #include "ChatDesktop.h"
 #include "DesktopTest.h"

@@ -205,8 +205,47 @@ def main():
         what = "never held the keyboard" + (f" reading {text!r}" if text is not None else "")
     else:
         what = "never showed"
-    print(f"{name!r} {what} in process {pid}", file=sys.stderr)
+    print(f"{name!r} {what} in process {pid}{keyboard_holder(desktop, pid)}", file=sys.stderr)
     return 2
+
+
+def reads(element):
+    """What a text element reads, quoted, or nothing when it is not one."""
+    try:
+        content = element.queryText()
+        return f" reading {content.getText(0, content.characterCount)!r}"
+    except (GLib.GError, NotImplementedError):
+        return ""
+
+
+def keyboard_holder(desktop, pid):
+    """Where the keyboard is instead, as a failure's words: the showing element that holds it, and what
+    it reads, so that a wait which failed says what a person would have seen."""
+    desktop.clear_cache()
+    app = application_of(desktop, pid)
+    if app is None:
+        return "; the application is not in the registry"
+
+    def holder(node):
+        for index in range(node.childCount):
+            try:
+                child = node.getChildAtIndex(index)
+                state = child.getState()
+                if not state.contains(pyatspi.STATE_SHOWING):
+                    continue
+                if state.contains(pyatspi.STATE_FOCUSED):
+                    return child
+                found = holder(child)
+                if found is not None:
+                    return found
+            except GLib.GError:
+                continue
+        return None
+
+    element = holder(app)
+    if element is None:
+        return "; no showing element holds the keyboard"
+    return f"; the keyboard is with {element.name!r} ({element.getRoleName()}){reads(element)}"
 
 
 if __name__ == "__main__":
