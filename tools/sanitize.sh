@@ -11,7 +11,8 @@
 #   OXB_SANITIZE_SET=writes tools/sanitize.sh asan
 #                                     the queued writes and the song files alone: the core modules
 #                                     and those tests' files only, a build of a few minutes (the
-#                                     default set, "threads", also builds the studio and its tests)
+#                                     default set, "threads", also builds the studio and its tests);
+#                                     CI runs it under tsan (.ci/run)
 #   OXB_JOBS=N                        compile jobs (4 at most by default: a sanitizer's objects are
 #                                     large and its compiles take twice the memory)
 #
