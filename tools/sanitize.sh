@@ -10,8 +10,9 @@
 #   tools/sanitize.sh tsan -R Chat    extra ctest arguments narrow the run further
 #   OXB_SANITIZE_SET=writes tools/sanitize.sh asan
 #                                     the queued writes and the song files alone: the core modules
-#                                     only, a build of a few minutes (the default set, "threads",
-#                                     also builds the studio and its tests)
+#                                     and those tests' files only, a build of a few minutes (the
+#                                     default set, "threads", also builds the studio and its tests);
+#                                     CI runs it under tsan (.ci/run)
 #   OXB_JOBS=N                        compile jobs (4 at most by default: a sanitizer's objects are
 #                                     large and its compiles take twice the memory)
 #
@@ -35,14 +36,18 @@ core_modules="Platform;TrackerEngine;LoudnessKit;PedalKit;RuruvavOzed"
 # The song's files and how they are written: queued writes, atomic files, the take's disk writer, the
 # song's document and takes.
 writes_tests='QueuedWrites|QueuedFiles|AtomicFile|DiskWriter|DiskWriterChild|WriteBackErrors|LockFile|SongDocument|SongTakes|TakeCacheTest'
+# Their files in the core's tests.
+writes_files='/tests/(Song/(QueuedWrites|AtomicFile|WriteBackError|LockFile|SongDocument|SongTakes|TakeCache)Tests|Engine/DiskWriterTest)\.cpp$'
 case "$set_name" in
   writes)
     modules=$core_modules
+    core_test_files=$writes_files
     targets=(RuruvavOzed_tests)
     regex="^($writes_tests)\\."
     ;;
   threads)
     modules="" # the studio needs every module
+    core_test_files=""
     targets=(RuruvavOzed_tests TrackerEngine_tests OxbaneStudio_studio_tests OxbaneStudio_zorlo_tests)
     # The engine's cycle, state and record bank; the engine's owner with its takes; the studio's
     # model as it records, edits takes and opens songs; the song's owner; the chat store and the
@@ -72,6 +77,7 @@ for tree in "${trees[@]}"; do
   else
     args+=(-UOXB_MODULES)
   fi
+  args+=("-DOXB_CORE_TEST_FILES=$core_test_files")
   echo "== $tree: configure and build ${targets[*]} with $jobs jobs"
   cmake -S . -B "$build" -G Ninja "${args[@]}" >/dev/null
   cmake --build "$build" -j "$jobs" --target "${targets[@]}"
