@@ -67,6 +67,20 @@ QRect inside(const QWidget* widget, const QWidget* ancestor)
     return QRect(widget->mapTo(ancestor, QPoint(0, 0)), widget->size());
 }
 
+// Opens the song of `folder`, names its first track "Named before the close" and closes it, its
+// close's write held at its rename by `disk` (made here) until the test lets it go.
+void closeWithItsWriteHeld(AppModel& model, const fs::path& folder, std::optional<StudioTest::HeldRenames>& disk)
+{
+    model.engine.prepareHeadless(48000);
+    model.openSong(folder);
+    ASSERT_TRUE(model.doc) << model.message;
+    model.waitForWrites();
+    disk.emplace();
+    model.songBinding().edit([](RuruvavOzed::Song& s) { s.tracks.at(0).name = "Named before the close"; });
+    model.closeSong();
+    StudioTest::HeldRenames::held();
+}
+
 } // namespace
 
 TEST_F(WelcomeTest, StackSpacingAndWordmark)
@@ -330,15 +344,8 @@ TEST_F(WelcomeTest, ASongReopenedWhileItClosesShowsItIsOpening)
     for (const int clicks : {1, 2}) {
         SCOPED_TRACE(std::to_string(clicks) + " click(s)");
         const fs::path folder = StudioTest::songWithATake("welcome-reopen-" + std::to_string(clicks));
-        model.engine.prepareHeadless(48000);
-        model.openSong(folder);
-        ASSERT_TRUE(model.doc) << model.message;
-        model.waitForWrites();
-
-        std::optional<StudioTest::HeldRenames> disk(std::in_place);
-        model.songBinding().edit([](RuruvavOzed::Song& s) { s.tracks.at(0).name = "Named before the close"; });
-        model.closeSong();
-        StudioTest::HeldRenames::held();
+        std::optional<StudioTest::HeldRenames> disk;
+        ASSERT_NO_FATAL_FAILURE(closeWithItsWriteHeld(model, folder, disk));
         StudioTest::settle();
         auto* welcome = window.findChild<QWidget*>("WelcomeView");
         ASSERT_TRUE(welcome && welcome->isVisible());
@@ -438,15 +445,8 @@ TEST_F(WelcomeTest, ASongPickedOrDroppedWhileItClosesShowsItIsOpeningWhereItWasA
         const std::string tag = c.dropped ? "dropped" : "picked";
         const fs::path folder = StudioTest::songWithATake("welcome-asked-" + tag);
         const fs::path other = StudioTest::songWithATake("welcome-asked-" + tag + "-other");
-        model.engine.prepareHeadless(48000);
-        model.openSong(folder);
-        ASSERT_TRUE(model.doc) << model.message;
-        model.waitForWrites();
-
-        std::optional<StudioTest::HeldRenames> disk(std::in_place);
-        model.songBinding().edit([](RuruvavOzed::Song& s) { s.tracks.at(0).name = "Named before the close"; });
-        model.closeSong();
-        StudioTest::HeldRenames::held();
+        std::optional<StudioTest::HeldRenames> disk;
+        ASSERT_NO_FATAL_FAILURE(closeWithItsWriteHeld(model, folder, disk));
         if (c.dropped) {
             // A drop is taken over a song: another one is open, its screens shown.
             model.openSong(other);
