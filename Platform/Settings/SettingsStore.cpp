@@ -215,38 +215,48 @@ bool inMemory(const char* folder) {
     return ::statfs(folder, &fs) == 0 && fs.f_type == TMPFS_MAGIC && ::access(folder, W_OK | X_OK) == 0;
 }
 
-// The order of the quit's renames of the settings file: each holds every value the ones begun before
-// it do, so that one coming to its rename after a later one has gone into place is dropped.
-struct QuitOrder {
+// The one order of every write of the settings file, the writer's and the quit's: each write takes
+// the next number as its changes are taken (under the store's lock, so numbers follow the values'
+// order in memory) and holds every value the ones numbered before it do. A write that comes to its
+// rename after a later one went into place is dropped, so an older batch still waiting for the
+// disk's sync can never land over the quit's write in the moment before the process ends.
+struct WriteOrder {
     std::mutex& mutex;
-    quint64& renamed;  // the newest quit write in place
+    quint64& renamed;  // the newest write in place
     quint64 write;     // this one
 };
 
 // Writes `bytes` to `path` through a temporary file beside it (Qt's name for one, which the next
-// start sweeps) renamed into place, with `mode`, in `order`; without a sync.
-bool replaceWithoutSync(const QString& path, const QByteArray& bytes, mode_t mode, const QuitOrder& order) {
+// start sweeps) renamed into place, with `mode`, in `order`; synced to the disk before the rename
+// when `sync`. False, with errno kept, when it failed; true when it went into place or a later write
+// holding its values too is there.
+bool replace(const QString& path, const QByteArray& bytes, mode_t mode, const WriteOrder& order, bool sync) {
     QByteArray temporary = encoded(path + QStringLiteral(".XXXXXX"));
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) return false;
-    bool ok = ::fchmod(fd, mode) == 0;
-    for (qsizetype done = 0; ok && done < bytes.size();) {
+    int error = ::fchmod(fd, mode) == 0 ? 0 : errno;
+    for (qsizetype done = 0; !error && done < bytes.size();) {
         const ssize_t wrote = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (wrote < 0 && errno != EINTR) ok = false;
+        if (wrote < 0 && errno != EINTR) error = errno;
         if (wrote > 0) done += wrote;
     }
-    ok = ::close(fd) == 0 && ok;
-    if (ok) {
+    if (!error && sync && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && !error) error = errno;
+    if (!error) {
         std::lock_guard renaming(order.mutex);
         if (order.renamed >= order.write) {
             ::unlink(temporary.constData());
-            return true;  // a later quit's write, holding these values too, is in place
+            return true;
         }
-        ok = ::rename(temporary.constData(), encoded(path).constData()) == 0;
-        if (ok) order.renamed = order.write;
+        if (::rename(temporary.constData(), encoded(path).constData()) == 0) {
+            order.renamed = order.write;
+            return true;
+        }
+        error = errno;
     }
-    if (!ok) ::unlink(temporary.constData());
-    return ok;
+    ::unlink(temporary.constData());
+    errno = error;
+    return false;
 }
 
 }  // namespace
@@ -274,45 +284,69 @@ bool applied(QSettings& file, const SettingsStore::Changes& changes) {
     return file.status() == QSettings::NoError;
 }
 
-// The settings file, renamed into place without waiting for the disk: `whole`, the text of every
-// value made in memory (see settingsText), when there is one; else Qt's own writer makes the file's
-// text with `changes` made, from a copy of the file in a folder in memory, where its sync costs
-// nothing on a real disk, and the text goes beside the settings file. Without such a folder, Qt
-// writes the file in place and its sync is waited for.
-bool writeWithoutSync(const QString& fileName, QSettings::Format format, const SettingsStore::Changes& changes,
-                      const std::optional<QByteArray>& whole, const QuitOrder& order) {
+// Qt's own text of the settings file with `changes` made, into `bytes`: Qt's writer applies them to a
+// copy of the file (reading what another studio on the same home wrote meanwhile, as it would in
+// place) in a folder in memory, where its sync costs nothing, or else in the temporary folder. Qt's
+// writer never writes the settings file itself: its rename, after a sync that may take seconds,
+// would stand outside the one order of the file's writes.
+bool qtsText(const Found& found, QSettings::Format format, const SettingsStore::Changes& changes, QByteArray* bytes) {
+    const QString folder = inMemory("/dev/shm") ? QStringLiteral("/dev/shm") : QDir::tempPath();
+    QTemporaryDir staging(folder + QStringLiteral("/oxb-settings-XXXXXX"));
+    if (!staging.isValid()) return false;
+    const QString staged = staging.filePath(QStringLiteral("settings"));
+    // Judged as the file was at the start: what Qt would drop of it (another program's text written
+    // over it since) is not written back as settings; a byte-order mark Qt reads whole, though it
+    // calls the file broken.
+    const bool ini = format == QSettings::NativeFormat || format == QSettings::IniFormat;
+    if (found.kind == Found::regular) {
+        QByteArray text;
+        if (!readFailure(found.path, &text).isEmpty() || (ini && !inSettingsFormat(text))) return false;
+        QFile copy(staged);
+        if (!copy.open(QIODevice::WriteOnly) || copy.write(text) != text.size() || !copy.flush()) return false;
+    }
+    {
+        QSettings file(staged, format);
+        if (!applied(file, changes) && !(ini && file.status() == QSettings::FormatError)) return false;
+    }
+    // Qt makes no file for settings that hold no key.
+    QFile made(staged);
+    if (!made.exists()) {
+        bytes->clear();
+        return true;
+    }
+    if (!made.open(QIODevice::ReadOnly)) return false;
+    *bytes = made.readAll();
+    return true;
+}
+
+// The settings file written in `order`: `whole`, the text of every value made in memory (see
+// settingsText), when there is one, else Qt's text with `changes` made; synced before its rename
+// when `sync`. A file the user made read-only is not replaced, as Qt's writer would not.
+bool writeInOrder(const QString& fileName, QSettings::Format format, const SettingsStore::Changes& changes,
+                  const std::optional<QByteArray>& whole, const WriteOrder& order, bool sync) {
     const Found found = look(fileName);
     if (found.kind == Found::other) return false;
+    if (found.kind == Found::regular && ::faccessat(AT_FDCWD, encoded(found.path).constData(), W_OK, AT_EACCESS) != 0)
+        return false;
     QByteArray bytes;
-    if (whole) {
+    if (whole)
         bytes = *whole;
-    } else {
-        const char* memory = inMemory("/dev/shm") ? "/dev/shm" : nullptr;
-        if (!memory) {
-            QSettings file(fileName, format);
-            return applied(file, changes);
-        }
-        QTemporaryDir staging(QString::fromLatin1(memory) + QStringLiteral("/oxb-settings-XXXXXX"));
-        if (!staging.isValid()) return false;
-        const QString staged = staging.filePath(QStringLiteral("settings"));
-        if (found.kind == Found::regular && !QFile::copy(found.path, staged)) return false;
-        {
-            QSettings file(staged, format);
-            if (!applied(file, changes)) return false;
-        }
-        QFile made(staged);
-        if (!made.open(QIODevice::ReadOnly)) return false;
-        bytes = made.readAll();
-    }
+    else if (!qtsText(found, format, changes, &bytes))
+        return false;
     if (found.kind == Found::missing && !QDir().mkpath(QFileInfo(fileName).absolutePath())) return false;
     const mode_t mode = found.kind == Found::regular ? (found.info.st_mode & 07777) : 0644;
-    return replaceWithoutSync(found.path, bytes, mode, order);
+    return replace(found.path, bytes, mode, order, sync);
 }
 
 }  // namespace
 
+struct SettingsStore::Renames {
+    std::mutex mutex;
+    quint64 renamed = 0;  // the newest write in place, by its number
+};
+
 SettingsStore::SettingsStore(const QString& fileName, QSettings::Format format, QObject* parent)
-    : QObject(parent), fileName_(fileName), format_(format) {
+    : QObject(parent), fileName_(fileName), format_(format), renames_(std::make_shared<Renames>()) {
     const Found found = look(fileName_);
     QString unreadable = found.kind == Found::other ? found.cause : QString();
     QByteArray text;
@@ -481,15 +515,10 @@ struct SettingsStore::QuitWrite {
     bool done = false, ok = false;
 };
 
-struct SettingsStore::QuitRenames {
-    std::mutex mutex;
-    quint64 renamed = 0;  // the newest quit write in place
-    quint64 begun = 0;    // the quit writes begun
-};
-
 void SettingsStore::beginQuit() {
     Changes all;
     std::optional<QByteArray> whole;
+    quint64 write = 0;
     {
         std::lock_guard lock(mutex_);
         if (!writer_.joinable() || (queued_.empty() && inFlight_.empty())) {
@@ -500,18 +529,18 @@ void SettingsStore::beginQuit() {
         all.add(queued_);
         // Memory holds every value the file will: its text is made here, without Qt's writer and its sync.
         if (format_ == QSettings::NativeFormat || format_ == QSettings::IniFormat) whole = settingsText(values_);
+        write = ++writesBegun_;
     }
     // The writer may be waiting for the disk's sync of an older batch: this write holds that batch
-    // too, and goes into place without a sync. The writer's rename, Qt's own, can still come after it
-    // only should its sync end in the moment between this rename and the process's end.
-    if (!quitRenames_) quitRenames_ = std::make_shared<QuitRenames>();
-    const quint64 write = ++quitRenames_->begun;
+    // too, and goes into place without a sync; the older one, numbered before it, is dropped at its
+    // rename should it come after this one's, in the moment before the process ends.
     auto outcome = std::make_shared<QuitWrite>();
     quitWrite_ = outcome;
-    std::thread([outcome, renames = quitRenames_, write, fileName = fileName_, format = format_, all = std::move(all),
+    std::thread([outcome, renames = renames_, write, fileName = fileName_, format = format_, all = std::move(all),
                  whole = std::move(whole)] {
         pthread_setname_np(pthread_self(), "oxb-settings-q");  // the quit's write of the settings
-        const bool ok = writeWithoutSync(fileName, format, all, whole, QuitOrder{renames->mutex, renames->renamed, write});
+        const bool ok =
+            writeInOrder(fileName, format, all, whole, WriteOrder{renames->mutex, renames->renamed, write}, false);
         std::lock_guard lock(outcome->mutex);
         outcome->done = true;
         outcome->ok = ok;
@@ -567,12 +596,13 @@ void SettingsStore::writerLoop() {
         const quint64 taken = queuedCount_;
         inFlight_.add(std::exchange(queued_, Changes{}));
         const Changes unsaved = inFlight_;
+        const quint64 number = ++writesBegun_;
         const std::function<void()> hook = beforeWrite_;
         lock.unlock();
 
         if (hook) hook();
         QString problem;
-        const bool ok = write(unsaved, &problem);
+        const bool ok = write(unsaved, number, &problem);
 
         lock.lock();
         if (ok) inFlight_ = Changes{};
@@ -585,14 +615,15 @@ void SettingsStore::writerLoop() {
     }
 }
 
-bool SettingsStore::write(const Changes& changes, QString* problem) const {
+bool SettingsStore::write(const Changes& changes, quint64 number, QString* problem) const {
     // Looked at again before each write: what took the file's place meanwhile is not replaced, nor
     // read through.
     const Found found = look(fileName_);
     QString cause = found.cause;
     if (found.kind != Found::other) {
-        QSettings file(fileName_, format_);
-        if (applied(file, changes)) return true;
+        if (writeInOrder(fileName_, format_, changes, std::nullopt, WriteOrder{renames_->mutex, renames_->renamed, number},
+                         true))
+            return true;
         qint64 adding = 0;
         for (const auto& [key, value] : changes.values)
             if (value) adding += bytesOf(key, *value);

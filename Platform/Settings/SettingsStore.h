@@ -2,9 +2,11 @@
 // The user's settings, held in memory: a value set is readable at once and its `changed` notice
 // comes at once, on the thread that set it. One writer thread of the store's own applies the changes
 // to the settings file (Qt's format, Qt's place and keys) and syncs it to the disk, a few changes at a
-// time: QSettings writes through QSaveFile, whose commit waits for the disk, a good part of a second
-// on a busy one, and every QSettings object of one file holds the file's one lock while it syncs, so
-// nothing that must answer at once may read or write through QSettings while the writer works.
+// time: the sync waits for the disk, a good part of a second on a busy one, and every QSettings
+// object of one file holds the file's one lock while it syncs, so nothing that must answer at once
+// may read or write through QSettings while the writer works. Qt's writer makes the file's text, on
+// a copy; the store renames it into place itself, so that every write of the file, the writer's and
+// the quit's, lands in the order their changes were made or not at all.
 //
 // Reads and writes may come from any thread (the values sit behind a lock held only for the copy);
 // `changed` is emitted on the thread that made the change. The file is read once, when the store is
@@ -69,9 +71,10 @@ public:
     // before it waits for any: beginQuit writes what is not yet in the file, with what the writer has
     // on its way, and renames it into place on a thread of its own without waiting for the disk's
     // sync (the kernel finishes it after the process ends); quitBy waits for that until `deadline`.
-    // True when the file holds every change made before beginQuit. A later quit's write holds every
-    // value an earlier one does: an earlier one that comes to its rename after it is dropped, never
-    // renamed over it.
+    // True when the file holds every change made before beginQuit. Each write holds every value the
+    // ones begun before it do, the writer's batches and earlier quits': one that comes to its rename
+    // after a later one went into place (the writer's, its sync done only after the quit's rename) is
+    // dropped, never renamed over it.
     void beginQuit();
     bool quitBy(std::chrono::steady_clock::time_point deadline);
     // Both halves, within `limit`.
@@ -98,7 +101,7 @@ private:
     // Under `mutex_`.
     void queue(Changes changes);
     void writerLoop();
-    bool write(const Changes& changes, QString* problem) const;
+    bool write(const Changes& changes, quint64 number, QString* problem) const;
 
     const QString fileName_;
     const QSettings::Format format_;
@@ -118,11 +121,16 @@ private:
     QString readProblem_, writeProblem_;
     std::function<void()> beforeWrite_;
     std::thread writer_;
-    // The quit's writes: the newest one begun (its outcome), and the order of their renames.
+    // Every write of the file, the writer's and the quit's, is numbered as its changes are taken
+    // (`writesBegun_`, behind `mutex_`) and renamed into place in that order or not at all: `renames_`
+    // knows the newest in place, and a write older than it is dropped at its rename. The quit's write
+    // may outlive the store, on its own thread; so may what orders it.
+    quint64 writesBegun_ = 0;
+    struct Renames;
+    const std::shared_ptr<Renames> renames_;
+    // The newest quit write begun, its outcome.
     struct QuitWrite;
-    struct QuitRenames;
     std::shared_ptr<QuitWrite> quitWrite_;
-    std::shared_ptr<QuitRenames> quitRenames_;
 };
 
 }  // namespace Platform::Settings

@@ -280,14 +280,18 @@ public:
     void openSong();
     // Opens the song of `folder`, read on this thread: the launch's, before the window shows.
     void openSong(const std::filesystem::path& folder);
+    // Where the user asked for a song to open, for the window to show that it is opening there.
+    enum class OpenAsked { recentRow, openPanel, drop };
     // The same as a click asks for it: the song is read on a worker, the studio showing what it
     // showed until then, and opened once read, unless another song was opened or made meanwhile.
     // Asked again for the song it is opening, it does nothing (a second click opens nothing more).
-    void beginOpenSong(const std::filesystem::path& folder);
+    void beginOpenSong(const std::filesystem::path& folder, OpenAsked asked = OpenAsked::recentRow);
     // Whether a song asked for by beginOpenSong is being read.
     bool isOpeningSong() const { return songsReading_ > 0; }
     // The folder of the song beginOpenSong is opening (being read, or waiting for its own close here).
     std::optional<std::filesystem::path> openingSong() const;
+    // Where the song openingSong() names was asked for.
+    OpenAsked openingAsked() const { return openingAsked_; }
     // A new song's folders and document, its song.json left to the save that loading it makes.
     // Refuses a folder that already holds a song.json. Throws RuruvavOzed::SongFileError.
     RuruvavOzed::SongDocument createSong(const std::filesystem::path& folder, const std::string& name);
@@ -522,6 +526,7 @@ private:
     uint64_t songsAsked_ = 0; // every open or new song asked for
     int songsReading_ = 0;
     std::pair<uint64_t, std::filesystem::path> opening_; // beginOpenSong's newest: its ask and folder
+    OpenAsked openingAsked_ = OpenAsked::recentRow;
     std::vector<std::int64_t> trackIDs() const; // the open song's, in song order
     void readInputs(const std::vector<float>& peaks);
     void tickSong(const std::vector<float>& peaks);

@@ -57,7 +57,7 @@ void AppModel::openSong()
     if (!window.openPanel)
         return;
     if (const auto chosen = window.openPanel({"Open Song", "Choose a .talvek song folder"}))
-        beginOpenSong(*chosen);
+        beginOpenSong(*chosen, OpenAsked::openPanel);
 }
 
 void AppModel::openSong(const fs::path& folder)
@@ -74,13 +74,14 @@ void AppModel::openSong(const fs::path& folder)
     opened(folder, SongRead::of(folder, {}));
 }
 
-void AppModel::beginOpenSong(const fs::path& folder)
+void AppModel::beginOpenSong(const fs::path& folder, OpenAsked where)
 {
     if (openingSong() == folder)
         return;
     const uint64_t asked = ++songsAsked_;
     ++songsReading_;
     opening_ = {asked, folder};
+    openingAsked_ = where;
     emit changed();
     readElsewhere(folder, asked);
 }

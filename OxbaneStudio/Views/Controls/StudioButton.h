@@ -68,10 +68,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-
-private:
     QFont labelFont() const;
     QSizeF insets() const;
+
+private:
     StudioButtonStyle style_;
     QString symbol_;
     bool large_ = false;

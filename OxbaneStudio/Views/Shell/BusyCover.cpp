@@ -3,6 +3,8 @@
 #include "OxbaneStudio/Views/Controls/StudioButton.h"
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
@@ -23,6 +25,32 @@ constexpr qreal cornerRadius = 10;
 constexpr int barWidth = 220;
 constexpr int barHeight = 6;
 
+// The cover reads as what it says, the job's title (its percent as its description), and as busy.
+class BusyCoverAccessible : public QAccessibleWidget {
+public:
+    explicit BusyCoverAccessible(BusyCover* cover) : QAccessibleWidget(cover, QAccessible::Pane), cover_(cover) {}
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name ? cover_->text() : QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.busy = !cover_->text().isEmpty();
+        return state;
+    }
+
+private:
+    BusyCover* cover_;
+};
+
+QAccessibleInterface* busyCoverFactory(const QString&, QObject* object)
+{
+    if (auto* cover = dynamic_cast<BusyCover*>(object))
+        return new BusyCoverAccessible(cover);
+    return nullptr;
+}
+
 } // namespace
 
 BusyCover::BusyCover(QWidget* parent)
@@ -30,6 +58,11 @@ BusyCover::BusyCover(QWidget* parent)
       turn_(new QTimer(this))
 {
     setObjectName("BusyCover");
+    static const bool installed = [] {
+        QAccessible::installFactory(busyCoverFactory);
+        return true;
+    }();
+    (void)installed;
     stop_->setParent(this);
     stop_->setObjectName("BusyStop");
     stop_->setToolTip(QStringLiteral("Stop this job; nothing of it is kept"));
@@ -50,7 +83,14 @@ BusyCover::BusyCover(QWidget* parent)
 
 void BusyCover::setText(const QString& text)
 {
+    const bool busyChanged = text.isEmpty() != text_.isEmpty();
     text_ = text;
+    if (busyChanged) {
+        QAccessible::State changed;
+        changed.busy = true;
+        QAccessibleStateChangeEvent busy(this, changed);
+        QAccessible::updateAccessibility(&busy);
+    }
     setVisible(!text.isEmpty());
     if (isVisible()) {
         raise();

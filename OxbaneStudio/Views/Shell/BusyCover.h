@@ -1,7 +1,8 @@
 #pragma once
-// Covers the whole window while the controller runs a long job: the palette's scrim over everything,
-// and a card with a turning spinner and the job's title ("Importing…"). A job that reports its
-// progress also shows a bar with its percent and a Stop button.
+// Covers the whole window while the controller runs a long job, or a song dropped on the window
+// opens: the palette's scrim over everything, and a card with a turning spinner and the job's title
+// ("Importing…", "Opening…"); it reads as that title and as busy. A job that reports its progress
+// also shows a bar with its percent and a Stop button.
 
 #include <QWidget>
 

@@ -3,6 +3,7 @@
 #include "OxbaneStudio/Model/Controller/AppModel.h"
 #include "OxbaneStudio/Model/Controller/DropPlan.h"
 #include "OxbaneStudio/Model/EffectsHost/EffectsRack.h"
+#include "OxbaneStudio/Views/Controls/OpeningMark.h"
 #include "OxbaneStudio/Views/Exports/ExportSheet.h"
 #include "OxbaneStudio/Views/Exports/ExportsView.h"
 #include "OxbaneStudio/Views/Interface/InterfaceView.h"
@@ -154,13 +155,27 @@ void ContentView::follow()
 {
     const StudioSection shown = model_.shownSection();
     rebuildColumn({model_.doc.has_value() && shown != StudioSection::songs, shown});
-    cover_->setText(model_.busy ? QString::fromStdString(*model_.busy) : QString());
+    cover_->setText(coverText());
     cover_->setProgress(model_.busyProgress);
     // The effects host plays through the interface the studio has open: the pedal page's demos
     // loop there, whichever section lies under the page.
     if (rack_.device() != model_.device)
         rack_.setDevice(model_.device);
     followExportSheet();
+}
+
+QString ContentView::coverText() const
+{
+    if (model_.busy)
+        return QString::fromStdString(*model_.busy);
+    if (!model_.openingSong())
+        return {};
+    // A song asked for on the songs screen shows that it opens where it was asked; one dropped on
+    // the window, or picked in the menu's panel over a song's screens, on the window as a whole.
+    const AppModel::OpenAsked asked = model_.openingAsked();
+    if (asked == AppModel::OpenAsked::drop || (asked == AppModel::OpenAsked::openPanel && showsBars()))
+        return OpeningMark::text();
+    return {};
 }
 
 void ContentView::followExportSheet()
@@ -283,7 +298,9 @@ void ContentView::showEvent(QShowEvent* event)
 
 void ContentView::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (event->mimeData()->hasUrls() && DropPlan::accepts(model_.doc.has_value(), model_.busy.has_value()))
+    // While the cover stands (a long job, a dropped song opening), the window takes no drop: a second
+    // drop of the song opens nothing more.
+    if (event->mimeData()->hasUrls() && DropPlan::accepts(model_.doc.has_value(), !coverText().isEmpty()))
         event->acceptProposedAction();
     else
         event->ignore();
@@ -291,7 +308,7 @@ void ContentView::dragEnterEvent(QDragEnterEvent* event)
 
 void ContentView::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (DropPlan::accepts(model_.doc.has_value(), model_.busy.has_value()))
+    if (DropPlan::accepts(model_.doc.has_value(), !coverText().isEmpty()))
         event->acceptProposedAction();
     else
         event->ignore();
@@ -299,14 +316,14 @@ void ContentView::dragMoveEvent(QDragMoveEvent* event)
 
 void ContentView::dropEvent(QDropEvent* event)
 {
-    const DropPlan plan = DropPlan::of(model_.doc.has_value(), model_.busy.has_value(), paths(event->mimeData()));
+    const DropPlan plan = DropPlan::of(model_.doc.has_value(), !coverText().isEmpty(), paths(event->mimeData()));
     if (plan.kind == DropPlan::Kind::refuse) {
         event->ignore();
         return;
     }
     event->acceptProposedAction();
     if (plan.kind == DropPlan::Kind::openSong)
-        model_.beginOpenSong(plan.song);
+        model_.beginOpenSong(plan.song, AppModel::OpenAsked::drop);
     else if (plan.kind == DropPlan::Kind::importFiles)
         model_.importFiles(plan.audio);
 }

@@ -63,6 +63,9 @@ private:
     QWidget* makeSideNavbar();
     QWidget* makeScreen(StudioSection section);
     void follow();
+    // What the cover shows: the long job's title, or "Opening…" while a song dropped here (or asked
+    // for from the menu away from the songs screen) opens; empty when nothing covers the window.
+    QString coverText() const;
     void followExportSheet();
     void rebuildColumn(Built wanted);
     void followDetails();

@@ -1,6 +1,7 @@
 #include "OxbaneStudio/Views/Shell/WelcomeView.h"
 
 #include "OxbaneStudio/Model/Controller/AppModel.h"
+#include "OxbaneStudio/Views/Controls/OpeningMark.h"
 #include "OxbaneStudio/Views/Controls/StudioButton.h"
 #include "OxbaneStudio/Views/Controls/StudioText.h"
 #include "OxbaneStudio/Views/Shell/BrandMark.h"
@@ -13,7 +14,6 @@
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -50,43 +50,23 @@ QAccessibleInterface* brandBlockFactory(const QString&, QObject* object) {
 
 // One recent song: its name in the button's label colour, then its folder in the caption font and
 // `muted`, on a quiet button's ground. While the song it names is opening, the row is held down and
-// shows a turning spinner and "Opening…" where the folder stood, and reads as busy.
+// shows that it is opening where the folder stood.
 class RecentRow : public HoverButton {
 public:
     RecentRow(const std::string& path, QWidget* parent)
         : HoverButton(parent), path_(path), name_(WelcomeView::recentName(path)), folder_(WelcomeView::recentFolder(path)),
-          turn_(new QTimer(this)) {
+          opening_(new OpeningMark(this, 11)) {
         setObjectName(QStringLiteral("recent:") + QString::fromStdString(path));
         setAccessibleName(name_);
         setAccessibleDescription(folder_);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        turn_->setInterval(80);
-        connect(turn_, &QTimer::timeout, this, [this] {
-            angle_ = (angle_ + 30) % 360;
-            update();
-        });
     }
     const std::string& path() const { return path_; }
-    bool opening() const { return opening_; }
-    void setOpening(bool opening) {
-        if (opening == opening_) return;
-        opening_ = opening;
-        setAccessibleDescription(opening ? openingText() : folder_);
-        if (opening) turn_->start();
-        else turn_->stop();
-        QAccessibleStateChangeEvent busy(this, [] {
-            QAccessible::State changed;
-            changed.busy = true;
-            return changed;
-        }());
-        QAccessible::updateAccessibility(&busy);
-        update();
-    }
-    static QString openingText() { return QStringLiteral("Opening\u2026"); }
+    void setOpening(bool opening) { opening_->set(opening); }
     QSize sizeHint() const override {
         const QFontMetricsF name(nameFont()), folder(folderFont());
         // As wide as either caption, so that the list does not move when the row starts opening.
-        const double caption = std::max(folder.horizontalAdvance(folder_), spinner + gap + folder.horizontalAdvance(openingText()));
+        const double caption = std::max(folder.horizontalAdvance(folder_), opening_->width(folderFont()));
         const double width = name.horizontalAdvance(name_) + gap + caption + 2 * insetX;
         return {int(std::ceil(width)), int(std::ceil(name.height() + 2 * insetY))};
     }
@@ -96,66 +76,75 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const StudioPalette palette = studioPalette(this);
-        const ButtonLook look =
-            StudioButtonStyle{StudioButtonStyle::Weight::quiet}.look(palette, isEnabled(), isDown() || opening_, hovered());
+        const ButtonLook look = StudioButtonStyle{StudioButtonStyle::Weight::quiet}.look(palette, isEnabled(),
+                                                                                         isDown() || opening_->on(), hovered());
         painter.setOpacity(look.opacity);
         Shape::rounded(6).fill(painter, rect(), look.ground);
         const QRectF box = QRectF(rect()).adjusted(insetX, insetY, -insetX, -insetY);
-        const QFontMetricsF nameMetrics(nameFont());
-        const double nameWidth = nameMetrics.horizontalAdvance(name_);
+        const double nameWidth = QFontMetricsF(nameFont()).horizontalAdvance(name_);
         painter.setFont(nameFont());
         painter.setPen(look.label);
         painter.drawText(QRectF(box.left(), box.top(), nameWidth + 1, box.height()), Qt::AlignLeft | Qt::AlignVCenter, name_);
-        painter.setFont(folderFont());
-        QRectF folderBox(box.left() + nameWidth + gap, box.top(), box.width() - nameWidth - gap, box.height());
-        if (opening_) {
-            const QRectF turning(folderBox.left(), box.center().y() - spinner / 2, spinner, spinner);
-            painter.setPen(QPen(palette.muted, 1.5, Qt::SolidLine, Qt::RoundCap));
-            painter.drawArc(turning.adjusted(1, 1, -1, -1), -angle_ * 16, 270 * 16);
-            folderBox.setLeft(turning.right() + gap);
+        const QRectF folderBox(box.left() + nameWidth + gap, box.top(), box.width() - nameWidth - gap, box.height());
+        if (opening_->on()) {
+            opening_->paint(painter, folderBox, folderFont(), palette.muted, false);
+            return;
         }
+        painter.setFont(folderFont());
         painter.setPen(palette.muted);
         painter.drawText(folderBox, Qt::AlignLeft | Qt::AlignVCenter,
-                         opening_ ? openingText()
-                                  : QFontMetricsF(folderFont()).elidedText(folder_, Qt::ElideMiddle, folderBox.width()));
+                         QFontMetricsF(folderFont()).elidedText(folder_, Qt::ElideMiddle, folderBox.width()));
     }
 
 private:
-    static constexpr double insetX = 6, insetY = 5, gap = 8, spinner = 11;
+    static constexpr double insetX = 6, insetY = 5, gap = 8;
     static QFont nameFont() { return Fonts::system(12, QFont::Medium); }
     static QFont folderFont() { return Fonts::system(10); }
     std::string path_;
     QString name_, folder_;
-    QTimer* turn_;
-    int angle_ = 0;
-    bool opening_ = false;
+    OpeningMark* opening_;
 };
 
-// A recent row reads as the button it is, and as busy while its song opens.
-class RecentRowAccessible : public QAccessibleWidget {
+}  // namespace
+
+// Open Song…: while the song picked in its panel is opening, held down with "Opening…" in place of
+// its title, as wide as before; a click then asks for no other song.
+class OpenSongButton : public StudioButton {
 public:
-    explicit RecentRowAccessible(RecentRow* row) : QAccessibleWidget(row, QAccessible::Button), row_(row) {}
-    QAccessible::State state() const override {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.busy = row_->opening();
-        return state;
+    OpenSongButton()
+        : StudioButton(QStringLiteral("Open Song\u2026"), StudioButtonStyle::Weight::bordered),
+          opening_(new OpeningMark(this, 14)) {
+        setObjectName(QStringLiteral("OpenSong"));
+        setLarge(true);
     }
-    QStringList actionNames() const override { return QAccessibleWidget::actionNames() << pressAction(); }
-    void doAction(const QString& action) override {
-        if (action == pressAction()) row_->click();
-        else QAccessibleWidget::doAction(action);
+    bool opening() const { return opening_->on(); }
+    void setOpening(bool opening) { opening_->set(opening); }
+    QSize sizeHint() const override {
+        QSize size = StudioButton::sizeHint();
+        size.setWidth(std::max(size.width(), int(std::ceil(opening_->width(labelFont()) + 2 * insets().width()))));
+        return size;
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        if (!opening_->on()) {
+            StudioButton::paintEvent(event);
+            return;
+        }
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const ButtonLook look = StudioButtonStyle{weight()}.look(studioPalette(this), isEnabled(), true, hovered());
+        painter.setOpacity(look.opacity);
+        Shape::rounded(6).fill(painter, rect(), look.ground);
+        const QSizeF inset = insets();
+        opening_->paint(painter, QRectF(rect()).adjusted(inset.width(), inset.height(), -inset.width(), -inset.height()),
+                        labelFont(), look.label, true);
+        Shape::rounded(6).strokeInside(painter, rect(), look.border, 1);
     }
 
 private:
-    RecentRow* row_;
+    OpeningMark* opening_;
 };
-
-QAccessibleInterface* recentRowFactory(const QString&, QObject* object) {
-    if (auto* row = dynamic_cast<RecentRow*>(object)) return new RecentRowAccessible(row);
-    return nullptr;
-}
-
-}  // namespace
 
 WelcomeView::WelcomeView(AppModel& model, QWidget* parent) : QWidget(parent), model_(model) {
     setObjectName(QStringLiteral("WelcomeView"));
@@ -166,7 +155,6 @@ WelcomeView::WelcomeView(AppModel& model, QWidget* parent) : QWidget(parent), mo
     setAccessibleName(QStringLiteral("Songs screen"));
     static const bool installed = [] {
         QAccessible::installFactory(brandBlockFactory);
-        QAccessible::installFactory(recentRowFactory);
         return true;
     }();
     (void)installed;
@@ -188,12 +176,13 @@ WelcomeView::WelcomeView(AppModel& model, QWidget* parent) : QWidget(parent), mo
 
     auto* newSong = new StudioButton(QStringLiteral("New Song\u2026"), StudioButtonStyle::Weight::filled);
     newSong->setObjectName(QStringLiteral("NewSong"));
-    auto* openSong = new StudioButton(QStringLiteral("Open Song\u2026"), StudioButtonStyle::Weight::bordered);
-    openSong->setObjectName(QStringLiteral("OpenSong"));
+    auto* openSong = new OpenSongButton;
+    openSong_ = openSong;
     newSong->setLarge(true);
-    openSong->setLarge(true);
     connect(newSong, &QAbstractButton::clicked, this, [this] { model_.newSong(); });
-    connect(openSong, &QAbstractButton::clicked, this, [this] { model_.openSong(); });
+    connect(openSong, &QAbstractButton::clicked, this, [this, openSong] {
+        if (!openSong->opening()) model_.openSong();
+    });
     auto* buttons = new QWidget;
     hstack(12, {newSong, openSong}, buttons);
 
@@ -232,11 +221,15 @@ void WelcomeView::follow() {
     // Hidden rather than empty, so no blank line and no spacing stand for it.
     message_->setVisible(!model_.message.empty());
     if (model_.recents != shownRecents_) rebuildRecents();
-    // The click's answer comes in the frame after it, however long the song takes to read.
+    // The click's answer comes in the frame after it, however long the song takes to read, where the
+    // song was asked for: its row, or Open Song… for the song its panel gave. A dropped song shows
+    // on the window's cover.
     const auto opening = model_.openingSong();
+    const AppModel::OpenAsked asked = model_.openingAsked();
     for (int i = 0; i < recentRows_->count(); ++i)
         if (auto* row = dynamic_cast<RecentRow*>(recentRows_->itemAt(i)->widget()))
-            row->setOpening(opening && opening->string() == row->path());
+            row->setOpening(opening && asked == AppModel::OpenAsked::recentRow && opening->string() == row->path());
+    openSong_->setOpening(opening && asked == AppModel::OpenAsked::openPanel);
 }
 
 void WelcomeView::rebuildRecents() {

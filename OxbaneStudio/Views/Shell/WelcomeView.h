@@ -11,6 +11,7 @@ class QVBoxLayout;
 namespace OxbaneStudio {
 
 class AppModel;
+class OpenSongButton;
 class StudioText;
 
 class WelcomeView : public QWidget {
@@ -35,6 +36,7 @@ private:
     void rebuildRecents();
 
     AppModel& model_;
+    OpenSongButton* openSong_;
     QWidget* recents_;
     QVBoxLayout* recentRows_;
     StudioText* message_;

@@ -20,6 +20,9 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QTest>
 #include <QTimer>
 
@@ -62,6 +65,20 @@ struct WelcomeTest : ::testing::Test {
 QRect inside(const QWidget* widget, const QWidget* ancestor)
 {
     return QRect(widget->mapTo(ancestor, QPoint(0, 0)), widget->size());
+}
+
+// Opens the song of `folder`, names its first track "Named before the close" and closes it, its
+// close's write held at its rename by `disk` (made here) until the test lets it go.
+void closeWithItsWriteHeld(AppModel& model, const fs::path& folder, std::optional<StudioTest::HeldRenames>& disk)
+{
+    model.engine.prepareHeadless(48000);
+    model.openSong(folder);
+    ASSERT_TRUE(model.doc) << model.message;
+    model.waitForWrites();
+    disk.emplace();
+    model.songBinding().edit([](RuruvavOzed::Song& s) { s.tracks.at(0).name = "Named before the close"; });
+    model.closeSong();
+    StudioTest::HeldRenames::held();
 }
 
 } // namespace
@@ -327,15 +344,8 @@ TEST_F(WelcomeTest, ASongReopenedWhileItClosesShowsItIsOpening)
     for (const int clicks : {1, 2}) {
         SCOPED_TRACE(std::to_string(clicks) + " click(s)");
         const fs::path folder = StudioTest::songWithATake("welcome-reopen-" + std::to_string(clicks));
-        model.engine.prepareHeadless(48000);
-        model.openSong(folder);
-        ASSERT_TRUE(model.doc) << model.message;
-        model.waitForWrites();
-
-        std::optional<StudioTest::HeldRenames> disk(std::in_place);
-        model.songBinding().edit([](RuruvavOzed::Song& s) { s.tracks.at(0).name = "Named before the close"; });
-        model.closeSong();
-        StudioTest::HeldRenames::held();
+        std::optional<StudioTest::HeldRenames> disk;
+        ASSERT_NO_FATAL_FAILURE(closeWithItsWriteHeld(model, folder, disk));
         StudioTest::settle();
         auto* welcome = window.findChild<QWidget*>("WelcomeView");
         ASSERT_TRUE(welcome && welcome->isVisible());
@@ -387,4 +397,131 @@ TEST_F(WelcomeTest, ASongReopenedWhileItClosesShowsItIsOpening)
         }
     }
     EXPECT_EQ(reads.at(1), reads.at(0)) << "the second click looked for the song again";
+}
+
+namespace {
+
+// A drop of `folder` on the window where `at` is, as the desktop hands it over: the drag entering,
+// then the drop; whether the window took it.
+bool dropOn(QWidget& window, const fs::path& folder, QPoint at)
+{
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(folder.string()))});
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &drop);
+    return drop.isAccepted();
+}
+
+} // namespace
+
+// A song that takes its time to open (its close here still held at its rename), asked for by Open
+// Song… on the songs screen and by a drop on the window over another song: the place it was asked
+// shows it is opening in the frame after the act, busy with "Opening…" (the button held down with a
+// spinner, the window's cover), and a second act asks for nothing more (no second panel, the drop
+// refused). The song opens with its close's edit once the write lands, and the place is as before.
+// The main window 0.2 s after the act is grabbed in both appearances.
+TEST_F(WelcomeTest, ASongPickedOrDroppedWhileItClosesShowsItIsOpeningWhereItWasAsked)
+{
+    EffectsRack rack{StudioTest::scratch("welcome-asked-rack") / "effects.json"};
+    ContentView window(model, rack);
+    window.resize(1180, 760);
+    window.show();
+    int panels = 0;
+    fs::path picked;
+    model.window.openPanel = [&](const AppModel::OpenPanel&) -> std::optional<fs::path> {
+        ++panels;
+        return picked;
+    };
+    struct Case {
+        const char* name;
+        bool dropped;
+    };
+    for (const Case& c : {Case{"Open Song…", false}, Case{"a dropped folder", true}}) {
+        SCOPED_TRACE(c.name);
+        const std::string tag = c.dropped ? "dropped" : "picked";
+        const fs::path folder = StudioTest::songWithATake("welcome-asked-" + tag);
+        const fs::path other = StudioTest::songWithATake("welcome-asked-" + tag + "-other");
+        std::optional<StudioTest::HeldRenames> disk;
+        ASSERT_NO_FATAL_FAILURE(closeWithItsWriteHeld(model, folder, disk));
+        if (c.dropped) {
+            // A drop is taken over a song: another one is open, its screens shown.
+            model.openSong(other);
+            ASSERT_TRUE(model.doc) << model.message;
+        }
+        StudioTest::settle();
+        QAccessibleInterface* place = nullptr;
+        QWidget* shown = nullptr;
+        const auto act = [&] {
+            if (c.dropped)
+                return dropOn(window, folder, window.rect().center());
+            user::click(window.findChild<QAbstractButton*>("OpenSong"));
+            return true;
+        };
+        if (c.dropped) {
+            shown = window.findChild<QWidget*>("BusyCover");
+        } else {
+            ASSERT_TRUE(window.findChild<QWidget*>("WelcomeView") && window.findChild<QWidget*>("WelcomeView")->isVisible());
+            shown = window.findChild<QAbstractButton*>("OpenSong");
+            picked = folder;
+        }
+        ASSERT_TRUE(shown);
+        place = QAccessible::queryAccessibleInterface(shown);
+        ASSERT_TRUE(place);
+        EXPECT_FALSE(place->state().busy);
+
+        ASSERT_LT(folder.string().size(), sizeof FileReadWatch::lookedAt);
+        std::strcpy(FileReadWatch::lookedAt, folder.c_str());
+        const int readsBefore = FileReadWatch::looksAt;
+        ASSERT_TRUE(act()) << "the window refused the drop";
+        // Before the event loop turns again: what the next frame draws.
+        EXPECT_TRUE(place->state().busy);
+        EXPECT_TRUE(shown->isVisible());
+        if (c.dropped)
+            EXPECT_EQ(place->text(QAccessible::Name), "Opening\u2026");
+        else
+            EXPECT_EQ(place->text(QAccessible::Description), "Opening\u2026");
+        if (!c.dropped)
+            if (auto* row = window.findChild<QAbstractButton*>(QString::fromStdString("recent:" + folder.string())))
+                EXPECT_FALSE(QAccessible::queryAccessibleInterface(row)->state().busy)
+                    << "the song's row shows it opening, though it was asked for elsewhere";
+        StudioTest::outlast(200);
+        EXPECT_EQ(act(), !c.dropped) << "the window took a second drop of the song while it opened";
+        StudioTest::outlast(50);
+        EXPECT_EQ(panels, c.dropped ? 0 : 1) << "Open Song… asked again while its song opened";
+        EXPECT_NE(model.doc ? model.doc->url : fs::path(), folder) << "opened before the close's write landed";
+        EXPECT_TRUE(place->state().busy) << "it stopped showing it is opening before the song opened";
+        for (const auto& [name, palette] : {std::pair{"light", &StudioPalette::light()}, {"dark", &StudioPalette::dark()}}) {
+            setStudioPalette(&window, *palette);
+            EXPECT_TRUE(window.grab().save(QString::fromStdString(
+                (StudioTest::pictures("shell-screens") / ("welcome-opening-" + tag + "-" + name + ".png")).string())));
+        }
+        setStudioPalette(&window, StudioPalette::light());
+
+        disk.reset();
+        ASSERT_TRUE(StudioTest::until([&] { return model.doc.has_value() && !model.isOpeningSong(); }));
+        model.waitForWrites();
+        const int reads = FileReadWatch::looksAt - readsBefore;
+        FileReadWatch::lookedAt[0] = '\0';
+        EXPECT_EQ(model.doc->url, folder);
+        EXPECT_EQ(model.doc->song.tracks.at(0).name, "Named before the close");
+        StudioTest::settle();
+        EXPECT_FALSE(window.findChild<QWidget*>("BusyCover")->isVisible());
+        EXPECT_FALSE(QAccessible::queryAccessibleInterface(window.findChild<QWidget*>("BusyCover"))->state().busy);
+        // One open: the song's folder looked at as often as one open of it looks.
+        EXPECT_GT(reads, 0);
+        model.closeSong();
+        model.waitForWrites();
+        StudioTest::settle();
+        // The songs screen made again: Open Song… is itself again.
+        auto* openSong = window.findChild<QAbstractButton*>("OpenSong");
+        ASSERT_TRUE(openSong);
+        EXPECT_FALSE(QAccessible::queryAccessibleInterface(openSong)->state().busy);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(openSong)->text(QAccessible::Description), "");
+        picked.clear();
+        panels = 0;
+    }
 }

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QSettings>
 #include <QSize>
 #include <QStringList>
@@ -20,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <condition_variable>
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <map>
@@ -151,6 +154,64 @@ TEST_F(HeldWriter, TheQuitsFlushPutsWhatIsOnItsWayAndWhatWaitsInTheFileWithoutTh
         << "a temporary file was left beside the settings";
 }
 
+// The quit on a disk whose syncs take 4 s (the slow-disk preload, in a program of the test's own):
+// the writer's batch of an older value is still waiting for its sync when the quit writes the newer
+// one, and the process ends only once that older batch is done with, as a quit still waiting for a
+// song's write ends it. The settings file, once the process is gone, holds the quit's value: the
+// older batch, done after the quit's rename, is never renamed over it.
+TEST(SettingsStore, AnOlderBatchOnASlowDiskNeverLandsOverTheQuitsWrite) {
+    const char* slowFile = std::getenv("OXB_SETTINGS_SLOW_FILE");
+    if (!slowFile) {
+        QTemporaryDir dir(OXB_TEST_TMP "/slow-quit-XXXXXX");
+        const QString fileName = fileIn(dir);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("OXB_SETTINGS_SLOW_FILE"), fileName);
+        environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(OXB_TEST_SLOW_SYNC));
+        environment.insert(QStringLiteral("OXB_SLOW_SYNC_MS"), QStringLiteral("4000"));
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QString::fromStdString(std::filesystem::read_symlink("/proc/self/exe").string()),
+                    {QStringLiteral("--gtest_filter=SettingsStore.AnOlderBatchOnASlowDiskNeverLandsOverTheQuitsWrite")});
+        ASSERT_TRUE(child.waitForStarted(-1)) << child.errorString().toStdString();
+        ASSERT_TRUE(child.waitForFinished(-1));
+        const std::string output = child.readAll().toStdString();
+        ASSERT_EQ(child.exitStatus(), QProcess::NormalExit) << output;
+        ASSERT_EQ(child.exitCode(), 0) << output;
+        ASSERT_NE(output.find("the older batch done with"), std::string::npos) << output;
+        const QSettings file(fileName, QSettings::IniFormat);
+        EXPECT_EQ(file.value(QStringLiteral("tunerReference")).toInt(), 442) << "the older batch landed over the quit's write";
+        EXPECT_EQ(file.value(QStringLiteral("tunerInput")).toInt(), 2);
+        return;
+    }
+
+    app();
+    writeFile(QString::fromLocal8Bit(slowFile), "[General]\ntunerReference=440\n");
+    SettingsStore store(QString::fromLocal8Bit(slowFile), QSettings::IniFormat);
+    std::promise<void> olderTaken, olderDone;
+    std::atomic<int> writes{0};
+    store.setBeforeWrite([&] {
+        const int write = ++writes;
+        if (write == 1) olderTaken.set_value();
+        if (write == 2) olderDone.set_value();
+    });
+    store.setValue(QStringLiteral("tunerReference"), 441);
+    olderTaken.get_future().wait();
+    // Its file's sync takes 4 s; a second into it, the quit.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    store.setValue(QStringLiteral("tunerReference"), 442);
+    store.setValue(QStringLiteral("tunerInput"), 2);
+    store.beginQuit();
+    const bool quitWrote = store.quitBy(std::chrono::steady_clock::now() + std::chrono::seconds(2));
+    std::printf("the quit's write %s\n", quitWrote ? "in place" : "not in place");
+    // The writer comes to its next batch once the older one is renamed or dropped; the process ends
+    // there, before that batch (the quit's values again) is written.
+    const bool done = olderDone.get_future().wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    std::printf(done ? "the older batch done with\n" : "the older batch still waiting\n");
+    std::fflush(stdout);
+    ::_exit(0);
+}
+
 // A slider held and moved: its steps go in one write once it rests, or one a second while it moves.
 // A step that came after a pause of the test's own (a loaded machine) may start a write of its own.
 TEST(SettingsStore, ASlidersStepsGoInOneWriteWhenItRests) {
@@ -211,6 +272,20 @@ TEST(SettingsStore, TheFileIsQtsOwnWithTheSameKeys) {
     EXPECT_FALSE(again.contains(QStringLiteral("tunerMode")));
     ASSERT_TRUE(again.flush());
     EXPECT_TRUE(QSettings(fileIn(dir), QSettings::IniFormat).allKeys().isEmpty());
+}
+
+// Settings cleared before any file was written: Qt's writer makes no text for no keys, and the
+// write is no failure.
+TEST(SettingsStore, SettingsClearedBeforeTheirFileWasMadeWriteAnEmptyOne) {
+    app();
+    QTemporaryDir dir(OXB_TEST_TMP "/store-XXXXXX");
+    const QString fileName = dir.filePath(QStringLiteral("config/Oxbane Studio.conf"));
+    SettingsStore store(fileName, QSettings::IniFormat);
+    store.clear();
+    ASSERT_TRUE(store.flush());
+    EXPECT_TRUE(store.problem().isEmpty()) << store.problem().toStdString();
+    EXPECT_TRUE(QFileInfo(fileName).isFile());
+    EXPECT_TRUE(QSettings(fileName, QSettings::IniFormat).allKeys().isEmpty());
 }
 
 // What is not a settings file where the file should be, and a file that is not in Qt's format: the
