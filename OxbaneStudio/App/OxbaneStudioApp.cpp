@@ -22,6 +22,10 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
+#include <QWindow>
+
+#include <utility>
 
 namespace OxbaneStudio {
 
@@ -60,8 +64,10 @@ void OxbaneStudioApp::start()
     connectWindow();
     ToolkitFiles::readBeforeShow();
     main_->show();
-    // FX's first show wants the graphics driver: it loads meanwhile, away from the window.
-    PedalKitViews::preloadGraphics();
+    // FX's first show wants the graphics driver: it loads meanwhile, away from the window. Its load
+    // holds the libraries' lock for as long as it takes, which every thread the window starts needs
+    // (Qt's painting splits a large fill over threads it starts then): after the first frame.
+    afterFirstFrame(&PedalKitViews::preloadGraphics);
     LaunchFrame::attach(main_);
     // The windows beside the main one go with the studio, as their own close would end what runs in
     // them (the Create-pedal window's capture stops and lets its engine go); the process's end does
@@ -71,6 +77,49 @@ void OxbaneStudioApp::start()
         delete settings_;
         delete createPedal_;
     });
+}
+
+namespace {
+
+// Runs its work once, in the turn after its window's first expose (whose handling draws the frame),
+// or after its bound, whichever comes first.
+class FirstFrameWatch : public QObject {
+public:
+    static constexpr int boundMs = 3000;
+
+    FirstFrameWatch(QWindow* window, std::function<void()> then) : QObject(window), then_(std::move(then))
+    {
+        window->installEventFilter(this);
+        QTimer::singleShot(boundMs, this, [this] { run(); });
+        if (window->isExposed())
+            QTimer::singleShot(0, this, [this] { run(); });
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed())
+            QTimer::singleShot(0, this, [this] { run(); });
+        return false;
+    }
+
+private:
+    void run()
+    {
+        if (!then_)
+            return;
+        std::exchange(then_, {})();
+        deleteLater();
+    }
+
+    std::function<void()> then_;
+};
+
+} // namespace
+
+void OxbaneStudioApp::afterFirstFrame(std::function<void()> then)
+{
+    main_->winId(); // its window, should it not be shown yet
+    new FirstFrameWatch(main_->windowHandle(), std::move(then));
 }
 
 void OxbaneStudioApp::connectWindow()

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 class QMainWindow;
@@ -26,6 +27,11 @@ public:
 
     // Builds the controller (the studio's start-up) and the effects host, and shows the main window.
     void start();
+    // Runs `then` once, in a turn of its own after the main window's first frame was drawn (or, should
+    // it never be shown, a few seconds after the start): work of other threads that shares the process's
+    // memory map or its libraries' lock with the window (the graphics driver's load, the code read in)
+    // then never holds up that frame, the window's heaviest.
+    void afterFirstFrame(std::function<void()> then);
 
     AppModel& model() const { return *model_; }
     EffectsRack& rack() const { return *rack_; }

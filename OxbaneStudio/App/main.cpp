@@ -39,7 +39,7 @@ int main(int argc, char** argv)
     OxbaneStudio::TerminationSignals::install();
     OxbaneStudio::OxbaneStudioApp studio;
     studio.start();
-    // With the window made and its plugins loaded: every screen's code in memory before its first visit.
-    Platform::Process::keepCodeResident();
+    // With the window drawn and its plugins loaded: every screen's code in memory before its first visit.
+    studio.afterFirstFrame(&Platform::Process::keepCodeResident);
     OxbaneStudio::endProcess(QApplication::exec());
 }

@@ -1,22 +1,21 @@
 #include "Platform/Process/ResidentCode.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <pthread.h>
-#include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
-
-#ifndef MADV_POPULATE_READ
-#define MADV_POPULATE_READ 22  // Linux 5.14
-#endif
 
 namespace Platform::Process {
 
@@ -24,6 +23,9 @@ namespace {
 
 struct Mapping {
     std::uintptr_t start = 0, end = 0;
+    std::uint64_t offset = 0; // into the file
+    std::uint64_t inode = 0;
+    std::string path;
     bool code = false;
 };
 
@@ -61,10 +63,26 @@ std::vector<Mapping> readOnlyFileMappings()
         while (!path.empty() && (path.back() == '\n' || path.back() == ' '))
             path.remove_suffix(1);
         if (worthBringing(perms, path))
-            found.push_back({start, end, perms[2] == 'x'});
+            found.push_back({start, end, offset, inode, std::string(path), perms[2] == 'x'});
     }
     std::fclose(maps);
     return found;
+}
+
+// Reads `length` bytes of the file from `offset` into the page cache and waits for them: the read's
+// copies go to a buffer kept for the next.
+bool readThrough(int fd, std::uint64_t offset, std::size_t length, std::vector<char>& buffer)
+{
+    while (length > 0) {
+        const ssize_t got = ::pread(fd, buffer.data(), std::min(length, buffer.size()), off_t(offset));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return got == 0; // the mapping may run past the file's end, to its last page
+        offset += std::uint64_t(got);
+        length -= std::size_t(got);
+    }
+    return true;
 }
 
 } // namespace
@@ -72,20 +90,35 @@ std::vector<Mapping> readOnlyFileMappings()
 ResidentCodeReport bringCodeIntoMemory()
 {
     ResidentCodeReport report;
+    std::vector<char> buffer(std::size_t(1) << 20);
     for (const Mapping& mapping : readOnlyFileMappings()) {
-        auto* at = reinterpret_cast<void*>(mapping.start);
         const std::size_t length = mapping.end - mapping.start;
-        // Code is mapped in, so that a fault on it costs nothing; constant data (of which a library
-        // such as ICU's holds tens of megabytes the studio never reads) is only read ahead into the
-        // page cache, where a fault finds it without the disk.
-        int done = ::madvise(at, length, mapping.code ? MADV_POPULATE_READ : MADV_WILLNEED);
-        if (done != 0 && errno == EINVAL && mapping.code)
-            done = ::madvise(at, length, MADV_WILLNEED);  // a kernel before 5.14
-        if (done == 0) {
+        // Through the file, never through the mapping: bringing a mapping in (MADV_POPULATE_READ) holds
+        // the process's memory map while it reads, and on a busy machine this low-priority thread is
+        // taken off its core in the middle of it, so that the window's next allocation or mapping waits
+        // until it comes back (84 ms of the song's first frame on two busy cores). A page in the page
+        // cache costs a fault on it no disk. The file is the mapped one only while it has that inode.
+        const int fd = ::open(mapping.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        struct stat file {};
+        if (fd < 0 || ::fstat(fd, &file) != 0 || std::uint64_t(file.st_ino) != mapping.inode || !S_ISREG(file.st_mode)) {
+            if (fd >= 0)
+                ::close(fd);
+            ++report.refused; // gone or replaced meanwhile: its pages fault in as before
+            continue;
+        }
+        // Code is read in before the call returns; constant data (of which a library such as ICU's
+        // holds tens of megabytes the studio never reads) is only read ahead.
+        bool done = true;
+        if (mapping.code)
+            done = readThrough(fd, mapping.offset, length, buffer);
+        else
+            done = ::posix_fadvise(fd, off_t(mapping.offset), off_t(length), POSIX_FADV_WILLNEED) == 0;
+        ::close(fd);
+        if (done) {
             ++report.mappings;
             report.bytes += length;
         } else {
-            ++report.refused;  // unmapped meanwhile (a library closed), or a mapping the kernel keeps
+            ++report.refused;
         }
     }
     return report;

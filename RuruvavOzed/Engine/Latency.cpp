@@ -87,6 +87,15 @@ std::optional<int64_t> Latency::loadMeasured(const std::string& uid, double samp
     return it->get<int64_t>();
 }
 
+std::map<std::string, int64_t> Latency::loadAllMeasured(std::filesystem::path* movedAside)
+{
+    std::map<std::string, int64_t> all;
+    if (const auto store = readStore(movedAside))
+        for (const auto& [key, value] : store->items())
+            all[key] = value.get<int64_t>();
+    return all;
+}
+
 void Latency::saveMeasured(int64_t samples, const std::string& uid, double sampleRate, int64_t bufferFrames,
                            std::filesystem::path* movedAside)
 {

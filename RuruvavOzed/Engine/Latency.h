@@ -43,6 +43,9 @@ struct Latency {
                                                std::filesystem::path* movedAside = nullptr);
     static void saveMeasured(int64_t samples, const std::string& uid, double sampleRate, int64_t bufferFrames,
                              std::filesystem::path* movedAside = nullptr);
+    // Every round trip the store holds, keyed by key(): one read, for a caller that looks them up later
+    // without the disk.
+    static std::map<std::string, int64_t> loadAllMeasured(std::filesystem::path* movedAside = nullptr);
     // Several at once, keyed by key(): one read of the store and one write.
     static bool saveMeasured(const std::map<std::string, int64_t>& measured);
 

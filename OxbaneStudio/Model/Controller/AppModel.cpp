@@ -95,6 +95,7 @@ void AppModel::startUp(const Launch& launch)
     history.limit = historyLimit;
     SupportFile::removeLeftovers();
     memory = InputMemory::load(Latency::storeURL().parent_path() / "inputs.json");
+    storedLatencies_ = Latency::loadAllMeasured();
     Platform::Settings::SettingsStore& settings = Platform::Settings::SettingsStore::shared();
     // The sweep must not take the settings' own write in flight for a leftover: there is none at the
     // studio's start (the settings were only read), but a controller made again in the same process

@@ -550,9 +550,9 @@ private:
                      DryRender dry);
     bool openOne(const RuruvavOzed::AudioDeviceInfo& target, double sampleRate, std::int64_t bufferFrames);
     // The state an open device brings: the inputs it has, its reported round trip and the one
-    // measured earlier (`stored`: latency.json's, read where the device was opened).
+    // measured earlier (this session's, else latency.json's as the start read it).
     // `chosen`: the interface is the one the song or the user named, kept for the next start.
-    void takeOpened(std::optional<std::int64_t> stored, bool chosen);
+    void takeOpened(bool chosen);
     // Whether opening or closing the interface may wait for a server, and so runs off the window's thread.
     bool deviceMayWait() const;
     // Each tick: whether a server stopped answering, or answers again (deviceSilent).
@@ -619,6 +619,9 @@ private:
     // The round trips measured in this session, by Latency::key: every write of latency.json holds
     // them all, so that the queue may drop a write a newer one replaces.
     std::map<std::string, std::int64_t> measuredLatencies_;
+    // latency.json as the start read it, before the window showed: an interface opened on the window's
+    // thread (a song opened from the window) reads no file there.
+    std::map<std::string, std::int64_t> storedLatencies_;
     std::unique_ptr<RuruvavOzed::QueuedWrites> latencyWrites_;
     std::shared_ptr<StudioClock::Pending> focusWork_;
     std::map<int, std::optional<RuruvavOzed::Rides>> pushedRides_;

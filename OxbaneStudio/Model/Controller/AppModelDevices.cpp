@@ -167,11 +167,11 @@ bool AppModel::openOne(const AudioDeviceInfo& target, double sampleRate, std::in
         return false;
     }
     device = engine.device();
-    takeOpened(Latency::loadMeasured(device->uid, engine.sampleRate(), engine.bufferFrames()), false);
+    takeOpened(false);
     return true;
 }
 
-void AppModel::takeOpened(std::optional<std::int64_t> stored, bool chosen)
+void AppModel::takeOpened(bool chosen)
 {
     deviceError.reset();
     // The interface the studio opens next time is one the user chose, never the one it took because
@@ -188,11 +188,11 @@ void AppModel::takeOpened(std::optional<std::int64_t> stored, bool chosen)
         inputKinds.push_back(InputKind::of(model, device->inputNames[channel], std::int64_t(channel)));
     measured.reset();
     // A round trip measured in this session may still be on its way to latency.json.
-    if (const auto session = measuredLatencies_.find(Latency::key(device->uid, engine.sampleRate(), engine.bufferFrames()));
-        session != measuredLatencies_.end())
+    const std::string key = Latency::key(device->uid, engine.sampleRate(), engine.bufferFrames());
+    if (const auto session = measuredLatencies_.find(key); session != measuredLatencies_.end())
         measured = int(session->second);
-    else if (stored)
-        measured = int(*stored);
+    else if (const auto stored = storedLatencies_.find(key); stored != storedLatencies_.end())
+        measured = int(stored->second);
     reported = int(Latency::reported(*device, 0));
     // An interface that just opened on a server answers: what said it did not goes at once, not at
     // the next tick.
@@ -231,7 +231,6 @@ struct Wanted {
 struct Opened {
     std::optional<AudioDeviceInfo> device;
     std::string error;
-    std::optional<std::int64_t> stored; // the round trip latency.json holds for it
 };
 
 // Everything of an open that may wait for the audio system, on whichever thread runs it.
@@ -258,16 +257,14 @@ Opened openWanted(const Wanted& wanted, AudioEngine::DeviceSide& side)
     if (!target)
         target = AudioDevices::preferred(wanted.lastUsed);
     if (!target)
-        return {std::nullopt, "No audio device with outputs was found.", std::nullopt};
+        return {std::nullopt, "No audio device with outputs was found."};
     // A server's buffer size belongs to every program on it: the studio follows it until the user
     // picks a size (and the device puts the server's own back when it closes).
     const std::int64_t frames = target->sharedBuffer && !wanted.bufferPicked ? 0 : wanted.bufferFrames;
     try {
-        AudioDeviceInfo info = side.open(target->id, wanted.sampleRate, frames);
-        std::optional<std::int64_t> stored = Latency::loadMeasured(info.uid, wanted.sampleRate, info.bufferFrames);
-        return {std::move(info), {}, stored};
+        return {side.open(target->id, wanted.sampleRate, frames), {}};
     } catch (const std::exception& error) {
-        return {std::nullopt, target->name + ": " + error.what(), std::nullopt};
+        return {std::nullopt, target->name + ": " + error.what()};
     }
 }
 
@@ -386,7 +383,7 @@ void AppModel::openDevice(std::function<void()> then)
                     // Another interface than the song's (its own is not here) plays the song until the
                     // user picks one: the song keeps its own, to open wherever it is there, and says so.
                     const bool songs = device->uid == doc->song.deviceUID;
-                    takeOpened(opened.stored, songs);
+                    takeOpened(songs);
                     if (!songs && !doc->song.deviceUID.empty())
                         setMessage(Platform::Audio::AudioSystem::shared().nameOf(doc->song.deviceUID).value_or("The song's interface")
                                    + " is not connected: the song plays on " + device->name + ".");
@@ -523,9 +520,7 @@ void AppModel::openTunerElsewhere(const AudioDeviceInfo& target, double rate)
         [this, id = target.id, name = target.name, rate, song = songOpens_](AudioEngine::DeviceSide& side) -> AudioEngine::Landing {
             Opened opened;
             try {
-                AudioDeviceInfo info = side.open(id, rate, tunerBufferFrames);
-                opened.stored = Latency::loadMeasured(info.uid, rate, info.bufferFrames);
-                opened.device = std::move(info);
+                opened.device = side.open(id, rate, tunerBufferFrames);
             } catch (const std::exception& error) {
                 opened.error = name + ": " + error.what();
             }
@@ -546,7 +541,7 @@ void AppModel::openTunerElsewhere(const AudioDeviceInfo& target, double rate)
                     return;
                 }
                 device = engine.device();
-                takeOpened(opened.stored, false);
+                takeOpened(false);
                 engine.setClick(false, 0, 0);
                 publish(&AppModel::listening, true);
                 tapTuner();

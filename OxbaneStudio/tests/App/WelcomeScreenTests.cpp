@@ -15,6 +15,8 @@
 #include "OxbaneStudio/Views/Controls/StudioText.h"
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
 #include "Platform/ViewKit/tests/EventLoopTurns.h"
+#include "RuruvavOzed/Engine/AudioDevices.h"
+#include "RuruvavOzed/Engine/Latency.h"
 #include "RuruvavOzed/Song/AtomicFile.h"
 #include "RuruvavOzed/Song/SongDocument.h"
 
@@ -32,6 +34,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <map>
 
 using namespace OxbaneStudio;
 namespace fs = std::filesystem;
@@ -161,30 +164,62 @@ TEST_F(WelcomeTest, ARecentRowOpensItsFolder)
 }
 
 // On a disk whose every read takes 200 ms, a song of a take opened from its row: the window's
-// thread reads none of its files and keeps answering, and the song opens with its take.
+// thread reads none of its files, nor the studio's own (the round trips latency.json keeps, which the
+// start read), and keeps answering; the song opens with its take and the round trip stored for the
+// interface it opened.
 TEST_F(WelcomeTest, ARecentRowOnASlowDiskOpensTheSongWithoutHoldingTheWindow)
 {
-    const fs::path folder = StudioTest::songWithATake("welcome-slow");
-    model.recents = {folder.string()};
-    auto view = shown();
-    auto* row = view->findChild<QAbstractButton*>(QString::fromStdString("recent:" + folder.string()));
-    ASSERT_TRUE(row);
-    ASSERT_LT(folder.string().size(), sizeof FileReadWatch::folder);
-    Platform::ViewKit::Testing::EventLoopTurns turns;
-    ASSERT_TRUE(turns.works());
-    FileReadWatch::arm(folder.string(), false);
-    // The click comes as the display brings it: within a turn of the event loop.
-    QTimer::singleShot(0, row, [row] { user::click(row); });
-    ASSERT_TRUE(StudioTest::until([&] { return model.doc.has_value(); }));
-    QTest::qWait(50);
-    const double longest = turns.longestHeld().held;
-    FileReadWatch::disarm();
+    // A round trip of its own stored for every interface at the songs' rate and buffer, before the start.
+    const RuruvavOzed::SongDocument document = RuruvavOzed::SongDocument::open(StudioTest::songWithATake("welcome-slow"));
+    std::map<std::string, std::int64_t> stored;
+    for (const RuruvavOzed::AudioDeviceInfo& info : RuruvavOzed::AudioDevices::all())
+        stored[RuruvavOzed::Latency::key(info.uid, double(document.song.sampleRate), document.song.bufferFrames)] =
+            std::int64_t(300 + stored.size());
+    ASSERT_FALSE(stored.empty());
+    ASSERT_TRUE(RuruvavOzed::Latency::saveMeasured(stored));
 
-    EXPECT_EQ(FileReadWatch::onGUIThread, 0) << "the window's thread read " << FileReadWatch::lastRead();
-    EXPECT_LT(longest, 200) << "the window held a turn for " << longest << " ms";
-    EXPECT_EQ(model.doc->url, folder);
-    EXPECT_EQ(model.doc->song.takes.size(), 1u);
-    EXPECT_EQ(model.recents.front(), folder.string());
+    // A song of its own each: a song stays locked by its studio until that one's end has written it.
+    const struct {
+        const char* what;
+        const char* song;
+        bool songsFolder;
+    } cases[] = {
+        {"the song's folder", "welcome-slow", true},
+        {"the studio's support folder", "welcome-slow-support", false},
+    };
+    for (const auto& watch : cases) {
+        SCOPED_TRACE(watch.what);
+        const fs::path folder = StudioTest::songWithATake(watch.song);
+        const fs::path watched = watch.songsFolder ? folder : RuruvavOzed::Latency::storeURL().parent_path();
+        StudioTest::Studio started;
+        AppModel& opening = *started.model;
+        opening.recents = {folder.string()};
+        WelcomeView view(opening);
+        view.resize(900, 640);
+        view.show();
+        auto* row = view.findChild<QAbstractButton*>(QString::fromStdString("recent:" + folder.string()));
+        ASSERT_TRUE(row);
+        ASSERT_LT(watched.string().size(), sizeof FileReadWatch::folder);
+        Platform::ViewKit::Testing::EventLoopTurns turns;
+        ASSERT_TRUE(turns.works());
+        FileReadWatch::arm(watched.string(), true);
+        // The click comes as the display brings it: within a turn of the event loop.
+        QTimer::singleShot(0, row, [row] { user::click(row); });
+        ASSERT_TRUE(StudioTest::until([&] { return opening.doc.has_value() && opening.device.has_value(); }));
+        QTest::qWait(50);
+        const double longest = turns.longestHeld().held;
+        FileReadWatch::disarm();
+
+        EXPECT_EQ(FileReadWatch::onGUIThread, 0) << "the window's thread read " << FileReadWatch::lastRead();
+        EXPECT_LT(longest, 200) << "the window held a turn for " << longest << " ms";
+        EXPECT_EQ(opening.doc->url, folder);
+        EXPECT_EQ(opening.doc->song.takes.size(), 1u);
+        EXPECT_EQ(opening.recents.front(), folder.string());
+        const auto kept = stored.find(
+            RuruvavOzed::Latency::key(opening.device->uid, opening.engine.sampleRate(), opening.engine.bufferFrames()));
+        ASSERT_NE(kept, stored.end()) << "the song opened " << opening.device->uid << " at another rate or buffer";
+        EXPECT_EQ(opening.measured, std::optional<int>(int(kept->second)));
+    }
 }
 
 // The song last asked for is the one that opens, whichever read comes back first.

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Reads a popup menu of an application the way a screen reader meets it: a popup is not one of the
 application's windows in the registry's tree, so the reader learns of it from the keyboard focus landing
-on one of its rows. Listens for the focus, prints "listening" once it does and "heard" once the application's
+on one of its rows. Once the application has joined the registry, listens for the focus, prints "listening" once it does and "heard" once the application's
 focus reaches it (the test says the focus again until then), and when an element of the application (by
 process id) then takes the keyboard, walks up from it to the element named <menu name> (else
 the nearest popup menu) and
@@ -12,6 +12,7 @@ Usage: read_menu.py <pid> <menu name> <seconds to wait>
 Exit status 2 when nothing of the application took the keyboard in time.
 """
 import json
+import os
 import sys
 import time
 
@@ -20,6 +21,10 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import GLib  # noqa: E402
 import pyatspi  # noqa: E402
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "Platform", "ViewKit",
+                                "tests", "atspi"))
+from atspi_registry import application_of, wait_for_news  # noqa: E402
 
 STATES = {"focused": pyatspi.STATE_FOCUSED, "selected": pyatspi.STATE_SELECTED, "checked": pyatspi.STATE_CHECKED}
 
@@ -75,9 +80,19 @@ def main():
         except GLib.GError:
             pass
 
+    context = GLib.MainContext.default()
+    # Qt's bridge asks the registry for its listeners once, then follows the registry's word of each new
+    # one: a listener that comes between the two is never told of (on a loaded machine the bridge may come
+    # up that late). The bridge joins the registry only after both, so the reader listens once it has.
+    desktop = pyatspi.Registry.getDesktop(0)
+    while application_of(desktop, pid) is None:
+        if time.monotonic() > deadline:
+            print(f"process {pid} never joined the accessibility registry", file=sys.stderr)
+            return 2
+        wait_for_news(context)
+        desktop.clear_cache()
     pyatspi.Registry.registerEventListener(heard, "object:state-changed:focused")
     print("listening", flush=True)
-    context = GLib.MainContext.default()
     # The application learns of a new listener from the registry, later: until it has, it sends no focus.
     # The test says the focus again until the reader hears it, and only then opens the menu.
     announced = False
@@ -97,10 +112,7 @@ def main():
                 return 0
             except GLib.GError:
                 continue
-        wake = GLib.timeout_add(100, lambda: False)
-        context.iteration(True)
-        if context.find_source_by_id(wake) is not None:
-            GLib.source_remove(wake)
+        wait_for_news(context)
     print(f"nothing in {menu_name!r} of process {pid} took the keyboard", file=sys.stderr)
     return 2
 

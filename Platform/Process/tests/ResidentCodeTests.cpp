@@ -92,7 +92,7 @@ TEST(ResidentCode, CodeAndConstantDataOfAColdFileComeIntoMemory)
     // The program's own code and the C++ library's are read-only file mappings too.
     EXPECT_GE(report.mappings, 4u);
     EXPECT_GE(report.bytes, 2 * fileLength);
-    // Code is mapped in before the call returns; constant data is read ahead meanwhile.
+    // Code is read in before the call returns; constant data is read ahead meanwhile.
     EXPECT_EQ(code.residentPages(), code.pages());
     EXPECT_TRUE(residentWithin(data, std::chrono::seconds(20)))
         << data.residentPages() << " of " << data.pages() << " pages of constant data came in";
