@@ -44,6 +44,7 @@ DiskWriter::RingAccess ringsOf(te_engine* e)
         return te_ring_read(static_cast<te_engine*>(s), ring, destination, max);
     };
     access.overflows = [](void* s, int32_t ring) { return te_ring_overflows(static_cast<te_engine*>(s), ring); };
+    access.gaps = [](void* s, int32_t ring) { return te_ring_gaps(static_cast<te_engine*>(s), ring); };
     return access;
 }
 
@@ -351,15 +352,12 @@ std::shared_ptr<AudioEngine::Stopped> AudioEngine::handOver()
     cyclesUnderWayEnd();
     if (!disk_)
         return nullptr;
-    // Reopening the device restarts its xrun count; then no extra drop-outs can be told.
-    const uint64_t now = te_xruns(e_);
-    const uint64_t xruns = now >= xrunsAtStart_ ? now - xrunsAtStart_ : 0;
-    stopped_ = std::make_shared<Stopped>(e_, std::move(disk_), xruns, begun);
+    stopped_ = std::make_shared<Stopped>(e_, std::move(disk_), begun);
     return stopped_;
 }
 
-AudioEngine::Stopped::Stopped(te_engine* kernel, std::unique_ptr<DiskWriter> disk, uint64_t xruns, uint64_t begun)
-    : e_(kernel), disk_(std::move(disk)), xruns_(xruns), begun_(begun)
+AudioEngine::Stopped::Stopped(te_engine* kernel, std::unique_ptr<DiskWriter> disk, uint64_t begun)
+    : e_(kernel), disk_(std::move(disk)), begun_(begun)
 {
 }
 
@@ -378,8 +376,11 @@ std::vector<RecordedFile> AudioEngine::Stopped::finish()
     te_wait_cycles_ended(e_, begun_);
     std::vector<RecordedFile> files;
     for (const DiskWriter::Finished& f : disk_->finish()) {
-        // A file whose write-back failed may miss any of its samples on the disk: flagged too.
-        const uint64_t dropouts = f.overflows + xruns_ + f.lost;
+        // The places the device lost count only where they lie inside the take (see
+        // te_bank_note_lost): a cycle lost while the count-in ran, in the compensation the file
+        // drops, or after the stop misses the take nothing. A file
+        // whose write-back failed may miss any of its samples on the disk: flagged too.
+        const uint64_t dropouts = f.overflows + f.gaps + f.lost;
         files.push_back({f.url, f.frames, dropouts > 0 || f.error.empty() ? dropouts : 1, f.error});
     }
     disk_.reset();
@@ -449,9 +450,11 @@ void AudioEngine::recordInto(int64_t playFrom, int64_t punchAt, Takes&& takes)
         stopped_.reset();
     }
     const size_t kept = std::min(takes.inputs.size(), maxTargets);
-    for (size_t ring = 0; ring < maxTargets; ++ring)
+    for (size_t ring = 0; ring < maxTargets; ++ring) {
+        const int64_t skip = ring < takes.files.size() ? takes.files[ring].skip : 0;
+        te_set_rec_skip(e_, int32_t(ring), uint64_t(std::max<int64_t>(0, skip)));
         te_set_rec_slot(e_, int32_t(ring), ring < kept ? takes.inputs[ring] : -1);
-    xrunsAtStart_ = te_xruns(e_);
+    }
     disk_ = std::make_unique<DiskWriter>(ringsOf(e_), std::move(takes.files));
     takes.inputs.clear();
     disk_->start();

@@ -606,8 +606,12 @@ void te_cycle(te_engine* e, const oxb_audio_buffer_list* input, oxb_audio_buffer
         const int64_t punch = e->punchIn.load(std::memory_order_acquire);
         const int64_t skip = punch > e->position ? (punch - e->position < int64_t(F) ? punch - e->position : int64_t(F)) : 0;
         const uint32_t n = F - uint32_t(skip);
-        if (n > 0)
+        if (n > 0) {
+            // The device counted this cycle's own jump before running it: a jump into the take's
+            // first cycle lies before its first frame.
+            te_bank_note_lost(e->rings, te_session_xruns(e->session), n);
             te_bank_record(e->rings, input, uint32_t(skip), n);
+        }
     }
 
     // 23. Advance the play head; the counter is the cycle's last act.

@@ -44,6 +44,19 @@ int32_t te_bank_rings_locked(const te_record_bank* bank);
    (counted across the list's buffers; silence for a channel the list does not have). */
 void te_bank_record(te_record_bank* bank, const oxb_audio_buffer_list* input, uint32_t skip, uint32_t count);
 
+/* A take misses only what the device lost between its first frame and its last: a cycle lost
+   before the first frame the file keeps, or after the last, is no place inside it. The control
+   thread names, before arming, how many of the ring's first samples the file drops (the latency
+   compensation); the I/O thread, before it records `count` frames of a cycle, tells the device's
+   count of lost places (its sample time's jumps and overloads) as that cycle runs; and the places
+   a ring's take misses are that count's growth from the second cycle that brought the file frames
+   to the last one (a JACK server's lost cycle shows one call late, so a place lost just before the
+   take's first cycle would count there). Arming the ring clears the account, not the samples
+   dropped. */
+void te_bank_set_rec_skip(te_record_bank* bank, int32_t ring, uint64_t samples);
+void te_bank_note_lost(te_record_bank* bank, uint64_t lost, uint32_t count);
+uint64_t te_bank_ring_gaps(const te_record_bank* bank, int32_t ring);
+
 #ifdef __cplusplus
 }
 #endif
