@@ -29,6 +29,10 @@ namespace RuruvavOzed {
 
 namespace {
 
+// How long a take's finish waits for the cycle after its last one, where the device tells only
+// then of a place lost just before it (a JACK server): a few periods of a busy server.
+constexpr auto lastPlaceWait = std::chrono::milliseconds(100);
+
 // Callers pass indexes and positions the kernel holds in 32 bits; anything wider is a caller's bug.
 int32_t narrow(int64_t value)
 {
@@ -44,7 +48,6 @@ DiskWriter::RingAccess ringsOf(te_engine* e)
         return te_ring_read(static_cast<te_engine*>(s), ring, destination, max);
     };
     access.overflows = [](void* s, int32_t ring) { return te_ring_overflows(static_cast<te_engine*>(s), ring); };
-    access.gaps = [](void* s, int32_t ring) { return te_ring_gaps(static_cast<te_engine*>(s), ring); };
     return access;
 }
 
@@ -375,12 +378,27 @@ std::vector<RecordedFile> AudioEngine::Stopped::finish()
     // thread's last drain takes it into the files. Samples a write lost count as dropouts.
     te_wait_cycles_ended(e_, begun_);
     std::vector<RecordedFile> files;
-    for (const DiskWriter::Finished& f : disk_->finish()) {
+    const std::vector<DiskWriter::Finished> finished = disk_->finish();
+    // A JACK server's jump shows one cycle late: the cycle after the take's last one tells of a
+    // place just before it. It comes within a period of the stop, later on a busy server, and
+    // never on one that stopped: waited for that long at most, on this thread (never the window's:
+    // the studio finishes its takes on a thread of their own).
+    const auto told = [&] {
+        for (size_t ring = 0; ring < finished.size(); ++ring)
+            if (!te_ring_told(e_, int32_t(ring)))
+                return false;
+        return true;
+    };
+    for (const auto given = std::chrono::steady_clock::now();
+         !told() && std::chrono::steady_clock::now() - given < lastPlaceWait;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (size_t ring = 0; ring < finished.size(); ++ring) {
+        const DiskWriter::Finished& f = finished[ring];
         // The places the device lost count only where they lie inside the take (see
         // te_bank_note_lost): a cycle lost while the count-in ran, in the compensation the file
-        // drops, or after the stop misses the take nothing. A file
-        // whose write-back failed may miss any of its samples on the disk: flagged too.
-        const uint64_t dropouts = f.overflows + f.gaps + f.lost;
+        // drops, or after the stop misses the take nothing. A file whose write-back failed may
+        // miss any of its samples on the disk: flagged too.
+        const uint64_t dropouts = f.overflows + te_ring_gaps(e_, int32_t(ring)) + f.lost;
         files.push_back({f.url, f.frames, dropouts > 0 || f.error.empty() ? dropouts : 1, f.error});
     }
     disk_.reset();

@@ -19,7 +19,6 @@ DiskWriter::RingAccess DiskWriter::RingAccess::of(te_record_bank* bank)
     access.overflows = [](void* s, int32_t ring) {
         return te_bank_ring_overflows(static_cast<te_record_bank*>(s), ring);
     };
-    access.gaps = [](void* s, int32_t ring) { return te_bank_ring_gaps(static_cast<te_record_bank*>(s), ring); };
     return access;
 }
 
@@ -114,7 +113,7 @@ std::vector<DiskWriter::Finished> DiskWriter::finish()
     std::vector<Finished> results;
     for (const Slot& slot : slots_)
         results.push_back({slot.writer->url(), slot.writer->frames(), rings_.overflows(rings_.source, slot.index),
-                           slot.lost, rings_.gaps ? rings_.gaps(rings_.source, slot.index) : 0, slot.error});
+                           slot.lost, slot.error});
     return results;
 }
 

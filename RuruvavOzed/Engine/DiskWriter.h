@@ -25,8 +25,6 @@ public:
         void* source = nullptr;
         uint32_t (*read)(void* source, int32_t ring, float* destination, uint32_t max) = nullptr;
         uint64_t (*overflows)(void* source, int32_t ring) = nullptr;
-        // The places the device lost inside the ring's take; none where not given.
-        uint64_t (*gaps)(void* source, int32_t ring) = nullptr;
 
         static RingAccess of(te_record_bank* bank);
     };
@@ -45,7 +43,6 @@ public:
         int64_t frames = 0;
         uint64_t overflows = 0;
         uint64_t lost = 0;   // samples the file's writes lost
-        uint64_t gaps = 0;   // places the device lost inside the take
         std::string error;   // the first of its writes' errors, the finish's included; empty when none
     };
 

@@ -608,6 +608,11 @@ uint64_t te_ring_gaps(const te_engine* e, int32_t ring)
     return e ? te_bank_ring_gaps(e->rings, ring) : 0;
 }
 
+int32_t te_ring_told(const te_engine* e, int32_t ring)
+{
+    return e ? te_bank_ring_told(e->rings, ring) : 1;
+}
+
 uint32_t te_ring_pending(const te_engine* e, int32_t ring)
 {
     return e ? te_bank_ring_pending(e->rings, ring) : 0;

@@ -86,6 +86,7 @@ public:
         return kNoError;
     }
     Status setNominalSampleRate(double rate) override { return rate == 48000 ? kNoError : kUnsupportedOperation; }
+    bool jumpsShowOneCycleLate() const override { return true; }
 
     // Runs the server's cycles until halted, leaving room in the engine's rings as a disk that keeps
     // up would (the disk thread is not what is tested here).
