@@ -88,6 +88,10 @@ public:
     // True when the buffer size is a setting of a server that every program on it shares (JACK):
     // changing it changes every other program's latency too.
     virtual bool bufferFrameSizeIsShared() const { return false; }
+    // True when a jump of the sample time shows one cycle after the place it marks: the cycle after
+    // a lost one comes at the sample time it would have had, and the next one jumps (a JACK
+    // server's, whose call tells only then whether the late one lost anything; see JackCycles).
+    virtual bool jumpsShowOneCycleLate() const { return false; }
     virtual Status nominalSampleRate(double& rate) const = 0;
     virtual Status setNominalSampleRate(double rate) = 0;
     virtual Status availableNominalSampleRates(std::vector<RateRange>& out) const;

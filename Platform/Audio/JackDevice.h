@@ -55,6 +55,7 @@ public:
     Status setBufferFrameSize(uint32_t frames) override;
     Status bufferFrameSizeRange(double& minimum, double& maximum) const override;
     bool bufferFrameSizeIsShared() const override { return true; }
+    bool jumpsShowOneCycleLate() const override { return true; }
     Status nominalSampleRate(double& rate) const override;
     Status setNominalSampleRate(double rate) override;
     bool isAlive() const override { return !lost_.load(); }

@@ -29,6 +29,10 @@ namespace RuruvavOzed {
 
 namespace {
 
+// How long a take's finish waits for the cycle after its last one, where the device tells only
+// then of a place lost just before it (a JACK server): a few periods of a busy server.
+constexpr auto lastPlaceWait = std::chrono::milliseconds(100);
+
 // Callers pass indexes and positions the kernel holds in 32 bits; anything wider is a caller's bug.
 int32_t narrow(int64_t value)
 {
@@ -351,15 +355,12 @@ std::shared_ptr<AudioEngine::Stopped> AudioEngine::handOver()
     cyclesUnderWayEnd();
     if (!disk_)
         return nullptr;
-    // Reopening the device restarts its xrun count; then no extra drop-outs can be told.
-    const uint64_t now = te_xruns(e_);
-    const uint64_t xruns = now >= xrunsAtStart_ ? now - xrunsAtStart_ : 0;
-    stopped_ = std::make_shared<Stopped>(e_, std::move(disk_), xruns, begun);
+    stopped_ = std::make_shared<Stopped>(e_, std::move(disk_), begun);
     return stopped_;
 }
 
-AudioEngine::Stopped::Stopped(te_engine* kernel, std::unique_ptr<DiskWriter> disk, uint64_t xruns, uint64_t begun)
-    : e_(kernel), disk_(std::move(disk)), xruns_(xruns), begun_(begun)
+AudioEngine::Stopped::Stopped(te_engine* kernel, std::unique_ptr<DiskWriter> disk, uint64_t begun)
+    : e_(kernel), disk_(std::move(disk)), begun_(begun)
 {
 }
 
@@ -377,9 +378,27 @@ std::vector<RecordedFile> AudioEngine::Stopped::finish()
     // thread's last drain takes it into the files. Samples a write lost count as dropouts.
     te_wait_cycles_ended(e_, begun_);
     std::vector<RecordedFile> files;
-    for (const DiskWriter::Finished& f : disk_->finish()) {
-        // A file whose write-back failed may miss any of its samples on the disk: flagged too.
-        const uint64_t dropouts = f.overflows + xruns_ + f.lost;
+    const std::vector<DiskWriter::Finished> finished = disk_->finish();
+    // A JACK server's jump shows one cycle late: the cycle after the take's last one tells of a
+    // place just before it. It comes within a period of the stop, later on a busy server, and
+    // never on one that stopped: waited for that long at most, on this thread (never the window's:
+    // the studio finishes its takes on a thread of their own).
+    const auto told = [&] {
+        for (size_t ring = 0; ring < finished.size(); ++ring)
+            if (!te_ring_told(e_, int32_t(ring)))
+                return false;
+        return true;
+    };
+    for (const auto given = std::chrono::steady_clock::now();
+         !told() && std::chrono::steady_clock::now() - given < lastPlaceWait;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (size_t ring = 0; ring < finished.size(); ++ring) {
+        const DiskWriter::Finished& f = finished[ring];
+        // The places the device lost count only where they lie inside the take (see
+        // te_bank_note_lost): a cycle lost while the count-in ran, in the compensation the file
+        // drops, or after the stop misses the take nothing. A file whose write-back failed may
+        // miss any of its samples on the disk: flagged too.
+        const uint64_t dropouts = f.overflows + te_ring_gaps(e_, int32_t(ring)) + f.lost;
         files.push_back({f.url, f.frames, dropouts > 0 || f.error.empty() ? dropouts : 1, f.error});
     }
     disk_.reset();
@@ -449,9 +468,11 @@ void AudioEngine::recordInto(int64_t playFrom, int64_t punchAt, Takes&& takes)
         stopped_.reset();
     }
     const size_t kept = std::min(takes.inputs.size(), maxTargets);
-    for (size_t ring = 0; ring < maxTargets; ++ring)
+    for (size_t ring = 0; ring < maxTargets; ++ring) {
+        const int64_t skip = ring < takes.files.size() ? takes.files[ring].skip : 0;
+        te_set_rec_skip(e_, int32_t(ring), uint64_t(std::max<int64_t>(0, skip)));
         te_set_rec_slot(e_, int32_t(ring), ring < kept ? takes.inputs[ring] : -1);
-    xrunsAtStart_ = te_xruns(e_);
+    }
     disk_ = std::make_unique<DiskWriter>(ringsOf(e_), std::move(takes.files));
     takes.inputs.clear();
     disk_->start();

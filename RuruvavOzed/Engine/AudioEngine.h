@@ -149,7 +149,7 @@ public:
     class Stopped {
     public:
         // `begun`: te_cycles_begun read after the transport's stop.
-        Stopped(te_engine* kernel, std::unique_ptr<DiskWriter> disk, uint64_t xruns, uint64_t begun);
+        Stopped(te_engine* kernel, std::unique_ptr<DiskWriter> disk, uint64_t begun);
         Stopped(const Stopped&) = delete;
         Stopped& operator=(const Stopped&) = delete;
         // Finishes the files and disarms the rings on the calling thread, any thread; a call while
@@ -161,7 +161,6 @@ public:
     private:
         te_engine* const e_;
         std::unique_ptr<DiskWriter> disk_;
-        const uint64_t xruns_;
         const uint64_t begun_;
         std::mutex lock_;
         std::condition_variable done_;
@@ -275,7 +274,6 @@ private:
     std::unique_ptr<DiskWriter> disk_;
     // The last recording handed over: its drain may still read the rings.
     std::shared_ptr<Stopped> stopped_;
-    uint64_t xrunsAtStart_ = 0;
     uint64_t lateSwapsTold_ = 0;
     std::optional<AudioDeviceInfo> device_;
 };

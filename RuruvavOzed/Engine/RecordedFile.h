@@ -10,7 +10,8 @@ namespace RuruvavOzed {
 struct RecordedFile {
     std::filesystem::path url;
     int64_t frames = 0;   // frames written
-    // Samples the ring had to drop or a write lost, plus the xruns counted while recording.
+    // Samples the ring had to drop or a write lost, plus the places the device lost inside the
+    // take (its sample time's jumps and overloads between the take's first and last cycles).
     uint64_t dropouts = 0;
     // Why the file's writes failed, the first time they did (a full disk, an I/O error of the
     // write-back); empty when every write went through.

@@ -22,6 +22,8 @@ struct te_device_session {
     std::atomic<bool> open{false};
     std::atomic<uint64_t> xruns{0};
     std::atomic<int64_t> ioOffset{0};
+    // The open device's jumps show one cycle after the place they mark (set while it is stopped).
+    std::atomic<bool> jumpsLate{false};
     // I/O thread only.
     bool haveExpected = false;
     double expected = 0;
@@ -132,6 +134,7 @@ int32_t te_session_open(te_device_session* s, uint32_t deviceID, uint32_t buffer
     s->bufferFrames = answered;
     s->xruns.store(0);
     s->ioOffset.store(0);
+    s->jumpsLate.store(device->jumpsShowOneCycleLate());
     s->haveExpected = false;
 
     IOProcID proc = 0;
@@ -167,6 +170,11 @@ uint32_t te_session_buffer_frames(const te_device_session* s)
 uint64_t te_session_xruns(const te_device_session* s)
 {
     return s ? s->xruns.load() : 0;
+}
+
+int32_t te_session_jumps_late(const te_device_session* s)
+{
+    return s && s->jumpsLate.load(std::memory_order_relaxed) ? 1 : 0;
 }
 
 int64_t te_session_io_offset(const te_device_session* s)

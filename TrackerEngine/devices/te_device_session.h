@@ -39,6 +39,8 @@ int32_t te_session_is_open(const te_device_session* session);
 uint32_t te_session_device(const te_device_session* session);
 uint32_t te_session_buffer_frames(const te_device_session* session);
 uint64_t te_session_xruns(const te_device_session* session);
+/* 1 when the open device's sample time jumps one cycle after the place a jump marks (JACK). */
+int32_t te_session_jumps_late(const te_device_session* session);
 int64_t te_session_io_offset(const te_device_session* session);
 
 /* What the device layer calls; the client is the session. */

@@ -367,6 +367,18 @@ float largest(const Channel& c, uint32_t frames)
 
 extern "C" {
 
+// What the device lost so far (it counted this cycle's own jump before running it), told to the
+// record rings every cycle, the ones after a take included: a take misses only the places between
+// its first and last frames (te_bank_note_lost). `recorded`: the frames this cycle records.
+namespace {
+
+void tellRingsLost(te_engine* e, uint32_t recorded)
+{
+    te_bank_note_lost(e->rings, te_session_xruns(e->session), recorded, te_session_jumps_late(e->session));
+}
+
+} // namespace
+
 void te_cycle(te_engine* e, const oxb_audio_buffer_list* input, oxb_audio_buffer_list* output, uint32_t frames)
 {
     if (!e)
@@ -482,6 +494,7 @@ void te_cycle(te_engine* e, const oxb_audio_buffer_list* input, oxb_audio_buffer
 
     // 8. A stopped engine outputs silence.
     if (!playing) {
+        tellRingsLost(e, 0);
         e->publishedPosition.store(e->position, std::memory_order_release);
         e->cycles.fetch_add(1, std::memory_order_acq_rel);
         return;
@@ -606,8 +619,11 @@ void te_cycle(te_engine* e, const oxb_audio_buffer_list* input, oxb_audio_buffer
         const int64_t punch = e->punchIn.load(std::memory_order_acquire);
         const int64_t skip = punch > e->position ? (punch - e->position < int64_t(F) ? punch - e->position : int64_t(F)) : 0;
         const uint32_t n = F - uint32_t(skip);
+        tellRingsLost(e, n);
         if (n > 0)
             te_bank_record(e->rings, input, uint32_t(skip), n);
+    } else {
+        tellRingsLost(e, 0);
     }
 
     // 23. Advance the play head; the counter is the cycle's last act.

@@ -597,6 +597,22 @@ uint64_t te_ring_overflows(const te_engine* e, int32_t ring)
     return e ? te_bank_ring_overflows(e->rings, ring) : 0;
 }
 
+void te_set_rec_skip(te_engine* e, int32_t ring, uint64_t samples)
+{
+    if (e)
+        te_bank_set_rec_skip(e->rings, ring, samples);
+}
+
+uint64_t te_ring_gaps(const te_engine* e, int32_t ring)
+{
+    return e ? te_bank_ring_gaps(e->rings, ring) : 0;
+}
+
+int32_t te_ring_told(const te_engine* e, int32_t ring)
+{
+    return e ? te_bank_ring_told(e->rings, ring) : 1;
+}
+
 uint32_t te_ring_pending(const te_engine* e, int32_t ring)
 {
     return e ? te_bank_ring_pending(e->rings, ring) : 0;

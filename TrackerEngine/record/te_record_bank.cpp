@@ -15,6 +15,13 @@ struct Ring {
     std::atomic<uint64_t> write{0};
     std::atomic<uint64_t> read{0};
     std::atomic<uint64_t> overflows{0};
+    // The take's account of lost places (see te_bank_note_lost): the samples the file drops, the
+    // device's count where the take's account starts and where it ends so far.
+    std::atomic<uint64_t> skip{0};
+    std::atomic<uint32_t> held{0}; // cycles that brought the file frames, up to 2
+    std::atomic<bool> lastPending{false}; // the cycle after the latest one still to tell
+    std::atomic<uint64_t> lostFirst{0};
+    std::atomic<uint64_t> lostLast{0};
 };
 
 constexpr uint64_t kMask = TE_RING_SAMPLES - 1;
@@ -81,7 +88,70 @@ void te_bank_set_rec_slot(te_record_bank* bank, int32_t ring, int32_t input)
     r.write.store(0);
     r.read.store(0);
     r.overflows.store(0);
+    r.held.store(0);
+    r.lastPending.store(false);
+    r.lostFirst.store(0);
+    r.lostLast.store(0);
     r.input.store(input);
+}
+
+void te_bank_set_rec_skip(te_record_bank* bank, int32_t ring, uint64_t samples)
+{
+    if (bank && ring >= 0 && ring < TE_RECORD_RINGS)
+        bank->rings[ring].skip.store(samples);
+}
+
+void te_bank_note_lost(te_record_bank* bank, uint64_t lost, uint32_t count, int32_t late)
+{
+    if (!bank)
+        return;
+    for (Ring& r : bank->rings) {
+        if (r.input.load(std::memory_order_acquire) < 0 || !r.buffer)
+            continue;
+        const uint32_t held = r.held.load(std::memory_order_relaxed);
+        // Only a cycle that brings the file a frame is the take's: one whose samples all fall in
+        // the part the file drops, or one after the stop, leaves no place in it.
+        const uint64_t written = r.write.load(std::memory_order_relaxed);
+        if (count == 0 || written + count <= r.skip.load(std::memory_order_relaxed)) {
+            // Where jumps show late, the cycle after the take's last tells of a place before it.
+            if (late && held > 0 && r.lastPending.load(std::memory_order_relaxed)) {
+                r.lostLast.store(lost, std::memory_order_relaxed);
+                r.lastPending.store(false, std::memory_order_release);
+            }
+            continue;
+        }
+        // Places lost up to the take's first cycle lie before its first frame; where jumps show
+        // late, the jump of its second cycle too.
+        if (held < 2) {
+            r.held.store(held + 1, std::memory_order_release);
+            if (held == 0 && late)
+                continue;
+            if (held == 0 || late)
+                r.lostFirst.store(lost, std::memory_order_relaxed);
+        }
+        r.lostLast.store(lost, std::memory_order_release);
+        r.lastPending.store(late != 0, std::memory_order_relaxed);
+    }
+}
+
+uint64_t te_bank_ring_gaps(const te_record_bank* bank, int32_t ring)
+{
+    if (!bank || ring < 0 || ring >= TE_RECORD_RINGS)
+        return 0;
+    const Ring& r = bank->rings[ring];
+    if (r.held.load(std::memory_order_acquire) == 0)
+        return 0;
+    const uint64_t first = r.lostFirst.load(std::memory_order_relaxed);
+    const uint64_t last = r.lostLast.load(std::memory_order_acquire);
+    // A device reopened during the take restarts its count: nothing more can be told then.
+    return last >= first ? last - first : 0;
+}
+
+int32_t te_bank_ring_told(const te_record_bank* bank, int32_t ring)
+{
+    if (!bank || ring < 0 || ring >= TE_RECORD_RINGS)
+        return 1;
+    return bank->rings[ring].lastPending.load(std::memory_order_acquire) ? 0 : 1;
 }
 
 int32_t te_bank_ring_input(const te_record_bank* bank, int32_t ring)

@@ -445,11 +445,14 @@ TEST_F(JackBuffer, ANeighboursLateCyclesAreNotTheStudiosDropouts)
 }
 
 // A client of the test's own that plays a count, one step a sample, into the studio's first input:
-// a take holds every sample it was given exactly when its values count up without a gap.
+// a take holds every sample it was given exactly when its values count up without a gap. Asked
+// to, it also plays the server's frame clock, counted the same way, into another input: a take of
+// that one holds every frame of the server's exactly when it counts up without a gap.
 struct CountingFeeder {
     static constexpr int64_t wrap = int64_t(1) << 22;
     jack_client_t* client = nullptr;
     jack_port_t* out = nullptr;
+    jack_port_t* clock = nullptr;
     std::atomic<int64_t> played{0};
 
     static int process(jack_nframes_t frames, void* self)
@@ -460,24 +463,37 @@ struct CountingFeeder {
         for (jack_nframes_t k = 0; k < frames; ++k, ++n)
             samples[k] = float(n % wrap) / 8388608.0f;
         feeder->played.store(n, std::memory_order_release);
+        if (feeder->clock) {
+            auto* ticks = static_cast<float*>(jack_port_get_buffer(feeder->clock, frames));
+            const int64_t at = jack_last_frame_time(feeder->client);
+            for (jack_nframes_t k = 0; k < frames; ++k)
+                ticks[k] = float((at + k) % wrap) / 8388608.0f;
+        }
         return 0;
     }
     static int64_t countOf(float sample) { return int64_t(std::llround(double(sample) * 8388608.0)); }
 
-    // Into every port of the studio's client called `studioPort`.
-    bool start(const std::string& studioPort)
+    // The count into every port of the studio's client called `studioPort`, the server's clock
+    // into every one called `clockPort` when one is named.
+    bool start(const std::string& studioPort, const std::string& clockPort = {})
     {
         client = jack_client_open("counting-feeder", JackNoStartServer, nullptr);
         if (!client)
             return false;
         out = jack_port_register(client, "out", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
+        if (!clockPort.empty())
+            clock = jack_port_register(client, "clock", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
         jack_set_process_callback(client, &CountingFeeder::process, this);
-        if (!out || jack_activate(client) != 0)
+        if (!out || (!clockPort.empty() && !clock) || jack_activate(client) != 0)
             return false;
+        return connect(out, studioPort) && (!clock || connect(clock, clockPort));
+    }
+    bool connect(jack_port_t* from, const std::string& studioPort)
+    {
         const char** ports = jack_get_ports(client, ("Oxbane Studio.*:" + studioPort).c_str(), nullptr, JackPortIsInput);
         bool connected = false;
         for (const char** p = ports; p && *p; ++p)
-            connected = jack_connect(client, jack_port_name(out), *p) == 0 || connected;
+            connected = jack_connect(client, jack_port_name(from), *p) == 0 || connected;
         jack_free(ports);
         return connected;
     }
@@ -727,10 +743,14 @@ TEST_F(JackBuffer, DISABLED_FourArmedTracksRecordWithoutADropout)
 
 // The take table, measured by hand rather than in CI (it wants every core busy for minutes):
 // OXB_JACK_TAKES takes (10 unless set) of OXB_JACK_TAKE_SECONDS seconds (4) on the private dummy
-// server, every core busy at the lowest priority, a count played into the input. Each row says
-// the dropouts the take said, the frames it really lost (where the count skips), the jumps of the
-// server's clock another client saw meanwhile, and what the message line said. With
-// OXB_JACK_REALTIME=1 the server runs with real-time scheduling.
+// server, every core busy at the lowest priority. A client of the test's plays two counts into the
+// studio's first two inputs, each recorded on a track of its own: its own count, one step a frame it
+// played, and the server's frame clock. Each row says the dropouts the take said, the server's
+// frames it really lost (where the clock's count skips: in frames, and the places it misses), the
+// frames of the client's own count it lost (the server calls the studio for no cycle its feeder
+// missed, so that count goes on across cycles both missed), the places either take holds a frame
+// twice, the jumps of the server's clock another client saw meanwhile, and what the message line
+// said. With OXB_JACK_REALTIME=1 the server runs with real-time scheduling.
 TEST_F(JackBuffer, DISABLED_TheTakeTableOnBusyCores)
 {
     const char* askedTakes = std::getenv("OXB_JACK_TAKES");
@@ -741,12 +761,37 @@ TEST_F(JackBuffer, DISABLED_TheTakeTableOnBusyCores)
     StudioTest::Studio studio;
     AppModel& model = *studio.model;
     ASSERT_NO_FATAL_FAILURE(openArmedOnTheFirstInput(model, folder));
+    model.addRow(1, false);
+    model.arm(model.doc->song.tracks.back().id, true);
+    const int64_t clockTrack = model.doc->song.tracks.back().id;
     CountingFeeder feeder;
-    ASSERT_TRUE(feeder.start("in_1"));
+    ASSERT_TRUE(feeder.start("in_1", "in_2"));
     ClockWatch watch;
     ASSERT_TRUE(watch.start());
-    std::cout << "take | frames | dropouts said | frames lost (gaps) | repeats | clock jumps seen | message\n";
-    int64_t saidAll = 0, lostAll = 0, gapsAll = 0, jumpsAll = 0, twiceAll = 0;
+
+    // Where a take's count skips ahead it lost frames; where it steps back or stands it holds some twice.
+    struct Skips {
+        int64_t frames = 0, places = 0, twice = 0;
+    };
+    auto skipsOf = [&](const RuruvavOzed::Take& take) {
+        const std::vector<float> samples = RuruvavOzed::WAVFile::read(model.doc->audioURL() / take.file).channels.at(0);
+        Skips s;
+        for (size_t k = 1; k < samples.size(); ++k) {
+            const int64_t step = (CountingFeeder::countOf(samples[k]) - CountingFeeder::countOf(samples[k - 1]) +
+                                  CountingFeeder::wrap) % CountingFeeder::wrap;
+            if (step > CountingFeeder::wrap / 2 || step == 0)
+                ++s.twice;
+            else if (step != 1) {
+                ++s.places;
+                s.frames += step - 1;
+            }
+        }
+        return s;
+    };
+    std::cout << "take | frames | dropouts said | server's frames lost (places) | fed count lost (places) | "
+                 "twice | clock jumps seen | message\n";
+    Skips clockAll, fedAll;
+    int64_t saidAll = 0, jumpsAll = 0;
     for (int n = 0; n < takes; ++n) {
         int64_t jumps = 0;
         {
@@ -758,32 +803,28 @@ TEST_F(JackBuffer, DISABLED_TheTakeTableOnBusyCores)
             ASSERT_TRUE(StudioTest::stopAndTakeIn(model));
             jumps = watch.jumps.load() - jumpsBefore;
         }
-        ASSERT_EQ(model.doc->song.takes.size(), size_t(n + 1)) << model.message;
-        const RuruvavOzed::Take take = model.doc->song.takes.back();
-        const std::vector<float> samples = RuruvavOzed::WAVFile::read(model.doc->audioURL() / take.file).channels.at(0);
-        // Where the count skips ahead the take lost frames; where it steps back it holds some twice.
-        int64_t gaps = 0, lost = 0, twice = 0;
-        for (size_t k = 1; k < samples.size(); ++k) {
-            const int64_t step = (CountingFeeder::countOf(samples[k]) - CountingFeeder::countOf(samples[k - 1]) +
-                                  CountingFeeder::wrap) % CountingFeeder::wrap;
-            if (step > CountingFeeder::wrap / 2 || step == 0)
-                ++twice;
-            else if (step != 1) {
-                ++gaps;
-                lost += step - 1;
-            }
-        }
-        saidAll += take.dropouts;
-        lostAll += lost;
-        gapsAll += gaps;
+        const auto& all = model.doc->song.takes;
+        ASSERT_EQ(all.size(), size_t(2 * (n + 1))) << model.message;
+        const bool clockFirst = all[all.size() - 2].track == clockTrack;
+        const RuruvavOzed::Take& fedTake = clockFirst ? all.back() : all[all.size() - 2];
+        const RuruvavOzed::Take& clockTake = clockFirst ? all[all.size() - 2] : all.back();
+        const Skips clock = skipsOf(clockTake), fed = skipsOf(fedTake);
+        EXPECT_EQ(clockTake.dropouts, fedTake.dropouts) << "both inputs were recorded by the same cycles";
+        saidAll += clockTake.dropouts;
         jumpsAll += jumps;
-        twiceAll += twice;
-        std::cout << n + 1 << " | " << samples.size() << " | " << take.dropouts << " | " << lost << " (" << gaps
-                  << ") | " << twice << " | " << jumps << " | " << model.message << "\n";
+        for (auto [sum, one] : {std::pair{&clockAll, &clock}, std::pair{&fedAll, &fed}}) {
+            sum->frames += one->frames;
+            sum->places += one->places;
+            sum->twice += one->twice;
+        }
+        std::cout << n + 1 << " | " << clockTake.lengthSamples << " | " << clockTake.dropouts << " | " << clock.frames
+                  << " (" << clock.places << ") | " << fed.frames << " (" << fed.places << ") | "
+                  << clock.twice + fed.twice << " | " << jumps << " | " << model.message << "\n";
         model.seek(0, false);
     }
-    std::cout << "all | | " << saidAll << " | " << lostAll << " (" << gapsAll << ") | " << twiceAll << " | " << jumpsAll
-              << " |" << std::endl;
+    std::cout << "all | | " << saidAll << " | " << clockAll.frames << " (" << clockAll.places << ") | " << fedAll.frames
+              << " (" << fedAll.places << ") | " << clockAll.twice + fedAll.twice << " | " << jumpsAll << " |"
+              << std::endl;
     model.terminate();
 }
 

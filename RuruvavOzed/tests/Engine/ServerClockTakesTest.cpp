@@ -2,7 +2,8 @@
 // a model of a server whose calls come late, whose frame clock jumps, which calls a late client
 // again in a cycle it already read, or which begins its next cycle while a call copies its inputs.
 // A count, one step a sample, plays into the input as another program's client would: the take
-// shows which of the server's frames it holds: each of its gaps is a dropout it says.
+// shows which of the server's frames it holds: each of its gaps is a dropout it says, and a cycle
+// lost before the first frame the file keeps (the count-in, the compensation it drops) none.
 #include "RuruvavOzed/Engine/AudioEngine.h"
 #include "RuruvavOzed/Song/WAVFile.h"
 
@@ -43,6 +44,7 @@ enum class Mishap {
     clockJumps, // the server runs 1, 2 or 3 cycles without the client: its clock jumps past them
     lateCall,   // the call for a cycle begins after the next one did, and the server calls again in it
     lateOwnCycle, // the same, but the late call still reads its own cycle (the next not written yet)
+    lateRun,    // late calls for six cycles running, each reading the next cycle's inputs
     torn,       // the server begins its next cycle while the call copies its inputs
     stepsBack,  // the server's clock steps back two periods (the cycle itself comes as ever)
 };
@@ -84,6 +86,7 @@ public:
         return kNoError;
     }
     Status setNominalSampleRate(double rate) override { return rate == 48000 ? kNoError : kUnsupportedOperation; }
+    bool jumpsShowOneCycleLate() const override { return true; }
 
     // Runs the server's cycles until halted, leaving room in the engine's rings as a disk that keeps
     // up would (the disk thread is not what is tested here).
@@ -136,6 +139,16 @@ private:
                     call(frame + period, frame + period, count + period, count + period);
                     frame += period;
                     count += period;
+                    break;
+                case Mishap::lateRun:
+                    for (int k = 0; k < 6; ++k) {
+                        call(frame + period, frame + period, count + period, count + period);
+                        call(frame + period, frame + period, count + period, count + period);
+                        frame += 2 * period;
+                        count += 2 * period;
+                    }
+                    frame -= period;
+                    count -= period;
                     break;
                 case Mishap::lateOwnCycle:
                     // The other program has not played the next cycle yet: the late call reads this
@@ -216,6 +229,8 @@ struct ServerCase {
     int mishaps;
     int gaps;     // the places the take misses
     int dropouts; // what it says it lost
+    int64_t punch = 0; // where the take begins; the count-in runs before it
+    int64_t skip = 0;  // frames of compensation the file drops from its front
 };
 
 TEST(ServerClockTakes, ATakeHoldsEveryCycleTheServerGaveOnceAndSaysEachPlaceItMisses)
@@ -227,6 +242,10 @@ TEST(ServerClockTakes, ATakeHoldsEveryCycleTheServerGaveOnceAndSaysEachPlaceItMi
         {"a late call reads its own cycle, the next call the next one's", Mishap::lateOwnCycle, 5, 0, 0},
         {"the next cycle begins while a call copies its inputs", Mishap::torn, 5, 5, 5},
         {"the frame clock steps back", Mishap::stepsBack, 3, 0, 0},
+        {"late calls for six cycles running, twice", Mishap::lateRun, 2, 12, 12},
+        // The mishaps come every 61st cycle from the start, before the first frame the file keeps.
+        {"the frame clock jumps while the count-in runs", Mishap::clockJumps, 2, 0, 0, 48000},
+        {"the frame clock jumps in the compensation the file drops", Mishap::clockJumps, 2, 0, 0, 0, 40000},
     };
     const auto folder = std::filesystem::path(OXB_TEST_TMP) / "server-clock-takes";
     std::filesystem::remove_all(folder);
@@ -240,11 +259,12 @@ TEST(ServerClockTakes, ATakeHoldsEveryCycleTheServerGaveOnceAndSaysEachPlaceItMi
         engine.open(id, 48000, period);
         RecordTarget target;
         target.input = 0;
-        target.url = folder / (std::to_string(int(c.mishap)) + ".wav");
-        engine.record(0, 0, {target});
+        target.url = folder / (std::string(c.what) + ".wav");
+        target.skipFrames = c.skip;
+        engine.record(0, c.punch, {target});
         server->arm();
-        // Two seconds of the server's audio, and every mishap it was to make.
-        while (engine.position() < 2 * 48000 || server->mishaps() < c.mishaps)
+        // Two seconds of the take, and every mishap the server was to make.
+        while (engine.position() < c.punch + c.skip + 2 * 48000 || server->mishaps() < c.mishaps)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         const auto files = engine.stop();
         engine.close();

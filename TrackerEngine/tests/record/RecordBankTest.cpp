@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -217,4 +218,57 @@ TEST(RecordBank, FullRingKeepsWhatFitsAndCountsTheRest)
     EXPECT_EQ(te_bank_ring_overflows(bank.get(), 0), 0u);
     te_bank_record(bank.get(), &more.list, 0, frames);
     EXPECT_TRUE(drain(bank.get(), 0).empty());
+}
+
+// A take misses only the places the device lost between its first and last frames: a cycle of
+// 100 frames, the device's count told every cycle as the cycles run (one more at each cycle that
+// jumped), cycles 0-1 before the punch-in, 2-9 recording, 10-11 after the stop; the file drops
+// the first `skip` frames. Where the device's jumps show one cycle late (JACK), a jump marks the
+// place before the cycle ahead of it.
+namespace {
+
+struct TakeEdge {
+    const char* what;
+    bool late;
+    uint64_t skip;
+    std::vector<int> jumps; // cycles whose sample time jumped
+    uint64_t gaps;          // places inside the take
+};
+
+} // namespace
+
+TEST(RecordBank, ATakeCountsOnlyThePlacesLostBetweenItsFirstAndLastFrames)
+{
+    const TakeEdge cases[] = {
+        {"no jump", false, 0, {}, 0},
+        {"jumps before the punch-in and after the stop", false, 0, {1, 10, 11}, 0},
+        {"a jump into the first recorded cycle", false, 0, {2}, 0},
+        {"a jump into the second and into the last", false, 0, {3, 9}, 2},
+        {"a jump inside the compensation, one after it", false, 250, {3, 5}, 1},
+        {"late: a jump into the second recorded cycle", true, 0, {3}, 0},
+        {"late: into the third, and into the cycle after the last", true, 0, {4, 10}, 2},
+        {"late: into the second cycle after the stop", true, 0, {11}, 0},
+        {"late: a jump inside the compensation, one after it", true, 250, {4, 6}, 1},
+    };
+    for (const TakeEdge& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bank bank(te_record_bank_create());
+        te_bank_set_rec_skip(bank.get(), 0, c.skip);
+        te_bank_set_rec_slot(bank.get(), 0, 0);
+        te_bank_set_rec_skip(bank.get(), 1, 0);
+        te_bank_set_rec_slot(bank.get(), 1, -1); // disarmed: told nothing
+        Input in(100);
+        uint64_t lost = 7; // the device lost some before the take
+        for (int cycle = 0; cycle < 12; ++cycle) {
+            lost += uint64_t(std::count(c.jumps.begin(), c.jumps.end(), cycle));
+            const uint32_t count = cycle >= 2 && cycle < 10 ? 100 : 0;
+            te_bank_note_lost(bank.get(), lost, count, c.late ? 1 : 0);
+            te_bank_record(bank.get(), &in.list, 0, count);
+        }
+        EXPECT_EQ(te_bank_ring_gaps(bank.get(), 0), c.gaps);
+        EXPECT_EQ(te_bank_ring_gaps(bank.get(), 1), 0u);
+        // Arming again starts a new account.
+        te_bank_set_rec_slot(bank.get(), 0, 0);
+        EXPECT_EQ(te_bank_ring_gaps(bank.get(), 0), 0u);
+    }
 }
