@@ -101,15 +101,6 @@ QByteArray bytesOf(const QString& path) {
     return bytes;
 }
 
-// A file:// URI's path, its bytes kept; none for any other place.
-std::optional<QString> pathOf(const QString& uri) {
-    const QUrl url(uri);
-    if (url.scheme() != QLatin1String("file") || !(url.host().isEmpty() || url.host() == QLatin1String("localhost")))
-        return std::nullopt;
-    const QByteArray encoded = url.path(QUrl::FullyEncoded).toLatin1();
-    return LocalPath::fromBytes(QByteArray::fromPercentEncoding(encoded));
-}
-
 // The window the chooser is to stand over, as the portal names an X window.
 QString parentHandle(QWidget* parent) {
     if (!parent || QGuiApplication::platformName() != QLatin1String("xcb"))
@@ -207,7 +198,7 @@ public slots:
             return end(Outcome::noPortal);
         if (code == 0) {
             for (const QString& uri : results.value(QStringLiteral("uris")).toStringList())
-                if (const auto path = pathOf(uri))
+                if (const auto path = LocalPath::ofUrl(QUrl(uri)))
                     chosen_ << *path;
         }
         end(Outcome::answered);
