@@ -17,11 +17,8 @@
 #include "Platform/ViewKit/Presenter.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QKeySequence>
 #include <QShortcut>
-#include <QFileInfo>
-#include <QStandardPaths>
 #include <QMainWindow>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -166,17 +163,12 @@ void bringForward(QPointer<QWidget>& slot, const std::function<QWidget*()>& make
     slot->activateWindow();
 }
 
-QString startFolder()
-{
-    const QString music = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
-    return !music.isEmpty() && QFileInfo(music).isDir() ? music : QDir::homePath();
-}
-
 std::optional<std::filesystem::path> savePanel(QWidget* parent, const AppModel::SavePanel& panel)
 {
     Platform::ViewKit::SavePanelRequest request;
-    // Not the folder the program happened to be started from.
-    request.directory = startFolder();
+    // The user's music folder (home when there is none), not the folder the program happened to be
+    // started from; the presenter finds it away from the window's thread.
+    request.inMusicFolder = true;
     request.title = panel.title;
     request.prompt = panel.prompt;
     request.nameFieldLabel = panel.nameLabel;

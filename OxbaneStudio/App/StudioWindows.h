@@ -34,8 +34,7 @@ QWidget* makeCreatePedal(OxbaneStudioApp& app);
 // Shows the window in `slot`, making it first when there is none: one window of each kind.
 void bringForward(QPointer<QWidget>& slot, const std::function<QWidget*()>& make);
 
-// Where the New Song panel opens: the user's music folder (XDG), or home when there is none.
-QString startFolder();
+// The New Song panel opens in the user's music folder (XDG), or home when there is none.
 std::optional<std::filesystem::path> savePanel(QWidget* parent, const AppModel::SavePanel& panel);
 std::optional<std::filesystem::path> openPanel(QWidget* parent, const AppModel::OpenPanel& panel);
 // Audio files to import, several at once; empty when cancelled.

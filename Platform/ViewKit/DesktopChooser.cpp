@@ -1,6 +1,7 @@
 #include "Platform/ViewKit/DesktopChooser.h"
 
 #include "Platform/ViewKit/DesktopPortal.h"
+#include "Platform/ViewKit/FolderModel.h"
 #include "Platform/ViewKit/LocalPath.h"
 
 #include <QApplication>
@@ -16,9 +17,12 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 #include <QWindow>
+
+#include <utility>
 
 namespace Platform::ViewKit::DesktopChooser {
 
@@ -99,15 +103,6 @@ QByteArray bytesOf(const QString& path) {
     QByteArray bytes = LocalPath::bytes(path);
     bytes.append('\0');
     return bytes;
-}
-
-// A file:// URI's path, its bytes kept; none for any other place.
-std::optional<QString> pathOf(const QString& uri) {
-    const QUrl url(uri);
-    if (url.scheme() != QLatin1String("file") || !(url.host().isEmpty() || url.host() == QLatin1String("localhost")))
-        return std::nullopt;
-    const QByteArray encoded = url.path(QUrl::FullyEncoded).toLatin1();
-    return LocalPath::fromBytes(QByteArray::fromPercentEncoding(encoded));
 }
 
 // The window the chooser is to stand over, as the portal names an X window.
@@ -207,7 +202,7 @@ public slots:
             return end(Outcome::noPortal);
         if (code == 0) {
             for (const QString& uri : results.value(QStringLiteral("uris")).toStringList())
-                if (const auto path = pathOf(uri))
+                if (const auto path = LocalPath::ofUrl(QUrl(uri)))
                     chosen_ << *path;
         }
         end(Outcome::answered);
@@ -252,8 +247,6 @@ std::optional<QStringList> ask(const Question& question, QDBusConnection bus) {
     QVariantMap options{{QStringLiteral("modal"), true}};
     if (!question.acceptLabel.isEmpty())
         options.insert(QStringLiteral("accept_label"), question.acceptLabel);
-    if (!question.folder.isEmpty())
-        options.insert(QStringLiteral("current_folder"), bytesOf(question.folder));
     if (question.kind == Kind::openFiles)
         options.insert(QStringLiteral("multiple"), true);
     if (question.kind == Kind::openFolder)
@@ -270,8 +263,24 @@ std::optional<QStringList> ask(const Question& question, QDBusConnection bus) {
 
     QEventLoop loop;
     Request request(bus, loop);
-    request.send(question.kind == Kind::save ? QStringLiteral("SaveFile") : QStringLiteral("OpenFile"),
-                 parentHandle(question.parent), question.title, options);
+    // Sent once, from this loop; what it captures lives until `ask` returns, and the look and the
+    // bound that may send it go with `request`.
+    bool sent = false;
+    const auto send = [&](const QString& folder) {
+        if (std::exchange(sent, true))
+            return;
+        if (!folder.isEmpty())
+            options.insert(QStringLiteral("current_folder"), bytesOf(folder));
+        request.send(question.kind == Kind::save ? QStringLiteral("SaveFile") : QStringLiteral("OpenFile"),
+                     parentHandle(question.parent), question.title, options);
+    };
+    if (question.findFolder) {
+        lookUpPlaces([find = question.findFolder] { return Places{{QString(), find()}}; }, &request,
+                     [&](const Places& found) { send(found.isEmpty() ? question.folder : found.front().second); });
+        QTimer::singleShot(answerBoundMs, &request, [&] { send(question.folder); });
+    } else {
+        send(question.folder);
+    }
     {
         const InputHold held;
         loop.exec();

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -24,6 +25,10 @@ struct Question {
     QString folder{};          // where it starts
     QString suggestedName{};   // saving only
     QWidget* parent = nullptr;
+    // When set, where it starts instead of `folder`, if that is a folder: found on the file dialogs'
+    // listing thread before the question goes, as finding it may look at the disk. A look that takes
+    // longer than answerBoundMs is not waited for: the question goes with `folder`.
+    std::function<QString()> findFolder{};
 };
 
 // How long the portal has to take the question before the studio's own dialog opens instead.

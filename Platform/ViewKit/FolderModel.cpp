@@ -201,6 +201,7 @@ std::optional<std::vector<FolderModel::Entry>> listingOf(const QString& folder, 
 } // namespace
 
 void lookUpPath(const QString& path, QObject* context, std::function<void(PathKind)> then) {
+    answers(); // made on the window's thread, before the answer needs it
     ListingThread::shared().post([path, context = QPointer<QObject>(context), then = std::move(then)] {
         const PathKind kind = kindOf(path);
         answer([context, then, kind] {
@@ -211,6 +212,7 @@ void lookUpPath(const QString& path, QObject* context, std::function<void(PathKi
 }
 
 void lookUpPlaces(std::function<Places()> make, QObject* context, std::function<void(Places)> then) {
+    answers(); // made on the window's thread, before the answer needs it
     ListingThread::shared().post([make = std::move(make), context = QPointer<QObject>(context), then = std::move(then)] {
         Places folders;
         for (const auto& place : make())

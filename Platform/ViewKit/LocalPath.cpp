@@ -87,4 +87,15 @@ QString shown(const QString& path) {
     return text;
 }
 
+QUrl url(const QString& path) {
+    return QUrl::fromEncoded(QByteArrayLiteral("file://") + bytes(path).toPercentEncoding("/"));
+}
+
+std::optional<QString> ofUrl(const QUrl& url) {
+    if (!url.isLocalFile() || !(url.host().isEmpty() || url.host() == QLatin1String("localhost")))
+        return std::nullopt;
+    // Encoded, the path still holds the bytes as they came: decoded, a byte that is not UTF-8 would be U+FFFD.
+    return fromBytes(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
+}
+
 } // namespace Platform::ViewKit::LocalPath

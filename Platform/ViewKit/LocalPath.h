@@ -6,6 +6,9 @@
 // UTF-8 text decodes to), so the bytes come back exactly; every other character is UTF-8 as usual.
 #include <QByteArray>
 #include <QString>
+#include <QUrl>
+
+#include <optional>
 
 namespace Platform::ViewKit::LocalPath {
 
@@ -15,5 +18,10 @@ QString fromBytes(const QByteArray& bytes);
 QByteArray bytes(const QString& path);
 // The path as a person reads it: each kept byte shown as U+FFFD, the replacement mark.
 QString shown(const QString& path);
+// The file:// address of the path, its bytes percent-encoded as they are (QUrl::fromLocalFile would
+// encode a kept byte as the UTF-8 of another character); the address's local file reads with the mark.
+QUrl url(const QString& path);
+// The path a file:// address names, its bytes kept; none for any other place (a remote file).
+std::optional<QString> ofUrl(const QUrl& url);
 
 } // namespace Platform::ViewKit::LocalPath

@@ -4,6 +4,7 @@
 #include "Platform/ViewKit/SettingValue.h"
 #include "Platform/ViewKit/DesktopChooser.h"
 #include "Platform/ViewKit/FileDialog.h"
+#include "Platform/ViewKit/FolderModel.h"
 #include "Platform/ViewKit/LocalPath.h"
 
 #include <QCoreApplication>
@@ -59,12 +60,18 @@ void rememberFolderOf(const QStringList& chosen) {
     SettingValue::write(recentFoldersKey, recent);
 }
 
+// The user's music folder, as XDG names it: for the listing thread, as Qt reads the user's folders
+// file again at every ask.
+QString musicFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
+}
+
 // Home, the music folder the studio keeps its songs in, then the last folders used; made on the
-// listing thread, as Qt reads the user's folders file again for the music folder at every ask.
+// listing thread.
 std::function<QList<std::pair<QString, QString>>()> places() {
     return [home = QDir::homePath(), recent = SettingValue::read(recentFoldersKey).toStringList()] {
         QList<std::pair<QString, QString>> list{{QStringLiteral("Home"), home}};
-        const QString music = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
+        const QString music = musicFolder();
         if (!music.isEmpty() && music != home) list.push_back({QFileInfo(music).fileName(), music});
         for (const QString& folder : recent)
             if (std::none_of(list.begin(), list.end(), [&](const auto& place) { return place.second == folder; }))
@@ -74,16 +81,23 @@ std::function<QList<std::pair<QString, QString>>()> places() {
 }
 
 // Runs a file dialog over `parent` and gives what was chosen (nothing when cancelled). It starts in
-// `directory`, else where the last one was left, else the home folder, the one it falls back to
-// when that folder has gone. It is taken apart in a turn of the loop after its own: a quit that
-// closed it ends before that turn, without taking it apart.
+// the folder `findStart` gives on the listing thread, when set; else in `directory`, else where the
+// last one was left, else the home folder, the one it falls back to when that folder has gone. It is
+// taken apart in a turn of the loop after its own: a quit that closed it ends before that turn,
+// without taking it apart.
 QStringList chooseIn(FileDialog::Mode mode, const QString& title, const QString& directory, QWidget* parent,
-                     const std::function<void(FileDialog&)>& setUp) {
+                     const std::function<void(FileDialog&)>& setUp, std::function<QString()> findStart = {}) {
     QPointer<FileDialog> dialog = new FileDialog(mode, title, parent);
     appearOver(*dialog, parent);
     setUp(*dialog);
     dialog->setPlaces(places());
-    dialog->start(startIn(directory), QDir::homePath());
+    if (findStart)
+        lookUpPlaces([findStart] { return Places{{QString(), findStart()}}; }, dialog,
+                     [dialog](const Places& found) {
+                         dialog->start(found.isEmpty() ? QDir::homePath() : found.front().second, QDir::homePath());
+                     });
+    else
+        dialog->start(startIn(directory), QDir::homePath());
     const bool accepted = dialog->exec() == QDialog::Accepted;
     if (!dialog) return {};
     const QStringList chosen = accepted ? dialog->chosen() : QStringList{};
@@ -173,14 +187,16 @@ QStringList WidgetPresenter::openPanel(const OpenPanelRequest& request) {
 }
 
 std::optional<QString> WidgetPresenter::savePanel(const SavePanelRequest& request) {
+    const std::function<QString()> findStart = request.inMusicFolder ? musicFolder : std::function<QString()>{};
     if (choosers_ == Choosers::desktopFirst) {
         if (auto chosen = chooseOnDesktop(portalBus_, {.kind = DesktopChooser::Question::Kind::save,
                                                        .title = request.title,
                                                        .acceptLabel = request.prompt,
                                                        .nameFilters = request.nameFilters,
-                                                       .folder = request.directory,
+                                                       .folder = request.inMusicFolder ? QDir::homePath() : request.directory,
                                                        .suggestedName = request.suggestedName,
-                                                       .parent = request.parent})) {
+                                                       .parent = request.parent,
+                                                       .findFolder = findStart})) {
             if (chosen->isEmpty()) return std::nullopt;
             return chosen->constFirst();
         }
@@ -191,7 +207,7 @@ std::optional<QString> WidgetPresenter::savePanel(const SavePanelRequest& reques
             dialog.setNameLabel(request.nameFieldLabel);
             dialog.setNameFilters(request.nameFilters);
             dialog.setSuggestedName(request.suggestedName);
-        });
+        }, findStart);
     if (chosen.isEmpty()) return std::nullopt;
     return chosen.constFirst();
 }

@@ -38,6 +38,9 @@ struct SavePanelRequest {
     QString suggestedName{};         // "Untitled"
     QStringList nameFilters{};
     QString directory{};
+    // Starts in the user's music folder (home when there is none) instead of `directory`. Found away
+    // from the window's thread: Qt reads the user's folders file at every ask, and the folder is looked at.
+    bool inMusicFolder = false;
     QWidget* parent = nullptr;
 };
 

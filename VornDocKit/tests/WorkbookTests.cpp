@@ -3,6 +3,7 @@
 // by the host (and read back by Python), and pictures of its states.
 #include "SheetTestSupport.h"
 #include "Platform/ViewKit/AnimationClock.h"
+#include "Platform/ViewKit/LocalPath.h"
 #include "Platform/ViewKit/ScriptedPresenter.h"
 #include "Platform/ViewKit/tests/AppearanceGrab.h"
 #include "VornDocKit/Profiles/Workbook/VornWorkbookDocView.h"
@@ -28,6 +29,11 @@
 #include <QAccessible>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <sys/stat.h>
 
 using namespace VornDocKit;
 using Platform::ViewKit::Scheme;
@@ -474,6 +480,40 @@ TEST_F(WorkbookTest, SavedExportsThroughTheSavePanel)
     EXPECT_EQ(shown[1][0], "'=1+1");
     EXPECT_EQ(readWithPython(viewPath), shown);
     EXPECT_EQ(readWithPython(sheetPath), whole);
+}
+
+// Linux names are bytes: an export chosen into a folder whose name is not UTF-8, over a file there
+// so named, replaces that very file, whole, and keeps who may read it; nothing else is left there.
+TEST_F(WorkbookTest, AnExportReplacesTheFileChosenByItsBytes)
+{
+    auto presenter = std::make_shared<Platform::ViewKit::ScriptedPresenter>();
+    Platform::ViewKit::ScopedPresenter scoped(presenter);
+    const std::string folder = std::string(OXB_TEST_TMP) + "/workbook-bad\xff\xfe";
+    const std::string chosen = folder + "/orders\xff.csv";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::ofstream(chosen) << "the export before";
+    ::chmod(chosen.c_str(), 0600);
+    QString written;
+    show({ordersSheet()}, [&](const SheetExport& e) {
+        written = e.text;
+        return saveSheetExport(e);
+    });
+    presenter->saveAnswers.push_back(Platform::ViewKit::LocalPath::fromBytes(QByteArray::fromStdString(chosen)));
+    view->exportMenu()->actions()[1]->trigger();
+    EXPECT_TRUE(status().endsWith("Exported Orders-2024-05-01.csv")) << status().toStdString();
+
+    std::ifstream in(chosen, std::ios::binary);
+    const std::string onDisk((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_FALSE(written.isEmpty());
+    EXPECT_EQ(onDisk, written.toUtf8().toStdString());
+    struct stat made {};
+    ASSERT_EQ(::stat(chosen.c_str(), &made), 0);
+    EXPECT_EQ(made.st_mode & 0777, 0600u);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"orders\xff.csv"});
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(WorkbookTest, EmptyPlacard)

@@ -5,8 +5,9 @@
 #include <QFileInfo>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <filesystem>
-#include <system_error>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace OxbaneStudio {
 
@@ -33,16 +34,25 @@ std::optional<VornChatAttachment> VornChatAttachmentReader::readOne(const QUrl &
 {
     if (!url.isLocalFile())
         return std::nullopt;
-    const QString path = url.toLocalFile();
-    // stat, never open: opening a FIFO would wait for a writer that never comes.
-    std::error_code error;
-    const auto status = std::filesystem::status(path.toStdString(), error);
-    if (error || !std::filesystem::is_regular_file(status))
+    // The path's bytes as the address holds them: decoded (toLocalFile) a name that is not UTF-8
+    // would become another, and the file picked would not be the one read.
+    const QByteArray path = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    // stat before any open: opening a FIFO would wait for a writer that never comes, and a device's
+    // open may do something. Opened then without waiting, and kept only when what was opened is
+    // still a regular file.
+    struct stat status {};
+    if (::stat(path.constData(), &status) != 0 || !S_ISREG(status.st_mode))
         return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
         return std::nullopt;
-    const QString name = QFileInfo(path).fileName();
+    QFile file;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    // As a person reads it: a byte that is not UTF-8 shown as the replacement mark.
+    const QString name = QFileInfo(url.toLocalFile()).fileName();
     const int64_t size = file.size();
     QByteArray bytes;
     if (VornChatAttachment::readsAsImage(name)) {

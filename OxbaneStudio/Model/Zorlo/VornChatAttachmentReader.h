@@ -24,7 +24,9 @@ inline constexpr int64_t textByteLimit = int64_t(VornChatAttachment::textLimit) 
 // Pictures larger than this on disk are attached by name.
 inline constexpr int64_t imageByteLimit = 40 * 1024 * 1024;
 
-// One address, read on the calling thread; nothing when it is no readable local regular file.
+// One address, read on the calling thread; nothing when it is no readable local regular file. The
+// file is opened by the bytes the address holds (a name that is not UTF-8 included); its name reads
+// with the replacement mark for such a byte.
 std::optional<VornChatAttachment> readOne(const QUrl &url);
 // Every address, read off the calling thread.
 QFuture<std::vector<VornChatAttachment>> read(QList<QUrl> urls);

@@ -8,6 +8,7 @@
 #include "OxbaneStudio/Views/ZorloView/VornChatWidgets.h"
 
 #include "Platform/ViewKit/AnimationClock.h"
+#include "Platform/ViewKit/LocalPath.h"
 #include "Platform/ViewKit/Presenter.h"
 #include "VornDocKit/VornDocIconResolver.h"
 #include "VornDocKit/VornDocTypography.h"
@@ -583,8 +584,9 @@ void VornyComposerBar::attachFiles()
     if (paths.isEmpty())
         return;
     QList<QUrl> urls;
+    // By the bytes of each path: a name that is not UTF-8 reaches the reader as the file picked.
     for (const QString& path : paths)
-        urls << QUrl::fromLocalFile(path);
+        urls << Platform::ViewKit::LocalPath::url(path);
     // Read away from the window, each file only as far as its attachment can hold.
     auto* watcher = new QFutureWatcher<std::vector<VornChatAttachment>>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {

@@ -8,6 +8,7 @@
 // The capture session comes before any Qt header (see its header).
 #include "OxbaneStudio/Views/CreatePedal/Window/CreatePedalView.h"
 
+#include "FileReadWatch.h"
 #include "StudioTestSupport.h"
 #include "../support/UserInput.h"
 
@@ -20,8 +21,10 @@
 #include "OxbaneStudio/Views/PedalScreens/PedalDetailsView.h"
 #include "OxbaneStudio/Views/PedalScreens/PedalFaces.h"
 #include "OxbaneStudio/Views/Controls/StudioMenu.h"
+#include "Platform/ViewKit/FileDialog.h"
 #include "Platform/ViewKit/FocusMark.h"
 #include "Platform/ViewKit/ScriptedPresenter.h"
+#include "Platform/ViewKit/tests/EventLoopTurns.h"
 #include "RuruvavOzed/Boards/SpacePedal.h"
 #include "RuruvavOzed/Capture/CapturePassage.h"
 #include "RuruvavOzed/Song/WAVFile.h"
@@ -30,8 +33,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
-#include <QFileInfo>
-#include <QStandardPaths>
+#include <QElapsedTimer>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -374,8 +376,48 @@ TEST_F(MainWindowWalk, TheNewSongPanelOpensInTheMusicFolderNotWhereTheStudioStar
     app->model().newSong();
     QDir::setCurrent(started);
     ASSERT_EQ(presenter->savePanels.size(), 1);
-    const QString music = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
-    EXPECT_EQ(presenter->savePanels.front().directory, QFileInfo(music).isDir() ? music : QDir::homePath());
+    EXPECT_TRUE(presenter->savePanels.front().inMusicFolder);
+}
+
+// The studio's own New Song panel, on a disk where every look at the tests' folders takes 200 ms,
+// opens in the music folder the desktop names (the tests' own, in user-dirs.dirs there): the window's
+// thread neither reads the folders file nor looks at the folder, and no turn of it waits for them.
+TEST_F(MainWindowWalk, TheNewSongPanelFindsTheMusicFolderAwayFromTheWindow)
+{
+    Platform::ViewKit::ScopedPresenter scoped(std::make_shared<Platform::ViewKit::WidgetPresenter>(
+        Platform::ViewKit::WidgetPresenter::Choosers::ownOnly));
+    const std::string slow = StudioTest::configHome().parent_path().string();
+    ASSERT_LT(slow.size(), sizeof FileReadWatch::folder);
+    QString shownIn;
+    QElapsedTimer opened;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<Platform::ViewKit::FileDialog*>(QApplication::activeModalWidget());
+        if (dialog && (!dialog->folder().isEmpty() || opened.elapsed() > 20'000)) {
+            shownIn = dialog->folder();
+            dialog->reject();
+        }
+    });
+    Platform::ViewKit::Testing::EventLoopTurns turns;
+    ASSERT_TRUE(turns.works());
+    FileReadWatch::arm(slow, true);
+    opened.start();
+    look.start(10);
+    // As a click asks for it: within a turn of the window's loop.
+    bool asked = false;
+    QTimer::singleShot(0, app.get(), [&] {
+        app->model().newSong();
+        asked = true;
+    });
+    ASSERT_TRUE(StudioTest::until([&] { return asked; }));
+    look.stop();
+    StudioTest::settle(); // the turns in which the panel goes
+    const double longest = turns.longestHeld().held;
+    FileReadWatch::disarm();
+
+    EXPECT_EQ(FileReadWatch::onGUIThread, 0) << "the window's thread looked at " << FileReadWatch::lastRead();
+    EXPECT_EQ(shownIn.toStdString(), StudioTest::musicFolder().string());
+    EXPECT_LT(longest, 200) << "the window held a turn for " << longest << " ms";
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "OxbaneStudio/Views/ZorloView/VornyPanel.h"
 
 #include "Platform/ViewKit/AnimationClock.h"
+#include "Platform/ViewKit/LocalPath.h"
 #include "Platform/ViewKit/ScriptedPresenter.h"
 #include "VornDocKit/Blocks/Row/VornRow.h"
 
@@ -261,6 +262,30 @@ TEST_F(Composer, TheAttachPanelWearsTheComposersAppearance)
         EXPECT_EQ(*seen, expected);
     }
     EXPECT_TRUE(chat->attachments().empty());
+}
+
+// Linux names are bytes: a file in a folder whose name is not UTF-8, itself so named, is read as the
+// one picked, and its chip names it with the replacement mark for each such byte.
+TEST_F(Composer, AFileNamedInBytesThatAreNotUtf8IsTheOneAttached)
+{
+    auto presenter = std::make_shared<Platform::ViewKit::ScriptedPresenter>();
+    Platform::ViewKit::ScopedPresenter scoped(presenter);
+    const std::string folder = StudioTest::scratch("zorlo-attach-bytes").string() + "/bad\xff\xfe";
+    const std::string picked = folder + "/riff\xff.txt";
+    fs::create_directories(folder);
+    std::ofstream(picked) << "The riff, as picked";
+    show();
+    presenter->openAnswers.push_back({Platform::ViewKit::LocalPath::fromBytes(QByteArray::fromStdString(picked))});
+    bar->attachFiles();
+    ASSERT_TRUE(StudioTest::waitUntil([&] { return !chat->attachments().empty(); }, 30)) << "nothing was read";
+    ASSERT_EQ(chat->attachments().size(), 1u);
+    EXPECT_EQ(chat->attachments()[0].filename.toStdString(), "riff\uFFFD.txt");
+    EXPECT_EQ(std::get<VornChatAttachment::Text>(chat->attachments()[0].payload).text, "The riff, as picked");
+    const auto removes = bar->findChildren<ChipButton*>("panel.vorny.chip.remove");
+    ASSERT_EQ(removes.size(), 1);
+    EXPECT_EQ(removes[0]->accessibleName().toStdString(), "Remove riff\uFFFD.txt");
+    StudioTest::settle();
+    grab("chip-not-utf8");
 }
 
 TEST_F(Composer, AttachedFilesAndPastes)

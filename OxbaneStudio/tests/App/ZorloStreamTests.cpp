@@ -669,6 +669,11 @@ TEST_F(OpenChat, ADropReadsOnlyWhatAnAttachmentHoldsOffTheMainThread)
     }
     fs::resize_file(take, 2ull * 1024 * 1024 * 1024); // sparse: two gigabytes of nothing on disk
     const fs::path missing = files / "gone.txt";      // unreadable: not there any more
+    // A name that is not UTF-8, as a file manager's drop names it: its bytes percent-encoded.
+    fs::create_directories(files.string() + "/bad\xff\xfe");
+    std::ofstream(files.string() + "/bad\xff\xfe/chords\xff.txt") << "Am F C G\n";
+    const QUrl notUtf8 = QUrl::fromEncoded(QUrl::fromLocalFile(QString::fromStdString(files.string())).toEncoded() +
+                                           "/bad%FF%FE/chords%FF.txt");
     show();
 
     const long before = residentKiB();
@@ -680,7 +685,7 @@ TEST_F(OpenChat, ADropReadsOnlyWhatAnAttachmentHoldsOffTheMainThread)
         longestStall = std::max(longestStall, sinceTick.restart());
     });
     ticker.start(5);
-    const QList<QUrl> urls{QUrl::fromLocalFile(QString::fromStdString((files / "notes.txt").string())),
+    const QList<QUrl> urls{QUrl::fromLocalFile(QString::fromStdString((files / "notes.txt").string())), notUtf8,
                            QUrl::fromLocalFile(QString::fromStdString(missing.string())),
                            QUrl::fromLocalFile(QString::fromStdString(fifo.string())),
                            QUrl::fromLocalFile(QString::fromStdString(take.string())), QUrl("https://example.com/riff.wav")};
@@ -690,11 +695,13 @@ TEST_F(OpenChat, ADropReadsOnlyWhatAnAttachmentHoldsOffTheMainThread)
     ticker.stop();
     const long grown = residentKiB() - before;
 
-    ASSERT_EQ(chat->attachments().size(), 2u);
+    ASSERT_EQ(chat->attachments().size(), 3u);
     EXPECT_EQ(chat->attachments()[0].filename, "notes.txt");
     EXPECT_EQ(std::get<VornChatAttachment::Text>(chat->attachments()[0].payload).text, "Verse: palm-muted, drive at 6.\n");
-    EXPECT_EQ(chat->attachments()[1].filename, "take.wav");
-    EXPECT_TRUE(std::holds_alternative<VornChatAttachment::Other>(chat->attachments()[1].payload));
+    EXPECT_EQ(chat->attachments()[1].filename.toStdString(), "chords\uFFFD.txt");
+    EXPECT_EQ(std::get<VornChatAttachment::Text>(chat->attachments()[1].payload).text, "Am F C G\n");
+    EXPECT_EQ(chat->attachments()[2].filename, "take.wav");
+    EXPECT_TRUE(std::holds_alternative<VornChatAttachment::Other>(chat->attachments()[2].payload));
     if (PeakMemory::peaksAreTheProgramsOwn)
         EXPECT_LT(grown, 10 * 1024) << "KiB grown while reading";
     EXPECT_LE(longestStall, 50) << "ms the event loop stood still";

@@ -2,7 +2,7 @@
 // and every open, look and listing of a file in the studio's own folders and the song's takes
 // 200 ms (a disk under a copy, a network home). Open a song, Add track, record a take, FX and a
 // pedal's page (the 3D views' first show), import a WAV, export, Settings, Create pedal's Next, the
-// Open Song dialog, the assistant's screen with an answer of every kind of block scrolled through,
+// Open Song dialog, the New Song dialog (in the music folder), the assistant's screen with an answer of every kind of block scrolled through,
 // Close Song: the window answers within 200 ms of its own time at every step, and its thread makes no
 // file call on a disk once the window shows, the toolkit's own included (the one the walk lets
 // through is named below), each one it makes named with its backtrace.
@@ -385,6 +385,15 @@ TEST_F(SlowDiskWalk, EveryStepAnswersWithinItsBoundAndTheWindowsThreadTouchesNoF
     ASSERT_TRUE(probe->connected());
     ASSERT_TRUE(watch.waitForFocus(*window, windowLimit)) << "the main window never had the keyboard";
 
+    // A file dialog opened by its keys, left a second to list its folder, and closed with Escape.
+    const auto opensAndCloses = [&](const char* key, const std::string& title) {
+        ASSERT_TRUE(pressKey(key));
+        const auto dialog = watch.waitForMappedWindow(title + " — Oxbane Studio", windowLimit, studio.pidfd());
+        ASSERT_TRUE(dialog) << "the " << title << " dialog never opened; the studio said:\n" << studio.standardError();
+        std::this_thread::sleep_for(1s);
+        ASSERT_TRUE(pressKey("Escape"));
+        ASSERT_TRUE(watch.waitForUnmapped(*dialog, windowLimit)) << "Escape did not close the " << title << " dialog";
+    };
     const size_t tracks = savedCount(song, "tracks");
     const fs::path exports = song / "exports";
     std::vector<Step> steps = {
@@ -472,15 +481,9 @@ TEST_F(SlowDiskWalk, EveryStepAnswersWithinItsBoundAndTheWindowsThreadTouchesNoF
              ASSERT_TRUE(watch.waitForUnmapped(*capture, windowLimit)) << "the Create-pedal window stayed";
              ASSERT_TRUE(watch.waitForFocus(*window, windowLimit)) << "the main window never had the keyboard back";
          }},
-        {"The Open Song dialog",
-         [&] {
-             ASSERT_TRUE(pressKey("ctrl+o"));
-             const auto dialog = watch.waitForMappedWindow("Open Song — Oxbane Studio", windowLimit, studio.pidfd());
-             ASSERT_TRUE(dialog) << "the Open Song dialog never opened; the studio said:\n" << studio.standardError();
-             std::this_thread::sleep_for(1s);
-             ASSERT_TRUE(pressKey("Escape"));
-             ASSERT_TRUE(watch.waitForUnmapped(*dialog, windowLimit)) << "Escape did not close the Open Song dialog";
-         }},
+        {"The Open Song dialog", [&] { opensAndCloses("ctrl+o", "Open Song"); }},
+        // It starts in the music folder, which the user's folders file names and which is looked at.
+        {"The New Song dialog", [&] { opensAndCloses("ctrl+n", "New Song"); }},
         {"Zorlo",
          [&] {
              ScreenBox box;

@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 #include <fcntl.h>
@@ -228,6 +229,69 @@ TEST(DesktopChooser, WithoutAPortalTheStudiosOwnDialogOpens) {
                 << "the chooser the portal may still put up was not closed";
         QTest::qWait(20);
     }
+}
+
+// New Song's chooser starts in the music folder the desktop names (user-dirs.dirs in the test's own
+// configuration folder), found on the listing thread before the question goes, the window turning
+// meanwhile; a look held up by the disk is not waited for past the bound: the question then goes
+// with the folder given beside it.
+TEST(DesktopChooser, TheMusicFolderIsFoundAwayFromTheWindowAndNotWaitedForPastTheBound) {
+    testApp();
+    PrivateBus bus;
+    ASSERT_FALSE(bus.address.isEmpty()) << "no bus of the test's own";
+    QTemporaryDir home(QStringLiteral(OXB_TEST_TMP "/portal-music-XXXXXX"));
+    const QString music = home.filePath(QStringLiteral("Music"));
+    ASSERT_TRUE(QDir().mkpath(music) && QDir().mkpath(home.filePath(QStringLiteral("config"))));
+    QFile folders(home.filePath(QStringLiteral("config/user-dirs.dirs")));
+    ASSERT_TRUE(folders.open(QIODevice::WriteOnly));
+    folders.write("XDG_MUSIC_DIR=\"" + QFile::encodeName(music) + "\"\n");
+    folders.close();
+    const std::optional<QByteArray> config =
+        qEnvironmentVariableIsSet("XDG_CONFIG_HOME") ? std::optional(qgetenv("XDG_CONFIG_HOME")) : std::nullopt;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
+    OxbTesting::PortalStandIn portal;
+    ASSERT_TRUE(portal.serve(bus.connection()));
+    using Answer = OxbTesting::PortalStandIn::Answer;
+    const auto startedIn = [&] {
+        return portal.asked.size() == 1 ? portal.asked.front().options.value(QStringLiteral("current_folder")).toByteArray()
+                                        : QByteArray("(asked ") + QByteArray::number(portal.asked.size()) + " times)";
+    };
+
+    portal.answers = {{Answer::Kind::cancel}};
+    {
+        Testing::EventLoopTurns turns;
+        WidgetPresenter presenter(WidgetPresenter::Choosers::desktopFirst, bus.address);
+        EXPECT_FALSE(presenter.savePanel({.title = QStringLiteral("New Song"),
+                                          .prompt = QStringLiteral("Create"),
+                                          .nameFieldLabel = QStringLiteral("Song name:"),
+                                          .suggestedName = QStringLiteral("Untitled"),
+                                          .inMusicFolder = true}));
+        EXPECT_EQ(startedIn().toStdString(), (QFile::encodeName(music) + '\0').toStdString());
+        EXPECT_LT(turns.longestHeld().held, 16.0) << "the window was held while the music folder was found";
+    }
+
+    portal.asked.clear();
+    portal.answers = {{Answer::Kind::cancel}};
+    QElapsedTimer asked;
+    asked.start();
+    const QDBusConnection asker = QDBusConnection::connectToBus(bus.address, QStringLiteral("asker"));
+    EXPECT_EQ(DesktopChooser::ask({.kind = DesktopChooser::Question::Kind::save,
+                                   .title = QStringLiteral("New Song"),
+                                   .folder = home.path(),
+                                   .findFolder =
+                                       [music] {
+                                           QThread::msleep(DesktopChooser::answerBoundMs + 2000);
+                                           return music;
+                                       }},
+                                  asker),
+              QStringList{});
+    EXPECT_LT(asked.elapsed(), DesktopChooser::answerBoundMs + 1500) << "the question waited for the look";
+    EXPECT_EQ(startedIn().toStdString(), (QFile::encodeName(home.path()) + '\0').toStdString());
+    QDBusConnection::disconnectFromBus(QStringLiteral("asker"));
+    if (config)
+        qputenv("XDG_CONFIG_HOME", *config);
+    else
+        qunsetenv("XDG_CONFIG_HOME");
 }
 
 } // namespace desktopChooserTests

@@ -2,6 +2,7 @@
 
 #include "Platform/ViewKit/AnimationClock.h"
 #include "Platform/ViewKit/Environment.h"
+#include "Platform/ViewKit/LocalPath.h"
 #include "Platform/ViewKit/MenuOpening.h"
 #include "Platform/ViewKit/Presenter.h"
 #include "Platform/ViewKit/Symbols.h"
@@ -18,7 +19,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSaveFile>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -26,7 +26,12 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace VornDocKit {
 
@@ -47,6 +52,40 @@ QWidget* divider(QWidget* parent)
     line->setObjectName(QStringLiteral("workbook.divider"));
     return line;
 }
+
+// Replaces the file at `path` (its bytes as the disk names it) by `contents`, whole or not at all, so
+// that an interrupted export never leaves half a file where the old one was: written beside it under
+// a temporary name, flushed, renamed over it, then the folder flushed. A file replaced keeps who may
+// read it; a new one is readable by anyone, as an ordinary document is.
+bool replaceWhole(const QByteArray& path, const QByteArray& contents)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
+    QByteArray temporary = path.left(slash + 1) + '.' + path.mid(slash + 1) + ".XXXXXX";
+    struct stat replaced {};
+    const mode_t mode = ::stat(path.constData(), &replaced) == 0 && S_ISREG(replaced.st_mode) ? (replaced.st_mode & 07777) : 0644;
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) return false;
+    bool written = ::fchmod(fd, mode) == 0;
+    for (qsizetype at = 0; written && at < contents.size();) {
+        const ssize_t wrote = ::write(fd, contents.constData() + at, size_t(contents.size() - at));
+        if (wrote < 0 && errno == EINTR) continue;
+        written = wrote > 0;
+        at += std::max<ssize_t>(wrote, 0);
+    }
+    written = written && ::fsync(fd) == 0;
+    written = ::close(fd) == 0 && written;
+    if (!written || ::rename(temporary.constData(), path.constData()) != 0) {
+        ::unlink(temporary.constData());
+        return false;
+    }
+    if (const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
 }  // namespace
 
 // ---- buttons --------------------------------------------------------------------------------------
@@ -682,15 +721,9 @@ bool saveSheetExport(const SheetExport& sheetExport, QWidget* parent)
     request.parent = parent;
     const auto path = Platform::ViewKit::Presenter::current().savePanel(request);
     if (!path) return false;
-    // Written whole or not at all: an interrupted export never leaves half a file where the old one was.
-    QSaveFile file(*path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    const QByteArray bytes = sheetExport.text.toUtf8();
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    // By the path's bytes: a folder or name that is not UTF-8 is written as the one chosen (QSaveFile
+    // would write the UTF-8 of another name).
+    return replaceWhole(Platform::ViewKit::LocalPath::bytes(*path), sheetExport.text.toUtf8());
 }
 
 }  // namespace VornDocKit
