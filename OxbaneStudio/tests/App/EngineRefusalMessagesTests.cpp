@@ -123,16 +123,16 @@ private:
     QObject context_;
 };
 
-constexpr int rate = 48000;
+constexpr int takeRate = 48000;
 
 // A song "Dusk" of one track whose take is `seconds` of a 220 Hz tone, on the interface `uid`.
 fs::path songOfATake(const std::string& scratchName, int seconds, const std::string& uid)
 {
     RuruvavOzed::SongDocument doc = StudioTest::makeSong(StudioTest::scratch(scratchName) / "Dusk.talvek", "Dusk");
-    std::vector<float> tone(std::size_t(seconds) * rate);
+    std::vector<float> tone(std::size_t(seconds) * takeRate);
     for (std::size_t n = 0; n < tone.size(); ++n)
-        tone[n] = 0.3f * std::sin(2 * 3.14159265f * 220.0f * float(n) / rate);
-    RuruvavOzed::WAVFile::write(doc.audioURL() / "T01.wav", {tone}, rate);
+        tone[n] = 0.3f * std::sin(2 * 3.14159265f * 220.0f * float(n) / takeRate);
+    RuruvavOzed::WAVFile::write(doc.audioURL() / "T01.wav", {tone}, takeRate);
     doc.song.takes.push_back(RuruvavOzed::Take(doc.song.tracks.at(0).id, "T01.wav", 0, std::int64_t(tone.size())));
     doc.song.deviceUID = uid;
     doc.save();
@@ -164,8 +164,8 @@ TEST(EngineRefusalMessages, ATakeTheDiskWillNotReadIsSaidOnceHoweverManyOfItsBlo
 
     std::snprintf(RefusedReads::folder, sizeof RefusedReads::folder, "%s",
                   RuruvavOzed::SampleFile::scratchFolder().c_str());
-    RefusedReads::refusedFrom = 20LL * rate * 4;
-    RefusedReads::refusedTo = 35LL * rate * 4;
+    RefusedReads::refusedFrom = 20LL * takeRate * 4;
+    RefusedReads::refusedTo = 35LL * takeRate * 4;
     RefusedReads::refused = 0;
     RefusedReads::armed = true;
     QWidget* play = StudioTest::shownChild(app->mainWindow(), QStringLiteral("PlayStop"));
