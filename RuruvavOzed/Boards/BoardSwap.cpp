@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace RuruvavOzed::BoardSwap {
 
@@ -64,25 +67,40 @@ std::shared_ptr<const SampleFile> writePatched(const std::shared_ptr<const Sampl
     return writer.finish();
 }
 
-// The stretch of `base` that is not read from the file it reads most from (the track's last whole
-// print, under patches): empty when there is none.
-std::pair<int64_t, int64_t> patchedSpan(const SampleFile& base) {
-    const std::vector<SampleFile::Span> spans = base.spans();
-    std::vector<std::pair<const SampleFile*, int64_t>> lengths;
-    for (const SampleFile::Span& s : spans) {
-        auto found = std::find_if(lengths.begin(), lengths.end(), [&](const auto& l) { return l.first == s.file; });
-        if (found == lengths.end()) lengths.emplace_back(s.file, s.to - s.from);
-        else found->second += s.to - s.from;
-    }
-    const auto main = std::max_element(lengths.begin(), lengths.end(),
-                                       [](const auto& a, const auto& b) { return a.second < b.second; });
-    int64_t lo = INT64_MAX, hi = 0;
-    for (const SampleFile::Span& s : spans)
-        if (main == lengths.end() || s.file != main->first) {
-            lo = std::min(lo, s.from);
-            hi = std::max(hi, s.to);
+// The stretch a merge rewrites, [from, to) being the new patch's: it takes in the layers of `base`
+// from the smallest up (the share of the track each is read for), as long as each is no larger than
+// everything taken in before it, and never the largest (the track's last whole print). So layers
+// merge as a binary counter carries: a merged layer is taken in again only once as much has piled
+// up beside it, each sample is rewritten a few times however many patches come, and a patch costs
+// the same after 4,000 patches as after 100 (a merge of everything since the print made that cost
+// grow with the stretch the knob's patches cover). At least half of the layers are taken in, so that
+// the track reads from few stretches again whatever lies where.
+std::pair<int64_t, int64_t> mergedSpan(const SampleFile& base, int64_t from, int64_t to) {
+    struct Layer {
+        const SampleFile* file;
+        int64_t share, lo, hi;
+    };
+    std::vector<Layer> layers;
+    for (const SampleFile::Span& s : base.spans()) {
+        auto found = std::find_if(layers.begin(), layers.end(), [&](const Layer& l) { return l.file == s.file; });
+        if (found == layers.end()) layers.push_back({s.file, s.to - s.from, s.from, s.to});
+        else {
+            found->share += s.to - s.from;
+            found->lo = std::min(found->lo, s.from);
+            found->hi = std::max(found->hi, s.to);
         }
-    return lo < hi ? std::pair{lo, hi} : std::pair<int64_t, int64_t>{0, 0};
+    }
+    std::sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) { return a.share < b.share; });
+    if (!layers.empty()) layers.pop_back();
+    const std::size_t least = (layers.size() + 1) / 2;
+    int64_t taken = to - from;
+    for (std::size_t k = 0; k < layers.size(); ++k) {
+        if (k >= least && layers[k].share > taken) break;
+        taken += layers[k].share;
+        from = std::min(from, layers[k].lo);
+        to = std::max(to, layers[k].hi);
+    }
+    return {from, to};
 }
 
 } // namespace
@@ -95,18 +113,11 @@ std::shared_ptr<const SampleFile> patch(const std::shared_ptr<const SampleFile>&
     if (start >= stop) return SampleFile::layered(base, nullptr, 0, 0, total);
     // The patched stretch cut outward to whole pages, the base's own samples around the patch.
     int64_t from = start, to = stop;
-    // A file past mostPatchLayers takes the patches before in with this one: the new file holds
-    // everything between the first and the last stretch not read from the track's last whole print,
-    // and the track reads from three stretches again. What a patch costs then stays what the
-    // patched seconds cost, however many patches came before; only the one that merges writes the
-    // stretch the playhead has crossed since the print (a knob turned on and on as it plays).
-    if (base && base->layers() >= mostPatchLayers) {
-        const auto [lo, hi] = patchedSpan(*base);
-        if (lo < hi) {
-            from = std::min(from, lo);
-            to = std::max(to, std::min(hi, total));
-        }
-    }
+    // A file past mostPatchLayers takes layers before in with this patch (see mergedSpan): the track
+    // reads from few stretches again, and what a patch costs stays what the patched seconds cost,
+    // however many patches came before.
+    if (base && base->layers() >= mostPatchLayers) std::tie(from, to) = mergedSpan(*base, from, std::min(to, total));
+    to = std::min(to, total);
     const int64_t page = SampleFile::pageSamples();
     from = from / page * page;
     to = std::min((to + page - 1) / page * page, total);

@@ -43,8 +43,10 @@ std::vector<float> patch(const std::vector<float>& base, const std::vector<float
 // The same over a scratch file: `base` (null: silence) layered with a file of `folder` that holds
 // only the patched stretch (to whole pages), so that a patch costs what it patches however long the
 // track: `base` is read only where the patch fades into it. Each patch lays one or two stretches
-// more over the file, each a mapping of the process's; a base of mostPatchLayers or more has its
-// earlier patches taken into the new one, so that the file reads from three stretches again.
+// more over the file, each a mapping of the process's; a base of mostPatchLayers or more has at
+// least half of its earlier patches, the smallest, taken into the new one (merged as a binary
+// counter carries), so that the file reads from few stretches again and a patch costs the same
+// after thousands of patches as after a hundred.
 // Throws std::system_error when the scratch file cannot be made or written, `base` then playing on
 // as it was.
 std::shared_ptr<const SampleFile> patch(const std::shared_ptr<const SampleFile>& base, const std::vector<float>& segment,

@@ -86,6 +86,9 @@ public:
     // Swaps the kernel took up without their ring holding the fade, TE_SWAP_WAIT_SECONDS after
     // they were asked for (the disk too slow for the new audio), since the last call.
     uint64_t lateSwaps();
+    // The memory locks refused and not told yet (the engine's rings, the process's cycle code), each
+    // a sentence naming the limit to raise; each refusal is told once (see LockRefusals).
+    std::vector<std::string> lockRefusals() { return lockRefusals_.told(); }
     float drumBusReduction() const;
     float masterReduction() const;
     MeterLoudness meterLoudness() const;

@@ -4,43 +4,73 @@
 
 #include <QtGlobal>
 
-#include <atomic>
-
 #include <sys/resource.h>
 
 namespace RuruvavOzed {
 
 namespace {
 
-long long memoryLockKilobytes()
+// The process's code: whether its lock was tried, whether it was refused, and whether that is yet
+// to be told on a message line (once a process, as the lock).
+std::atomic<bool> codeLockTried{false};
+std::atomic<bool> codeRefusedOnce{false};
+std::atomic<bool> codeUntold{false};
+
+std::string memoryLockLimit()
 {
     rlimit limit{};
     ::getrlimit(RLIMIT_MEMLOCK, &limit);
-    return limit.rlim_cur == RLIM_INFINITY ? -1 : static_cast<long long>(limit.rlim_cur / 1024);
+    return limit.rlim_cur == RLIM_INFINITY ? std::string("unlimited")
+                                           : std::to_string(static_cast<long long>(limit.rlim_cur / 1024)) + " kB";
+}
+
+const char* const raiseTheLimit =
+    "Raise the memory-lock limit (ulimit -l; a memlock line in /etc/security/limits.conf) to keep it in memory.";
+
+std::string memorySentence()
+{
+    return "Audio memory could not be locked (RLIMIT_MEMLOCK is " + memoryLockLimit() +
+           "): recording and playback carry on unlocked, and under memory pressure the kernel may page out what the "
+           "audio thread reads next. " +
+           raiseTheLimit;
+}
+
+std::string codeSentence()
+{
+    return "The audio engine's code (" + std::to_string(static_cast<long long>(te_cycle_resident_bytes() / 1024)) +
+           " kB) could not be locked in memory (RLIMIT_MEMLOCK is " + memoryLockLimit() +
+           "): under memory pressure the audio thread may wait on the disk for it, and drop out. " + raiseTheLimit;
 }
 
 } // namespace
 
 void LockRefusals::refused()
 {
-    if (told_.exchange(true))
+    if (refused_.exchange(true))
         return;
-    qWarning("Audio memory could not be locked (RLIMIT_MEMLOCK is %lld kB): recording and playback carry on "
-             "unlocked, and under memory pressure the kernel may page out what the audio thread reads next. "
-             "Raise the memory-lock limit (ulimit -l; a memlock line in /etc/security/limits.conf) to keep it in "
-             "memory.",
-             memoryLockKilobytes());
+    qWarning("%s", memorySentence().c_str());
+    untold_ = true;
 }
 
-void LockRefusals::codeRefused()
+void LockRefusals::codeTried(bool locked)
 {
-    static std::atomic<bool> told{false};
-    if (told.exchange(true))
-        return;
-    qWarning("The audio engine's code (%lld kB) could not be locked in memory (RLIMIT_MEMLOCK is %lld kB): under "
-             "memory pressure the audio thread may wait on the disk for it, and drop out. Raise the memory-lock "
-             "limit (ulimit -l; a memlock line in /etc/security/limits.conf) to keep it in memory.",
-             static_cast<long long>(te_cycle_resident_bytes() / 1024), memoryLockKilobytes());
+    if (!locked && !codeRefusedOnce.exchange(true)) {
+        qWarning("%s", codeSentence().c_str());
+        codeUntold = true;
+    }
+    codeLockTried = true;
+}
+
+std::vector<std::string> LockRefusals::told()
+{
+    std::vector<std::string> sentences;
+    if (!codeLockTried)
+        return sentences;
+    if (codeUntold.exchange(false))
+        sentences.push_back(codeSentence());
+    if (untold_.exchange(false))
+        sentences.push_back(memorySentence());
+    return sentences;
 }
 
 } // namespace RuruvavOzed

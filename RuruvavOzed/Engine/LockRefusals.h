@@ -2,12 +2,15 @@
 // The engine locks in memory what the audio thread must never fault on: the record rings and every
 // track's ring. A normal user may lock only RLIMIT_MEMLOCK (8 MB by default), so a lock can be
 // refused; what was refused then carries on unlocked (anonymous memory, made whole when it was
-// allocated, which only swap can take back), and the log says so once an engine, at the first
+// allocated, which only swap can take back), and the user is told once an engine, at the first
 // refusal, however many follow. The cycle's code, which the kernel takes back first under memory
-// pressure, is locked once a process, and its refusal said once a process. Both name the limit
-// and how to raise it, as JACK and Ardour do.
+// pressure, is locked once a process, and its refusal told once a process. Both name the limit
+// and how to raise it, as JACK and Ardour do: in the log as they happen, and on the window's
+// message line (told()).
 
 #include <atomic>
+#include <string>
+#include <vector>
 
 namespace RuruvavOzed {
 
@@ -15,12 +18,18 @@ class LockRefusals {
 public:
     // Any thread but the audio thread.
     void refused();
-    // The cycle's own code and constants could not be locked (te_keep_cycle_resident): said once a
-    // process, as they are locked once a process.
-    static void codeRefused();
+    // The cycle's own code and constants were locked (te_keep_cycle_resident), or could not be: a
+    // refusal is said once a process, as they are locked once a process.
+    static void codeTried(bool locked);
+    // The refusals not told yet, each a sentence, the code's first; each is told once: an engine's
+    // by its own, the code's by the first engine asked after it. Nothing until the code's lock has
+    // been tried (on the ring reader's thread, moments after the engine is made), so that the
+    // refusals of a studio's start come as one message rather than one after the other. Any thread.
+    std::vector<std::string> told();
 
 private:
-    std::atomic<bool> told_{false};
+    std::atomic<bool> refused_{false};
+    std::atomic<bool> untold_{false};
 };
 
 } // namespace RuruvavOzed

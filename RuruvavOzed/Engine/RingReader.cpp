@@ -73,8 +73,7 @@ RingReader::RingReader(const te_engine* engine) : engine_(engine) {
         pthread_setname_np(pthread_self(), "oxb-rings");
         readFirst();
         // The cycle's own pages before it plays: the one thread of the engine's that waits on the disk.
-        if (!te_keep_cycle_resident())
-            LockRefusals::codeRefused();
+        LockRefusals::codeTried(te_keep_cycle_resident() != 0);
         run();
     });
 }

@@ -1,11 +1,19 @@
 #include "TrackerEngine/record/te_record_bank.h"
 
+#include "TrackerEngine/engine/te_engine.h"
+
 #include <atomic>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
 
+#include <linux/capability.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
 
@@ -27,6 +35,39 @@ struct Ring {
 constexpr uint64_t kMask = TE_RING_SAMPLES - 1;
 constexpr size_t kRingBytes = size_t(TE_RING_SAMPLES) * sizeof(float);
 constexpr size_t kBankBytes = kRingBytes * TE_RECORD_RINGS;
+
+// The bytes the process has locked so far (VmLck), which the memory-lock limit counts.
+size_t lockedBytes()
+{
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status)
+        return 0;
+    char line[256];
+    unsigned long long kilobytes = 0;
+    while (std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, "VmLck: %llu kB", &kilobytes) == 1)
+            break;
+    std::fclose(status);
+    return size_t(kilobytes) * 1024;
+}
+
+// What the memory-lock limit leaves the rings once the cycle's code has its room: every cycle runs
+// that code (te_keep_cycle_resident locks it moments later, on the ring reader's thread), while a
+// ring past the seventh is written only by a recording of eight inputs, and the default limit of
+// 8 MB is the eight rings' size exactly. SIZE_MAX where the process may lock past the limit
+// (CAP_IPC_LOCK) or has none.
+size_t roomForRings()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_MEMLOCK, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return SIZE_MAX;
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    if (::syscall(SYS_capget, &header, data) == 0 && ((data[0].effective >> CAP_IPC_LOCK) & 1u))
+        return SIZE_MAX;
+    const size_t taken = lockedBytes() + te_cycle_resident_bytes();
+    return taken < size_t(limit.rlim_cur) ? size_t(limit.rlim_cur) - taken : 0;
+}
 
 } // namespace
 
@@ -50,8 +91,8 @@ te_record_bank* te_record_bank_create(void)
     //   studio starts, a QProcess) marks every page copy-on-write, and the next lap of each armed
     //   ring takes one fault per 4 KB page on the audio thread;
     // - mlock keeps them out of swap. Locking is allowed up to RLIMIT_MEMLOCK (8 MB by default),
-    //   so it goes ring by ring: where the limit stops it, the rings it did lock stay locked and
-    //   the rest still record, unlocked.
+    //   so it goes ring by ring, leaving room for the cycle's code (roomForRings): where the limit
+    //   stops it, the rings it did lock stay locked and the rest still record, unlocked.
     bank->memory = mmap(nullptr, kBankBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE,
                         -1, 0);
     if (bank->memory == MAP_FAILED) {
@@ -60,10 +101,13 @@ te_record_bank* te_record_bank_create(void)
     }
     madvise(bank->memory, kBankBytes, MADV_DONTFORK);
     auto* bytes = static_cast<char*>(bank->memory);
+    size_t room = roomForRings();
     for (int32_t i = 0; i < TE_RECORD_RINGS; ++i) {
         bank->rings[i].buffer = reinterpret_cast<float*>(bytes + size_t(i) * kRingBytes);
-        if (mlock(bank->rings[i].buffer, kRingBytes) == 0)
+        if (room >= kRingBytes && mlock(bank->rings[i].buffer, kRingBytes) == 0) {
             ++bank->locked;
+            room -= room == SIZE_MAX ? 0 : kRingBytes;
+        }
     }
     return bank;
 }

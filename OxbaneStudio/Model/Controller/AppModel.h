@@ -531,6 +531,8 @@ private:
     void readInputs(const std::vector<float>& peaks);
     void tickSong(const std::vector<float>& peaks);
     void tickMixMeters();
+    // The memory locks the engine was refused, said once each on the message line.
+    void sayLockRefusals();
     std::vector<float> inputPeaks(const std::optional<RuruvavOzed::AudioDeviceInfo>& of);
     bool textEditing() const;
     void releaseFocus();

@@ -73,6 +73,8 @@ void AppModel::onTick()
 {
     ++tick;
     followServer();
+    if (tick % latencyPeriod == 0)
+        sayLockRefusals();
 
     if (section == StudioSection::tuner && engine.isOpen())
         tuner->tick(engine);
@@ -181,6 +183,17 @@ void AppModel::onTick()
         if (!unread.empty())
             setMessage("⚠︎ " + unread);
     }
+}
+
+void AppModel::sayLockRefusals()
+{
+    // Refused at the studio's start (the record rings, the cycle's code) as often as with a song:
+    // said on the welcome screen's line as on the song's.
+    std::string said;
+    for (const std::string& sentence : engine.lockRefusals())
+        said += (said.empty() ? "" : " ") + sentence;
+    if (!said.empty())
+        setMessage("⚠︎ " + said);
 }
 
 void AppModel::tickMixMeters()

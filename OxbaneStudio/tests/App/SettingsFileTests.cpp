@@ -43,6 +43,7 @@
 
 #include <dlfcn.h>
 #include <grp.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -393,6 +394,12 @@ fs::path settingsFileIn(const fs::path& folder) { return folder / "config" / "Ox
     row.make(file);
     result << "before\t" << standing(file) << '\n';
     result << "elsewhere\t" << standing(folder / "elsewhere.conf") << '\n';
+    // The row's studio may lock what it needs, as root's could: its message line then says what it found of
+    // the settings file, not that the memory-lock limit refused it (which that line says too).
+    if (root) {
+        const rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
+        ::setrlimit(RLIMIT_MEMLOCK, &unlimited);
+    }
     if (root && (::setgroups(0, nullptr) != 0 || ::setgid(nogroup) != 0 || ::setuid(nobody) != 0)) {
         result << "error\tcould not take on the unprivileged user\n";
         result.close();

@@ -14,6 +14,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 using namespace RuruvavOzed;
 using BoardSwap::Window;
@@ -179,6 +181,45 @@ TEST(BoardSwap, ThousandsOfPatchesStayFewStretchesAndHoldEveryPatch) {
     file->read(0, back.size(), back.data());
     EXPECT_EQ(back, expected);
     EXPECT_EQ(std::vector<float>(file->samples().begin(), file->samples().end()), expected) << "mapped";
+}
+
+namespace {
+
+// The bytes this process has handed to write(2) and its kin so far (/proc/self/io's wchar).
+int64_t bytesWritten() {
+    std::ifstream io("/proc/self/io");
+    for (std::string key; io >> key;) {
+        int64_t value = 0;
+        io >> value;
+        if (key == "wchar:") return value;
+    }
+    return -1;
+}
+
+} // namespace
+
+// The same knob turned on and on as the song plays, each 0.2-s patch 9,000 samples after the last:
+// the merges that keep the track to few stretches rewrite each patched sample a few times, not once
+// every few dozen patches for as long as the patches go on (4,000 of them wrote 16 times what they
+// patch when each merge took in everything since the track's last print).
+TEST(BoardSwap, KnobPatchesAsTheSongPlaysRewriteEachSampleAFewTimes) {
+    const std::filesystem::path folder = patchScratch("BoardSwapAlong");
+    constexpr int64_t step = 9000, length = 9600, patches = 4000;
+    const int64_t total = patches * step + 48000 * 60;
+    std::shared_ptr<const SampleFile> file = SampleFile::Writer(folder, total).finish();
+    const std::vector<float> segment = patchTone(length, 0.03);
+    const int64_t before = bytesWritten();
+    ASSERT_GE(before, 0) << "no /proc/self/io";
+    for (int64_t k = 0; k < patches; ++k) file = BoardSwap::patch(file, segment, k * step, total, 1920, folder);
+    const double rewrites = double(bytesWritten() - before) / double(patches * length * int64_t(sizeof(float)));
+    EXPECT_LE(rewrites, 6.0) << "each patched sample written " << rewrites << " times";
+    EXPECT_LE(file->layers(), BoardSwap::mostPatchLayers + 2);
+    // Between each patch's fades, its own samples: the last patch's, and the 1,000th's under the next.
+    for (const int64_t k : {patches - 1, int64_t(1000)}) {
+        std::vector<float> heard(2000);
+        file->read(k * step + 4000, heard.size(), heard.data());
+        EXPECT_TRUE(std::equal(heard.begin(), heard.end(), segment.begin() + 4000)) << "patch " << k;
+    }
 }
 
 // A patch the disk refuses is never handed out, and what plays meanwhile reads as before.

@@ -1,5 +1,7 @@
 #include "TrackerEngine/record/te_record_bank.h"
 
+#include "TrackerEngine/engine/te_engine.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include <linux/capability.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -130,6 +134,43 @@ TEST(RecordBank, RingsAreLockedInMemoryUntilTheBankGoes)
     EXPECT_EQ(lockedKilobytes() - before, kBankKilobytes);
     bank.reset();
     EXPECT_EQ(lockedKilobytes(), before);
+}
+
+// A normal user's default memory-lock limit is the eight rings' size exactly: the rings leave the
+// cycle's code its room, so that every cycle's code is locked and only the eighth ring (written by a
+// recording of eight inputs alone) goes unlocked. In a process of its own, with nothing locked yet,
+// as the code is locked once a process: its exit code is the rings locked, twice, and 1 if the code
+// was locked.
+namespace {
+
+[[noreturn]] void lockUnderTheBanksSizeAsANormalUser()
+{
+    rlimit limit{};
+    getrlimit(RLIMIT_MEMLOCK, &limit);
+    limit.rlim_cur = rlim_t(kBankKilobytes) * 1024;
+    setrlimit(RLIMIT_MEMLOCK, &limit);
+    // CAP_IPC_LOCK, which lets root pass the limit, out of the effective set.
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    if (syscall(SYS_capget, &header, data) == 0) {
+        data[0].effective &= ~(1u << CAP_IPC_LOCK);
+        syscall(SYS_capset, &header, data);
+    }
+    if (lockedKilobytes() != 0)
+        std::exit(100);
+    Bank bank(te_record_bank_create());
+    const int rings = bank ? te_bank_rings_locked(bank.get()) : -1;
+    std::exit(2 * rings + te_keep_cycle_resident());
+}
+
+} // namespace
+
+TEST(RecordBankDeathTest, TheDefaultLimitLeavesTheCyclesCodeItsRoom)
+{
+    if (underSanitizer)
+        GTEST_SKIP() << sanitizer << " ignores mlock";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(lockUnderTheBanksSizeAsANormalUser(), ::testing::ExitedWithCode(2 * (TE_RECORD_RINGS - 1) + 1), "");
 }
 
 // A fork marks every page the child shares copy-on-write: the next write to each takes a fault.

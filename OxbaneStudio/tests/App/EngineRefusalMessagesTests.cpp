@@ -1,0 +1,303 @@
+// What the studio says when the disk or the kernel refuses the engine something, where the user meets
+// it: the song's message line, its tooltip and what a screen reader is told. A take whose audio the
+// disk will not read over a stretch, played from the window, is said once as the track it is, however
+// many of its blocks are refused; a studio whose memory-lock limit is too low says so once, naming the
+// limit to raise.
+
+#include "StudioTestSupport.h"
+#include "VirtualRig.h"
+#include "../support/UserInput.h"
+
+#include "OxbaneStudio/App/OxbaneStudioApp.h"
+#include "OxbaneStudio/App/ProcessEnd.h"
+#include "OxbaneStudio/Model/Controller/AppModel.h"
+#include "OxbaneStudio/Views/Controls/StudioText.h"
+#include "RuruvavOzed/Song/SampleFile.h"
+#include "RuruvavOzed/Song/WAVFile.h"
+#include "TrackerEngine/engine/te_engine.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+
+#include <dlfcn.h>
+#include <linux/capability.h>
+#include <pthread.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+using namespace OxbaneStudio;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The test program's own pread(2), which comes before the C library's: while armed, every read by the
+// ring reader ("oxb-rings") of a scratch file's bytes within [refusedFrom, refusedTo) fails with EIO,
+// as a disk with bad sectors there answers. The renders and everything else read as before.
+struct RefusedReads {
+    static inline std::atomic<bool> armed{false};
+    static inline std::atomic<long long> refusedFrom{0}, refusedTo{0};
+    static inline std::atomic<int> refused{0};
+    static inline char folder[4096] = {};
+
+    static bool refuses(int fd, long long offset, std::size_t size)
+    {
+        if (!armed || offset >= refusedTo || offset + static_cast<long long>(size) <= refusedFrom)
+            return false;
+        char name[16] = {};
+        if (::pthread_getname_np(::pthread_self(), name, sizeof name) != 0 || std::strcmp(name, "oxb-rings") != 0)
+            return false;
+        char link[64], target[4096];
+        std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+        const ssize_t length = ::readlink(link, target, sizeof target - 1);
+        return length > 0 && std::strncmp(target, folder, std::strlen(folder)) == 0;
+    }
+};
+
+template <class Call>
+ssize_t readOrRefuse(const char* symbol, int fd, void* into, std::size_t size, long long offset)
+{
+    static const auto real = reinterpret_cast<Call>(::dlsym(RTLD_NEXT, symbol));
+    if (RefusedReads::refuses(fd, offset, size)) {
+        ++RefusedReads::refused;
+        errno = EIO;
+        return -1;
+    }
+    return real(fd, into, size, offset);
+}
+
+} // namespace
+
+extern "C" ssize_t pread(int fd, void* into, size_t size, off_t offset)
+{
+    return readOrRefuse<ssize_t (*)(int, void*, size_t, off_t)>("pread", fd, into, size, offset);
+}
+
+extern "C" ssize_t pread64(int fd, void* into, size_t size, off64_t offset)
+{
+    return readOrRefuse<ssize_t (*)(int, void*, size_t, off64_t)>("pread64", fd, into, size, offset);
+}
+
+namespace {
+
+// What the message line shows and a screen reader reads of it (its accessible description), each time
+// the studio's state changes and it differs from the last: the line's messages in the order they came.
+class LineReadings {
+public:
+    explicit LineReadings(OxbaneStudioApp& app)
+    {
+        QObject::connect(&app.model(), &AppModel::changed, &context_, [this, &app] {
+            // Read once every view has followed the change (the line's own may be connected later).
+            QMetaObject::invokeMethod(&context_, [this, &app] { read(app); }, Qt::QueuedConnection);
+        });
+    }
+    // The readings that hold `words`.
+    QStringList holding(const QString& words) const { return readings.filter(words); }
+    QStringList readings;
+
+private:
+    void read(const OxbaneStudioApp& app)
+    {
+        const QWidget* window = app.mainWindow();
+        auto* line = window ? window->findChild<StudioText*>(QStringLiteral("StatusReport")) : nullptr;
+        QAccessibleInterface* reader = line ? QAccessible::queryAccessibleInterface(line) : nullptr;
+        if (!line || !reader)
+            return;
+        const QString text = line->isVisible() ? reader->text(QAccessible::Description) : QString();
+        if (readings.isEmpty() || readings.back() != text)
+            readings << text;
+    }
+    QObject context_;
+};
+
+constexpr int takeRate = 48000;
+
+// A song "Dusk" of one track whose take is `seconds` of a 220 Hz tone, on the interface `uid`.
+fs::path songOfATake(const std::string& scratchName, int seconds, const std::string& uid)
+{
+    RuruvavOzed::SongDocument doc = StudioTest::makeSong(StudioTest::scratch(scratchName) / "Dusk.talvek", "Dusk");
+    std::vector<float> tone(std::size_t(seconds) * takeRate);
+    for (std::size_t n = 0; n < tone.size(); ++n)
+        tone[n] = 0.3f * std::sin(2 * 3.14159265f * 220.0f * float(n) / takeRate);
+    RuruvavOzed::WAVFile::write(doc.audioURL() / "T01.wav", {tone}, takeRate);
+    doc.song.takes.push_back(RuruvavOzed::Take(doc.song.tracks.at(0).id, "T01.wav", 0, std::int64_t(tone.size())));
+    doc.song.deviceUID = uid;
+    doc.save();
+    return doc.url;
+}
+
+} // namespace
+
+// Fifteen seconds of the take the disk will not read, some 170 blocks of the ring reader's, each
+// read again later: played through from the window, the song says once, as its track, that its audio
+// could not be read and why, on the line the window shows and to a screen reader; the song plays on
+// to its end.
+TEST(EngineRefusalMessages, ATakeTheDiskWillNotReadIsSaidOnceHoweverManyOfItsBlocksFail)
+{
+    StudioTest::FreshSettings fresh;
+    Platform::Audio::VirtualDeviceConfig config;
+    config.name = "Refusing Disk Box";
+    config.uid = "test.refused-reads";
+    StudioTest::VirtualRig rig(config, 8);
+    const fs::path song = songOfATake("refused-reads", 40, config.uid);
+    std::unique_ptr<OxbaneStudioApp> app;
+    ASSERT_NO_FATAL_FAILURE(StudioTest::startOnSong(app, song));
+    AppModel& model = app->model();
+    LineReadings line(*app);
+    ASSERT_TRUE(model.device) << model.message;
+    rig.drive(model.engine);
+    ASSERT_TRUE(StudioTest::until([&] { return model.rendering.empty() && model.heardFiles.count(1); }));
+    const std::string track = model.doc->song.tracks.at(0).name;
+
+    std::snprintf(RefusedReads::folder, sizeof RefusedReads::folder, "%s",
+                  RuruvavOzed::SampleFile::scratchFolder().c_str());
+    RefusedReads::refusedFrom = 20LL * takeRate * 4;
+    RefusedReads::refusedTo = 35LL * takeRate * 4;
+    RefusedReads::refused = 0;
+    RefusedReads::armed = true;
+    QWidget* play = StudioTest::shownChild(app->mainWindow(), QStringLiteral("PlayStop"));
+    ASSERT_TRUE(play);
+    user::click(play);
+    ASSERT_TRUE(StudioTest::until([&] { return model.isPlaying; }));
+    // Played to the song's end, where the studio stops by itself.
+    EXPECT_TRUE(StudioTest::waitUntil([&] { return !model.isPlaying; }, 120)) << "the song never reached its end";
+    StudioTest::outlast(1000); // the ticks after the end say nothing more
+    RefusedReads::armed = false;
+    EXPECT_GE(RefusedReads::refused.load(), 100) << "the disk refused few reads: the stretch was not played through";
+
+    const QString said = QString::fromStdString(
+        "⚠︎ " + track + "'s audio could not be read from the disk (" + std::strerror(EIO) +
+        "); it plays silence where it could not be read.");
+    auto* report = app->mainWindow()->findChild<StudioText*>(QStringLiteral("StatusReport"));
+    ASSERT_TRUE(report);
+    EXPECT_TRUE(report->isVisible());
+    EXPECT_EQ(report->text(), said);
+    EXPECT_EQ(report->toolTip(), said);
+    QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(report);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->text(QAccessible::Name), said);
+    EXPECT_EQ(shown->text(QAccessible::Description), said);
+    EXPECT_EQ(line.holding(QStringLiteral("could not be read from the disk")), QStringList{said})
+        << line.readings.join(QStringLiteral("\n")).toStdString();
+    StudioTest::grabBothAppearances(*app->mainWindow(), "engine-refusal-messages", "take-not-read");
+
+    rig.halt();
+    StudioTest::closeStudio(app);
+}
+
+namespace {
+
+// While it lives, this thread and the threads it starts may lock no more than `kilobytes`, as a normal
+// user: the limit is set and CAP_IPC_LOCK (which lets root pass it) is out of the thread's effective set.
+void lockNoMoreThan(rlim_t kilobytes)
+{
+    rlimit limit{};
+    ::getrlimit(RLIMIT_MEMLOCK, &limit);
+    limit.rlim_cur = kilobytes * 1024;
+    ::setrlimit(RLIMIT_MEMLOCK, &limit);
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    if (::syscall(SYS_capget, &header, data) != 0)
+        return;
+    data[0].effective &= ~(1u << CAP_IPC_LOCK);
+    ::syscall(SYS_capset, &header, data);
+}
+
+const fs::path lockRun = OXB_TEST_TMP "/lock-refused";
+
+// The studio under a limit of 64 kB, started as a person starts it, playing a song: what its window
+// and a screen reader were told, a line each in result.txt.
+void startUnderALowLockLimit()
+{
+    lockNoMoreThan(64);
+    std::ofstream result(lockRun / "result.txt");
+    result << std::unitbuf;
+    {
+        Platform::Audio::VirtualDeviceConfig config;
+        config.name = "Locked Out Box";
+        config.uid = "test.lock-refused";
+        StudioTest::VirtualRig rig(config, 8);
+        const fs::path song = songOfATake("lock-refused-song", 10, config.uid);
+        std::unique_ptr<OxbaneStudioApp> app = std::make_unique<OxbaneStudioApp>();
+        app->start();
+        // Watched from before the first tick: the refusals of the start are said moments after it.
+        LineReadings readings(*app);
+        app->model().openSong(song);
+        QApplication::setActiveWindow(app->mainWindow());
+        static_cast<void>(QTest::qWaitForWindowActive(app->mainWindow()));
+        StudioTest::until([&] { return app->mainWindow()->findChild<QLineEdit*>("SongName") != nullptr; });
+        StudioTest::outlast(400);
+        rig.drive(app->model().engine);
+        QWidget* play = StudioTest::shownChild(app->mainWindow(), QStringLiteral("PlayStop"));
+        if (play)
+            user::click(play);
+        // Played to its end, with every track's ring made and refused on the way.
+        StudioTest::waitUntil([&] { return app->model().isPlaying; }, 20);
+        StudioTest::waitUntil([&] { return !app->model().isPlaying; }, 120);
+        StudioTest::outlast(1000);
+        const auto* line = app->mainWindow()->findChild<StudioText*>(QStringLiteral("StatusReport"));
+        result << "shown\t" << (line && line->isVisible() ? line->text().toStdString() : std::string()) << '\n';
+        QAccessibleInterface* shown = line ? QAccessible::queryAccessibleInterface(const_cast<StudioText*>(line)) : nullptr;
+        result << "read\t" << (shown ? shown->text(QAccessible::Description).toStdString() : std::string()) << '\n';
+        for (const QString& told : readings.readings)
+            result << "told\t" << told.toStdString() << '\n';
+        if (line)
+            StudioTest::grabBothAppearances(*app->mainWindow(), "engine-refusal-messages", "lock-refused");
+        rig.halt();
+        StudioTest::closeStudio(app);
+    }
+    result.close();
+    OxbaneStudio::endProcess(0);
+}
+
+} // namespace
+
+// A studio whose memory-lock limit leaves no room (64 kB, far under what the record rings, the cycle's
+// code and a track's ring need) plays all the same, and its message line says, once each, that the
+// engine's code and its audio memory could not be locked, naming the limit to raise; a screen reader
+// is told the same, once. In a process of its own, as the cycle's code is locked once a process.
+TEST(EngineRefusalMessagesDeathTest, ALowMemoryLockLimitIsSaidOnceNamingTheLimitToRaise)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    fs::remove_all(lockRun);
+    fs::create_directories(lockRun);
+    EXPECT_EXIT(startUnderALowLockLimit(), ::testing::ExitedWithCode(0), "");
+
+    std::multimap<std::string, std::string> result;
+    std::ifstream in(lockRun / "result.txt");
+    for (std::string row; std::getline(in, row);)
+        if (const auto tab = row.find('\t'); tab != std::string::npos)
+            result.emplace(row.substr(0, tab), row.substr(tab + 1));
+    const auto one = [&](const std::string& key) {
+        const auto found = result.find(key);
+        return found == result.end() ? std::string("(nothing)") : found->second;
+    };
+    const std::string raise =
+        "Raise the memory-lock limit (ulimit -l; a memlock line in /etc/security/limits.conf) to keep it in memory.";
+    const std::string said = "⚠︎ The audio engine's code (" + std::to_string(te_cycle_resident_bytes() / 1024) +
+                             " kB) could not be locked in memory (RLIMIT_MEMLOCK is 64 kB): under memory pressure the "
+                             "audio thread may wait on the disk for it, and drop out. " + raise +
+                             " Audio memory could not be locked (RLIMIT_MEMLOCK is 64 kB): recording and playback carry "
+                             "on unlocked, and under memory pressure the kernel may page out what the audio thread reads "
+                             "next. " + raise;
+    EXPECT_EQ(one("shown"), said);
+    EXPECT_EQ(one("read"), said);
+    std::vector<std::string> told;
+    for (auto [at, end] = result.equal_range("told"); at != end; ++at)
+        if (at->second.find("could not be locked") != std::string::npos)
+            told.push_back(at->second);
+    EXPECT_EQ(told, std::vector<std::string>{said}) << "the line's messages that name the lock";
+}
