@@ -60,6 +60,16 @@ std::vector<std::string> takesIn(const fs::path& song)
     return files;
 }
 
+std::vector<std::string> filesIn(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
+        names.push_back(entry->path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 std::string joined(const std::vector<std::string>& names)
 {
     std::string all;
@@ -125,8 +135,11 @@ struct FileChooser : DesktopTest {
         const std::vector<std::string> before = takesIn(song);
         ASSERT_TRUE(pressKey("ctrl+i"));
         ASSERT_NO_FATAL_FAILURE(pick());
-        EXPECT_TRUE(untilInFolder(song, [&] { return takesIn(song).size() > before.size(); }, 20s))
-            << "nothing was imported; the studio said:\n" << studio.standardError();
+        const bool imported = untilInFolder(song, [&] { return takesIn(song).size() > before.size(); }, 20s);
+        EXPECT_TRUE(imported) << "nothing was imported; the studio said:\n" << studio.standardError()
+                              << "the song's audio folder holds " << joined(filesIn(song / "audio"));
+        if (!imported) // says whether the dialog still stands, and where the keyboard is and what it reads
+            accessibleFocused(studio.pid(), "Files", std::nullopt, 2s);
         std::printf("%s: takes in song.json before %s, after %s\n", how, joined(before).c_str(),
                     joined(takesIn(song)).c_str());
         std::fflush(stdout);
