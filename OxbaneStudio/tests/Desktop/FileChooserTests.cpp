@@ -135,7 +135,7 @@ struct FileChooser : DesktopTest {
         const std::vector<std::string> before = takesIn(song);
         ASSERT_TRUE(pressKey("ctrl+i"));
         ASSERT_NO_FATAL_FAILURE(pick());
-        const bool imported = untilInFolder(song, [&] { return takesIn(song).size() > before.size(); }, 20s);
+        const bool imported = untilInFolder(song, [&] { return takesIn(song).size() > before.size(); }, windowLimit);
         EXPECT_TRUE(imported) << "nothing was imported; the studio said:\n" << studio.standardError()
                               << "the song's audio folder holds " << joined(filesIn(song / "audio"));
         if (!imported) // says whether the dialog still stands, and where the keyboard is and what it reads
@@ -207,7 +207,7 @@ TEST_F(FileChooser, TheStudiosOwnDialogTakesATypedPathCtrlLANameNotUtf8AndAPlace
         // Over the name suggested, selected: a whole path, as GTK's name field takes one.
         ASSERT_TRUE(typeText((folder / "Second Take").string()));
         ASSERT_TRUE(pressKey("Return"));
-        EXPECT_TRUE(untilInFolder(folder, [&] { return fs::exists(folder / "Second Take.talvek" / "song.json"); }, 20s))
+        EXPECT_TRUE(untilInFolder(folder, [&] { return fs::exists(folder / "Second Take.talvek" / "song.json"); }, windowLimit))
             << "no song was made; the studio said:\n" << studio.standardError();
     }
     {
@@ -227,7 +227,7 @@ TEST_F(FileChooser, TheStudiosOwnDialogTakesATypedPathCtrlLANameNotUtf8AndAPlace
         const std::string settings = studio.settings();
         const size_t at = settings.find("recentSongs=");
         return at != std::string::npos && settings.compare(at + 12, other.size(), other) == 0;
-    }, 20s)) << "Other Night did not open; the settings say:\n" << studio.settings();
+    }, windowLimit)) << "Other Night did not open; the settings say:\n" << studio.settings();
     importBy(studio, folder / "Other Night.talvek", "an import into the song opened", [&] {
         ASSERT_NO_FATAL_FAILURE(dialogStands());
         ASSERT_TRUE(pressKey("ctrl+l"));
