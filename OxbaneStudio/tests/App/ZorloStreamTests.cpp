@@ -536,6 +536,53 @@ TEST_F(OpenChat, ALongAnswerGivenAtOnceReadsFromItsStartOnceDrawn)
         << "the answer's first block stands outside the view, which stands at " << bar->value() << " of " << bar->maximum();
 }
 
+// The same answer whose rows come while the turn's end scrolls to the transcript's end, as they do on a
+// busy machine (the scroll takes 200 ms): the scroll does not follow them down, and the answer's first
+// line stands in the view, its raw start taller than the view.
+TEST_F(OpenChat, AnAnswerWhoseRowsComeDuringTheTurnsEndScrollReadsFromItsStart)
+{
+    const VornChatEntry latest = chatEndingInAnAsk(0);
+    chat->setTailPin({true, 0});
+    show({720, 360});
+    StudioTest::settle();
+    parts.parser->hold();
+    struct LetGo {
+        CountingParser& parser;
+        ~LetGo() { parser.letGo(); }
+    } letGo{*parts.parser};
+    chat->setTurning(true);
+    chat->setTurnAnchorID(latest.id);
+    chat->setTurning(false);
+    chat->setTurnAnchorID(std::nullopt);
+    ASSERT_FALSE(scrollEnded()) << "the turn's end scrolls to the transcript's end";
+    const QString answer = QStringLiteral("The first take keeps the bass low. ").repeated(120) + "\n\n" + everykind::answer(12, 3000);
+    chat->editTranscript([&](auto& entries) { entries.back().text = answer; });
+    VornChatAnswerRow* row = nullptr;
+    ASSERT_TRUE(StudioTest::waitUntil([&] {
+        row = view->findChild<VornChatAnswerRow*>();
+        return row && !parts.parser->taken().empty() && scrollEnded();
+    }, 30));
+    StudioTest::settle();
+    const QScrollBar* bar = view->transcript()->verticalScrollBar();
+    QWidget* viewport = view->transcript()->viewport();
+    ASSERT_GT(row->reply()->rawText()->height(), viewport->height()) << "the raw start reaches below the view";
+    const auto firstLineShows = [&](const QWidget* start) {
+        const int top = start->mapTo(viewport, QPoint()).y();
+        return top >= 0 && top < viewport->height();
+    };
+    EXPECT_TRUE(firstLineShows(row->reply()->rawText()))
+        << "the answer's first line stands outside the view, which stands at " << bar->value() << " of " << bar->maximum();
+    parts.parser->letGo();
+    ASSERT_TRUE(StudioTest::waitUntil([&] {
+        VornChatReply* reply = row->reply();
+        return !reply->viewModel().isParsing() && reply->showsBlocks()
+               && reply->renderer()->drawnCount() == reply->renderer()->blockCount();
+    }, 240));
+    StudioTest::settle();
+    EXPECT_TRUE(firstLineShows(row->reply()->renderer()->blockView(0)))
+        << "the answer's first block stands outside the view, which stands at " << bar->value() << " of " << bar->maximum();
+}
+
 // An answer of many fences, each with a language, streamed into a transcript narrower than their copy
 // buttons in one line: when the stream ends the buttons wrap inside the row, and the reply keeps the
 // width it streamed at (a reply any wider lays its whole answer out again).
