@@ -680,14 +680,7 @@ void VornChatView::keepPlace()
     const QWidget* content = scroll_->widget();
     keepingPlace_ = true;
     if (place_.atEnd) {
-        // At the end the view follows it, as long as the newest row's start stays within a view's
-        // height of sight: an answer given at once whose rows are drawn after its turn is read from its
-        // start, not followed down to its last line. (The slack of a view's height: as the range
-        // changes, the rows may stand where the last layout put them.)
-        int newest = 0;
-        for (VornChatGroupView* group : std::as_const(groups_))
-            newest = std::max(newest, group->mapTo(content, QPoint()).y());
-        if (bar->maximum() - newest <= scroll_->viewport()->height()) {
+        if (endFollowed()) {
             bar->setValue(bar->maximum());
             keepingPlace_ = false;
             return;
@@ -697,6 +690,19 @@ void VornChatView::keepPlace()
     if (place_.row)
         bar->setValue(place_.row->mapTo(content, QPoint()).y() + place_.above);
     keepingPlace_ = false;
+}
+
+bool VornChatView::endFollowed() const
+{
+    // At the end the view follows it, as long as the newest row's start stays within a view's height
+    // of sight: an answer given at once whose rows are drawn after its turn is read from its start,
+    // not followed down to its last line. (The slack of a view's height: as the range changes, the
+    // rows may stand where the last layout put them.)
+    const QWidget* content = scroll_->widget();
+    int newest = 0;
+    for (VornChatGroupView* group : std::as_const(groups_))
+        newest = std::max(newest, group->mapTo(content, QPoint()).y());
+    return scroll_->verticalScrollBar()->maximum() - newest <= scroll_->viewport()->height();
 }
 
 bool VornChatView::programmatic() const { return clock_.elapsed() < programmaticUntil_; }
@@ -724,7 +730,22 @@ void VornChatView::follow()
         });
         return;
     }
-    scroll([this]() -> double { return scroll_->verticalScrollBar()->maximum(); });
+    // To the end, and on to where it moves while the scroll runs, by keepPlace's rule (which gives way
+    // to a running scroll): the rows of an answer given at once come just after its turn, within the
+    // scroll's 200 ms on a busy machine, and a scroll that followed them would stand a raw screenful
+    // down the answer, its start out of sight. Once they break the rule the scroll ends where the end
+    // stood before them. An end already past the rule when the scroll starts (an answer the reader saw
+    // streaming) is followed to its last line.
+    const bool ruled = endFollowed();
+    scroll([this, ruled, broken = false, followed = double(scroll_->verticalScrollBar()->maximum())]() mutable -> double {
+        const double end = scroll_->verticalScrollBar()->maximum();
+        if (!ruled)
+            return end;
+        broken = broken || !endFollowed();
+        if (!broken)
+            followed = end;
+        return followed;
+    });
 }
 
 void VornChatView::scroll(std::function<double()> target)

@@ -97,6 +97,9 @@ private:
     void reportTail(bool userDriven);
     void notePlace();
     void keepPlace();
+    // Whether the view at the content's end still follows it: the newest row's start stands within a
+    // view's height of sight (see keepPlace).
+    bool endFollowed() const;
     bool programmatic() const;
     void placeOverlays();
 

@@ -491,49 +491,71 @@ TEST_F(OpenChat, AtTheStreamsEndTheFollowedTranscriptShowsTheLastLine)
 
 // A long block-rich answer given at once whose parse ends after its turn and the view's follow at the
 // turn's end: once every block is drawn, over the turns after, the view still shows the answer's start,
-// as it did when the turn ended, never swept down to its end by the rows made below.
+// as it did when the turn ended, never swept down to its end by the rows made below. Its rows come
+// before the turn's end, or (as on a busy machine) during the turn's end's 200-ms scroll to the end,
+// which does not follow them down though their raw start is taller than the view.
 TEST_F(OpenChat, ALongAnswerGivenAtOnceReadsFromItsStartOnceDrawn)
 {
-    const VornChatEntry latest = chatEndingInAnAsk(0);
-    chat->setTailPin({true, 0});
-    // Tall enough for the answer's raw start, a paragraph of prose, which stands in for its blocks
-    // until they come.
-    show({720, 1100});
-    StudioTest::settle();
-    parts.parser->hold();
-    struct LetGo {
-        CountingParser& parser;
-        ~LetGo() { parser.letGo(); }
-    } letGo{*parts.parser};
-    chat->setTurning(true);
-    chat->setTurnAnchorID(latest.id);
-    const QString answer = QStringLiteral("The first take keeps the bass low. ").repeated(120) + "\n\n" + everykind::answer(12, 3000);
-    chat->editTranscript([&](auto& entries) { entries.back().text = answer; });
-    chat->bumpScroll(true);
-    chat->setTurning(false);
-    chat->setTurnAnchorID(std::nullopt);
-    VornChatAnswerRow* row = nullptr;
-    ASSERT_TRUE(StudioTest::waitUntil([&] {
-        row = view->findChild<VornChatAnswerRow*>();
-        return row && !parts.parser->taken().empty() && scrollEnded();
-    }, 30));
-    StudioTest::settle();
-    const QScrollBar* bar = view->transcript()->verticalScrollBar();
-    QWidget* viewport = view->transcript()->viewport();
-    const auto startShows = [&](const QWidget* start) {
-        return start && QRect(start->mapTo(viewport, QPoint()), start->size()).intersects(viewport->rect());
+    struct Case {
+        const char* name;
+        int height;
+        bool rowsDuringTheScroll;
     };
-    ASSERT_TRUE(startShows(row->reply()->rawText())) << "the answer's start did not show as its turn ended";
-    parts.parser->letGo();
-    ASSERT_TRUE(StudioTest::waitUntil([&] {
-        VornChatReply* reply = row->reply();
-        return !reply->viewModel().isParsing() && reply->showsBlocks()
-               && reply->renderer()->drawnCount() == reply->renderer()->blockCount();
-    }, 240));
-    StudioTest::settle();
-    ASSERT_GT(bar->maximum(), 10 * viewport->height()) << "the answer reaches far below the view";
-    EXPECT_TRUE(startShows(row->reply()->renderer()->blockView(0)))
-        << "the answer's first block stands outside the view, which stands at " << bar->value() << " of " << bar->maximum();
+    // The tall view holds the answer's raw start, a paragraph of prose, which stands in for its blocks
+    // until they come.
+    for (const Case& c : {Case{"rows before the turn's end", 1100, false}, Case{"rows during the turn's end scroll", 360, true}}) {
+        SCOPED_TRACE(c.name);
+        const VornChatEntry latest = chatEndingInAnAsk(0);
+        chat->setTailPin({true, 0});
+        show({720, c.height});
+        StudioTest::settle();
+        parts.parser->hold();
+        struct LetGo {
+            CountingParser& parser;
+            ~LetGo() { parser.letGo(); }
+        } letGo{*parts.parser};
+        chat->setTurning(true);
+        chat->setTurnAnchorID(latest.id);
+        const QString answer = QStringLiteral("The first take keeps the bass low. ").repeated(120) + "\n\n" + everykind::answer(12, 3000);
+        const auto giveTheAnswer = [&] {
+            chat->editTranscript([&](auto& entries) { entries.back().text = answer; });
+            chat->bumpScroll(true);
+        };
+        if (!c.rowsDuringTheScroll)
+            giveTheAnswer();
+        chat->setTurning(false);
+        chat->setTurnAnchorID(std::nullopt);
+        if (c.rowsDuringTheScroll) {
+            ASSERT_FALSE(scrollEnded()) << "the turn's end scrolls to the transcript's end";
+            giveTheAnswer();
+        }
+        VornChatAnswerRow* row = nullptr;
+        ASSERT_TRUE(StudioTest::waitUntil([&] {
+            row = view->findChild<VornChatAnswerRow*>();
+            return row && !parts.parser->taken().empty() && scrollEnded();
+        }, 30));
+        StudioTest::settle();
+        const QScrollBar* bar = view->transcript()->verticalScrollBar();
+        QWidget* viewport = view->transcript()->viewport();
+        const auto firstLineShows = [&](const QWidget* start) {
+            const int top = start->mapTo(viewport, QPoint()).y();
+            return top >= 0 && top < viewport->height();
+        };
+        if (c.rowsDuringTheScroll)
+            ASSERT_GT(row->reply()->rawText()->height(), viewport->height()) << "the raw start reaches below the view";
+        ASSERT_TRUE(firstLineShows(row->reply()->rawText()))
+            << "the answer's start did not show as its turn ended; the view stands at " << bar->value() << " of " << bar->maximum();
+        parts.parser->letGo();
+        ASSERT_TRUE(StudioTest::waitUntil([&] {
+            VornChatReply* reply = row->reply();
+            return !reply->viewModel().isParsing() && reply->showsBlocks()
+                   && reply->renderer()->drawnCount() == reply->renderer()->blockCount();
+        }, 240));
+        StudioTest::settle();
+        ASSERT_GT(bar->maximum(), 10 * viewport->height()) << "the answer reaches far below the view";
+        EXPECT_TRUE(firstLineShows(row->reply()->renderer()->blockView(0)))
+            << "the answer's first block stands outside the view, which stands at " << bar->value() << " of " << bar->maximum();
+    }
 }
 
 // An answer of many fences, each with a language, streamed into a transcript narrower than their copy
