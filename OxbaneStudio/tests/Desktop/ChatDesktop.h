@@ -108,7 +108,7 @@ struct ChatDesktop : DesktopTest {
     void findThePlaces(StudioProcess& studio)
     {
         ASSERT_NO_FATAL_FAILURE(findControl(studio, "Model", model));
-        ASSERT_TRUE(server.waitForModelList(windowLimit)) << "the studio never asked for the models";
+        ASSERT_TRUE(server.waitForModelList(windowLimit)) << "the studio never asked for the models; it said:\n" << studio.standardError();
         ASSERT_NO_FATAL_FAILURE(expectGone(studio, readingModels));
         ASSERT_NO_FATAL_FAILURE(findControl(studio, composerField, composer));
         ASSERT_NO_FATAL_FAILURE(clickControlFor(studio, "Model", chatsButton, chats));

@@ -49,7 +49,7 @@ TEST_F(ChatReading, AMegabytesAnswerShowsOnlyWhatStandsInTheView)
     StudioProcess studio(fs::path(OXB_TEST_TMP) / "chat-reading", {}, chatEnvironment(), chatSettings());
     const auto main = watch.waitForMappedWindow("Oxbane Studio", windowLimit, studio.pidfd());
     ASSERT_TRUE(main.has_value()) << "no window titled \"Oxbane Studio\" was mapped; the studio said:\n" << studio.standardError();
-    ASSERT_TRUE(server.waitForModelList(windowLimit)) << "the studio never asked for the models";
+    ASSERT_TRUE(server.waitForModelList(windowLimit)) << "the studio never asked for the models; it said:\n" << studio.standardError();
     ASSERT_NO_FATAL_FAILURE(expectGone(studio, readingModels));
     ASSERT_NO_FATAL_FAILURE(findControl(studio, composerField, composer));
 
