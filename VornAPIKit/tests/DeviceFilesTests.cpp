@@ -1,4 +1,5 @@
 #include "LiveTestSupport.h"
+#include "LocalHome.h"
 
 #include "VornAPIKit/Core/CredentialStore.h"
 #include "VornAPIKit/Fabric/DeviceFiles.h"
@@ -177,6 +178,7 @@ TEST(DeviceFiles, ReadScriptsAskForAtLeastOneByte)
 class LocalFilesTest : public ::testing::Test {
 protected:
     QTemporaryDir scratch{QStringLiteral(OXB_TEST_TMP "/device-files-XXXXXX")};
+    LocalHome home{scratch};
     std::shared_ptr<LocalShell> shell = std::make_shared<LocalShell>();
     ShellFileSource files{shell, Device::Flavor::linux};
 };

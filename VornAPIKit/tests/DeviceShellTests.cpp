@@ -1,3 +1,4 @@
+#include "LocalHome.h"
 #include "PeakMemory.h"
 #include "TestSupport.h"
 
@@ -37,7 +38,6 @@ namespace {
 
 const QString note = QStringLiteral("\u2026 output truncated to the last 65536 bytes \u2026\n");
 
-using PeakMemory::statusKiB;
 
 qsizetype entriesIn(const char *folder) { return QDir(QString::fromLatin1(folder)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(); }
 
@@ -56,6 +56,7 @@ class ShellTest : public ::testing::Test {
 protected:
     QTemporaryDir scratch{QStringLiteral(OXB_TEST_TMP "/shells-XXXXXX")};
 };
+
 
 } // namespace
 
@@ -93,6 +94,7 @@ TEST(ShellScript, QuotesWrapsAndReadsTheDirectoryBack)
 
 TEST_F(ShellTest, LocalShellsQuoteCarryTheirDirectoryAndBoundTheirOutput)
 {
+    const LocalHome home(scratch);
     const QString odd = scratch.filePath("o'brien");
     ASSERT_TRUE(QDir().mkpath(odd));
     for (const char *shellPath : {"/bin/sh", "/bin/bash"}) {
@@ -134,6 +136,7 @@ TEST_F(ShellTest, LocalShellsQuoteCarryTheirDirectoryAndBoundTheirOutput)
 
 TEST_F(ShellTest, TimeOutsStopStubbornChildrenAndDescendantsCannotHoldARunOpen)
 {
+    const LocalHome home(scratch);
     const LocalShell shell{"/bin/sh"};
     QElapsedTimer clock;
     clock.start();
@@ -168,15 +171,11 @@ TEST_F(ShellTest, TimeOutsStopStubbornChildrenAndDescendantsCannotHoldARunOpen)
 
 TEST_F(ShellTest, AGigabyteOfOutputStaysWithinTheCeilingsAndManyRunsLeaveNothingBehind)
 {
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    ASSERT_TRUE(clear.open(QIODevice::WriteOnly));
-    run(ProcessRunner::run("/bin/sh", {"-c", "echo warm"}, std::nullopt, 10, false)); // threads and code paged in once
-    const qint64 before = statusKiB("VmRSS:");
-    clear.write("5"); // the peak starts again from here
-    clear.flush();
+    run(ProcessRunner::run("/bin/sh", {"-c", "echo warm"}, std::nullopt, 10, false)); // threads and their stacks made once
+    PeakMemory::AnonymousPeak peak;
     const ProcessRunner::Outcome flood =
         run(ProcessRunner::run("/bin/sh", {"-c", "head -c 1000000000 /dev/zero; head -c 1000000 /dev/zero >&2"}, std::nullopt, 120, false));
-    const qint64 peakGrowth = statusKiB("VmHWM:") - before;
+    const qint64 peakGrowth = peak.grownKiB();
     EXPECT_EQ(flood.status, 0);
     EXPECT_EQ(flood.stdoutText.size(), note.size() + 65536);
     EXPECT_EQ(flood.stderrText.size(), 65536);
