@@ -1,5 +1,6 @@
 #include "Platform/Settings/SettingsStore.h"
 
+#include "Platform/Files/WholeFile.h"
 #include "Platform/Settings/SettingsText.h"
 
 #include <QCoreApplication>
@@ -180,21 +181,14 @@ QString writeFailure(const QString& fileName, qint64 adding) {
     }
     if (!S_ISDIR(info.st_mode)) return causeOf(ENOTDIR);
     if (::faccessat(AT_FDCWD, encoded(folder).constData(), W_OK | X_OK, AT_EACCESS) != 0) return causeOf(errno);
-    // Room: a file of the new file's size, filled and synced beside it, as the write's own would be.
-    QByteArray probe = encoded(folder + QStringLiteral("/.") + QFileInfo(fileName).fileName() + QStringLiteral(".room-XXXXXX"));
-    const int fd = ::mkostemp(probe.data(), O_CLOEXEC);
-    if (fd < 0) return causeOf(errno);
+    // Room: a file of the new file's size, written and flushed beside it as the write's own would be.
     const QByteArray filler(std::max<qint64>((exists ? file.st_size : 0) + adding, 1), '\0');
-    int error = 0;
-    for (qsizetype done = 0; !error && done < filler.size();) {
-        const ssize_t wrote = ::write(fd, filler.constData() + done, size_t(filler.size() - done));
-        if (wrote < 0 && errno != EINTR) error = errno;
-        if (wrote > 0) done += wrote;
-    }
-    if (!error && ::fsync(fd) != 0) error = errno;
-    if (::close(fd) != 0 && !error) error = errno;
+    QByteArray probe;
+    const QString room = folder + QLatin1Char('/') + QFileInfo(fileName).fileName() + QStringLiteral(".room");
+    if (const auto failure = Platform::Files::WholeFile::writeBeside(encoded(room), filler, {}, &probe))
+        return causeOf(failure->error);
     ::unlink(probe.constData());
-    return error ? causeOf(error) : QString();
+    return {};
 }
 
 // Moves what stands at a settings file's place (the entry itself, never what a link leads to) out
@@ -225,39 +219,6 @@ struct WriteOrder {
     quint64& renamed;  // the newest write in place
     quint64 write;     // this one
 };
-
-// Writes `bytes` to `path` through a temporary file beside it (Qt's name for one, which the next
-// start sweeps) renamed into place, with `mode`, in `order`; synced to the disk before the rename
-// when `sync`. False, with errno kept, when it failed; true when it went into place or a later write
-// holding its values too is there.
-bool replace(const QString& path, const QByteArray& bytes, mode_t mode, const WriteOrder& order, bool sync) {
-    QByteArray temporary = encoded(path + QStringLiteral(".XXXXXX"));
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) return false;
-    int error = ::fchmod(fd, mode) == 0 ? 0 : errno;
-    for (qsizetype done = 0; !error && done < bytes.size();) {
-        const ssize_t wrote = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (wrote < 0 && errno != EINTR) error = errno;
-        if (wrote > 0) done += wrote;
-    }
-    if (!error && sync && ::fsync(fd) != 0) error = errno;
-    if (::close(fd) != 0 && !error) error = errno;
-    if (!error) {
-        std::lock_guard renaming(order.mutex);
-        if (order.renamed >= order.write) {
-            ::unlink(temporary.constData());
-            return true;
-        }
-        if (::rename(temporary.constData(), encoded(path).constData()) == 0) {
-            order.renamed = order.write;
-            return true;
-        }
-        error = errno;
-    }
-    ::unlink(temporary.constData());
-    errno = error;
-    return false;
-}
 
 }  // namespace
 
@@ -334,8 +295,17 @@ bool writeInOrder(const QString& fileName, QSettings::Format format, const Setti
     else if (!qtsText(found, format, changes, &bytes))
         return false;
     if (found.kind == Found::missing && !QDir().mkpath(QFileInfo(fileName).absolutePath())) return false;
-    const mode_t mode = found.kind == Found::regular ? (found.info.st_mode & 07777) : 0644;
-    return replace(found.path, bytes, mode, order, sync);
+    // Replaced whole, keeping who may read it, through a temporary file named as Qt names one (which
+    // the next start sweeps). True too when a later write holding these values is in place first.
+    using Platform::Files::WholeFile;
+    WholeFile::How how{.readers = WholeFile::Readers::asReplaced, .flush = sync, .temporaries = WholeFile::Temporaries::qt};
+    how.gate = [&order](const std::function<bool()>& rename) {
+        std::lock_guard renaming(order.mutex);
+        if (order.renamed >= order.write) return false;
+        if (rename()) order.renamed = order.write;
+        return true;
+    };
+    return !WholeFile::replace(encoded(found.path), bytes, how);
 }
 
 }  // namespace

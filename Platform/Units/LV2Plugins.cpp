@@ -1,5 +1,6 @@
 #include "Platform/Units/LV2Plugins.h"
 
+#include "Platform/Files/WholeFile.h"
 #include "Platform/Units/LV2Instance.h"
 #include "Platform/Units/LV2Trial.h"
 #include "Platform/Units/LV2Unit.h"
@@ -109,13 +110,10 @@ std::map<std::string, Verdict> readMemory(const std::filesystem::path& file) {
 void writeMemory(const std::filesystem::path& file, const std::map<std::string, Verdict>& verdicts) {
     std::error_code error;
     std::filesystem::create_directories(file.parent_path(), error);
-    const auto temporary = file.string() + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        for (const auto& [uri, verdict] : verdicts) out << verdict.time << '\t' << uri << '\t' << verdict.sentence << '\n';
-        if (!out) return;
-    }
-    std::filesystem::rename(temporary, file, error);
+    std::ostringstream out;
+    for (const auto& [uri, verdict] : verdicts) out << verdict.time << '\t' << uri << '\t' << verdict.sentence << '\n';
+    // Not flushed: what is lost the next scan tries again, in a child of its own.
+    Platform::Files::WholeFile::replace(QByteArray(file.c_str()), out.str(), {.flush = false});
 }
 
 // One plug-in as the scan sees it: left out for what it is, or to be tried, or tried.

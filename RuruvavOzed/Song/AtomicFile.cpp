@@ -45,9 +45,31 @@ thread_local const AtomicFile::Landing* landing = nullptr;
 std::atomic<int (*)(int)> syncCall{&::fsync};
 std::atomic<int (*)(const char*, const char*)> renameCall{&::rename};
 
-int syncToDisk(int fd) { return syncCall.load()(fd); }
+using Platform::Files::WholeFile;
 
-AtomicFile::Flush flush() { return landing ? landing->flush : AtomicFile::Flush::bytesAndFolder; }
+// How the calling thread's writes land, as the one whole-file write takes it.
+WholeFile::How howItLands(AtomicFile::Readers readers)
+{
+    return {.readers = readers == AtomicFile::Readers::owner ? WholeFile::Readers::owner : WholeFile::Readers::everyone,
+            .flush = !landing || landing->flush == AtomicFile::Flush::bytesAndFolder,
+            .gate = landing ? landing->gate : nullptr,
+            .sync = syncCall.load(),
+            .rename = renameCall.load()};
+}
+
+QByteArray bytesOf(const fs::path& path) { return QByteArray(path.c_str()); }
+
+fs::path folderOf(const fs::path& path) { return path.has_parent_path() ? path.parent_path() : fs::path("."); }
+
+// A temporary file beside `path` holding `bytes`, written `how` the thread's writes land; on a
+// failure it goes and the error names `path`.
+std::string writtenBeside(const fs::path& path, std::string_view bytes, const WholeFile::How& how)
+{
+    QByteArray temporary;
+    if (const auto failure = WholeFile::writeBeside(bytesOf(path), bytes, how, &temporary))
+        fail(failure->what, path, failure->error);
+    return temporary.toStdString();
+}
 
 // When this process started, near enough: its own files are all younger.
 const fs::file_time_type processStart = fs::file_time_type::clock::now();
@@ -85,95 +107,13 @@ void AtomicFile::setSyncForTests(int (*sync)(int fd)) { syncCall.store(sync ? sy
 
 void AtomicFile::setRenameForTests(int (*rename)(const char*, const char*)) { renameCall.store(rename ? rename : &::rename); }
 
-namespace {
-
-fs::path folderOf(const fs::path& path) { return path.has_parent_path() ? path.parent_path() : fs::path("."); }
-
-// Writes `bytes` to a new temporary file beside `path`, readable by `readers`, and returns its name.
-// `written` hears it once every byte is in; its bytes are flushed after that unless the landing
-// flushes nothing. On a failure the temporary file goes and the error names `path`.
-std::string writeTemporary(const fs::path& path, std::string_view bytes, AtomicFile::Readers readers,
-                           const std::function<void(const std::string& temporary)>& written = {})
-{
-    std::string hidden(".");
-    hidden.append(path.filename().string()).append(".XXXXXX");
-    std::string temporary = (folderOf(path) / hidden).string();
-    FileDescriptor fd(::mkstemp(temporary.data()));
-    if (fd.get() < 0)
-        fail("Cannot write", path, errno); // the folder's name tells more than a name never made
-
-    auto abandon = [&](const char* what, int error) {
-        fd.close();
-        ::unlink(temporary.c_str());
-        fail(what, path, error);
-    };
-
-    // mkstemp makes the file 0600, before a byte is in it; an ordinary document of the user is
-    // opened up to 0644. The mode set here is the one the rename puts in place.
-    if (readers == AtomicFile::Readers::everyone && ::fchmod(fd.get(), 0644) != 0)
-        abandon("Cannot set the permissions of a temporary file", errno);
-
-    const char* data = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t wrote = ::write(fd.get(), data, left);
-        if (wrote < 0) {
-            if (errno == EINTR)
-                continue;
-            abandon("Cannot write", errno);
-        }
-        data += wrote;
-        left -= static_cast<std::size_t>(wrote);
-    }
-    if (written)
-        written(temporary);
-    // The bytes are on the disk before the rename puts them in place: a file system that flushes
-    // nothing at a rename would otherwise leave an empty file there after a power cut.
-    if (flush() != AtomicFile::Flush::nothing && syncToDisk(fd.get()) != 0)
-        abandon("Cannot flush to disk", errno);
-    if (fd.close() != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        fail("Cannot close", path, error);
-    }
-    return temporary;
-}
-
-void syncFolder(const fs::path& folder)
-{
-    // Makes a rename durable; a failure here leaves a correct file, so it is not reported.
-    FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (directory.get() >= 0)
-        syncToDisk(directory.get());
-}
-
-} // namespace
-
 void AtomicFile::write(const fs::path& path, std::string_view bytes, Readers readers)
 {
-    std::function<void(const std::string&)> written;
+    WholeFile::How how = howItLands(readers);
     if (landing && landing->written)
-        written = [&path](const std::string& temporary) { landing->written(temporary, path); };
-    const std::string temporary = writeTemporary(path, bytes, readers, written);
-    int renameError = 0;
-    const auto rename = [&] {
-        renameError = renameCall.load()(temporary.c_str(), path.c_str()) != 0 ? errno : 0;
-        return renameError == 0;
-    };
-    if (landing && landing->gate) {
-        if (!landing->gate(rename)) {
-            ::unlink(temporary.c_str());
-            return;
-        }
-    } else {
-        rename();
-    }
-    if (renameError != 0) {
-        ::unlink(temporary.c_str());
-        fail("Cannot replace", path, renameError);
-    }
-    if (flush() == Flush::bytesAndFolder)
-        syncFolder(folderOf(path));
+        how.written = [&path](const QByteArray& temporary) { landing->written(temporary.constData(), path); };
+    if (const auto failure = WholeFile::replace(bytesOf(path), bytes, how))
+        fail(failure->what, path, failure->error);
 }
 
 namespace {
@@ -202,9 +142,9 @@ std::optional<std::string> keepCopy(const fs::path& target)
             continue; // taken in the moment between
         if (errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK && errno != ENOSYS)
             fail("Cannot keep a copy of", target, errno);
-        const bool everyone = (info.st_mode & S_IROTH) != 0;
-        return writeTemporary(target, AtomicFile::read(target),
-                              everyone ? AtomicFile::Readers::everyone : AtomicFile::Readers::owner);
+        WholeFile::How how = howItLands(AtomicFile::Readers::everyone);
+        how.readers = WholeFile::Readers::asReplaced;
+        return writtenBeside(target, AtomicFile::read(target), how);
     }
     fail("Cannot keep a copy of", target, EEXIST);
 }
@@ -227,7 +167,7 @@ void AtomicFile::writeTogether(const std::vector<Piece>& pieces)
     // they were.
     try {
         for (const Piece& piece : pieces)
-            temporaries.push_back(writeTemporary(piece.path, piece.bytes, piece.readers));
+            temporaries.push_back(writtenBeside(piece.path, piece.bytes, howItLands(piece.readers)));
         for (const Piece& piece : pieces)
             kept.push_back(keepCopy(piece.path));
     } catch (...) {
@@ -269,14 +209,14 @@ void AtomicFile::writeTogether(const std::vector<Piece>& pieces)
     for (const auto& copy : kept)
         if (copy)
             ::unlink(copy->c_str());
-    if (flush() != Flush::bytesAndFolder)
+    if (!howItLands(Readers::everyone).flush)
         return;
     std::vector<fs::path> folders;
     for (const Piece& piece : pieces)
-        if (std::find(folders.begin(), folders.end(), folderOf(piece.path)) == folders.end())
+        if (std::find(folders.begin(), folders.end(), folderOf(piece.path)) == folders.end()) {
             folders.push_back(folderOf(piece.path));
-    for (const fs::path& folder : folders)
-        syncFolder(folder);
+            WholeFile::flushFolderOf(bytesOf(piece.path), syncCall.load());
+        }
 }
 
 std::string AtomicFile::read(const fs::path& path)

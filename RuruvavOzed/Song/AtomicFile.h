@@ -1,16 +1,8 @@
 #pragma once
-// Whole-file reads and atomic whole-file writes. A write goes to a temporary file in the same
-// folder, its bytes are flushed to the disk, and only then is it renamed over the target; last the
-// folder is flushed, so that the rename itself is on the disk once `write` returns. What holds:
-// - a reader sees the old file or the new one whole, never a mixture;
-// - a restart after a crash, a power cut or a full disk finds the old file or the new one whole:
-//   no rename ever puts in place bytes that are not on the disk yet, whatever the file system does
-//   at a rename (XFS, or ext4 without auto_da_alloc, flush nothing then);
-// - once `write` returned, the new file is the one that stays.
-// The one exception is a Landing that flushes nothing: files that are made again when lost (a cache
-// of pictures), and the quit's write of what is still unsaved, which cannot wait seconds for a slow
-// disk. After a power cut in the seconds after such a write, on a file system that does not flush a
-// file renamed over another (XFS; ext4 mounted noauto_da_alloc), the file may be empty.
+// Whole-file reads and atomic whole-file writes of the studio's files: each write is one of
+// Platform::Files::WholeFile (what holds, its header says), failing with an exception here.
+
+#include "Platform/Files/WholeFile.h"
 
 #include <filesystem>
 #include <functional>
@@ -50,15 +42,13 @@ public:
 
     // What a write flushes to the disk: its bytes before the rename and the folder after it (every
     // write that matters); or nothing (a file made again when lost, and the quit's write of what is
-    // unsaved, see above).
+    // unsaved: what that risks, WholeFile.h says).
     enum class Flush { bytesAndFolder, nothing };
     // How the writes of one thread land, for a queue of writes that owns the thread (QueuedWrites):
-    // what they flush, and a gate every rename passes through, which holds back a write that a newer
-    // one of the same file has overtaken (the temporary file then goes, and the write ends as if it
-    // had landed: the file holds newer bytes). `rename` answers whether the rename was made.
-    // `written`, when set, hears the temporary file and the target once every byte is in the
-    // temporary file and before it is flushed: the quit may rename it into place itself rather than
-    // wait seconds for that flush (the gate then holds the write's own rename back).
+    // what they flush, and the gate every rename passes (WholeFile::How's), which holds back a write
+    // that a newer one of the same file has overtaken. `written`, when set, hears the temporary file
+    // and the target before the bytes are flushed: the quit may rename it into place itself rather
+    // than wait seconds for that flush (the gate then holds the write's own rename back).
     struct Landing {
         Flush flush = Flush::bytesAndFolder;
         std::function<bool(const std::function<bool()>& rename)> gate;
@@ -84,9 +74,7 @@ public:
     // (a private file's copy stays private). Throws std::filesystem::filesystem_error on failure.
     static std::filesystem::path moveAside(const std::filesystem::path& path, std::optional<Readers> readers = std::nullopt);
 
-    // How a writer names its temporary file beside `<name>`: ours, ".<name>.XXXXXX"; Qt's QSaveFile
-    // (settings), "<name>.XXXXXX".
-    enum class Temporaries { ours, qt };
+    using Temporaries = Platform::Files::WholeFile::Temporaries;
     // A process killed between making its temporary file and renaming it leaves the file behind.
     // Removes from `folder` the temporary files of `names` in that form that are regular files
     // (never links or folders) last written before this process started, and returns them; any

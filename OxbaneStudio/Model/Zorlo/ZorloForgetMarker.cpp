@@ -2,6 +2,7 @@
 
 #include "OxbaneStudio/Model/Zorlo/VornChatStore.h"
 #include "OxbaneStudio/Model/Zorlo/ZorloKeyringQueue.h"
+#include "Platform/Files/WholeFile.h"
 #include "RuruvavOzed/Engine/Latency.h"
 
 #include <QFile>
@@ -9,9 +10,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace OxbaneStudio {
 
@@ -45,17 +44,13 @@ void ZorloForgetMarker::mark()
         // Written whole beside its place and renamed into it, without a sync: the mark must outlive
         // the process, which the rename gives at once, while a sync on a busy disk would hold the
         // process's end past the quit's second (an exit waits for a thread inside a sync). A power cut
-        // before the kernel writes it back costs the Forget, never a key.
+        // before the kernel writes it back costs the Forget, never a key. Where it cannot be kept, the
+        // Forget rests on the keyring's answer before the quit.
         std::error_code error;
         std::filesystem::create_directories(path.parent_path(), error);
-        const std::filesystem::path temporary = path.string() + ".tmp-" + std::to_string(::getpid());
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd < 0)
-            return; // nowhere to keep it: the Forget rests on the keyring's answer before the quit
-        static constexpr char text[] = "The workspace key is to be removed from the keyring.\n";
-        const bool written = ::write(fd, text, sizeof text - 1) == ssize_t(sizeof text - 1);
-        if (::close(fd) != 0 || !written || ::rename(temporary.c_str(), path.c_str()) != 0)
-            ::unlink(temporary.c_str());
+        using Platform::Files::WholeFile;
+        WholeFile::replace(QByteArray(path.c_str()), "The workspace key is to be removed from the keyring.\n",
+                           {.readers = WholeFile::Readers::owner, .flush = false});
     });
 }
 

@@ -1,5 +1,6 @@
 #include "VornDocKit/Profiles/Workbook/VornWorkbook.h"
 
+#include "Platform/Files/WholeFile.h"
 #include "Platform/ViewKit/AnimationClock.h"
 #include "Platform/ViewKit/Environment.h"
 #include "Platform/ViewKit/LocalPath.h"
@@ -26,12 +27,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace VornDocKit {
 
@@ -54,36 +50,11 @@ QWidget* divider(QWidget* parent)
 }
 
 // Replaces the file at `path` (its bytes as the disk names it) by `contents`, whole or not at all, so
-// that an interrupted export never leaves half a file where the old one was: written beside it under
-// a temporary name, flushed, renamed over it, then the folder flushed. A file replaced keeps who may
-// read it; a new one is readable by anyone, as an ordinary document is.
+// that an interrupted export never leaves half a file where the old one was. A file replaced keeps
+// who may read it; a new one is readable by anyone, as an ordinary document is.
 bool replaceWhole(const QByteArray& path, const QByteArray& contents)
 {
-    const qsizetype slash = path.lastIndexOf('/');
-    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
-    QByteArray temporary = path.left(slash + 1) + '.' + path.mid(slash + 1) + ".XXXXXX";
-    struct stat replaced {};
-    const mode_t mode = ::stat(path.constData(), &replaced) == 0 && S_ISREG(replaced.st_mode) ? (replaced.st_mode & 07777) : 0644;
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) return false;
-    bool written = ::fchmod(fd, mode) == 0;
-    for (qsizetype at = 0; written && at < contents.size();) {
-        const ssize_t wrote = ::write(fd, contents.constData() + at, size_t(contents.size() - at));
-        if (wrote < 0 && errno == EINTR) continue;
-        written = wrote > 0;
-        at += std::max<ssize_t>(wrote, 0);
-    }
-    written = written && ::fsync(fd) == 0;
-    written = ::close(fd) == 0 && written;
-    if (!written || ::rename(temporary.constData(), path.constData()) != 0) {
-        ::unlink(temporary.constData());
-        return false;
-    }
-    if (const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
+    return !Platform::Files::WholeFile::replace(path, contents, {.readers = Platform::Files::WholeFile::Readers::asReplaced});
 }
 
 }  // namespace

@@ -1,0 +1,100 @@
+#include "Platform/Files/WholeFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/stat.h>
+
+using Platform::Files::WholeFile;
+
+namespace {
+
+std::string contentOf(const QByteArray& path)
+{
+    std::ifstream in(path.constData());
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+mode_t modeOf(const QByteArray& path)
+{
+    struct stat info {};
+    return ::stat(path.constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+} // namespace
+
+// Every way one write ends, as the disk shows it: the file's bytes and mode, the one file in its
+// folder, the failure said. A write that fails or that its gate holds back leaves the old file as it
+// was and no temporary file beside it; one that lands puts in place the mode its readers ask for,
+// having written its bytes under the temporary name the leftovers' sweep looks for.
+TEST(WholeFile, AWriteLandsWholeOrLeavesTheOldFileAndNoTemporary)
+{
+    struct Row {
+        const char* what;
+        void (*change)(WholeFile::How& how);
+        const char* after; // the file's bytes
+        mode_t mode;
+        const char* failure; // its words, null when none
+        const char* temporary; // how the temporary file's name begins
+    };
+    const Row rows[] = {
+        {"a private file over one its group reads", [](WholeFile::How& how) { how.readers = WholeFile::Readers::owner; }, "new", 0600,
+         nullptr, ".settings.conf."},
+        {"the mode kept, through Qt's name for the temporary",
+         [](WholeFile::How& how) {
+             how.readers = WholeFile::Readers::asReplaced;
+             how.temporaries = WholeFile::Temporaries::qt;
+         },
+         "new", 0640, nullptr, "settings.conf."},
+        {"a write that flushes nothing, on a disk whose syncs fail",
+         [](WholeFile::How& how) {
+             how.flush = false;
+             how.sync = [](int) { return errno = EIO, -1; };
+         },
+         "new", 0644, nullptr, ".settings.conf."},
+        {"the flush fails", [](WholeFile::How& how) { how.sync = [](int) { return errno = EIO, -1; }; }, "old", 0640,
+         "Cannot flush to disk", ".settings.conf."},
+        {"the rename refused",
+         [](WholeFile::How& how) { how.rename = [](const char*, const char*) { return errno = EIO, -1; }; }, "old", 0640,
+         "Cannot replace", ".settings.conf."},
+        {"the gate's rename refused",
+         [](WholeFile::How& how) {
+             how.rename = [](const char*, const char*) { return errno = EIO, -1; };
+             how.gate = [](const std::function<bool()>& rename) { return rename(), true; };
+         },
+         "old", 0640, "Cannot replace", ".settings.conf."},
+        {"the gate holds it back for a newer write", [](WholeFile::How& how) { how.gate = [](const auto&) { return false; }; },
+         "old", 0640, nullptr, ".settings.conf."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        QTemporaryDir dir(OXB_TEST_TMP "/whole-XXXXXX");
+        const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("settings.conf")));
+        std::ofstream(path.constData()) << "old";
+        ASSERT_EQ(::chmod(path.constData(), 0640), 0);
+        WholeFile::How how;
+        QByteArray heard;
+        how.written = [&](const QByteArray& temporary) { heard = temporary; };
+        row.change(how);
+
+        const auto failure = WholeFile::replace(path, "new", how);
+        EXPECT_EQ(failure ? std::string(failure->what) : "", row.failure ? row.failure : "");
+        if (failure)
+            EXPECT_EQ(failure->error, EIO);
+        EXPECT_EQ(contentOf(path), row.after);
+        EXPECT_EQ(modeOf(path), row.mode);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(' ').toStdString(),
+                  "settings.conf");
+        const QByteArray name = heard.mid(heard.lastIndexOf('/') + 1);
+        EXPECT_TRUE(name.startsWith(row.temporary) && name.size() == qsizetype(std::strlen(row.temporary)) + 6)
+            << name.constData();
+    }
+}
