@@ -423,7 +423,7 @@ int JackDevice::process(uint32_t frames, void* self)
     if (verdict.run) {
         if (copies)
             d->handed_ = 1 - d->handed_;
-        oxb_audio_time t{verdict.sampleTime, nanos, OXB_AUDIO_TIME_SAMPLE_VALID | OXB_AUDIO_TIME_HOST_VALID};
+        const oxb_audio_time t = verdict.stamp(nanos, OXB_AUDIO_TIME_HOST_VALID);
         d->runCycle(d->inList_.count ? &d->inList_ : nullptr, &t, d->outList_.count ? &d->outList_ : nullptr, &t,
                     beganNanos);
         // Moved already: the next cycle began before this one ended, too late for its outputs.
