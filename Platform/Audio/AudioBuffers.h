@@ -26,6 +26,10 @@ typedef struct oxb_audio_buffer_list {
 
 #define OXB_AUDIO_TIME_SAMPLE_VALID 1u
 #define OXB_AUDIO_TIME_HOST_VALID 2u
+/* The device lost the place just before this buffer, and its sample time shows that jump only from
+   the next buffer on (a JACK server: see JackCycles). A count of lost places that must be whole
+   before the next buffer comes (a take that ends while the server is silent) counts it from here. */
+#define OXB_AUDIO_TIME_JUMP_OWED 4u
 
 typedef struct oxb_audio_time {
     double sample_time;  /* device sample clock of the buffer's first frame */

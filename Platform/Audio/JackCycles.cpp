@@ -2,6 +2,11 @@
 
 namespace Platform::Audio {
 
+oxb_audio_time JackCycles::Verdict::stamp(uint64_t hostNanos, uint32_t flags) const noexcept
+{
+    return {sampleTime, hostNanos, flags | OXB_AUDIO_TIME_SAMPLE_VALID | (owes ? OXB_AUDIO_TIME_JUMP_OWED : 0u)};
+}
+
 JackCycles::Verdict JackCycles::take(uint32_t frame, uint32_t settled, uint32_t frames, bool sameInputs) noexcept
 {
     // The frame clock wraps after a day at 48 kHz: its times are compared as differences.
@@ -33,7 +38,7 @@ JackCycles::Verdict JackCycles::take(uint32_t frame, uint32_t settled, uint32_t 
     last_ = frame;
     next_ = frame + frames;
     ran_ = true;
-    return {true, false, sample_};
+    return {true, false, sample_, owed_ > 0};
 }
 
 } // namespace Platform::Audio

@@ -8,12 +8,15 @@
 // it. A call during whose copy of the inputs the server began the next cycle may hold parts of
 // both: it is left out too. Cycles left out, and cycles the server ran without this client, show as
 // a jump of the sample time, which the engine counts once as the place its take misses; the jump
-// shows one call late, once that call has told whether the late one was a loss. How late a call
+// shows one call late, once that call has told whether the late one was a loss, and the call that
+// owes it says so, for a count that cannot wait for a server gone silent. How late a call
 // began by the wall clock counts for nothing: a server whose driver wakes late (a dummy driver
 // without real-time scheduling on a busy machine) hands out every frame its clock counts, late, and
 // the take holds each of them.
 //
 // The sample time never steps back. The I/O thread's alone: no allocation, no lock.
+
+#include "Platform/Audio/AudioBuffers.h"
 
 #include <cstdint>
 
@@ -25,6 +28,11 @@ public:
         bool run = false;      // hand the call to the clients
         bool repeat = false;   // left out as a second call in a cycle already handed out
         double sampleTime = 0; // where the cycle stands in the device's stream, when run
+        // The place before this cycle was lost: its jump shows in the sample time of the next call
+        // handed out, unless a second call in this cycle takes it back.
+        bool owes = false;
+        // The time stamp the clients get, OXB_AUDIO_TIME_JUMP_OWED set where the jump is owed.
+        oxb_audio_time stamp(uint64_t hostNanos, uint32_t flags) const noexcept;
     };
 
     // One call of `frames` frames: `frame` is the server's frame time as the call began,

@@ -382,7 +382,9 @@ std::vector<RecordedFile> AudioEngine::Stopped::finish()
     // A JACK server's jump shows one cycle late: the cycle after the take's last one tells of a
     // place just before it. It comes within a period of the stop, later on a busy server, and
     // never on one that stopped: waited for that long at most, on this thread (never the window's:
-    // the studio finishes its takes on a thread of their own).
+    // the studio finishes its takes on a thread of their own). Where it has not come by then, the
+    // place the device said that last cycle owes counts (te_ring_gaps): a call that would take it
+    // back is one the server gave with the last one, long come by now.
     const auto told = [&] {
         for (size_t ring = 0; ring < finished.size(); ++ring)
             if (!te_ring_told(e_, int32_t(ring)))

@@ -27,6 +27,7 @@ struct te_device_session {
     // I/O thread only.
     bool haveExpected = false;
     double expected = 0;
+    bool owes = false; // the cycle running lost the place before it, not counted yet (late jumps)
 };
 
 namespace {
@@ -177,6 +178,11 @@ int32_t te_session_jumps_late(const te_device_session* s)
     return s && s->jumpsLate.load(std::memory_order_relaxed) ? 1 : 0;
 }
 
+int32_t te_session_jump_owed(const te_device_session* s)
+{
+    return s && s->owes ? 1 : 0;
+}
+
 int64_t te_session_io_offset(const te_device_session* s)
 {
     return s ? s->ioOffset.load(std::memory_order_relaxed) : 0;
@@ -210,6 +216,7 @@ int32_t te_ioproc(const oxb_audio_buffer_list* input, const oxb_audio_time* inpu
         s->expected = stamp->sample_time + frames;
         s->haveExpected = true;
     }
+    s->owes = stamp && (stamp->flags & OXB_AUDIO_TIME_JUMP_OWED) != 0;
     if (s->hooks.cycle)
         s->hooks.cycle(s->hooks.engine, inputUsable ? input : nullptr, output, frames);
     return 0;

@@ -41,6 +41,9 @@ uint32_t te_session_buffer_frames(const te_device_session* session);
 uint64_t te_session_xruns(const te_device_session* session);
 /* 1 when the open device's sample time jumps one cycle after the place a jump marks (JACK). */
 int32_t te_session_jumps_late(const te_device_session* session);
+/* I/O thread, during a cycle: 1 when the device lost the place just before it and counts that only
+   at the next cycle (OXB_AUDIO_TIME_JUMP_OWED). */
+int32_t te_session_jump_owed(const te_device_session* session);
 int64_t te_session_io_offset(const te_device_session* session);
 
 /* What the device layer calls; the client is the session. */

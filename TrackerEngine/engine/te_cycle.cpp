@@ -374,7 +374,8 @@ namespace {
 
 void tellRingsLost(te_engine* e, uint32_t recorded)
 {
-    te_bank_note_lost(e->rings, te_session_xruns(e->session), recorded, te_session_jumps_late(e->session));
+    te_bank_note_lost(e->rings, te_session_xruns(e->session), te_session_jump_owed(e->session) != 0, recorded,
+                      te_session_jumps_late(e->session));
 }
 
 } // namespace

@@ -603,7 +603,7 @@ void te_set_rec_skip(te_engine* e, int32_t ring, uint64_t samples)
         te_bank_set_rec_skip(e->rings, ring, samples);
 }
 
-uint64_t te_ring_gaps(const te_engine* e, int32_t ring)
+uint64_t te_ring_gaps(te_engine* e, int32_t ring)
 {
     return e ? te_bank_ring_gaps(e->rings, ring) : 0;
 }

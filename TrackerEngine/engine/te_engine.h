@@ -176,9 +176,10 @@ void te_set_rec_slot(te_engine* e, int32_t ring, int32_t input);
 uint32_t te_ring_read(te_engine* e, int32_t ring, float* destination, uint32_t maxCount);
 uint64_t te_ring_overflows(const te_engine* e, int32_t ring);
 /* The samples of a ring's stream its file drops (set before arming), and the places the device
-   lost inside the ring's take (te_bank_note_lost). */
+   lost inside the ring's take (te_bank_note_lost; read once its last cycle is over, it closes the
+   take's account: te_bank_ring_gaps). */
 void te_set_rec_skip(te_engine* e, int32_t ring, uint64_t samples);
-uint64_t te_ring_gaps(const te_engine* e, int32_t ring);
+uint64_t te_ring_gaps(te_engine* e, int32_t ring);
 /* 0 while that count waits for the cycle after the take's last one (te_bank_ring_told). */
 int32_t te_ring_told(const te_engine* e, int32_t ring);
 /* Samples the I/O thread wrote into the ring that the disk thread has not read yet. */

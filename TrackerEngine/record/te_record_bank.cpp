@@ -27,10 +27,20 @@ struct Ring {
     // device's count where the take's account starts and where it ends so far.
     std::atomic<uint64_t> skip{0};
     std::atomic<uint32_t> held{0}; // cycles that brought the file frames, up to 2
-    std::atomic<bool> lastPending{false}; // the cycle after the latest one still to tell
     std::atomic<uint64_t> lostFirst{0};
-    std::atomic<uint64_t> lostLast{0};
+    // The count as the take's latest cycle left it, with two marks in its low bits, written and read
+    // as one so that the finish never sees half of a cycle's tell: whether the cycle after that one
+    // is still to tell of a place before it, and whether the device said it owes that place.
+    std::atomic<uint64_t> last{0};
 };
+
+constexpr uint64_t kStillToTell = 1;
+constexpr uint64_t kOwed = 2;
+
+uint64_t lastOf(uint64_t lost, bool owed, bool stillToTell)
+{
+    return lost << 2 | (owed ? kOwed : 0) | (stillToTell ? kStillToTell : 0);
+}
 
 constexpr uint64_t kMask = TE_RING_SAMPLES - 1;
 constexpr size_t kRingBytes = size_t(TE_RING_SAMPLES) * sizeof(float);
@@ -133,9 +143,8 @@ void te_bank_set_rec_slot(te_record_bank* bank, int32_t ring, int32_t input)
     r.read.store(0);
     r.overflows.store(0);
     r.held.store(0);
-    r.lastPending.store(false);
     r.lostFirst.store(0);
-    r.lostLast.store(0);
+    r.last.store(0);
     r.input.store(input);
 }
 
@@ -145,7 +154,7 @@ void te_bank_set_rec_skip(te_record_bank* bank, int32_t ring, uint64_t samples)
         bank->rings[ring].skip.store(samples);
 }
 
-void te_bank_note_lost(te_record_bank* bank, uint64_t lost, uint32_t count, int32_t late)
+void te_bank_note_lost(te_record_bank* bank, uint64_t lost, int32_t owed, uint32_t count, int32_t late)
 {
     if (!bank)
         return;
@@ -157,11 +166,11 @@ void te_bank_note_lost(te_record_bank* bank, uint64_t lost, uint32_t count, int3
         // the part the file drops, or one after the stop, leaves no place in it.
         const uint64_t written = r.write.load(std::memory_order_relaxed);
         if (count == 0 || written + count <= r.skip.load(std::memory_order_relaxed)) {
-            // Where jumps show late, the cycle after the take's last tells of a place before it.
-            if (late && held > 0 && r.lastPending.load(std::memory_order_relaxed)) {
-                r.lostLast.store(lost, std::memory_order_relaxed);
-                r.lastPending.store(false, std::memory_order_release);
-            }
+            // Where jumps show late, the cycle after the take's last tells of a place before it;
+            // the finish may have closed the account already (te_bank_ring_gaps), and that stands.
+            uint64_t was = r.last.load(std::memory_order_acquire);
+            if (late && held > 0 && (was & kStillToTell))
+                r.last.compare_exchange_strong(was, lastOf(lost, false, false), std::memory_order_acq_rel);
             continue;
         }
         // Places lost up to the take's first cycle lie before its first frame; where jumps show
@@ -173,20 +182,28 @@ void te_bank_note_lost(te_record_bank* bank, uint64_t lost, uint32_t count, int3
             if (held == 0 || late)
                 r.lostFirst.store(lost, std::memory_order_relaxed);
         }
-        r.lostLast.store(lost, std::memory_order_release);
-        r.lastPending.store(late != 0, std::memory_order_relaxed);
+        r.last.store(lastOf(lost, late && owed, late != 0), std::memory_order_release);
     }
 }
 
-uint64_t te_bank_ring_gaps(const te_record_bank* bank, int32_t ring)
+uint64_t te_bank_ring_gaps(te_record_bank* bank, int32_t ring)
 {
     if (!bank || ring < 0 || ring >= TE_RECORD_RINGS)
         return 0;
-    const Ring& r = bank->rings[ring];
+    Ring& r = bank->rings[ring];
     if (r.held.load(std::memory_order_acquire) == 0)
         return 0;
     const uint64_t first = r.lostFirst.load(std::memory_order_relaxed);
-    const uint64_t last = r.lostLast.load(std::memory_order_acquire);
+    // The cycle after the take's last one has not told of the place before that last one: the
+    // device's own word for it counts, and the account is closed, so that a cycle coming after
+    // all (a server that goes on) cannot count it a second time.
+    uint64_t was = r.last.load(std::memory_order_acquire);
+    while (was & kStillToTell) {
+        const uint64_t closed = lastOf((was >> 2) + ((was & kOwed) ? 1 : 0), false, false);
+        if (r.last.compare_exchange_weak(was, closed, std::memory_order_acq_rel))
+            was = closed;
+    }
+    const uint64_t last = was >> 2;
     // A device reopened during the take restarts its count: nothing more can be told then.
     return last >= first ? last - first : 0;
 }
@@ -195,7 +212,7 @@ int32_t te_bank_ring_told(const te_record_bank* bank, int32_t ring)
 {
     if (!bank || ring < 0 || ring >= TE_RECORD_RINGS)
         return 1;
-    return bank->rings[ring].lastPending.load(std::memory_order_acquire) ? 0 : 1;
+    return (bank->rings[ring].last.load(std::memory_order_acquire) & kStillToTell) ? 0 : 1;
 }
 
 int32_t te_bank_ring_input(const te_record_bank* bank, int32_t ring)

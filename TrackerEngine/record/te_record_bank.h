@@ -49,14 +49,19 @@ void te_bank_record(te_record_bank* bank, const oxb_audio_buffer_list* input, ui
    before the first frame the file keeps, or after the last, is no place inside it. The control
    thread names, before arming, how many of the ring's first samples the file drops (the latency
    compensation). The I/O thread tells every cycle the device's count of lost places (its sample
-   time's jumps and overloads) as that cycle runs, with the frames it records (`count`, 0 when
-   none), and whether the device's jumps show one cycle after the place they mark (`late`). The
-   places a ring's take misses are that count's growth from its first cycle that brings the file
-   frames to its last one, each taken one cycle later where jumps show late. Arming the ring clears
-   the account, not the samples dropped. */
+   time's jumps and overloads) as that cycle runs, with whether the device lost the place just
+   before it and counts that only later (`owed`), the frames it records (`count`, 0 when none), and
+   whether the device's jumps show one cycle after the place they mark (`late`). The places a ring's
+   take misses are that count's growth from its first cycle that brings the file frames to its last
+   one, each taken one cycle later where jumps show late. Arming the ring clears the account, not
+   the samples dropped. */
 void te_bank_set_rec_skip(te_record_bank* bank, int32_t ring, uint64_t samples);
-void te_bank_note_lost(te_record_bank* bank, uint64_t lost, uint32_t count, int32_t late);
-uint64_t te_bank_ring_gaps(const te_record_bank* bank, int32_t ring);
+void te_bank_note_lost(te_record_bank* bank, uint64_t lost, int32_t owed, uint32_t count, int32_t late);
+/* The places the ring's take misses, read once the take's last cycle is over. Where the cycle after
+   it has not come (te_bank_ring_told is 0: a server that stopped answering, or one slower than the
+   caller waits), the place the device said the last cycle owes counts, and the account is closed
+   then: that cycle, should it come, changes nothing. */
+uint64_t te_bank_ring_gaps(te_record_bank* bank, int32_t ring);
 /* 0 while the ring's take still waits for the cycle after its last one to tell of a place before
    it (jumps that show late), else 1. */
 int32_t te_bank_ring_told(const te_record_bank* bank, int32_t ring);

@@ -47,11 +47,14 @@ enum class Mishap {
     lateRun,    // late calls for six cycles running, each reading the next cycle's inputs
     torn,       // the server begins its next cycle while the call copies its inputs
     stepsBack,  // the server's clock steps back two periods (the cycle itself comes as ever)
+    silent,     // the server stops answering (SIGSTOP) well into the take, until the take is finished
+    silentAfterJump, // the same, right after a cycle its clock jumped to: the take's last cycle
 };
 
 // One mono input and a stereo output, cycled by a thread of the test as a JACK server would: each
 // call reads the server's frame clock, copies the input, reads the clock again, and the interface's
-// account of the server's cycles decides what the clients get.
+// account of the server's cycles decides what the clients get. A server that stops answering calls
+// nothing until it is let go on.
 class ModelServer : public AudioDevice {
 public:
     ModelServer(Mishap mishap, int mishaps) : mishap_(mishap), wanted_(mishaps) {}
@@ -101,8 +104,10 @@ public:
         if (thread_.joinable())
             thread_.join();
     }
-    // From now on the mishaps happen, every 61st cycle until there were as many as wanted.
+    // From now on the mishaps happen, every 61st cycle until there were as many as wanted; a
+    // silence comes once, two and a half seconds after.
     void arm() { armed_ = true; }
+    void goOn() { goOn_ = true; }
     int mishaps() const { return made_.load(); }
     bool steppedBack() const { return steppedBack_.load(); }
 
@@ -119,11 +124,15 @@ private:
         const auto begin = std::chrono::steady_clock::now();
         uint32_t frame = 0xffff0000u; // the clock wraps during the take
         int64_t count = 0;            // where the other program's count stands
+        int64_t armedCycles = 0;
         for (int64_t n = 1; !quit_; ++n) {
             for (int32_t ring = 0; ring < TE_RECORD_RINGS; ++ring)
                 while (!quit_ && te_ring_pending(engine_, ring) + 4 * period >= TE_RING_SAMPLES)
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            const bool mishap = armed_ && mishap_ != Mishap::none && n % 61 == 0 && made_ < wanted_;
+            armedCycles += armed_ ? 1 : 0;
+            const bool silence = mishap_ == Mishap::silent || mishap_ == Mishap::silentAfterJump;
+            const bool mishap = armed_ && mishap_ != Mishap::none && made_ < wanted_ &&
+                                (silence ? armedCycles == int64_t(2.5 * 48000 / period) : n % 61 == 0);
             if (mishap) {
                 switch (mishap_) {
                 case Mishap::clockJumps: {
@@ -169,6 +178,17 @@ private:
                     frame -= 3 * period;
                     call(frame, frame, count, count);
                     break;
+                case Mishap::silentAfterJump:
+                    frame += period;
+                    count += period;
+                    [[fallthrough]];
+                case Mishap::silent:
+                    call(frame, frame, count, count);
+                    ++made_;
+                    while (!goOn_ && !quit_)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    --made_;
+                    break;
                 case Mishap::none:
                     break;
                 }
@@ -208,7 +228,7 @@ private:
         out.count = 2;
         out.buffers[0] = {1, period * sizeof(float), left_.data()};
         out.buffers[1] = {1, period * sizeof(float), right_.data()};
-        const oxb_audio_time t{verdict.sampleTime, 0, OXB_AUDIO_TIME_SAMPLE_VALID};
+        const oxb_audio_time t = verdict.stamp(0, 0);
         runCycle(&in, &t, &out, &t);
     }
 
@@ -218,7 +238,7 @@ private:
     JackCycles cycles_;
     std::array<float, period> input_{}, handed_{}, left_{}, right_{};
     std::optional<double> lastTime_;
-    std::atomic<bool> quit_{false}, armed_{false}, steppedBack_{false};
+    std::atomic<bool> quit_{false}, armed_{false}, steppedBack_{false}, goOn_{false};
     std::atomic<int> made_{0};
     std::thread thread_;
 };
@@ -243,6 +263,10 @@ TEST(ServerClockTakes, ATakeHoldsEveryCycleTheServerGaveOnceAndSaysEachPlaceItMi
         {"the next cycle begins while a call copies its inputs", Mishap::torn, 5, 5, 5},
         {"the frame clock steps back", Mishap::stepsBack, 3, 0, 0},
         {"late calls for six cycles running, twice", Mishap::lateRun, 2, 12, 12},
+        // The take ends while the server is silent: the cycle after its last one, which would tell
+        // of a place just before that one, comes only once the take is finished.
+        {"the server stops answering", Mishap::silent, 1, 0, 0},
+        {"the server stops answering right after its clock jumped", Mishap::silentAfterJump, 1, 1, 1},
         // The mishaps come every 61st cycle from the start, before the first frame the file keeps.
         {"the frame clock jumps while the count-in runs", Mishap::clockJumps, 2, 0, 0, 48000},
         {"the frame clock jumps in the compensation the file drops", Mishap::clockJumps, 2, 0, 0, 0, 40000},
@@ -267,6 +291,7 @@ TEST(ServerClockTakes, ATakeHoldsEveryCycleTheServerGaveOnceAndSaysEachPlaceItMi
         while (engine.position() < c.punch + c.skip + 2 * 48000 || server->mishaps() < c.mishaps)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         const auto files = engine.stop();
+        server->goOn();
         engine.close();
         server->halt();
         AudioSystem::shared().remove(id);

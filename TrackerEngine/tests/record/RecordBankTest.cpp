@@ -265,7 +265,9 @@ TEST(RecordBank, FullRingKeepsWhatFitsAndCountsTheRest)
 // 100 frames, the device's count told every cycle as the cycles run (one more at each cycle that
 // jumped), cycles 0-1 before the punch-in, 2-9 recording, 10-11 after the stop; the file drops
 // the first `skip` frames. Where the device's jumps show one cycle late (JACK), a jump marks the
-// place before the cycle ahead of it.
+// place before the cycle ahead of it, which that cycle said it owes. A server that stops answering
+// gives the cycles from `comesAfter` on only once the take's count was read (its finish gave up
+// waiting for them): what that count said stands, and the cycles that come after change nothing.
 namespace {
 
 struct TakeEdge {
@@ -274,6 +276,7 @@ struct TakeEdge {
     uint64_t skip;
     std::vector<int> jumps; // cycles whose sample time jumped
     uint64_t gaps;          // places inside the take
+    int comesAfter = 12;    // the first cycle that comes only after the count was read
 };
 
 } // namespace
@@ -290,6 +293,9 @@ TEST(RecordBank, ATakeCountsOnlyThePlacesLostBetweenItsFirstAndLastFrames)
         {"late: into the third, and into the cycle after the last", true, 0, {4, 10}, 2},
         {"late: into the second cycle after the stop", true, 0, {11}, 0},
         {"late: a jump inside the compensation, one after it", true, 250, {4, 6}, 1},
+        {"late: the last cycle owes a place, the server silent after it", true, 0, {5, 10}, 2, 10},
+        {"late: the last cycle owes nothing, the server silent after it", true, 0, {5, 11}, 1, 10},
+        {"late: the place owed before the stop, the server silent after the stop's cycle", true, 0, {10}, 1, 11},
     };
     for (const TakeEdge& c : cases) {
         SCOPED_TRACE(c.what);
@@ -300,13 +306,19 @@ TEST(RecordBank, ATakeCountsOnlyThePlacesLostBetweenItsFirstAndLastFrames)
         te_bank_set_rec_slot(bank.get(), 1, -1); // disarmed: told nothing
         Input in(100);
         uint64_t lost = 7; // the device lost some before the take
-        for (int cycle = 0; cycle < 12; ++cycle) {
-            lost += uint64_t(std::count(c.jumps.begin(), c.jumps.end(), cycle));
-            const uint32_t count = cycle >= 2 && cycle < 10 ? 100 : 0;
-            te_bank_note_lost(bank.get(), lost, count, c.late ? 1 : 0);
+        auto cycle = [&](int n) {
+            lost += uint64_t(std::count(c.jumps.begin(), c.jumps.end(), n));
+            const bool owed = c.late && std::count(c.jumps.begin(), c.jumps.end(), n + 1) > 0;
+            const uint32_t count = n >= 2 && n < 10 ? 100 : 0;
+            te_bank_note_lost(bank.get(), lost, owed ? 1 : 0, count, c.late ? 1 : 0);
             te_bank_record(bank.get(), &in.list, 0, count);
-        }
+        };
+        for (int n = 0; n < c.comesAfter; ++n)
+            cycle(n);
         EXPECT_EQ(te_bank_ring_gaps(bank.get(), 0), c.gaps);
+        for (int n = c.comesAfter; n < 12; ++n)
+            cycle(n);
+        EXPECT_EQ(te_bank_ring_gaps(bank.get(), 0), c.gaps) << "the cycles that came after the count changed it";
         EXPECT_EQ(te_bank_ring_gaps(bank.get(), 1), 0u);
         // Arming again starts a new account.
         te_bank_set_rec_slot(bank.get(), 0, 0);
