@@ -12,6 +12,9 @@ Each step is one of:
                                   <n>th time, at most <max> presses
   walk:<keysym>:<max>             the key again and again until the keyboard comes back to the element
                                   it stood on after the first press, at most <max> presses
+  await:<keysym>:<name>:<seconds> the key once, then listening until the element that takes the keyboard
+                                  is named <name>, at most <seconds>: what the key shows (a screen)
+                                  may take its time to come
 
 Prints one JSON object: {"heard": [{"after", "event", "role", "name", "checked", "value"}...],
 "stops": [...]} where "stops" lists the elements the keyboard stood on during walk steps, in order,
@@ -165,6 +168,22 @@ def main():
                 print(f"{keysym} never reached {wanted!r} #{nth} in {most} presses", file=sys.stderr)
                 status = 2
                 break
+        elif step.startswith("await:"):
+            _, keysym, wanted, seconds = step.split(":", 3)
+            ear.after = keysym
+            before = ear.focus_count
+            subprocess.run([xdotool, "key", keysym], check=True)
+            deadline = time.monotonic() + float(seconds)
+            while not (ear.focus_count > before and named(ear.focus, wanted)) and time.monotonic() < deadline:
+                wake = GLib.timeout_add(50, lambda: False)
+                context.iteration(True)
+                if context.find_source_by_id(wake) is not None:
+                    GLib.source_remove(wake)
+            if not (ear.focus_count > before and named(ear.focus, wanted)):
+                print(f"{wanted!r} never took the keyboard in {seconds} s after {keysym}", file=sys.stderr)
+                status = 2
+                break
+            listen_a_while(context, ear)
         elif step.startswith("walk:"):
             _, keysym, most = step.split(":", 2)
             first = None
