@@ -1,9 +1,9 @@
 // When what the screen shows in a few places changes after a click, both read off the X server's
-// record of what it took in, on its own clock: the click's button release (or a key's press) as the server took it,
-// and each look at the places (a GetImage of the screen) as the server took that. The test's own
-// thread being late on a loaded machine only spaces its looks out; it never counts against the
-// program it watches: a place is known unchanged at its last look that matched, and changed by the
-// first that did not.
+// record of what it took in, on its own clock: the click's button release (or a key's press) as the
+// server took it, and each look at the places (a GetImage of the screen) as the server took that.
+// The test's own thread being late on a loaded machine only spaces its looks out; it never counts
+// against the program it watches: a place is known unchanged at its last look that matched, and
+// changed by the first that did not.
 #pragma once
 
 #include "DesktopInput.h"
@@ -53,7 +53,8 @@ public:
     // stands, which the caller makes sure of in its own way (a screen reader's look): watch() runs
     // the click on a thread of its own and looks at `place` every `interval` meanwhile, and on after
     // it, until shown() takes the place's look then as the answer's. A place that turns (a spinner)
-    // never stands: it is one beside the turning part.
+    // never stands: it is one beside the turning part. The click may be a key: a key acts as it is
+    // pressed, so its press stands for a click's release.
     bool watch(const ScreenBox& place, std::function<bool()> click);
     struct Shown {
         // From the click's release: the first look that showed the answer, and the last look before
@@ -72,8 +73,9 @@ private:
     // The pixels of `place` now, as the X server holds them.
     std::vector<std::uint8_t> look(const ScreenBox& place);
     void recorded(std::uint8_t category, const std::uint8_t* data, int length);
-    // The server's times of this watch's looks, and of the first act (a button's release, a key's press) after look number
-    // `armed`, with how many looks came before it; false when the record never held them all.
+    // The server's times of this watch's looks, and of the first act (a button's release, a key's
+    // press) after look number `armed`, with how many looks came before it; false when the record
+    // never held them all.
     bool readRecord(size_t armed, std::vector<std::uint32_t>& lookTimes, std::optional<std::uint32_t>& releasedAt,
                     size_t& looksBefore);
 

@@ -15,11 +15,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <thread>
 
 #include <sys/inotify.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 using namespace OxbaneStudioDesktop;
@@ -68,11 +70,53 @@ private:
     int opens_ = 0;
 };
 
+// The threads that carry a click's answer to the screen: the X server's, and the studio's window
+// thread, its X event reader and its pool's threads (the Open Song dialog looks a path up there). At
+// most one of them carries the answer at a time while the others wait for it, so the time each stood
+// ready for a core while the answer was on its way is the machine's, not the studio's.
+class AnswerPath {
+public:
+    explicit AnswerPath(pid_t studio)
+    {
+        std::error_code error;
+        for (fs::directory_iterator task("/proc/" + std::to_string(studio) + "/task", error), end; !error && task != end;
+             task.increment(error)) {
+            std::string name;
+            std::getline(std::ifstream(task->path() / "comm"), name);
+            const pid_t tid = std::atoi(task->path().filename().c_str());
+            if (tid == studio || name == "QXcbEventQueue" || name == "Thread (pooled)")
+                threads_.push_back(std::make_unique<ReadyTime>(studio, tid));
+        }
+        // The X server is the one at the other end of a connection to it.
+        if (xcb_connection_t* connection = xcb_connect(nullptr, nullptr); !xcb_connection_has_error(connection)) {
+            ucred peer{};
+            socklen_t size = sizeof peer;
+            if (::getsockopt(xcb_get_file_descriptor(connection), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.pid > 0)
+                threads_.push_back(std::make_unique<ReadyTime>(peer.pid, peer.pid));
+            xcb_disconnect(connection);
+        } else {
+            xcb_disconnect(connection);
+        }
+    }
+
+    std::chrono::milliseconds readyBetween(std::chrono::steady_clock::time_point from,
+                                           std::chrono::steady_clock::time_point to) const
+    {
+        std::chrono::nanoseconds ready{0};
+        for (const auto& thread : threads_)
+            ready += thread->readyBetween(from, to);
+        return std::chrono::duration_cast<std::chrono::milliseconds>(ready);
+    }
+
+private:
+    std::vector<std::unique_ptr<ReadyTime>> threads_;
+};
+
 struct SongOpening : DesktopTest {
     fs::path songs, hold;
     std::unique_ptr<StudioProcess> studio;
     std::unique_ptr<LoopProbe> probe;
-    std::unique_ptr<ReadyTime> ready;
+    std::unique_ptr<AnswerPath> path;
     std::unique_ptr<ScreenChange> screen;
 
     fs::path song(const std::string& name) const { return songs / (name + ".talvek"); }
@@ -107,8 +151,6 @@ struct SongOpening : DesktopTest {
         ASSERT_TRUE(watch.waitForFocus(*window, windowLimit)) << "the main window never had the keyboard";
         probe = std::make_unique<LoopProbe>(*window, studio->pid());
         ASSERT_TRUE(probe->connected());
-        ready = std::make_unique<ReadyTime>(studio->pid(), studio->pid());
-        ASSERT_TRUE(ready->watching());
         screen = std::make_unique<ScreenChange>();
         ASSERT_TRUE(screen->connected()) << "the X server records nothing for the test";
     }
@@ -132,11 +174,12 @@ struct SongOpening : DesktopTest {
     // of the place asked that stands still once it shows the song opening).
     void clickWatching(const ScreenBox& clicked, const ScreenBox& answer)
     {
+        path = std::make_unique<AnswerPath>(studio->pid());
         ASSERT_TRUE(screen->watch(answer, [clicked] { return clickAt(clicked.centreX(), clicked.centreY()); }));
     }
 
     // Once the bus says the song is opening there: a look that still showed anything else than the
-    // answer past the bound of the studio's own time (the time its window's thread stood ready for a
+    // answer past the bound of the studio's own time (the time the answer's path stood ready for a
     // core taken out) is a click not answered in time.
     void expectShownWithinTheBound(const std::string& what)
     {
@@ -144,8 +187,7 @@ struct SongOpening : DesktopTest {
         ASSERT_TRUE(seen.has_value()) << "the X server recorded no release of the click for " << what;
         ASSERT_TRUE(seen->shownBy.has_value()) << what << " never showed the song opening on the screen; the studio said:\n"
                                                << studio->standardError();
-        const auto standing = std::chrono::duration_cast<std::chrono::milliseconds>(
-            ready->readyBetween(seen->clickFrom, seen->notYetSeen));
+        const auto standing = path->readyBetween(seen->clickFrom, seen->notYetSeen);
         const auto own = seen->notYetAt - std::min(standing, seen->notYetAt);
         std::printf("%s: showed the song opening by %lld ms after the click's release, not yet at %lld ms (%lld ms of it "
                     "the studio's own)\n",
@@ -200,6 +242,7 @@ struct SongOpening : DesktopTest {
         ASSERT_TRUE(typeText(song(name).string()));
         ASSERT_TRUE(accessibleFocused(studio->pid(), "Folder", song(name).string(), controlLimit))
             << "the dialog's folder field never read the song's path";
+        path = std::make_unique<AnswerPath>(studio->pid());
         ASSERT_TRUE(screen->watch(answer, [] { return pressKey("Return"); }));
         ASSERT_TRUE(watch.waitForUnmapped(*dialog, windowLimit)) << "the Open Song dialog stayed";
     }
