@@ -16,6 +16,11 @@
 // over. Calls the C library makes inside itself (the time zone file localtime(3) looks at) are beyond
 // a preload: strace sees those.
 //
+// And a disk a test holds and lets go: with OXB_SLOW_HOLD naming a file, a look at a slow folder also
+// waits for as long as that file stands, and goes on once the test removes it. A test that wants a
+// song to take its time to open, for as long as it looks at how the studio shows that, slows the
+// song's song.json alone and holds it so.
+//
 // And a record of the main thread's file calls: with OXB_MAIN_THREAD_FILES naming a file, every call
 // above (and every sync) the main thread makes is appended to it as a line "call path" followed by
 // a line "#<number>" and the short backtrace backtrace_symbols_fd(3) writes, or "=<number>" alone for a
@@ -234,8 +239,13 @@ void looked(const char* call, int dirfd, const char* path)
     const char* whole = wholePath(dirfd, path, buffer);
     if (*fileLog && onMainThread())
         append(fileLog, call, whole, true);
-    if (folderCount > 0 && inSlowFolder(whole))
+    if (folderCount > 0 && inSlowFolder(whole)) {
         sleepFor(milliseconds("OXB_SLOW_LOOK_MS", 200));
+        // Asked of the kernel itself: the preload's own access would be a look of its own.
+        if (const char* hold = setting("OXB_SLOW_HOLD"))
+            while (::syscall(SYS_faccessat, AT_FDCWD, hold, F_OK) == 0)
+                sleepFor(10);
+    }
 }
 
 void noteMainThreadSync(int fd, const char* call)

@@ -5,7 +5,7 @@ Run by CTest as: test_slow_sync.py <SlowSync module> <SlowSyncCalls program> <sc
 The program makes each call once in a folder of its own, on its main thread, and times it: run without
 the preload and with it (every look and every sync of that folder held up 100 ms), each call must take
 the hold with it, and the main thread's record must name it with its backtrace. The table of both runs
-is printed.
+is printed. A held disk (a hold file) keeps every call waiting until the file goes.
 """
 import os
 import shutil
@@ -76,6 +76,33 @@ class SlowSync(unittest.TestCase):
                 path = os.path.join(self.folder, f"call-{number}")
                 self.assertTrue(any(c == call and p.startswith(path) for c, p in names),
                                 f"no \"{call} {path}\" in the record")
+
+
+    def test_a_held_disk_waits_until_the_hold_is_let_go(self):
+        # Every look at the folder waits for as long as the hold file stands, however long that is.
+        folder = os.path.join(SCRATCH, "hold")
+        shutil.rmtree(folder, ignore_errors=True)
+        os.makedirs(folder)
+        hold = folder + ".hold"
+        with open(hold, "w"):
+            pass
+        environment = dict(os.environ)
+        environment.update({"LD_PRELOAD": MODULE, "OXB_SLOW_FOLDERS": folder, "OXB_SLOW_LOOK_MS": "0",
+                            "OXB_SLOW_SYNC_MS": "0", "OXB_SLOW_HOLD": hold})
+        program = subprocess.Popen([PROGRAM, folder], env=environment, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                   text=True)
+        try:
+            with self.assertRaises(subprocess.TimeoutExpired, msg="the calls went on while the disk was held"):
+                program.wait(timeout=2)
+            os.remove(hold)
+            output, errors = program.communicate(timeout=300)
+        finally:
+            if program.poll() is None:
+                program.kill()
+                program.wait()
+        self.assertEqual(program.returncode, 0, errors)
+        made = {line.rsplit("\t", 1)[0] for line in output.splitlines()}
+        self.assertEqual(made, set(self.plain), "not every call was made once the hold was let go")
 
 
 if __name__ == "__main__":

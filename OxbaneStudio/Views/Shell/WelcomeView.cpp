@@ -151,8 +151,7 @@ WelcomeView::WelcomeView(AppModel& model, QWidget* parent) : QWidget(parent), mo
     // It holds the keyboard when nothing in it does (Return is New Song…), but it is no place Tab
     // stops at: there is nothing in it to read or press but its controls.
     setFocusPolicy(Qt::ClickFocus);
-    // Holding the keyboard as the screen shows, it is what a reader says first.
-    setAccessibleName(QStringLiteral("Songs screen"));
+    AccessibleControl::install();
     static const bool installed = [] {
         QAccessible::installFactory(brandBlockFactory);
         return true;

@@ -1,6 +1,8 @@
 #pragma once
 // The songs screen: the studio's mark and purpose, New Song… (the default action: Return) and Open
 // Song…, the recently opened songs, and the controller's last message.
+#include "Platform/ViewKit/AccessibleControl.h"
+
 #include <QWidget>
 
 #include <string>
@@ -14,7 +16,9 @@ class AppModel;
 class OpenSongButton;
 class StudioText;
 
-class WelcomeView : public QWidget {
+// It reads as a screen, one group named "Songs screen", as the assistant's screen reads as "Zorlo":
+// it holds the keyboard as it shows, so it is what a reader says first.
+class WelcomeView : public QWidget, public Platform::ViewKit::AccessibleControl {
 public:
     static constexpr int spacing = 18;
     static constexpr int wordmarkHeight = 58;
@@ -25,6 +29,9 @@ public:
     // folder that holds it.
     static QString recentName(const std::string& path);
     static QString recentFolder(const std::string& path);
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::Grouping; }
+    QString accessibleLabel() const override { return QStringLiteral("Songs screen"); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -259,6 +259,24 @@ TEST_F(WelcomeTest, TheBrandBlockReadsAsOxbaneStudio)
     EXPECT_EQ(brand->childCount(), 0);
 }
 
+// The screen takes the keyboard as the window shows it, so a reader says it first: as a screen, a
+// group named "Songs screen", not as a filler.
+TEST_F(WelcomeTest, TheScreenTakingTheKeyboardReadsAsAGroupNamedSongsScreen)
+{
+    EffectsRack rack{StudioTest::scratch("welcome-screen-rack") / "effects.json"};
+    ContentView window(model, rack);
+    window.resize(1180, 760);
+    window.show();
+    auto* welcome = window.findChild<QWidget*>("WelcomeView");
+    ASSERT_TRUE(welcome && welcome->isVisible());
+    EXPECT_EQ(window.focusWidget(), welcome);
+    QAccessibleInterface* screen = QAccessible::queryAccessibleInterface(welcome);
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->role(), QAccessible::Grouping);
+    EXPECT_EQ(screen->text(QAccessible::Name), "Songs screen");
+    EXPECT_GT(screen->childCount(), 0) << "its controls are read inside it";
+}
+
 TEST_F(WelcomeTest, MainWindowWithoutASongPictures)
 {
     const fs::path songs = StudioTest::scratch("welcome-pictures");

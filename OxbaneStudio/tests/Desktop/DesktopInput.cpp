@@ -191,6 +191,15 @@ bool accessibleFocusedAndSelected(pid_t pid, const std::string& name, bool selec
         .has_value();
 }
 
+bool accessibleBusy(pid_t pid, const std::string& name, bool busy, const std::string& description,
+                    std::chrono::seconds limit)
+{
+    return boxFound({std::to_string(pid), name, std::to_string(limit.count()), busy ? "--busy" : "--idle",
+                     "--description", description},
+                    limit)
+        .has_value();
+}
+
 namespace {
 
 constexpr auto inputLimit = std::chrono::seconds(60);

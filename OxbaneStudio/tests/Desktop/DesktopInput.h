@@ -56,6 +56,10 @@ bool accessibleFocused(pid_t pid, const std::string& name, const std::optional<s
 // Waits until the showing control with that accessible name holds the keyboard and reads as selected
 // (or as not selected).
 bool accessibleFocusedAndSelected(pid_t pid, const std::string& name, bool selected, std::chrono::seconds limit);
+// Waits until the showing control with that accessible name reads as busy (or as not busy) with
+// `description` as its description: a button whose song is opening reads busy, "Opening…".
+bool accessibleBusy(pid_t pid, const std::string& name, bool busy, const std::string& description,
+                    std::chrono::seconds limit);
 
 // Real X input through xdotool. Each returns once xdotool has sent it.
 bool clickAt(int x, int y);

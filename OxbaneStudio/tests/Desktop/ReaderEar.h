@@ -56,6 +56,14 @@ struct Hearing {
         return std::any_of(heard.begin(), heard.end(),
                            [&](const Heard& h) { return h.event == event && h.name == name && h.after == after; });
     }
+    // The role the element `name` read as when the keyboard last landed on it; empty when it never did.
+    std::string arrivedAs(const std::string& name) const
+    {
+        const auto last = std::find_if(heard.rbegin(), heard.rend(), [&](const Heard& h) {
+            return h.event == "object:state-changed:focused" && h.name == name;
+        });
+        return last == heard.rend() ? std::string() : last->role;
+    }
     bool valueTold(const std::string& name, const std::string& after) const
     {
         return std::any_of(heard.begin(), heard.end(), [&](const Heard& h) {
@@ -64,7 +72,8 @@ struct Hearing {
     }
 };
 
-// Presses `steps` (hear_keys.py's words: a key, "until:<key>:<name>:<n>:<max>", "walk:<key>:<max>") in
+// Presses `steps` (hear_keys.py's words: a key, "until:<key>:<name>:<n>:<max>", "walk:<key>:<max>",
+// "await:<key>:<name>:<seconds>") in
 // the studio with the listener on the bus, and what it heard.
 Hearing hear(StudioProcess& studio, const std::vector<std::string>& steps);
 

@@ -159,6 +159,30 @@ TEST_F(ReaderWalk, EveryTabStopOfTracksSongsAndTheEQSaysWhatItIs)
     ASSERT_NO_FATAL_FAILURE(quit());
 }
 
+// The Songs screen takes the keyboard as it shows, whether Space on the sidebar's Songs shows it or
+// the song's close does (Ctrl+Shift+W over Tracks): the reader hears it as a screen, a panel named
+// "Songs screen", never as a filler.
+TEST_F(ReaderWalk, TheSongsScreenIsHeardAsAScreenAsItTakesTheKeyboard)
+{
+    ASSERT_NO_FATAL_FAILURE(start("reader-songs-screen"));
+    struct Way {
+        const char* name;
+        std::vector<std::string> steps;
+    };
+    for (const Way& way : {Way{"Space on the sidebar's Songs", {"until:Tab:Songs:1:80", "await:space:Songs screen:60"}},
+                           Way{"Close Song", {"await:ctrl+shift+w:Songs screen:60"}}}) {
+        SCOPED_TRACE(way.name);
+        ASSERT_NO_FATAL_FAILURE(clickControl(*studio, "Tracks"));
+        ScreenBox shown;
+        ASSERT_NO_FATAL_FAILURE(findControl(*studio, "2", shown));
+        const Hearing heard = hear(*studio, way.steps);
+        print(std::string("What the reader heard as the Songs screen showed by ") + way.name + ":", heard.transcript());
+        ASSERT_TRUE(heard.reached) << "the Songs screen never took the keyboard " << heard.complaint;
+        EXPECT_EQ(heard.arrivedAs("Songs screen"), "panel");
+    }
+    ASSERT_NO_FATAL_FAILURE(quit());
+}
+
 // Zorlo's chat list by the keyboard: every stop named, and a chat's row reached by Tab opens on Return
 // and on Space, which play nothing.
 TEST_F(ReaderWalk, AChatRowReachedByTabOpensOnReturnAndOnSpace)

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 namespace OxbaneStudioDesktop {
 
@@ -21,10 +22,11 @@ constexpr std::uint8_t getImageOpcode = 73;
 
 ScreenChange::ScreenChange()
 {
-    // The watch's GetImage requests and every button release, each stamped with the server's time.
+    // The watch's GetImage requests and every button release and key press, where a click and a
+    // key act (a key's release and a button's press come between), each stamped with the server's time.
     xcb_record_range_t range{};
     range.core_requests = {getImageOpcode, getImageOpcode};
-    range.device_events = {XCB_BUTTON_RELEASE, XCB_BUTTON_RELEASE};
+    range.device_events = {XCB_KEY_PRESS, XCB_BUTTON_RELEASE};
     if (!record_.create(range, {record_.own}, XCB_RECORD_H_TYPE_FROM_SERVER_TIME | XCB_RECORD_H_TYPE_FROM_CLIENT_TIME))
         return;
     // Looks taken before the record began would pass unseen.
@@ -35,6 +37,12 @@ ScreenChange::ScreenChange()
 
 ScreenChange::~ScreenChange()
 {
+    // A watch its test left before its answer was taken.
+    if (watchClick_.joinable())
+        watchClick_.join();
+    watching_ = false;
+    if (watcher_.joinable())
+        watcher_.join();
     if (reader_.joinable())
         record_.end(reader_);
 }
@@ -91,25 +99,10 @@ std::optional<std::vector<ScreenChange::Seen>> ScreenChange::afterClick(const st
         return std::nullopt;
 
     // The record of every look, and the release of this click: the first after the places were taken.
-    std::unique_lock lock(mutex_);
     std::optional<std::uint32_t> releasedAt;
     size_t looksBefore = 0;
     std::vector<std::uint32_t> lookTimes;
-    const auto read = [&] {
-        lookTimes.clear();
-        releasedAt.reset();
-        for (const Recorded& r : recorded_) {
-            if (!r.release) {
-                lookTimes.push_back(r.time);
-            } else if (!releasedAt && lookTimes.size() >= armed) {
-                releasedAt = r.time;
-                looksBefore = lookTimes.size();
-            }
-        }
-        return lookTimes.size() >= looks_;
-    };
-    arrived_.wait_for(lock, std::chrono::seconds(30), [&] { return read() || ended_; });
-    if (lookTimes.size() < looks_ || !releasedAt)
+    if (!readRecord(armed, lookTimes, releasedAt, looksBefore))
         return std::nullopt;
     std::vector<Seen> answers;
     for (const auto& looked : seen) {
@@ -129,6 +122,90 @@ std::optional<std::vector<ScreenChange::Seen>> ScreenChange::afterClick(const st
     return answers;
 }
 
+bool ScreenChange::readRecord(size_t armed, std::vector<std::uint32_t>& lookTimes, std::optional<std::uint32_t>& releasedAt,
+                              size_t& looksBefore)
+{
+    std::unique_lock lock(mutex_);
+    const auto read = [&] {
+        lookTimes.clear();
+        releasedAt.reset();
+        for (const Recorded& r : recorded_) {
+            if (!r.release) {
+                lookTimes.push_back(r.time);
+            } else if (!releasedAt && lookTimes.size() >= armed) {
+                releasedAt = r.time;
+                looksBefore = lookTimes.size();
+            }
+        }
+        return lookTimes.size() >= looks_;
+    };
+    arrived_.wait_for(lock, std::chrono::seconds(30), [&] { return read() || ended_; });
+    return lookTimes.size() >= looks_ && releasedAt.has_value();
+}
+
+namespace {
+
+std::size_t digestOf(const std::vector<std::uint8_t>& pixels)
+{
+    return std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(pixels.data()), pixels.size()));
+}
+
+} // namespace
+
+bool ScreenChange::watch(const ScreenBox& place, std::function<bool()> click)
+{
+    if (!recording_ || watching_)
+        return false;
+    watched_ = place;
+    watchedLooks_.clear();
+    // One look before the click: a release the record holds after it is this click's.
+    look(place);
+    watchArmed_ = looks_;
+    watchSent_ = false;
+    watching_ = true;
+    watchFrom_ = Clock::now();
+    watchClick_ = std::thread([this, click = std::move(click)] { watchSent_ = click(); });
+    watcher_ = std::thread([this] {
+        while (watching_) {
+            const size_t number = looks_;
+            const std::size_t digest = digestOf(look(watched_));
+            watchedLooks_.push_back({number, digest, Clock::now()});
+            std::this_thread::sleep_for(interval);
+        }
+    });
+    return true;
+}
+
+std::optional<ScreenChange::Shown> ScreenChange::shown()
+{
+    if (!watching_)
+        return std::nullopt;
+    watchClick_.join();
+    watching_ = false;
+    watcher_.join();
+    const std::size_t answer = digestOf(look(watched_));
+    std::optional<std::uint32_t> releasedAt;
+    size_t looksBefore = 0;
+    std::vector<std::uint32_t> lookTimes;
+    if (!watchSent_ || !readRecord(watchArmed_, lookTimes, releasedAt, looksBefore))
+        return std::nullopt;
+    Shown shown;
+    shown.clickFrom = shown.notYetSeen = watchFrom_;
+    for (const Look& l : watchedLooks_) {
+        // A look the server took in before the release tells nothing of the click.
+        if (l.number < looksBefore)
+            continue;
+        const std::chrono::milliseconds at(lookTimes[l.number] - *releasedAt);
+        if (l.digest == answer) {
+            shown.shownBy = at;
+            break;
+        }
+        shown.notYetAt = at;
+        shown.notYetSeen = l.back;
+    }
+    return shown;
+}
+
 void ScreenChange::recorded(std::uint8_t category, const std::uint8_t* data, int length)
 {
     // Each element comes after the server's time: a device event of 32 bytes, or a request as the
@@ -137,7 +214,7 @@ void ScreenChange::recorded(std::uint8_t category, const std::uint8_t* data, int
         const std::uint32_t time = word(data + at);
         const std::uint8_t* element = data + at + stampBytes;
         if (category == fromServer) {
-            if ((element[0] & ~0x80) == XCB_BUTTON_RELEASE)
+            if (const std::uint8_t type = element[0] & ~0x80; type == XCB_BUTTON_RELEASE || type == XCB_KEY_PRESS)
                 recorded_.push_back({true, time});
             at += stampBytes + eventBytes;
         } else if (category == fromClient) {

@@ -16,7 +16,9 @@ With --gone it waits instead for no such element to be showing, and prints nothi
 With --focused it waits for the element to hold the keyboard as well, and with --text <text> for its text
 to read so: what a person sees before typing into a field, and before pressing a key on what was typed.
 With --selected it waits for the element to read as selected (a chip switched on), with --unselected
-for it to read as not selected.
+for it to read as not selected. With --busy it waits for the element to read as busy (a button whose
+song is opening), with --idle for it to read as not busy, and with --description <text> for its
+description to read so.
 
 With --after-click <xdotool> <x> <y> it clicks there first (through xdotool) and also takes the element
 from the announcements of what shows: a popup window (a menu, a popover) is not one of the application's
@@ -24,6 +26,7 @@ windows in the registry's tree, so a screen reader learns of its controls only a
 
 Usage: find_accessible.py <pid> <accessible name> <seconds to wait>
        [--gone | --after-click <xdotool> <x> <y> | --focused [--text <text>] [--selected | --unselected]]
+       [--busy | --idle] [--description <text>]
 Exit status 2 when the element did not show (or go) in time.
 """
 import json
@@ -115,13 +118,17 @@ def find(app, wanted):
     return element
 
 
-def holds(element, focused, text, selected=None):
-    """Whether the element holds the keyboard (when asked), reads `text` (when given) and is selected or
-    not (when asked)."""
+def holds(element, focused, text, selected=None, busy=None, description=None):
+    """Whether the element holds the keyboard (when asked), reads `text` (when given), is selected or
+    not and busy or not (when asked), and has that description (when given)."""
     try:
         if focused and not element.getState().contains(pyatspi.STATE_FOCUSED):
             return False
         if selected is not None and element.getState().contains(pyatspi.STATE_SELECTED) != selected:
+            return False
+        if busy is not None and element.getState().contains(pyatspi.STATE_BUSY) != busy:
+            return False
+        if description is not None and element.description != description:
             return False
         if text is not None:
             content = element.queryText()
@@ -174,6 +181,8 @@ def main():
     focused = "--focused" in options
     text = options[options.index("--text") + 1] if "--text" in options else None
     selected = True if "--selected" in options else False if "--unselected" in options else None
+    busy = True if "--busy" in options else False if "--idle" in options else None
+    description = options[options.index("--description") + 1] if "--description" in options else None
     desktop = pyatspi.Registry.getDesktop(0)
     context = GLib.MainContext.default()
     deadline = time.monotonic() + seconds
@@ -189,7 +198,7 @@ def main():
             element = announced(sources, pid, name)
         if gone and app is not None and element is None:
             return 0
-        if element is not None and not gone and holds(element, focused, text, selected):
+        if element is not None and not gone and holds(element, focused, text, selected, busy, description):
             box = element.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
             if box.width > 0 and box.height > 0:
                 json.dump({"x": box.x, "y": box.y, "width": box.width, "height": box.height}, sys.stdout)
@@ -201,12 +210,33 @@ def main():
         what = "still showing"
     elif selected is not None:
         what = "never read as " + ("selected" if selected else "not selected")
+    elif busy is not None or description is not None:
+        what = "never read as" + ("" if busy is None else " busy" if busy else " not busy") + \
+            ("" if description is None else f" described {description!r}") + read_as(app_named(desktop, pid, name))
     elif focused or text is not None:
         what = "never held the keyboard" + (f" reading {text!r}" if text is not None else "")
     else:
         what = "never showed"
     print(f"{name!r} {what} in process {pid}{keyboard_holder(desktop, pid)}", file=sys.stderr)
     return 2
+
+
+def app_named(desktop, pid, name):
+    """The showing element of that name now, if any."""
+    desktop.clear_cache()
+    app = application_of(desktop, pid)
+    return find(app, name) if app is not None else None
+
+
+def read_as(element):
+    """How the element read at the end, as a failure's words."""
+    if element is None:
+        return " (it no longer shows)"
+    try:
+        busy = element.getState().contains(pyatspi.STATE_BUSY)
+        return f" (it reads {'busy' if busy else 'not busy'}, described {element.description!r})"
+    except GLib.GError:
+        return " (it went away)"
 
 
 def reads(element):

@@ -12,6 +12,9 @@ Each step is one of:
                                   <n>th time, at most <max> presses
   walk:<keysym>:<max>             the key again and again until the keyboard comes back to the element
                                   it stood on after the first press, at most <max> presses
+  await:<keysym>:<name>:<seconds> the key once, then listening until the element that takes the keyboard
+                                  is named <name>, at most <seconds>: what the key shows (a screen)
+                                  may take its time to come
 
 Prints one JSON object: {"heard": [{"after", "event", "role", "name", "checked", "value"}...],
 "stops": [...]} where "stops" lists the elements the keyboard stood on during walk steps, in order,
@@ -37,6 +40,8 @@ from atspi_registry import application_of  # noqa: E402
 
 # What a reader says of: the keyboard arriving, a toggle's state, a value.
 HEARD_STATES = ("focused", "checked", "pressed", "selected")
+# The longest a key that moves the keyboard is listened to for where it landed.
+FOCUS_SECONDS = 20
 
 
 class Ear:
@@ -99,10 +104,7 @@ def listen_a_while(context, ear, quiet=0.35, longest=4.0):
     last_count = len(ear.heard)
     last_news = start
     while time.monotonic() - start < longest:
-        wake = GLib.timeout_add(50, lambda: False)
-        context.iteration(True)
-        if context.find_source_by_id(wake) is not None:
-            GLib.source_remove(wake)
+        turn(context)
         if len(ear.heard) != last_count:
             last_count = len(ear.heard)
             last_news = time.monotonic()
@@ -110,9 +112,24 @@ def listen_a_while(context, ear, quiet=0.35, longest=4.0):
             return
 
 
-def press(xdotool, context, ear, keysym):
+def turn(context):
+    """Turns the main context once: an announcement, or a twentieth of a second without one."""
+    wake = GLib.timeout_add(50, lambda: False)
+    context.iteration(True)
+    if context.find_source_by_id(wake) is not None:
+        GLib.source_remove(wake)
+
+
+def press(xdotool, context, ear, keysym, moves_focus=False):
+    """The key, then listening until it is quiet. A key that moves the keyboard (Tab in a walk) is
+    listened to until the element it lands on is heard first, however late a loaded machine tells it,
+    within FOCUS_SECONDS: the quiet after a key is no sign that nothing took the keyboard."""
     ear.after = keysym
+    before = ear.focus_count
     subprocess.run([xdotool, "key", keysym], check=True)
+    deadline = time.monotonic() + FOCUS_SECONDS
+    while moves_focus and ear.focus_count == before and time.monotonic() < deadline:
+        turn(context)
     listen_a_while(context, ear)
 
 
@@ -156,7 +173,7 @@ def main():
             _, keysym, wanted, nth, most = step.split(":", 4)
             seen = 0
             for _ in range(int(most)):
-                press(xdotool, context, ear, keysym)
+                press(xdotool, context, ear, keysym, moves_focus=True)
                 if ear.focus is not None and named(ear.focus, wanted):
                     seen += 1
                     if seen == int(nth):
@@ -165,12 +182,25 @@ def main():
                 print(f"{keysym} never reached {wanted!r} #{nth} in {most} presses", file=sys.stderr)
                 status = 2
                 break
+        elif step.startswith("await:"):
+            _, keysym, wanted, seconds = step.split(":", 3)
+            ear.after = keysym
+            before = ear.focus_count
+            subprocess.run([xdotool, "key", keysym], check=True)
+            deadline = time.monotonic() + float(seconds)
+            while not (ear.focus_count > before and named(ear.focus, wanted)) and time.monotonic() < deadline:
+                turn(context)
+            if not (ear.focus_count > before and named(ear.focus, wanted)):
+                print(f"{wanted!r} never took the keyboard in {seconds} s after {keysym}", file=sys.stderr)
+                status = 2
+                break
+            listen_a_while(context, ear)
         elif step.startswith("walk:"):
             _, keysym, most = step.split(":", 2)
             first = None
             for _ in range(int(most)):
                 before = ear.focus_count
-                press(xdotool, context, ear, keysym)
+                press(xdotool, context, ear, keysym, moves_focus=True)
                 if ear.focus_count == before or ear.focus is None:
                     stops.append({"role": "(nothing took the keyboard)", "name": ""})
                     continue
