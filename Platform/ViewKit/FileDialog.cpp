@@ -169,6 +169,7 @@ FileDialog::FileDialog(Mode mode, const QString& title, QWidget* parent)
             [this](QListWidgetItem* item) { model_->go(item->data(Qt::UserRole).toString()); });
     folderField_->installEventFilter(this);
     connect(folderField_, &QLineEdit::textEdited, this, &FileDialog::typeAhead);
+    connect(folderField_, &QLineEdit::textChanged, this, &FileDialog::updateAcceptButton);
     connect(list_, &QListView::doubleClicked, this, &FileDialog::activated);
     connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         const QModelIndexList picked = list_->selectionModel()->selectedRows();
@@ -400,7 +401,14 @@ void FileDialog::enterPicked() {
         model_->go(model_->path(current));
 }
 
+// A location typed and not gone to yet: what Open means then, as Return in the field does.
+bool FileDialog::locationTyped() const {
+    return folderField_->isModified() && !folderField_->text().trimmed().isEmpty() && typedPath() != folder();
+}
+
 void FileDialog::accept() {
+    if (locationTyped())
+        return goToTyped();
     if (folder().isEmpty())
         return; // nothing listed yet: nothing to choose from
     switch (mode_) {
@@ -495,6 +503,8 @@ QStringList FileDialog::pickedFiles() const {
 }
 
 void FileDialog::updateAcceptButton() {
+    if (locationTyped())
+        return acceptButton_->setEnabled(true);
     switch (mode_) {
     case Mode::openFile:
     case Mode::openFiles:

@@ -74,6 +74,7 @@ private:
     void goToTyped();
     void typeAhead(const QString& typed);
     QString typedPath() const;
+    bool locationTyped() const;
     void shown(const QString& folder);
     void activated(const QModelIndex& index);
     void enterPicked();

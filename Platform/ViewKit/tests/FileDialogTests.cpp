@@ -207,6 +207,16 @@ TEST(FileDialog, OpenChoosesFilesAndFoldersByMouseAndKeyboard) {
              key(Qt::Key_Return);
          },
          {QStringLiteral("Riffs/Riff.wav")}},
+        {"a file's path typed into the folder field and Open clicked",
+         importing,
+         [&](FileDialog& d) {
+             key(Qt::Key_Backtab);
+             key(Qt::Key_A, Qt::ControlModifier);
+             type(songs.at(QStringLiteral("Riffs/Riff.wav")));
+             ASSERT_TRUE(d.acceptButton()->isEnabled()) << "a typed location can be opened by the button too";
+             clickButton(d.acceptButton());
+         },
+         {QStringLiteral("Riffs/Riff.wav")}},
         {"Backspace and Alt+Up go up, the folder left picked",
          {.title = QStringLiteral("Attach"), .directory = songs.at(QStringLiteral("Riffs"))},
          [&](FileDialog& d) {
@@ -282,6 +292,15 @@ TEST(FileDialog, OpenChoosesFilesAndFoldersByMouseAndKeyboard) {
              key(Qt::Key_A, Qt::ControlModifier);
              type(QStringLiteral("Riffs"));
              key(Qt::Key_Return);
+         },
+         {QStringLiteral("Riffs")}},
+        {"a folder's path typed in a dialog of folders and Open clicked",
+         openSong,
+         [&](FileDialog& d) {
+             clickOn(d.folderField(), d.folderField()->rect().center());
+             key(Qt::Key_A, Qt::ControlModifier);
+             type(songs.at(QStringLiteral("Riffs")));
+             clickButton(d.acceptButton());
          },
          {QStringLiteral("Riffs")}},
     };
