@@ -1,4 +1,5 @@
 #include "Platform/ViewKit/Presenter.h"
+#include "Platform/Settings/PathSetting.h"
 #include "Platform/ViewKit/ScriptedPresenter.h"
 #include "Platform/Process/UserEnvironment.h"
 #include "Platform/ViewKit/SettingValue.h"
@@ -40,12 +41,28 @@ void appearOver(QWidget& dialog, QWidget* parent) {
 
 // The folder the last file dialog was left in, where the next starts unless its caller names one,
 // and the last folders a file was chosen in, newest first, the places the studio's own dialog offers.
+// Kept by their bytes (see PathSetting), so that a folder whose name is not UTF-8 is found again.
 const QString dialogFolderKey = QStringLiteral("fileDialogFolder");
 const QString recentFoldersKey = QStringLiteral("fileDialogRecentFolders");
 constexpr int recentFolders = 5;
 
+QString lastFolder() {
+    return LocalPath::fromBytes(Settings::PathSetting::path(SettingValue::read(dialogFolderKey)));
+}
+
+void rememberLastFolder(const QString& folder) {
+    SettingValue::write(dialogFolderKey, Settings::PathSetting::of(LocalPath::bytes(folder)));
+}
+
+QStringList recentFoldersUsed() {
+    QStringList folders;
+    for (const QByteArray& folder : Settings::PathSetting::paths(SettingValue::read(recentFoldersKey)))
+        folders << LocalPath::fromBytes(folder);
+    return folders;
+}
+
 QString startIn(const QString& directory) {
-    const QString last = SettingValue::read(dialogFolderKey).toString();
+    const QString last = lastFolder();
     return !directory.isEmpty() ? directory : !last.isEmpty() ? last : QDir::homePath();
 }
 
@@ -53,11 +70,13 @@ QString startIn(const QString& directory) {
 void rememberFolderOf(const QStringList& chosen) {
     if (chosen.isEmpty()) return;
     const QString folder = QFileInfo(chosen.front()).path();
-    QStringList recent = SettingValue::read(recentFoldersKey).toStringList();
+    QStringList recent = recentFoldersUsed();
     recent.removeAll(folder);
     recent.prepend(folder);
     while (recent.size() > recentFolders) recent.removeLast();
-    SettingValue::write(recentFoldersKey, recent);
+    QList<QByteArray> kept;
+    for (const QString& each : recent) kept << LocalPath::bytes(each);
+    SettingValue::write(recentFoldersKey, Settings::PathSetting::ofList(kept));
 }
 
 // The user's music folder, as XDG names it: for the listing thread, as Qt reads the user's folders
@@ -69,7 +88,7 @@ QString musicFolder() {
 // Home, the music folder the studio keeps its songs in, then the last folders used; made on the
 // listing thread.
 std::function<QList<std::pair<QString, QString>>()> places() {
-    return [home = QDir::homePath(), recent = SettingValue::read(recentFoldersKey).toStringList()] {
+    return [home = QDir::homePath(), recent = recentFoldersUsed()] {
         QList<std::pair<QString, QString>> list{{QStringLiteral("Home"), home}};
         const QString music = musicFolder();
         if (!music.isEmpty() && music != home) list.push_back({QFileInfo(music).fileName(), music});
@@ -104,7 +123,7 @@ QStringList chooseIn(FileDialog::Mode mode, const QString& title, const QString&
     // A file's path typed from elsewhere leaves the dialog where it was: the next one opens where the file is.
     const QString leftIn =
         !chosen.isEmpty() && mode != FileDialog::Mode::openFolder ? QFileInfo(chosen.front()).path() : dialog->folder();
-    if (!leftIn.isEmpty()) SettingValue::write(dialogFolderKey, leftIn);
+    if (!leftIn.isEmpty()) rememberLastFolder(leftIn);
     rememberFolderOf(chosen);
     // Not through the application object: the quit's own handlers deliver what is posted to it.
     static QObject* const reaper = new QObject;
@@ -121,7 +140,7 @@ std::optional<QStringList> chooseOnDesktop(const QString& portalBus, DesktopChoo
     auto chosen = DesktopChooser::ask(question, bus);
     if (chosen && !chosen->isEmpty()) {
         const bool folders = question.kind == DesktopChooser::Question::Kind::openFolder;
-        SettingValue::write(dialogFolderKey, folders ? chosen->front() : QFileInfo(chosen->front()).path());
+        rememberLastFolder(folders ? chosen->front() : QFileInfo(chosen->front()).path());
         rememberFolderOf(*chosen);
     }
     return chosen;

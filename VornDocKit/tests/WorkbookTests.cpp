@@ -6,6 +6,9 @@
 #include "Platform/ViewKit/LocalPath.h"
 #include "Platform/ViewKit/ScriptedPresenter.h"
 #include "Platform/ViewKit/tests/AppearanceGrab.h"
+#include "Platform/ViewKit/tests/EventLoopTurns.h"
+#include "Platform/ViewKit/tests/MainThreadFiles.h"
+#include "Platform/ViewKit/tests/OwnProgram.h"
 #include "VornDocKit/Profiles/Workbook/VornWorkbookDocView.h"
 #include "VornDocKit/Renderer/BlockPlaceholder.h"
 #include "VornDocKit/Profiles/Workbook/VornWorkbookStyle.h"
@@ -19,6 +22,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
@@ -27,9 +31,13 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QAccessible>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -224,8 +232,25 @@ protected:
         Platform::ViewKit::Testing::settleEvents();
     }
     QString status() { return view->statusText(); }
+    // An export saved through the save panel, its write watched.
+    ExportOutcome saved(const SheetExport& e)
+    {
+        ExportOutcome outcome = saveSheetExport(e);
+        landings << outcome.landing;
+        return outcome;
+    }
+    // Whether every export saved has landed or failed, and the workbook been told.
+    bool landed()
+    {
+        const bool all = QTest::qWaitFor(
+            [&] { return std::all_of(landings.begin(), landings.end(), [](const QFuture<bool>& f) { return f.isFinished(); }); },
+            20000);
+        Platform::ViewKit::Testing::settleEvents();
+        return all;
+    }
 
     VornWorkbookStateBinding state;
+    QList<QFuture<bool>> landings;
     std::unique_ptr<VornWorkbook> view;
 };
 
@@ -448,7 +473,7 @@ TEST_F(WorkbookTest, SavedExportsThroughTheSavePanel)
     QFile::remove(sheetPath);
     VornSheet sheet = ordersSheet();
     sheet.rows << QStringList{"=1+1", "quote \"q\", comma", "multi\nline"};
-    show({sheet}, [](const SheetExport& e) { return saveSheetExport(e); });
+    show({sheet}, [this](const SheetExport& e) { return saved(e); });
     view->setFilter("o");
     view->grid()->props().onSort(0);
     const QString before = status();
@@ -459,13 +484,16 @@ TEST_F(WorkbookTest, SavedExportsThroughTheSavePanel)
     EXPECT_EQ(presenter->savePanels.back().suggestedName, "Orders-2024-05-01-filtered.csv");
     presenter->saveAnswers.push_back(dir.filePath("no-such-folder/x.csv")); // the write fails
     view->exportMenu()->actions()[0]->trigger();
+    ASSERT_TRUE(landed());
     EXPECT_EQ(status(), before);
 
     presenter->saveAnswers.push_back(viewPath);
     view->exportMenu()->actions()[0]->trigger();
+    ASSERT_TRUE(landed());
     EXPECT_TRUE(status().endsWith("Exported Orders-2024-05-01-filtered.csv"));
     presenter->saveAnswers.push_back(sheetPath);
     view->exportMenu()->actions()[1]->trigger();
+    ASSERT_TRUE(landed());
 
     const auto [headers, rows] = view->projection();
     SheetRows shown{headers};
@@ -497,10 +525,11 @@ TEST_F(WorkbookTest, AnExportReplacesTheFileChosenByItsBytes)
     QString written;
     show({ordersSheet()}, [&](const SheetExport& e) {
         written = e.text;
-        return saveSheetExport(e);
+        return saved(e);
     });
     presenter->saveAnswers.push_back(Platform::ViewKit::LocalPath::fromBytes(QByteArray::fromStdString(chosen)));
     view->exportMenu()->actions()[1]->trigger();
+    ASSERT_TRUE(landed());
     EXPECT_TRUE(status().endsWith("Exported Orders-2024-05-01.csv")) << status().toStdString();
 
     std::ifstream in(chosen, std::ios::binary);
@@ -514,6 +543,72 @@ TEST_F(WorkbookTest, AnExportReplacesTheFileChosenByItsBytes)
     for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"orders\xff.csv"});
     std::filesystem::remove_all(folder);
+}
+
+// On a disk where each sync takes 400 ms and each look at the exports' folder 200 ms (the slow-disk
+// preload, in a program of the test's own), three exports asked for one after another, as the menu's
+// clicks ask for them: the view, the whole sheet into the same file, then the view into a folder that
+// is not there. The window's thread makes no file call in the folder and no turn of it waits for the
+// disk; the file holds the whole sheet, the later export, whole, with nothing left beside it; the
+// export that failed says nothing.
+TEST_F(WorkbookTest, ExportsAreWrittenAwayFromTheWindowOneAfterAnother)
+{
+    const QString exports = qEnvironmentVariable("OXB_EXPORT_FOLDER");
+    if (exports.isEmpty()) {
+        QTemporaryDir scratch(QStringLiteral(OXB_TEST_TMP "/workbook-slow-disk-XXXXXX"));
+        ASSERT_TRUE(scratch.isValid());
+        const QString folder = scratch.filePath(QStringLiteral("Exports"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QProcessEnvironment environment;
+        environment.insert(QStringLiteral("OXB_EXPORT_FOLDER"), folder);
+        environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(OXB_TEST_SLOW_SYNC));
+        environment.insert(QStringLiteral("OXB_SLOW_SYNC_MS"), QStringLiteral("400"));
+        environment.insert(QStringLiteral("OXB_SLOW_SYNC_LOG"), scratch.filePath(QStringLiteral("main-thread-syncs")));
+        environment.insert(QStringLiteral("OXB_SLOW_FOLDERS"), folder);
+        environment.insert(QStringLiteral("OXB_SLOW_LOOK_MS"), QStringLiteral("200"));
+        environment.insert(QStringLiteral("OXB_MAIN_THREAD_FILES"), scratch.filePath(QStringLiteral("main-thread-files")));
+        ASSERT_NO_FATAL_FAILURE(Platform::ViewKit::Testing::runInAProgramOfItsOwn(environment));
+        return;
+    }
+    const QString scratch = QFileInfo(exports).path();
+    const QString calls = scratch + QStringLiteral("/main-thread-files"), syncs = scratch + QStringLiteral("/main-thread-syncs");
+    auto presenter = std::make_shared<Platform::ViewKit::ScriptedPresenter>();
+    Platform::ViewKit::ScopedPresenter scoped(presenter);
+    const QString file = exports + QStringLiteral("/orders.csv");
+    presenter->saveAnswers = {file, file, exports + QStringLiteral("/gone/orders.csv")};
+    QList<SheetExport> handed;
+    show({ordersSheet()}, [&](const SheetExport& e) {
+        handed << e;
+        return saved(e);
+    });
+    view->setFilter("o");
+    QFile::remove(calls);
+    QFile::remove(syncs);
+    {
+        Platform::ViewKit::Testing::EventLoopTurns turns;
+        ASSERT_TRUE(turns.works());
+        for (const int item : {0, 1, 0})
+            QTimer::singleShot(0, view.get(), [this, item] { view->exportMenu()->actions()[item]->trigger(); });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return landings.size() == 3; }, 20000));
+        ASSERT_TRUE(landed()) << "the exports never landed";
+        const double longest = turns.longestHeld().held;
+        std::printf("three exports on a disk of 400 ms syncs: the window's longest turn %.1f ms\n", longest);
+        EXPECT_LT(longest, 150.0) << "a turn of the window was held " << longest << " ms";
+    }
+    EXPECT_EQ(Platform::ViewKit::Testing::mainThreadCallsUnder(calls, exports).join(u'\n').toStdString(), "")
+        << "the window's thread looked at the exports' folder";
+    QFile synced(syncs);
+    EXPECT_FALSE(synced.exists() && synced.size() > 0) << "the window's thread waited for the disk's sync";
+
+    EXPECT_TRUE(status().endsWith(QStringLiteral("Exported Orders-2024-05-01.csv"))) << status().toStdString();
+    ASSERT_EQ(handed.size(), 3);
+    EXPECT_EQ(handed[1].scope, SheetExport::Scope::sheet);
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll().toStdString(), handed[1].text.toUtf8().toStdString());
+    EXPECT_EQ(QDir(exports).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("orders.csv")})
+        << "a temporary file was left beside the export";
 }
 
 TEST_F(WorkbookTest, EmptyPlacard)

@@ -4,6 +4,7 @@
 
 #include "OxbaneStudio/Model/Controller/QuitPlan.h"
 #include "OxbaneStudio/Model/Controller/StudioClock.h"
+#include "Platform/Settings/PathSetting.h"
 #include "Platform/Settings/SettingsStore.h"
 #include "RuruvavOzed/Engine/AudioDevices.h"
 #include "RuruvavOzed/Engine/Latency.h"
@@ -104,7 +105,8 @@ void AppModel::startUp(const Launch& launch)
     const QFileInfo settingsFile(settings.fileName());
     AtomicFile::removeLeftovers(settingsFile.absolutePath().toStdString(), {settingsFile.fileName().toStdString()},
                                 AtomicFile::Temporaries::qt);
-    for (const QString& path : settings.value("recentSongs").toStringList())
+    // By their bytes: a song folder whose name is not UTF-8 opens from the list as it was opened.
+    for (const QByteArray& path : Platform::Settings::PathSetting::paths(settings.value("recentSongs")))
         recents.push_back(path.toStdString());
     // A settings file that could not be read or written is said where the studio says what went
     // wrong; the settings themselves stay as set, and go to the file with the next write that works.

@@ -5,6 +5,7 @@
 
 #include "OxbaneStudio/Model/Controller/Background.h"
 #include "OxbaneStudio/Model/Controller/OrphanAudio.h"
+#include "Platform/Settings/PathSetting.h"
 #include "Platform/Settings/SettingsStore.h"
 #include "RuruvavOzed/Song/AtomicFile.h"
 #include "RuruvavOzed/Song/SongFileError.h"
@@ -12,7 +13,6 @@
 
 #include <QPointer>
 #include <QTimer>
-#include <QStringList>
 
 #include <algorithm>
 
@@ -517,10 +517,10 @@ std::vector<std::int64_t> AppModel::trackIDs() const
 
 void AppModel::writeRecents()
 {
-    QStringList list;
+    QList<QByteArray> paths;
     for (const std::string& path : recents)
-        list << QString::fromStdString(path);
-    Platform::Settings::SettingsStore::shared().setValue("recentSongs", list);
+        paths << QByteArray::fromStdString(path);
+    Platform::Settings::SettingsStore::shared().setValue("recentSongs", Platform::Settings::PathSetting::ofList(paths));
 }
 
 } // namespace OxbaneStudio

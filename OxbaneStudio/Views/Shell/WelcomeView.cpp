@@ -8,6 +8,7 @@
 #include "OxbaneStudio/Views/Theme/Fonts.h"
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
 #include "Platform/ViewKit/Layout.h"
+#include "Platform/ViewKit/LocalPath.h"
 #include "Platform/ViewKit/Shapes.h"
 
 #include <QAccessibleWidget>
@@ -204,12 +205,20 @@ WelcomeView::WelcomeView(AppModel& model, QWidget* parent) : QWidget(parent), mo
     follow();
 }
 
+namespace {
+// A path's bytes as a person reads them: a byte that is not UTF-8 shows as the replacement mark, one
+// mark a byte, as the file dialogs show it.
+QString shownPath(const std::string& bytes) {
+    return Platform::ViewKit::LocalPath::shown(Platform::ViewKit::LocalPath::fromBytes(QByteArray::fromStdString(bytes)));
+}
+}  // namespace
+
 QString WelcomeView::recentName(const std::string& path) {
-    return QString::fromStdString(std::filesystem::path(path).filename().replace_extension().string());
+    return shownPath(std::filesystem::path(path).filename().replace_extension().string());
 }
 
 QString WelcomeView::recentFolder(const std::string& path) {
-    return QString::fromStdString(std::filesystem::path(path).parent_path().string());
+    return shownPath(std::filesystem::path(path).parent_path().string());
 }
 
 void WelcomeView::follow() {

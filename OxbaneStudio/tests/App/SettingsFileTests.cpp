@@ -16,16 +16,28 @@
 #include "OxbaneStudio/Views/Controls/StudioText.h"
 #include "OxbaneStudio/Views/Theme/AppearanceSetting.h"
 #include "Platform/Settings/SettingsStore.h"
+#include "Platform/ViewKit/FileDialog.h"
+#include "Platform/ViewKit/LocalPath.h"
+#include "Platform/ViewKit/Presenter.h"
+#include "Platform/ViewKit/ScriptedPresenter.h"
 #include "Platform/ViewKit/tests/EventLoopTurns.h"
+#include "Platform/ViewKit/tests/OwnProgram.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QSettings>
+#include <QListWidget>
+#include <QProcessEnvironment>
+#include <QPushButton>
 #include <QSize>
 #include <QTest>
+#include <QTimer>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -577,3 +589,224 @@ TEST(SettingsFileAtTheStartDeathTest, EveryStateStartsSaysWhyAndLosesNothing)
     if (rowsFolder().string().rfind("/tmp/", 0) == 0)
         fs::remove_all(rowsFolder());
 }
+
+// Named, not file-local: the studio's tests are built a batch of files to one translation unit.
+namespace recentAcrossStarts {
+
+// The recent songs and the file dialogs' last folder across a studio's start: a start that opens a
+// song (or an older studio's settings file), then the next start, in a program of its own that reads
+// the settings file afresh. Paths are relative to the row's home; `{songs}` and `{home}` in the older
+// file stand for the songs' folder and the home.
+struct Row {
+    const char* name;
+    std::string songs;                  // the folder the songs are in
+    std::vector<std::string> recent;    // the song folders, in the recent list's order
+    const char* olderFile;              // none: the first start opens the first song through Open Song…
+    std::vector<std::string> shown;     // what each recent row reads, its song's name
+    std::string folderShown;            // what the rows read as the songs' folder, after the home
+    size_t clicked;                     // the row clicked at the next start
+};
+
+const Row rows[] = {
+    {"a song folder in a folder, both named in bytes that are not UTF-8, opened through Open Song…",
+     "Songs\xff", {"bad\xff\xfe.talvek"}, nullptr, {"bad\uFFFD\uFFFD"}, "/Songs\uFFFD", 0},
+    {"the settings file of an older studio, its paths as text",
+     "Songs", {"\xc3\x89t\xc3\xa9.talvek", "Dusk, Take 2.talvek"},
+     "[General]\nappearance=light\nfileDialogFolder={songs}\nfileDialogRecentFolders={songs}, {home}\n"
+     "recentSongs={songs}/\xc3\x89t\xc3\xa9.talvek, \"{songs}/Dusk, Take 2.talvek\"\n",
+     {"\u00C9t\u00E9", "Dusk, Take 2"}, "/Songs", 1},
+};
+
+std::string replaced(std::string text, const std::string& mark, const std::string& by)
+{
+    for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark, at + by.size()))
+        text.replace(at, mark.size(), by);
+    return text;
+}
+
+QString localPath(const std::string& bytes)
+{
+    return Platform::ViewKit::LocalPath::fromBytes(QByteArray::fromStdString(bytes));
+}
+
+// Does `step` once the studio's own file dialog stands with the keyboard and its folder listed, from
+// within the dialog's loop; one the step leaves standing is closed, as a failure.
+void whenTheDialogStands(std::function<void(Platform::ViewKit::FileDialog&)> step)
+{
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll, step] {
+        auto* dialog = qobject_cast<Platform::ViewKit::FileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible() || QGuiApplication::focusWindow() != dialog->windowHandle() ||
+            dialog->folder().isEmpty())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        step(*dialog);
+        QTimer::singleShot(10000, dialog, [dialog] {
+            if (!dialog->isVisible())
+                return;
+            ADD_FAILURE() << "the dialog stayed";
+            dialog->reject();
+        });
+    });
+    poll->start();
+}
+
+// A click, or two, on the dialog's row that reads `name`; false when there is none.
+bool clickRow(Platform::ViewKit::FileDialog& dialog, const QString& name, bool twice = false)
+{
+    const QAbstractItemModel* model = dialog.list()->model();
+    const QModelIndexList found = model->match(model->index(0, 0), Qt::DisplayRole, name, 1, Qt::MatchExactly);
+    if (found.isEmpty())
+        return false;
+    QWidget* window = dialog.window();
+    const QPoint at = dialog.list()->viewport()->mapTo(window, dialog.list()->visualRect(found.front()).center());
+    if (twice)
+        QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, at);
+    else
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
+    return true;
+}
+
+// The recent rows the songs screen shows, in order.
+std::vector<QAbstractButton*> recentRows(QWidget* window)
+{
+    std::vector<QAbstractButton*> shown;
+    for (QAbstractButton* row : window->findChildren<QAbstractButton*>())
+        if (row->objectName().startsWith(QStringLiteral("recent:")) && row->isVisible())
+            shown.push_back(row);
+    return shown;
+}
+
+// The first start: the first song opened through the studio's own Open Song dialog, which opens in
+// the home: into the songs' folder by a double click, the song's folder clicked, then Open.
+void openThroughTheDialog(const Row& row, const fs::path& home)
+{
+    auto app = std::make_unique<OxbaneStudio::OxbaneStudioApp>();
+    app->start();
+    QApplication::setActiveWindow(app->mainWindow());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app->mainWindow()));
+    const fs::path songs = home / row.songs;
+    whenTheDialogStands([&](Platform::ViewKit::FileDialog& dialog) {
+        const QString songsShown = Platform::ViewKit::LocalPath::shown(localPath(row.songs));
+        ASSERT_TRUE(clickRow(dialog, songsShown, true)) << "no row " << songsShown.toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.folder() == localPath(songs.string()); }, 10000));
+        ASSERT_TRUE(clickRow(dialog, Platform::ViewKit::LocalPath::shown(localPath(row.recent.front()))));
+        user::click(dialog.acceptButton());
+    });
+    QWidget* openSong = StudioTest::shownChild(app->mainWindow(), QStringLiteral("OpenSong"));
+    ASSERT_NE(openSong, nullptr);
+    user::click(openSong);
+    // Open, or not, once no song is on its way in.
+    StudioTest::until([&] { return !app->model().openingSong(); });
+    ASSERT_TRUE(app->model().doc) << app->model().message;
+    EXPECT_EQ(app->model().doc->url.string(), (songs / row.recent.front()).string());
+    StudioTest::closeStudio(app);
+    EXPECT_TRUE(SettingsStore::shared().flush());
+}
+
+// The next start: the recent rows read as their songs are named, the one clicked opens its very
+// folder, and Open Song opens where the last dialog was left, among its places.
+void startAgain(const Row& row, const fs::path& home, bool pictures)
+{
+    auto app = std::make_unique<OxbaneStudio::OxbaneStudioApp>();
+    app->start();
+    QApplication::setActiveWindow(app->mainWindow());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app->mainWindow()));
+    std::vector<QAbstractButton*> shown;
+    StudioTest::until([&] { return (shown = recentRows(app->mainWindow())).size() >= row.shown.size(); });
+    ASSERT_EQ(shown.size(), row.shown.size());
+    const QString folderShown = localPath(home.string()) + QString::fromStdString(row.folderShown);
+    for (size_t i = 0; i < shown.size(); ++i) {
+        SCOPED_TRACE(row.shown[i]);
+        EXPECT_EQ(shown[i]->accessibleName().toStdString(), row.shown[i]);
+        EXPECT_EQ(shown[i]->accessibleDescription().toStdString(), folderShown.toStdString());
+    }
+    if (pictures) {
+        StudioTest::settle();
+        const fs::path folder = StudioTest::pictures("recent-songs");
+        EXPECT_TRUE(app->mainWindow()->grab().save(QString::fromStdString((folder / "welcome-not-utf8-light.png").string())));
+        ASSERT_NO_FATAL_FAILURE(StudioTest::pickAppearance(*app, OxbaneStudio::AppearanceSetting::dark));
+        StudioTest::settle();
+        EXPECT_TRUE(app->mainWindow()->grab().save(QString::fromStdString((folder / "welcome-not-utf8-dark.png").string())));
+        QApplication::setActiveWindow(app->mainWindow());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(app->mainWindow()));
+    }
+    const fs::path songs = home / row.songs;
+    user::click(shown[row.clicked]);
+    StudioTest::until([&] { return !app->model().openingSong(); });
+    ASSERT_TRUE(app->model().doc) << app->model().message;
+    EXPECT_EQ(app->model().doc->url.string(), (songs / row.recent[row.clicked]).string());
+
+    bool stood = false;
+    whenTheDialogStands([&](Platform::ViewKit::FileDialog& dialog) {
+        stood = true;
+        EXPECT_EQ(Platform::ViewKit::LocalPath::bytes(dialog.folder()).toStdString(), songs.string());
+        const QList<QListWidgetItem*> places = dialog.places()->findItems(
+            Platform::ViewKit::LocalPath::shown(localPath(row.songs)), Qt::MatchExactly);
+        EXPECT_EQ(places.size(), 1) << "the songs' folder among the places";
+        if (!places.isEmpty())
+            EXPECT_EQ(Platform::ViewKit::LocalPath::bytes(places.front()->data(Qt::UserRole).toString()).toStdString(),
+                      songs.string());
+        user::key(Qt::Key_Escape);
+    });
+    StudioTest::settle();
+    user::key(Qt::Key_O, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stood && !QApplication::activeModalWidget(); }, 20000))
+        << "Open Song's dialog never stood, or stayed";
+    StudioTest::closeStudio(app);
+}
+
+// A song folder whose name is not UTF-8, opened through Open Song…, is the recent song of the next
+// start, which reads the settings file afresh: its row reads with the replacement mark as the file
+// dialogs show it, and opens that very folder; the next Open Song starts in the folder it was found
+// in. The settings file of an older studio, its paths as text, reads as it did.
+TEST(RecentSongsAcrossStarts, ASongFolderNamedInBytesOpensFromItsRowAndTheDialogWhereItWasLeft)
+{
+    const QString step = qEnvironmentVariable("OXB_RECENT_STEP");
+    if (step.isEmpty()) {
+        // Each row whole, whatever an earlier one found.
+        for (size_t index = 0; index < std::size(rows); ++index) [&] {
+            const Row& row = rows[index];
+            SCOPED_TRACE(row.name);
+            const fs::path folder = fs::path(OXB_TEST_TMP) / ("recent-across-starts-" + std::to_string(index));
+            fs::remove_all(folder);
+            const fs::path home = folder / "home";
+            for (const std::string& song : row.recent)
+                StudioTest::makeSong(home / row.songs / song, "Song");
+            const fs::path settingsFile = folder / "config" / "Oxbane" / "Oxbane Studio.conf";
+            if (row.olderFile) {
+                fs::create_directories(settingsFile.parent_path());
+                std::ofstream(settingsFile, std::ios::binary)
+                    << replaced(replaced(row.olderFile, "{songs}", (home / row.songs).string()), "{home}", home.string());
+            }
+            QProcessEnvironment environment;
+            environment.insert(QStringLiteral("OXB_RECENT_FOLDER"), QString::fromStdString(folder.string()));
+            environment.insert(QStringLiteral("OXB_RECENT_ROW"), QString::number(index));
+            environment.insert(QStringLiteral("HOME"), QString::fromStdString(home.string()));
+            for (const char* which : {"first", "next"}) {
+                if (row.olderFile && std::strcmp(which, "first") == 0)
+                    continue;
+                SCOPED_TRACE(std::string("the ") + which + " start");
+                environment.insert(QStringLiteral("OXB_RECENT_STEP"), QString::fromLatin1(which));
+                ASSERT_NO_FATAL_FAILURE(Platform::ViewKit::Testing::runInAProgramOfItsOwn(environment));
+            }
+            fs::remove_all(folder);
+        }();
+        return;
+    }
+    const fs::path folder = qEnvironmentVariable("OXB_RECENT_FOLDER").toStdString();
+    const Row& row = rows[qEnvironmentVariableIntValue("OXB_RECENT_ROW")];
+    // Before the settings are first read: the row's file, in place of this program's own.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString((folder / "config").string()));
+    Platform::ViewKit::ScopedPresenter scoped(
+        std::make_shared<Platform::ViewKit::WidgetPresenter>(Platform::ViewKit::WidgetPresenter::Choosers::ownOnly));
+    const fs::path home = folder / "home";
+    if (step == QLatin1String("first"))
+        openThroughTheDialog(row, home);
+    else
+        startAgain(row, home, !row.olderFile);
+}
+
+} // namespace recentAcrossStarts

@@ -1,5 +1,6 @@
 // The settings store as the studio uses it: values read back at once, the file written off the
 // caller's thread in few writes, and a file that cannot be read or written losing nothing.
+#include "Platform/Settings/PathSetting.h"
 #include "Platform/Settings/SettingsStore.h"
 #include "Platform/Settings/SettingsText.h"
 
@@ -605,4 +606,46 @@ TEST(SettingsText, ReadsBackAsQtsOwnWriterWouldHaveLeftIt) {
     }
     // A kind Qt writes through its own stream is left to Qt's writer.
     EXPECT_FALSE(Platform::Settings::settingsText({{QStringLiteral("picture"), QByteArray("\x01\x02", 2)}}).has_value());
+}
+
+// Paths kept by their bytes, in a file the writer wrote and in one the quit's own write made: a store
+// that reads the file afresh, as the next start does, has each path's bytes back. An older studio,
+// which read every path as text, reads the ones that are UTF-8 and every other setting as before; a
+// path that is not reads as text with the marks, a place it passes over, or as nothing.
+TEST(PathSettings, KeepTheirBytesAcrossStartsAndLeaveAnOlderStudioEveryOtherSetting) {
+    namespace PathSetting = Platform::Settings::PathSetting;
+    app();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QList<QByteArray> songs{"/music/Dusk, Take 2.talvek", "/music/bad\xff\xfe.talvek", "/music/\xc3\x89t\xc3\xa9.talvek"};
+    const QByteArray folder = "/music/Songs\xff";
+    for (const bool quit : {false, true}) {
+        SCOPED_TRACE(quit ? "the quit's write" : "the writer's");
+        const QString name = QString::fromLatin1(quit ? "quit" : "writer");
+        const QString file = dir.filePath(name + QStringLiteral(".conf"));
+        {
+            SettingsStore store(file, QSettings::IniFormat);
+            store.setValue(QStringLiteral("appearance"), QStringLiteral("dark"));
+            store.setValue(QStringLiteral("recentSongs"), PathSetting::ofList(songs));
+            store.setValue(QStringLiteral("fileDialogFolder"), PathSetting::of(folder));
+            store.setValue(QStringLiteral("fileDialogRecentFolders"), PathSetting::ofList({folder}));
+            ASSERT_TRUE(quit ? store.flushWithin(std::chrono::seconds(10)) : store.flush());
+        }
+        // Read from copies: Qt keeps a file it wrote in memory, with its values' kinds.
+        const QString next = dir.filePath(name + QStringLiteral("-next.conf"));
+        const QString older = dir.filePath(name + QStringLiteral("-older.conf"));
+        ASSERT_TRUE(QFile::copy(file, next) && QFile::copy(file, older));
+        const SettingsStore again(next, QSettings::IniFormat);
+        EXPECT_EQ(PathSetting::paths(again.value(QStringLiteral("recentSongs"))), songs);
+        EXPECT_EQ(PathSetting::path(again.value(QStringLiteral("fileDialogFolder"))), folder);
+        EXPECT_EQ(PathSetting::paths(again.value(QStringLiteral("fileDialogRecentFolders"))), QList<QByteArray>{folder});
+
+        const QSettings olderStudio(older, QSettings::IniFormat);
+        EXPECT_EQ(olderStudio.value(QStringLiteral("recentSongs")).toStringList(),
+                  (QStringList{QStringLiteral("/music/Dusk, Take 2.talvek"), QStringLiteral("/music/bad\uFFFD\uFFFD.talvek"),
+                               QStringLiteral("/music/\u00C9t\u00E9.talvek")}));
+        EXPECT_EQ(olderStudio.value(QStringLiteral("fileDialogFolder")).toString(), QStringLiteral("/music/Songs\uFFFD"));
+        EXPECT_EQ(olderStudio.value(QStringLiteral("fileDialogRecentFolders")).toStringList(), QStringList{});
+        EXPECT_EQ(olderStudio.value(QStringLiteral("appearance")).toString(), QStringLiteral("dark"));
+    }
 }

@@ -6,6 +6,7 @@
 #include "Platform/ViewKit/Presenter.h"
 #include "Platform/ViewKit/tests/AppearanceGrab.h"
 #include "Platform/ViewKit/tests/EventLoopTurns.h"
+#include "Platform/ViewKit/tests/MainThreadFiles.h"
 #include "Platform/ViewKit/tests/OwnProgram.h"
 #include "Platform/ViewKit/tests/TestApp.h"
 
@@ -768,21 +769,6 @@ TEST(FileDialog, PicturesInBothAppearances) {
     ::unlink(notUtf8.constData());
 }
 
-// The paths of the main thread's file calls under `folder`, from the preloaded disk's record.
-QStringList mainThreadCallsUnder(const QString& log, const QString& folder) {
-    QFile file(log);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList calls;
-    for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
-        const qsizetype space = line.indexOf(u' ');
-        if (space > 0 && line.mid(space + 1).startsWith(folder) && !line.startsWith(u'#') &&
-            !line.startsWith(u'='))
-            calls << line;
-    }
-    return calls;
-}
-
 // On a disk where every look at the songs' folder takes 200 ms, the user goes into a folder and
 // chooses a file there; the next start's dialog, asked for no place, opens in that folder, and is
 // cancelled. The window's thread makes no file call in the folders and none of its turns is held
@@ -850,7 +836,7 @@ TEST(FileDialog, OnASlowDiskTheWindowLooksAtNoFileAndTheLastFolderOutlivesThePro
         EXPECT_TRUE(presenter.openPanel({.title = QStringLiteral("Attach")}).isEmpty());
     }
     QTest::qWait(100); // the turns in which the dialog goes
-    EXPECT_EQ(mainThreadCallsUnder(calls, songsFolder).join(u'\n').toStdString(), "")
+    EXPECT_EQ(Testing::mainThreadCallsUnder(calls, songsFolder).join(u'\n').toStdString(), "")
         << "the window's thread looked at the songs' folder";
     EXPECT_LT(turns.longestHeld().held, 150.0)
         << "a turn of the window was held " << turns.longestHeld().held << " ms";

@@ -14,20 +14,25 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPromise>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QThreadPool>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
+
+#include <pthread.h>
 
 namespace VornDocKit {
 
@@ -55,6 +60,18 @@ QWidget* divider(QWidget* parent)
 bool replaceWhole(const QByteArray& path, const QByteArray& contents)
 {
     return !Platform::Files::WholeFile::replace(path, contents, {.readers = Platform::Files::WholeFile::Readers::asReplaced});
+}
+
+// The one thread sheet exports are written on, in the order they were asked for: a second export to
+// the file of the first lands after it, never under it. Made once and left to the process's end.
+QThreadPool& exportWriter()
+{
+    static QThreadPool* const writer = [] {
+        auto* made = new QThreadPool;
+        made->setMaxThreadCount(1);
+        return made;
+    }();
+    return *writer;
 }
 
 }  // namespace
@@ -473,11 +490,26 @@ void VornWorkbook::exportSheet(SheetExport::Scope scope)
     const auto s = sheet();
     if (!s || !props_.onExport) return;
     const SheetExport made = makeSheetExport(*s, viewState(), scope, now_());
-    // The note tells of an export only once the host has kept it.
-    if (props_.onExport(made)) {
-        note_ = QStringLiteral("Exported ") + made.suggestedName;
+    // The note tells of an export only once the host has kept it: a write under way says so when it
+    // lands, and says nothing when it fails, as a refused export says nothing.
+    const QFuture<bool> landing = props_.onExport(made).landing;
+    const auto told = [this, note = QStringLiteral("Exported ") + made.suggestedName](bool kept) {
+        if (!kept) return;
+        note_ = note;
         render();
+    };
+    if (landing.isFinished()) {
+        told(landing.resultCount() > 0 && landing.result());
+        return;
     }
+    // Watched by an object of the workbook's: an answer that comes after it is gone goes nowhere.
+    auto* watcher = new QFutureWatcher<bool>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [watcher, told] {
+        const QFuture<bool> landed = watcher->future();
+        told(landed.resultCount() > 0 && landed.result());
+        watcher->deleteLater();
+    });
+    watcher->setFuture(landing);
 }
 
 void VornWorkbook::sort(int drawnColumn)
@@ -682,7 +714,7 @@ void VornWorkbook::paintEvent(QPaintEvent*)
     if (drawer_->palette() != inset) drawer_->setPalette(inset);
 }
 
-bool saveSheetExport(const SheetExport& sheetExport, QWidget* parent)
+ExportOutcome saveSheetExport(const SheetExport& sheetExport, QWidget* parent)
 {
     Platform::ViewKit::SavePanelRequest request;
     request.title = QStringLiteral("Export CSV");
@@ -692,9 +724,24 @@ bool saveSheetExport(const SheetExport& sheetExport, QWidget* parent)
     request.parent = parent;
     const auto path = Platform::ViewKit::Presenter::current().savePanel(request);
     if (!path) return false;
+    // The answer is given on the window's thread, by an object of its own made there and left to the
+    // process's end, so that what waits on it there (the workbook's note) follows at once, and an
+    // answer that comes after the application is gone goes nowhere.
+    static QObject* const answers = new QObject;
+    auto promise = std::make_shared<QPromise<bool>>();
+    promise->start();
+    QFuture<bool> landing = promise->future();
     // By the path's bytes: a folder or name that is not UTF-8 is written as the one chosen (QSaveFile
     // would write the UTF-8 of another name).
-    return replaceWhole(Platform::ViewKit::LocalPath::bytes(*path), sheetExport.text.toUtf8());
+    exportWriter().start([path = Platform::ViewKit::LocalPath::bytes(*path), text = sheetExport.text, promise] {
+        pthread_setname_np(pthread_self(), "oxb-export");  // the writer of sheet exports
+        const bool kept = replaceWhole(path, text.toUtf8());
+        QMetaObject::invokeMethod(answers, [promise, kept] {
+            promise->addResult(kept);
+            promise->finish();
+        });
+    });
+    return landing;
 }
 
 }  // namespace VornDocKit

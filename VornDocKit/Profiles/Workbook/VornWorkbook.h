@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QDateTime>
+#include <QFuture>
 #include <QPointer>
 #include <QWidget>
 
@@ -25,6 +26,14 @@ class QToolButton;
 class QVBoxLayout;
 
 namespace VornDocKit {
+
+// Whether the host kept an export: at once (taken some other way, or refused), or once a write under
+// way lands (true) or fails (false), told on the window's thread.
+struct ExportOutcome {
+    ExportOutcome(bool kept) : landing(QtFuture::makeReadyFuture(kept)) {}
+    ExportOutcome(QFuture<bool> landing) : landing(std::move(landing)) {}
+    QFuture<bool> landing;
+};
 
 // A tab, a drawer button, the About and Wrap buttons: a text (and an optional symbol) drawn by hand.
 // Readers hear a tab as a page tab, selected while its sheet shows, and Wrap as a button that is
@@ -62,9 +71,10 @@ class VornWorkbook final : public QWidget, public Platform::ViewKit::AccessibleC
     Q_OBJECT
 public:
     static inline const QString defaultIdentifier = QStringLiteral("panel.browser.sheet");
-    // Answers whether the host kept the export (saved it, or took it some other way); a cancelled save
-    // dialog or a failed write answers false and the status line says nothing of an export.
-    using ExportHandler = std::function<bool(const SheetExport&)>;
+    // Answers whether the host kept the export (saved it, or took it some other way), at once or once
+    // its write lands; a cancelled save dialog or a failed write answers false and the status line
+    // says nothing of an export.
+    using ExportHandler = std::function<ExportOutcome(const SheetExport&)>;
     using AboutBuilder = std::function<QWidget*(QWidget* parent)>;
 
     struct Props {
@@ -170,7 +180,10 @@ private:
 };
 
 // Asks the user where to save an export (the presenter's save panel, the suggested name filled in)
-// and writes the text there whole; answers whether it was written. For hosts that save exports.
-bool saveSheetExport(const SheetExport& sheetExport, QWidget* parent = nullptr);
+// and writes the text there whole, on a writer thread of its own: the window goes on meanwhile. Answers
+// false at once when the panel was cancelled, else whether the file landed, told on the window's
+// thread once it did or failed. Exports are written one at a time in the order they were asked for,
+// so a second export to the same file lands after the first. For hosts that save exports.
+ExportOutcome saveSheetExport(const SheetExport& sheetExport, QWidget* parent = nullptr);
 
 }  // namespace VornDocKit
