@@ -132,6 +132,50 @@ TEST(CycleResidency, ACycleWithItsSendsOnMeetsNoPageTheKernelTookBack)
     te_destroy(e);
 }
 
+// The cycle's kernels call into the math library (pow, exp, sin): its pages are a shared library's,
+// which pressure takes back as it does the program's, and which this program cannot page out to show
+// it (every program on the machine maps them). So each of that library's mappings that the cycle
+// reads is locked with the cycle's code. Unlocked, a normal user's studio playing its sends under
+// pressure waited on the disk for libm's sin and pow inside its JACK callbacks.
+TEST(CycleResidency, TheMathLibraryTheCycleCallsIsLockedWithIt)
+{
+    if (!te_keep_cycle_resident())
+        GTEST_SKIP() << "the memory-lock limit refused " << te_cycle_resident_bytes() << " bytes";
+    double (*const pow)(double, double) = &std::pow;
+    const auto at = reinterpret_cast<uintptr_t>(pow);
+    std::ifstream smaps("/proc/self/smaps");
+    std::string library, line;
+    struct Mapping {
+        uintptr_t from, to, offset;
+        std::string permissions, path;
+        bool locked = false;
+    };
+    std::vector<Mapping> mappings;
+    while (std::getline(smaps, line)) {
+        uintptr_t from = 0, to = 0, offset = 0;
+        char permissions[8] = {};
+        int pathAt = 0;
+        if (std::sscanf(line.c_str(), "%lx-%lx %7s %lx %*s %*s %n", &from, &to, permissions, &offset, &pathAt) >= 4 &&
+            line.find(':') != 8 && line.rfind("VmFlags:", 0) != 0) {
+            mappings.push_back({from, to, offset, permissions, pathAt > 0 ? line.substr(size_t(pathAt)) : ""});
+            if (at >= from && at < to)
+                library = mappings.back().path;
+        } else if (line.rfind("VmFlags:", 0) == 0 && !mappings.empty()) {
+            mappings.back().locked = line.find(" lo") != std::string::npos;
+        }
+    }
+    ASSERT_FALSE(library.empty()) << "no mapping holds pow";
+    int seen = 0;
+    for (const Mapping& m : mappings) {
+        // Not the headers and symbol tables at the library's start, which only the loader reads.
+        if (m.path != library || m.permissions[1] == 'w' || (m.offset == 0 && m.permissions[2] != 'x'))
+            continue;
+        ++seen;
+        EXPECT_TRUE(m.locked) << library << " " << m.permissions << " at " << std::hex << m.from << " is not locked";
+    }
+    EXPECT_GE(seen, 2) << "the code and the constants of " << library;
+}
+
 // The program's calls into shared libraries are bound as it loads: the cycle's first call of one
 // never runs the dynamic linker.
 TEST(CycleResidency, CallsIntoLibrariesAreBoundAtLoad)
