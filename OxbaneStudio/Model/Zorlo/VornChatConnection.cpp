@@ -127,14 +127,16 @@ void VornChatStore::applyLocalModelServer(const std::optional<QUrl> &base)
                           .isThisMachine = VornModelChoiceCopy::isLocalOnly(base->host()),
                           .beatIsFresh = true});
     }
-    if (listed == devices_)
-        return;
-    setDevices(listed);
-    auto catalogs = deviceCatalogs_;
-    std::erase_if(catalogs, [&](const auto &entry) {
-        return std::none_of(listed.begin(), listed.end(), [&](const auto &device) { return device.id == entry.first; });
-    });
-    setDeviceCatalogs(std::move(catalogs));
+    if (listed != devices_) {
+        setDevices(listed);
+        auto catalogs = deviceCatalogs_;
+        std::erase_if(catalogs, [&](const auto &entry) {
+            return std::none_of(listed.begin(), listed.end(), [&](const auto &device) { return device.id == entry.first; });
+        });
+        setDeviceCatalogs(std::move(catalogs));
+    }
+    // Also when the server is the one listed before: the new connection dropped its models and
+    // aborted their read, and nothing else asks for them again.
     for (const auto &device : listed) {
         const auto state = deviceCatalog(device.id);
         const bool absent = !deviceCatalogs_.contains(device.id);

@@ -51,7 +51,6 @@ TEST_F(ChatReading, AMegabytesAnswerShowsOnlyWhatStandsInTheView)
     ASSERT_TRUE(main.has_value()) << "no window titled \"Oxbane Studio\" was mapped; the studio said:\n" << studio.standardError();
     ASSERT_TRUE(server.waitForModelList(windowLimit)) << "the studio never asked for the models; it said:\n" << studio.standardError();
     ASSERT_NO_FATAL_FAILURE(expectGone(studio, readingModels));
-    ASSERT_NO_FATAL_FAILURE(findControl(studio, composerField, composer));
 
     // Just under the mebibyte the studio cuts an answer at, so that its end is the answer's own.
     const std::string answer = std::string(firstWords) + "\n\n" + blockRich(1000.0 * 1024) + "\n\n" + lastWords +
@@ -59,7 +58,12 @@ TEST_F(ChatReading, AMegabytesAnswerShowsOnlyWhatStandsInTheView)
     ASSERT_GE(answer.size(), 1000u * 1024);
     ASSERT_LT(answer.size(), 1024u * 1024);
     server.answerWith(answer);
-    ASSERT_NO_FATAL_FAILURE(ask(readingQuestion));
+    // Typed once the composer holds the keyboard and sent once it reads the question: a click on a
+    // fixed pause before the typing left the keyboard nowhere on two busy cores, and the question with it.
+    ASSERT_NO_FATAL_FAILURE(typeInto(studio, "@" + std::string(composerField), readingQuestion));
+    ASSERT_TRUE(pressKey("Return"));
+    ASSERT_TRUE(server.waitForChat(windowLimit)) << "the question never reached the model server; the studio said:\n"
+                                                 << studio.standardError();
     // An answer given at once shows from its start; its end, a megabyte down, does not show.
     ASSERT_TRUE(accessibleBox(studio.pid(), firstWords, windowLimit).has_value())
         << "the answer's start never showed; the studio said:\n" << studio.standardError();

@@ -179,6 +179,76 @@ TEST(ChatConnection, AReplacedConnectionAbortsTheCatalogueReadItLeftInFlight)
     EXPECT_EQ(server.requests.size(), 1u); // and the old connection reads nothing more (no history)
 }
 
+// The settings' key, read aside, lands after the screen applied the connection without it; the key
+// is forgotten; the platform's address is retyped: each is a new connection with the same model
+// server. That server's models are asked for again, read through, or while the first ask is still
+// under way (the new connection aborts it), and the composer can send to the model chosen.
+TEST(ChatConnection, ANewConnectionWithTheSameModelServerReadsItsModelsAgain)
+{
+    OxbaneStudio::Test::ScriptedServer platform;
+    platform.script = [](const OxbaneStudio::Test::ScriptedRequest &request) {
+        if (request.target == "/api/dyra/conversations")
+            return OxbaneStudio::Test::ScriptedAnswer{200, R"({"conversations":[]})", "application/json"};
+        return OxbaneStudio::Test::ScriptedAnswer{200, "{}", "application/json"};
+    };
+    const QString signedIn = platform.url().toString();
+    struct Case {
+        const char *change;
+        std::function<void(ZorloConnection &)> before;
+        std::function<void(ZorloConnection &)> after;
+    };
+    const auto keyed = [&](const QString &host) {
+        return [host](ZorloConnection &connection) {
+            connection.setHost(host);
+            connection.assignToken(QStringLiteral("k"));
+        };
+    };
+    const std::vector<Case> cases = {
+        {"the key comes", [](ZorloConnection &) {}, keyed(signedIn)},
+        {"the key is forgotten", keyed(signedIn), [](ZorloConnection &connection) { connection.assignToken(std::nullopt); }},
+        {"the platform's address changes", keyed(signedIn), keyed(signedIn + "/other")},
+    };
+    for (const Case &c : cases) {
+        for (const bool midRead : {false, true}) {
+            SCOPED_TRACE(std::string(c.change) + (midRead ? ", while the models are being read" : ", once they are read"));
+            OxbaneStudio::Test::ScriptedServer models;
+            // With `midRead`, the first ask is taken and never answered.
+            models.script = [&models, midRead](const OxbaneStudio::Test::ScriptedRequest &request) {
+                if (request.target != "/v1/models")
+                    return OxbaneStudio::Test::ScriptedAnswer{404, {}, "application/json"};
+                OxbaneStudio::Test::ScriptedAnswer answer{200, R"({"data":[{"id":"m"}]})", "application/json"};
+                answer.hold = midRead && models.requests.size() == 1;
+                return answer;
+            };
+            QSignalSpy answering(&models, &OxbaneStudio::Test::ScriptedServer::answering);
+            ConnectionFixture f;
+            const QString server = models.url().toString();
+            f.connection.setLocalModelServer(server);
+            c.before(f.connection);
+            f.store->applyConnection(f.connection);
+            const auto loaded = [&] {
+                return std::holds_alternative<VornCatalogLoaded<std::vector<VornDeviceModel>>>(f.store->deviceCatalog(server));
+            };
+            if (midRead)
+                ASSERT_TRUE(answering.count() > 0 || answering.wait(20'000)) << "the models were never asked for";
+            else
+                ASSERT_TRUE(f.waitFor(loaded)) << "the models were never read";
+            f.store->select(VornModelChoice::Device{server, QStringLiteral("m")});
+            const auto signature = f.store->connectionSignature;
+
+            c.after(f.connection);
+            f.store->applyConnection(f.connection);
+            ASSERT_NE(f.store->connectionSignature, signature);
+            EXPECT_TRUE(f.waitFor(loaded)) << "the composer says: " << f.store->refusalReason().value_or("nothing").toStdString();
+            EXPECT_EQ(f.store->refusalReason(), std::nullopt);
+            EXPECT_EQ(models.requests.size(), 2u);
+            EXPECT_EQ(models.requests.back().target, "/v1/models");
+            // The platform's reads end before the store does, so none is left connecting.
+            EXPECT_TRUE(f.waitFor([&] { return !std::holds_alternative<VornCatalogLoading>(f.store->catalog()) && !f.store->isLoadingHistory(); }));
+        }
+    }
+}
+
 TEST(ChatConnection, CatalogueFailuresSayWhy)
 {
     struct Failing : MemoryVornAgentSource {
