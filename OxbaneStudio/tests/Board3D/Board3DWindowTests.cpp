@@ -64,16 +64,26 @@ TEST(Board3DWindow, TheMainWindowKeepsItsNativeWindowWhenTheBoardFirstStandsIn3D
 
 namespace {
 
+// glibc's thresholds as it starts: blocks from 128 KiB are mapped for themselves, and an arena's free
+// top beyond it goes back.
+constexpr int heldBlocks = 128 * 1024;
+
 // What a window's resizes cost a 3D view in it for good: the window resized through the window
 // system to sizes picked at random, as a window edge dragged about, each size drawn by the view
 // before the next. The resident memory is read once the first sizes have drawn (what a view makes
 // once, its shaders and the allocator's own arenas, is made by then) and again after the rest, each
 // time at the largest size, so that what the size drawn holds is the same in both.
-// Each size's pictures and buffers are large blocks made and freed again on several threads; what
-// glibc keeps of them free between its other blocks stays resident, by tens of megabytes up or down
-// from one reading to the next in a process that has run a while, and says nothing of the view. The
-// allocator gives its free pages back before each reading: what is left is what the process holds,
-// the graphics driver's textures and compiled shaders with the rest.
+// Each size's pictures and buffers are large blocks made and freed again on several threads, and what
+// glibc keeps of them free says nothing of the view. Left to itself, glibc raises its thresholds as
+// large blocks are freed, so that later ones of up to 32 MB are carved from the threads' arenas and
+// their freed space stays with them. In the process of every 3D test, even after `malloc_trim`, the
+// arenas held 100 to 150 MB resident beyond their blocks, and that moved between two readings by up to
+// 28 MB with what the blocks held flat, most on two busy cores. So the thresholds are held where they
+// start: a large block is mapped for itself and unmapped as it is freed, and `malloc_trim` gives back
+// the free pages between the blocks. What is left at a reading is what the process holds, the
+// graphics driver's textures and compiled shaders with the rest. The 3D tests' process holds them so
+// from its start (its GLIBC_TUNABLES, in the CMake file), so that no arena carries what the tests
+// before it freed; a run by hand holds them from here, for the rest of the process.
 // A view that kept what it made for each size grew by many megabytes a resize.
 // A sanitizer's allocator keeps freed blocks resident (the address sanitizer's quarantine, which
 // catches a use after the free, holds hundreds of megabytes): its readings say nothing of the view,
@@ -86,6 +96,8 @@ void holdsItsMemoryOverResizes(QWidget& window, const PedalKitViews::ThreadedQui
     if (!options || !std::strstr(options, "quarantine_size_mb=0"))
         GTEST_SKIP() << "the address sanitizer's quarantine keeps what is freed resident (ASAN_OPTIONS=quarantine_size_mb=0 reads the view)";
 #endif
+    mallopt(M_MMAP_THRESHOLD, heldBlocks);
+    mallopt(M_TRIM_THRESHOLD, heldBlocks);
     const QSize largest(1900, 1150);
     std::mt19937 pick(141);
     std::uniform_int_distribution width(1000, largest.width()), height(700, largest.height());
@@ -102,7 +114,10 @@ void holdsItsMemoryOverResizes(QWidget& window, const PedalKitViews::ThreadedQui
         const qint64 kept = PeakMemory::statusKiB("VmRSS:");
         malloc_trim(0);
         const qint64 held = PeakMemory::statusKiB("VmRSS:");
-        std::cout << "resident " << held / 1024 << " MiB (" << kept / 1024 << " MiB with the allocator's free pages)\n";
+        const struct mallinfo2 blocks = mallinfo2();
+        std::cout << "resident " << held / 1024 << " MiB (" << kept / 1024 << " MiB with the allocator's free pages); in blocks "
+                  << (blocks.uordblks + blocks.hblkhd) / (1024 * 1024) << " MiB, free in the arenas "
+                  << blocks.fordblks / (1024 * 1024) << " MiB\n";
         return held;
     };
     constexpr int warming = 20, measured = 60;
