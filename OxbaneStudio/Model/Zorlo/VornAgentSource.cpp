@@ -31,7 +31,10 @@ QCoro::Task<> speak(QStringList words, std::optional<QString> conversationID, QS
         }
         if (cadence > 0) {
             try {
-                auto pause = sleepFor(cadence, CancellationToken());
+                // The stream's end ends the pause too: a pause left waiting would hold this
+                // coroutine, its stream and its timer past the turn, for good once the event loop
+                // that would end it is gone.
+                auto pause = sleepFor(cadence, cancel);
                 co_await pause;
             } catch (...) {
                 // An interrupted pause lets the word out; the check before the next word stops the stream.

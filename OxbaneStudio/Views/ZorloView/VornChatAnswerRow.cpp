@@ -131,9 +131,9 @@ VornChatWorkingLine::VornChatWorkingLine(QWidget* parent) : QWidget(parent)
 void VornChatWorkingLine::set(const QString& line, std::optional<QDateTime> since)
 {
     line_->setFullText(line);
-    since_ = std::move(since);
-    elapsed_->setVisible(since_.has_value());
-    if (since_ && !timer_)
+    sinceMs_ = since ? std::optional<qint64>(since->toMSecsSinceEpoch()) : std::nullopt;
+    elapsed_->setVisible(sinceMs_.has_value());
+    if (sinceMs_ && !timer_)
         timer_ = startTimer(1000);
     tick();
 }
@@ -148,8 +148,8 @@ void VornChatWorkingLine::timerEvent(QTimerEvent* event)
 
 void VornChatWorkingLine::tick()
 {
-    if (since_)
-        elapsed_->setFullText(VornModelChoiceCopy::elapsed(std::max<double>(0, since_->msecsTo(QDateTime::currentDateTime()) / 1000.0)));
+    if (sinceMs_)
+        elapsed_->setFullText(VornModelChoiceCopy::elapsed(std::max<double>(0, (QDateTime::currentMSecsSinceEpoch() - *sinceMs_) / 1000.0)));
 }
 
 // ----- caret

@@ -68,7 +68,10 @@ protected:
 private:
     void tick();
 
-    std::optional<QDateTime> since_;
+    // The turn's start as milliseconds since the epoch, read off its date once: the count then
+    // needs only the clock, never Qt's local time, which has the C library look at the machine's
+    // time zone file again on the window's thread at every tick.
+    std::optional<qint64> sinceMs_;
     ChromeLabel* line_;
     ChromeLabel* elapsed_;
     int timer_ = 0;

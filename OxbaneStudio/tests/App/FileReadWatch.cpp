@@ -3,6 +3,7 @@
 #include "DiskSyncWatch.h"
 
 #include <cstdarg>
+#include <ctime>
 #include <thread>
 
 #include <dlfcn.h>
@@ -85,4 +86,30 @@ extern "C" int lstat(const char* path, struct stat* buffer) noexcept
     static const auto real = reinterpret_cast<int (*)(const char*, struct stat*)>(::dlsym(RTLD_NEXT, "lstat"));
     FileReadWatch::looked(path);
     return real(path, buffer);
+}
+
+// Qt's two ways into the machine's time zone: tzset(3) before a local time from an instant, and
+// mktime(3), which looks again itself, for an instant from a local time.
+namespace {
+
+void zoneLooked()
+{
+    if (::syscall(SYS_gettid) == ::getpid())
+        ++FileReadWatch::zoneLooksOnGUIThread;
+}
+
+} // namespace
+
+extern "C" void tzset() noexcept
+{
+    static const auto real = reinterpret_cast<void (*)()>(::dlsym(RTLD_NEXT, "tzset"));
+    zoneLooked();
+    real();
+}
+
+extern "C" time_t mktime(struct tm* local) noexcept
+{
+    static const auto real = reinterpret_cast<time_t (*)(struct tm*)>(::dlsym(RTLD_NEXT, "mktime"));
+    zoneLooked();
+    return real(local);
 }

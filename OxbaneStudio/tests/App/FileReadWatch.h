@@ -5,6 +5,10 @@
 // counted, the last one's path kept. While `statsArmed`, a stat(2) or lstat(2) of a path under
 // `folder` (a look for a free name, a file's type) and an open of a folder there to list it take
 // as long, and those on the GUI thread are counted with the reads.
+// And the program's own tzset(3) and mktime(3), armed or not: Qt calls one or the other for each
+// local time it works out, and the C library then looks at the machine's time zone file again (a
+// stat of /etc/localtime, made inside the C library where no open or stat above sees it); those on
+// the GUI thread are counted in `zoneLooksOnGUIThread`.
 
 #include <atomic>
 #include <chrono>
@@ -23,6 +27,7 @@ struct FileReadWatch {
     // song), on any thread, armed or not. Set it before the threads that look are started.
     static inline char lookedAt[4096] = {};
     static inline std::atomic<int> looksAt{0};
+    static inline std::atomic<int> zoneLooksOnGUIThread{0};
     static inline char folder[4096] = {};
     static inline std::mutex lastMutex;
     static inline std::string last;

@@ -4,6 +4,8 @@
 
 #include "ZorloViewSupport.h"
 
+#include "FileReadWatch.h"
+
 #include "../support/UserInput.h"
 
 #include "OxbaneStudio/Model/Zorlo/ZorloConnection.h"
@@ -255,6 +257,28 @@ TEST_F(ChatScreen, AStreamingAnswerWithItsWorkingLineStopAndQueuedAsk)
     StudioTest::grabBothAppearances(*view, folder, "streaming-queued");
     QTest::mouseClick(one(*view, "panel.vorny.queued.takeBack"), Qt::LeftButton);
     EXPECT_FALSE(chat->queued());
+}
+
+// A turn's working line counts its seconds on the window's thread from the clock alone: Qt's local
+// time would have the C library look at the machine's time zone file at every second's tick.
+TEST_F(ChatScreen, TheWorkingLinesClockTicksWithoutLookingAtTheTimeZone)
+{
+    VornChatEntry streaming = answer(QStringLiteral("Reading the board"));
+    chat->setTranscript({ask("What is on the board?"), streaming});
+    chat->setTurning(true);
+    chat->setStreamingEntryID(streaming.id);
+    chat->setWorkingLine(QStringLiteral("Reading the board"));
+    // As a turn sets it, from the UTC clock.
+    chat->setTurnStartedAt(QDateTime::currentDateTimeUtc().addSecs(-65));
+    FileReadWatch::zoneLooksOnGUIThread = 0;
+    show();
+    ASSERT_TRUE(repliesDrawn());
+    auto* working = view->findChild<VornChatWorkingLine*>("panel.vorny.workingLine");
+    ASSERT_TRUE(working && working->isVisible());
+    EXPECT_TRUE(working->elapsedText().startsWith("1 m 0")) << working->elapsedText().toStdString();
+    const QString before = working->elapsedText();
+    ASSERT_TRUE(StudioTest::waitUntil([&] { return working->elapsedText() != before; }, 10)) << "the clock never ticked";
+    EXPECT_EQ(FileReadWatch::zoneLooksOnGUIThread, 0) << "the window's thread asked for the time zone as the clock ticked";
 }
 
 // What a screen reader meets walking the chat through the accessibility interface: the showing
