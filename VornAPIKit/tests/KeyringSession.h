@@ -16,12 +16,9 @@ public:
     // `folderTemplate` names the temporary home, as QTemporaryDir takes it.
     explicit KeyringSession(const QString &folderTemplate) : home_(folderTemplate)
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("dbus-run-session")).isEmpty() ||
-            QStandardPaths::findExecutable(QStringLiteral("gnome-keyring-daemon")).isEmpty() ||
-            QStandardPaths::findExecutable(QStringLiteral("secret-tool")).isEmpty()) {
-            problem = "dbus-run-session, gnome-keyring-daemon or secret-tool is not installed";
+        problem = missingTools();
+        if (!problem.empty())
             return;
-        }
         environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("HOME"), home_.path());
         environment.insert(QStringLiteral("XDG_DATA_HOME"), home_.filePath(QStringLiteral("data")));
@@ -61,6 +58,15 @@ public:
     }
 
     QString home() const { return home_.path(); }
+
+    // What of the session's programs this machine lacks, in words; empty when it has them all.
+    static std::string missingTools()
+    {
+        for (const char *tool : {"dbus-run-session", "gnome-keyring-daemon", "secret-tool"})
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+                return "dbus-run-session, gnome-keyring-daemon or secret-tool is not installed";
+        return {};
+    }
 
     // secret-tool on the same private bus.
     QString secretTool(const QStringList &arguments, const QByteArray &input = {}) const

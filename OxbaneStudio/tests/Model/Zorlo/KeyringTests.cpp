@@ -2,6 +2,7 @@
 #include "ZorloTestSupport.h"
 
 #include "VornAPIKit/tests/KeyringSession.h"
+#include "Platform/ViewKit/tests/OwnProgram.h"
 
 #include "OxbaneStudio/Model/Zorlo/ZorloConnection.h"
 #include "OxbaneStudio/Model/Zorlo/ZorloKeychain.h"
@@ -38,33 +39,51 @@ QStringList filesHolding(const QString &folder, const QByteArray &secret)
     return found;
 }
 
+// Each test runs in a program of its own, on a bus and a keyring daemon of its own started before its
+// first keyring call: libsecret keeps the bus it first reached for the life of its process (a second
+// bus in the same process is never reached: "The connection is closed"), and a daemon one test
+// restarts has forgotten the sessions the process opened with the one before. So no test depends on
+// what ran before it in the same program, in whatever order or how often they run.
 class ZorloKeyring : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { keyring = new KeyringSession(QStringLiteral(OXB_TEST_TMP "/zorlo-keyring-XXXXXX")); }
-    static void TearDownTestSuite() { delete keyring; }
+    static bool inItsOwnProgram() { return !qEnvironmentVariableIsEmpty(ownProgramSwitch); }
+    // The test's body in its parent: runs it again on its own and passes when it passed there.
+    static void runOnItsOwn()
+    {
+        if (const std::string missing = KeyringSession::missingTools(); !missing.empty())
+            GTEST_SKIP() << "keyring test skipped: " << missing;
+        QProcessEnvironment environment;
+        environment.insert(ownProgramSwitch, QStringLiteral("1"));
+        Platform::ViewKit::Testing::runInAProgramOfItsOwn(environment);
+    }
     void SetUp() override
     {
+        if (!inItsOwnProgram())
+            return;
+        keyring = std::make_unique<KeyringSession>(QStringLiteral(OXB_TEST_TMP "/zorlo-keyring-XXXXXX"));
         if (!keyring->ready)
-            GTEST_SKIP() << "keyring test skipped: " << keyring->problem;
-        SecretServiceKeychain().remove(ZorloConnection::keychainService, ZorloConnection::keychainAccount);
+            GTEST_FAIL() << "the keyring did not start: " << keyring->problem;
     }
-    static QString lookup()
+    QString lookup() const
     {
         return keyring->secretTool({"lookup", "server", ZorloConnection::keychainService, "user", ZorloConnection::keychainAccount});
     }
-    static int itemCount()
+    int itemCount() const
     {
         return int(keyring->secretTool({"search", "--all", "server", ZorloConnection::keychainService, "user", ZorloConnection::keychainAccount})
                        .count("secret = "));
     }
 
-    static inline KeyringSession *keyring = nullptr;
+    static constexpr const char *ownProgramSwitch = "ZORLO_KEYRING_OWN_PROGRAM";
+    std::unique_ptr<KeyringSession> keyring;
     QTemporaryDir folder{QStringLiteral(OXB_TEST_TMP "/zorlo-settings-XXXXXX")};
     Platform::Settings::SettingsStore settings{folder.filePath("settings.ini"), QSettings::IniFormat};
 };
 
 TEST_F(ZorloKeyring, TheKeyLivesInTheKeyringOnlyAndOtherClientsReadIt)
 {
+    if (!inItsOwnProgram())
+        return runOnItsOwn();
     {
         ZorloConnection first(settings, std::make_shared<SecretServiceKeychain>());
         first.setToken("  sk-first-71\n");
@@ -89,9 +108,10 @@ TEST_F(ZorloKeyring, TheKeyLivesInTheKeyringOnlyAndOtherClientsReadIt)
     EXPECT_EQ(ZorloConnection(settings, std::make_shared<SecretServiceKeychain>()).token(), std::nullopt);
 }
 
-// Runs last in this suite: it restarts the keyring daemon.
 TEST_F(ZorloKeyring, ALockedKeyringRefusesTheKeyWhichIsUsedForTheSessionAndTheStatusLineSaysSo)
 {
+    if (!inItsOwnProgram())
+        return runOnItsOwn();
     ZorloConnection connection(settings, std::make_shared<SecretServiceKeychain>());
     connection.setToken("sk-kept-1");
     ASSERT_TRUE(answered(connection));
