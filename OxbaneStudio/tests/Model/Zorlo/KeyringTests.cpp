@@ -2,7 +2,6 @@
 #include "ZorloTestSupport.h"
 
 #include "VornAPIKit/tests/KeyringSession.h"
-#include "Platform/ViewKit/tests/OwnProgram.h"
 
 #include "OxbaneStudio/Model/Zorlo/ZorloConnection.h"
 #include "OxbaneStudio/Model/Zorlo/ZorloKeychain.h"
@@ -39,31 +38,9 @@ QStringList filesHolding(const QString &folder, const QByteArray &secret)
     return found;
 }
 
-// Each test runs in a program of its own, on a bus and a keyring daemon of its own started before its
-// first keyring call: libsecret keeps the bus it first reached for the life of its process (a second
-// bus in the same process is never reached: "The connection is closed"), and a daemon one test
-// restarts has forgotten the sessions the process opened with the one before. So no test depends on
-// what ran before it in the same program, in whatever order or how often they run.
-class ZorloKeyring : public ::testing::Test {
+class ZorloKeyring : public OwnKeyringTest {
 protected:
-    static bool inItsOwnProgram() { return !qEnvironmentVariableIsEmpty(ownProgramSwitch); }
-    // The test's body in its parent: runs it again on its own and passes when it passed there.
-    static void runOnItsOwn()
-    {
-        if (const std::string missing = KeyringSession::missingTools(); !missing.empty())
-            GTEST_SKIP() << "keyring test skipped: " << missing;
-        QProcessEnvironment environment;
-        environment.insert(ownProgramSwitch, QStringLiteral("1"));
-        Platform::ViewKit::Testing::runInAProgramOfItsOwn(environment);
-    }
-    void SetUp() override
-    {
-        if (!inItsOwnProgram())
-            return;
-        keyring = std::make_unique<KeyringSession>(QStringLiteral(OXB_TEST_TMP "/zorlo-keyring-XXXXXX"));
-        if (!keyring->ready)
-            GTEST_FAIL() << "the keyring did not start: " << keyring->problem;
-    }
+    ZorloKeyring() : OwnKeyringTest(OXB_TEST_TMP "/zorlo-keyring-XXXXXX") {}
     QString lookup() const
     {
         return keyring->secretTool({"lookup", "server", ZorloConnection::keychainService, "user", ZorloConnection::keychainAccount});
@@ -74,8 +51,6 @@ protected:
                        .count("secret = "));
     }
 
-    static constexpr const char *ownProgramSwitch = "ZORLO_KEYRING_OWN_PROGRAM";
-    std::unique_ptr<KeyringSession> keyring;
     QTemporaryDir folder{QStringLiteral(OXB_TEST_TMP "/zorlo-settings-XXXXXX")};
     Platform::Settings::SettingsStore settings{folder.filePath("settings.ini"), QSettings::IniFormat};
 };
