@@ -20,6 +20,31 @@ mode_t modeOf(const QByteArray& path, WholeFile::Readers readers)
     return readers == WholeFile::Readers::owner ? 0600 : 0644;
 }
 
+// Gives the new file `fd` the mode its readers ask for and every byte of `contents`, flushed as `how`
+// says; `heardAs` names it to `how.written`. What failed, if anything.
+std::optional<WholeFile::Failure> fill(int fd, const QByteArray& path, QByteArrayView contents, const WholeFile::How& how,
+                                       const QByteArray& heardAs)
+{
+    // The mode the rename puts in place (mkostemp and our O_TMPFILE make the file 0600).
+    if (::fchmod(fd, modeOf(path, how.readers)) != 0)
+        return WholeFile::Failure{"Cannot set the permissions of a temporary file", errno};
+    for (qsizetype at = 0; at < contents.size();) {
+        const ssize_t wrote = ::write(fd, contents.data() + at, size_t(contents.size() - at));
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+            return WholeFile::Failure{"Cannot write", wrote < 0 ? errno : EIO};
+        at += wrote;
+    }
+    if (how.written)
+        how.written(heardAs);
+    // The bytes are on the disk before the rename puts them in place: a file system that flushes
+    // nothing at a rename would otherwise leave an empty file there after a power cut.
+    if (how.flush && how.sync(fd) != 0)
+        return WholeFile::Failure{"Cannot flush to disk", errno};
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<WholeFile::Failure> WholeFile::writeBeside(const QByteArray& path, QByteArrayView contents, const How& how,
@@ -30,28 +55,11 @@ std::optional<WholeFile::Failure> WholeFile::writeBeside(const QByteArray& path,
     const int fd = ::mkostemp(temporary->data(), O_CLOEXEC);
     if (fd < 0)
         return Failure{"Cannot write", errno};
-    const auto abandon = [&](const char* what, int error) {
+    if (const auto failure = fill(fd, path, contents, how, *temporary)) {
         ::close(fd);
         ::unlink(temporary->constData());
-        return Failure{what, error};
-    };
-    // The mode the rename puts in place (mkostemp makes the file 0600).
-    if (::fchmod(fd, modeOf(path, how.readers)) != 0)
-        return abandon("Cannot set the permissions of a temporary file", errno);
-    for (qsizetype at = 0; at < contents.size();) {
-        const ssize_t wrote = ::write(fd, contents.data() + at, size_t(contents.size() - at));
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0)
-            return abandon("Cannot write", wrote < 0 ? errno : EIO);
-        at += wrote;
+        return failure;
     }
-    if (how.written)
-        how.written(*temporary);
-    // The bytes are on the disk before the rename puts them in place: a file system that flushes
-    // nothing at a rename would otherwise leave an empty file there after a power cut.
-    if (how.flush && how.sync(fd) != 0)
-        return abandon("Cannot flush to disk", errno);
     if (::close(fd) != 0) {
         const int error = errno;
         ::unlink(temporary->constData());
@@ -83,24 +91,10 @@ std::variant<int, WholeFile::Failure> writeUnnamed(const QByteArray& path, QByte
     const int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     if (fd < 0)
         return -1;
-    const auto abandon = [&](const char* what, int error) {
+    if (const auto failure = fill(fd, path, contents, how, "/proc/self/fd/" + QByteArray::number(fd))) {
         ::close(fd); // and the file, which no name holds, is gone
-        return WholeFile::Failure{what, error};
-    };
-    if (::fchmod(fd, modeOf(path, how.readers)) != 0)
-        return abandon("Cannot set the permissions of a temporary file", errno);
-    for (qsizetype at = 0; at < contents.size();) {
-        const ssize_t wrote = ::write(fd, contents.data() + at, size_t(contents.size() - at));
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0)
-            return abandon("Cannot write", wrote < 0 ? errno : EIO);
-        at += wrote;
+        return *failure;
     }
-    if (how.written)
-        how.written("/proc/self/fd/" + QByteArray::number(fd));
-    if (how.flush && how.sync(fd) != 0)
-        return abandon("Cannot flush to disk", errno);
     return fd;
 }
 
