@@ -174,9 +174,9 @@ public:
     QCoro::Task<> loadDeviceCatalog(QString deviceID, bool force);
     // Held by the views that say why a turn cannot start (the composer, the chats face) for as long as
     // they show. While one is held, a device's list that failed is read again, 1 s after the failure,
-    // then after a pause that doubles up to 30 s: a model server slow to answer once (the list's read
-    // gives up after 5 s) or started after the studio no longer leaves the composer without models for
-    // good. The failure's sentence shows until the next read begins. A list that failed while nothing
+    // then after a pause that doubles up to 30 s, so that a model server slow to answer once (the list's
+    // read gives up after 5 s), or started after the studio, does not leave the composer without models
+    // for good. The failure's sentence shows until the next read begins. A list that failed while nothing
     // showed it is read again as soon as one of them shows. (The model menu reads every list again as
     // it shows, and has its "Try again".)
     [[nodiscard]] std::shared_ptr<void> wantDeviceModels();
