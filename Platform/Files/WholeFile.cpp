@@ -1,8 +1,12 @@
 #include "Platform/Files/WholeFile.h"
 
+#include <QRandomGenerator>
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+
+#include <variant>
 
 namespace Platform::Files {
 
@@ -16,6 +20,31 @@ mode_t modeOf(const QByteArray& path, WholeFile::Readers readers)
     return readers == WholeFile::Readers::owner ? 0600 : 0644;
 }
 
+// Gives the new file `fd` the mode its readers ask for and every byte of `contents`, flushed as `how`
+// says; `heardAs` names it to `how.written`. What failed, if anything.
+std::optional<WholeFile::Failure> fill(int fd, const QByteArray& path, QByteArrayView contents, const WholeFile::How& how,
+                                       const QByteArray& heardAs)
+{
+    // The mode the rename puts in place (mkostemp and our O_TMPFILE make the file 0600).
+    if (::fchmod(fd, modeOf(path, how.readers)) != 0)
+        return WholeFile::Failure{"Cannot set the permissions of a temporary file", errno};
+    for (qsizetype at = 0; at < contents.size();) {
+        const ssize_t wrote = ::write(fd, contents.data() + at, size_t(contents.size() - at));
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+            return WholeFile::Failure{"Cannot write", wrote < 0 ? errno : EIO};
+        at += wrote;
+    }
+    if (how.written)
+        how.written(heardAs);
+    // The bytes are on the disk before the rename puts them in place: a file system that flushes
+    // nothing at a rename would otherwise leave an empty file there after a power cut.
+    if (how.flush && how.sync(fd) != 0)
+        return WholeFile::Failure{"Cannot flush to disk", errno};
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<WholeFile::Failure> WholeFile::writeBeside(const QByteArray& path, QByteArrayView contents, const How& how,
@@ -26,28 +55,11 @@ std::optional<WholeFile::Failure> WholeFile::writeBeside(const QByteArray& path,
     const int fd = ::mkostemp(temporary->data(), O_CLOEXEC);
     if (fd < 0)
         return Failure{"Cannot write", errno};
-    const auto abandon = [&](const char* what, int error) {
+    if (const auto failure = fill(fd, path, contents, how, *temporary)) {
         ::close(fd);
         ::unlink(temporary->constData());
-        return Failure{what, error};
-    };
-    // The mode the rename puts in place (mkostemp makes the file 0600).
-    if (::fchmod(fd, modeOf(path, how.readers)) != 0)
-        return abandon("Cannot set the permissions of a temporary file", errno);
-    for (qsizetype at = 0; at < contents.size();) {
-        const ssize_t wrote = ::write(fd, contents.data() + at, size_t(contents.size() - at));
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0)
-            return abandon("Cannot write", wrote < 0 ? errno : EIO);
-        at += wrote;
+        return failure;
     }
-    if (how.written)
-        how.written(*temporary);
-    // The bytes are on the disk before the rename puts them in place: a file system that flushes
-    // nothing at a rename would otherwise leave an empty file there after a power cut.
-    if (how.flush && how.sync(fd) != 0)
-        return abandon("Cannot flush to disk", errno);
     if (::close(fd) != 0) {
         const int error = errno;
         ::unlink(temporary->constData());
@@ -67,8 +79,79 @@ void WholeFile::flushFolderOf(const QByteArray& path, int (*sync)(int fd))
     ::close(fd);
 }
 
+namespace {
+
+// Writes `contents` into a file of the folder of `path` that has no name, flushed as `how` says: its
+// descriptor, -1 when the folder's file system makes no such file (the caller then names one), or
+// the failure.
+std::variant<int, WholeFile::Failure> writeUnnamed(const QByteArray& path, QByteArrayView contents, const WholeFile::How& how)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
+    const int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return -1;
+    if (const auto failure = fill(fd, path, contents, how, "/proc/self/fd/" + QByteArray::number(fd))) {
+        ::close(fd); // and the file, which no name holds, is gone
+        return *failure;
+    }
+    return fd;
+}
+
+// Gives the unnamed file `fd` the name `path`, over a file there: straight to it when there is none,
+// else linked beside it under a free name and renamed over it. The system's error, 0 when in place.
+int nameUnnamed(int fd, const QByteArray& path, const WholeFile::How& how)
+{
+    const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
+    if (::linkat(AT_FDCWD, link.constData(), AT_FDCWD, path.constData(), AT_SYMLINK_FOLLOW) == 0)
+        return 0;
+    if (errno != EEXIST)
+        return errno;
+    const qsizetype slash = path.lastIndexOf('/');
+    static constexpr char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        // A name in mkstemp's form, taken by the link itself: a name already there fails it with
+        // EEXIST, and another is tried.
+        QByteArray temporary = path.left(slash + 1) + "." + path.mid(slash + 1) + ".";
+        for (int letter = 0; letter < 6; ++letter)
+            temporary += letters[QRandomGenerator::system()->bounded(int(sizeof letters - 1))];
+        if (::linkat(AT_FDCWD, link.constData(), AT_FDCWD, temporary.constData(), AT_SYMLINK_FOLLOW) != 0) {
+            if (errno == EEXIST)
+                continue;
+            return errno;
+        }
+        if (how.rename(temporary.constData(), path.constData()) == 0)
+            return 0;
+        const int error = errno;
+        ::unlink(temporary.constData());
+        return error;
+    }
+    return EEXIST;
+}
+
+} // namespace
+
 std::optional<WholeFile::Failure> WholeFile::replace(const QByteArray& path, QByteArrayView contents, const How& how)
 {
+    if (how.unnamed) {
+        const auto written = writeUnnamed(path, contents, how);
+        if (const auto* failure = std::get_if<Failure>(&written))
+            return *failure;
+        if (const int fd = std::get<int>(written); fd >= 0) {
+            int nameError = 0;
+            const auto name = [&] {
+                nameError = nameUnnamed(fd, path, how);
+                return nameError == 0;
+            };
+            const bool called = how.gate ? how.gate(name) : name();
+            ::close(fd);
+            if (nameError != 0)
+                return Failure{"Cannot replace", nameError};
+            if (called && how.flush)
+                flushFolderOf(path, how.sync);
+            return std::nullopt; // in place, or held back
+        }
+    }
     QByteArray temporary;
     if (const auto failure = writeBeside(path, contents, how, &temporary))
         return failure;

@@ -37,7 +37,13 @@ public:
         // A gate the rename passes, when set: it makes it (`rename` answers whether it was made) or
         // holds it back, and answers whether it called it. A write held back ends as if it had landed.
         std::function<bool(const std::function<bool()>& rename)> gate;
-        // Hears the temporary file once every byte is in it, before it is flushed.
+        // The temporary file has no name until it is put in place (O_TMPFILE; where the file system
+        // cannot make one, a named one as usual): a process that ends while the write is under way,
+        // in its flush included, leaves nothing beside the file. It is linked beside the file only
+        // to be renamed over it, within the gate, or straight to the file's name when there is none.
+        bool unnamed = false;
+        // Hears the temporary file once every byte is in it, before it is flushed (an unnamed one as
+        // its link under /proc).
         std::function<void(const QByteArray& temporary)> written;
         // The system's calls, for tests that make the disk slow or refuse a rename.
         int (*sync)(int fd) = &::fsync;

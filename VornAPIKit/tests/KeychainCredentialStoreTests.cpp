@@ -8,37 +8,28 @@ using namespace VornAPIKit;
 
 namespace {
 
-class KeyringTest : public ::testing::Test {
+class KeyringTest : public OwnKeyringTest {
 protected:
-    static void SetUpTestSuite() { keyring = new KeyringSession(QStringLiteral(OXB_TEST_TMP "/keyring-XXXXXX")); }
-    static void TearDownTestSuite() { delete keyring; }
-    void SetUp() override
-    {
-        if (!keyring->ready)
-            GTEST_SKIP() << "keyring test skipped: " << keyring->problem;
-        KeychainCredentialStore(QStringLiteral("com.harbex.vorn"), QStringLiteral("auth_tokens"),
-                                KeychainCredentialStore::shippingClientsMirrorAccount)
-            .clear();
-    }
+    KeyringTest() : OwnKeyringTest(OXB_TEST_TMP "/keyring-XXXXXX") {}
 
-    static QString secretTool(const QStringList &arguments, const QByteArray &input = {}) { return keyring->secretTool(arguments, input); }
-    static QString lookup(const QString &account)
+    QString secretTool(const QStringList &arguments, const QByteArray &input = {}) const { return keyring->secretTool(arguments, input); }
+    QString lookup(const QString &account) const
     {
         return secretTool({QStringLiteral("lookup"), QStringLiteral("user"), account, QStringLiteral("server"),
                            QStringLiteral("com.harbex.vorn")});
     }
-    static int itemCount(const QString &account)
+    int itemCount(const QString &account) const
     {
         const QString listing = secretTool({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("user"), account,
                                             QStringLiteral("server"), QStringLiteral("com.harbex.vorn")});
         return int(listing.count(QStringLiteral("secret = ")));
     }
-
-    static inline KeyringSession *keyring = nullptr;
 };
 
 TEST_F(KeyringTest, SavesThePairAndItsMirrorWhereOtherClientsFindThem)
 {
+    if (!inItsOwnProgram())
+        return runOnItsOwn();
     KeychainCredentialStore store = KeychainCredentialStore::sharedWithShippingClients();
     EXPECT_EQ(store.service(), QStringLiteral("com.harbex.vorn"));
     const VornTokens tokens{"access-1", "refresh-1", 1700000000};
@@ -50,6 +41,8 @@ TEST_F(KeyringTest, SavesThePairAndItsMirrorWhereOtherClientsFindThem)
 
 TEST_F(KeyringTest, SavingAgainReplacesTheItemsInsteadOfAddingMore)
 {
+    if (!inItsOwnProgram())
+        return runOnItsOwn();
     KeychainCredentialStore store = KeychainCredentialStore::sharedWithShippingClients();
     ASSERT_TRUE(store.saveReporting(VornTokens{"a1", "r1", 1}).isSaved());
     ASSERT_TRUE(store.saveReporting(VornTokens{"a2", "r2", 2}).isSaved());
@@ -61,6 +54,8 @@ TEST_F(KeyringTest, SavingAgainReplacesTheItemsInsteadOfAddingMore)
 
 TEST_F(KeyringTest, ClearRemovesBothItems)
 {
+    if (!inItsOwnProgram())
+        return runOnItsOwn();
     KeychainCredentialStore store = KeychainCredentialStore::sharedWithShippingClients();
     ASSERT_TRUE(store.saveReporting(VornTokens{"a", "r", 1}).isSaved());
     store.clear();
@@ -73,6 +68,8 @@ TEST_F(KeyringTest, ClearRemovesBothItems)
 
 TEST_F(KeyringTest, AStoreWithoutMirrorTouchesOnlyThePair)
 {
+    if (!inItsOwnProgram())
+        return runOnItsOwn();
     KeychainCredentialStore store(QStringLiteral("com.harbex.vorn"), QStringLiteral("auth_tokens"), std::nullopt);
     ASSERT_TRUE(store.saveReporting(VornTokens{"a", "r", 1}).isSaved());
     EXPECT_EQ(itemCount(QStringLiteral("access_token")), 0);
@@ -80,6 +77,8 @@ TEST_F(KeyringTest, AStoreWithoutMirrorTouchesOnlyThePair)
 
 TEST_F(KeyringTest, AnItemWrittenBySomethingElseLoadsAsNothing)
 {
+    if (!inItsOwnProgram())
+        return runOnItsOwn();
     secretTool({QStringLiteral("store"), QStringLiteral("--label=other"), QStringLiteral("xdg:schema"), QStringLiteral("org.qt.keychain"),
                 QStringLiteral("user"), QStringLiteral("auth_tokens"), QStringLiteral("server"), QStringLiteral("com.harbex.vorn"),
                 QStringLiteral("type"), QStringLiteral("plaintext")},
@@ -88,9 +87,10 @@ TEST_F(KeyringTest, AnItemWrittenBySomethingElseLoadsAsNothing)
     EXPECT_FALSE(KeychainCredentialStore::sharedWithShippingClients().load());
 }
 
-// Runs last in this suite: it restarts the keyring daemon.
 TEST_F(KeyringTest, ARefusedSaveIsReportedAndKeepsTheEarlierSignIn)
 {
+    if (!inItsOwnProgram())
+        return runOnItsOwn();
     KeychainCredentialStore store = KeychainCredentialStore::sharedWithShippingClients();
     ASSERT_TRUE(store.saveReporting(VornTokens{"kept", "kept-r", 1}).isSaved());
     // A locked keyring refuses new items (no one can answer the unlock prompt here).

@@ -3,9 +3,13 @@
 // runtime folders in a temporary folder: the user's own keyring is never reached. Start it before
 // the first keyring call of the process: libsecret then connects to this bus only.
 
+#include "Platform/ViewKit/tests/OwnProgram.h"
+
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
@@ -16,12 +20,9 @@ public:
     // `folderTemplate` names the temporary home, as QTemporaryDir takes it.
     explicit KeyringSession(const QString &folderTemplate) : home_(folderTemplate)
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("dbus-run-session")).isEmpty() ||
-            QStandardPaths::findExecutable(QStringLiteral("gnome-keyring-daemon")).isEmpty() ||
-            QStandardPaths::findExecutable(QStringLiteral("secret-tool")).isEmpty()) {
-            problem = "dbus-run-session, gnome-keyring-daemon or secret-tool is not installed";
+        problem = missingTools();
+        if (!problem.empty())
             return;
-        }
         environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("HOME"), home_.path());
         environment.insert(QStringLiteral("XDG_DATA_HOME"), home_.filePath(QStringLiteral("data")));
@@ -62,6 +63,15 @@ public:
 
     QString home() const { return home_.path(); }
 
+    // What of the session's programs this machine lacks, in words; empty when it has them all.
+    static std::string missingTools()
+    {
+        for (const char *tool : {"dbus-run-session", "gnome-keyring-daemon", "secret-tool"})
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+                return "dbus-run-session, gnome-keyring-daemon or secret-tool is not installed";
+        return {};
+    }
+
     // secret-tool on the same private bus.
     QString secretTool(const QStringList &arguments, const QByteArray &input = {}) const
     {
@@ -93,4 +103,39 @@ public:
 private:
     QTemporaryDir home_;
     QProcess session_;
+};
+
+// The fixture of a keyring test that runs in a program of its own, on a bus and a keyring daemon of its
+// own started before its first keyring call: libsecret keeps the bus it first reached for the life of
+// its process (a second bus in the same process is never reached: "The connection is closed"), and a
+// daemon one test restarts has forgotten the sessions the process opened with the one before. So no
+// test depends on what ran before it in the same program, in whatever order or how often they run.
+// Each test's body starts with `if (!inItsOwnProgram()) return runOnItsOwn();`.
+class OwnKeyringTest : public ::testing::Test {
+protected:
+    explicit OwnKeyringTest(const char *folderTemplate) : folderTemplate_(folderTemplate) {}
+    static bool inItsOwnProgram() { return !qEnvironmentVariableIsEmpty(ownProgramSwitch); }
+    // The test's body in its parent: runs it again on its own and passes when it passed there.
+    static void runOnItsOwn()
+    {
+        if (const std::string missing = KeyringSession::missingTools(); !missing.empty())
+            GTEST_SKIP() << "keyring test skipped: " << missing;
+        QProcessEnvironment environment;
+        environment.insert(QString::fromLatin1(ownProgramSwitch), QStringLiteral("1"));
+        Platform::ViewKit::Testing::runInAProgramOfItsOwn(environment);
+    }
+    void SetUp() override
+    {
+        if (!inItsOwnProgram())
+            return;
+        keyring = std::make_unique<KeyringSession>(QString::fromUtf8(folderTemplate_));
+        if (!keyring->ready)
+            GTEST_FAIL() << "the keyring did not start: " << keyring->problem;
+    }
+
+    std::unique_ptr<KeyringSession> keyring;
+
+private:
+    static constexpr const char *ownProgramSwitch = "OXB_KEYRING_OWN_PROGRAM";
+    const char *folderTemplate_;
 };

@@ -4,6 +4,7 @@
 
 #include "OxbaneStudio/Model/Controller/QuitPlan.h"
 #include "OxbaneStudio/Model/Controller/StudioClock.h"
+#include "Platform/Files/ExportWrites.h"
 #include "Platform/Settings/PathSetting.h"
 #include "Platform/Settings/SettingsStore.h"
 #include "RuruvavOzed/Engine/AudioDevices.h"
@@ -261,6 +262,7 @@ void AppModel::terminate()
     for (const auto& closed : closing_)
         if (!closed->ended())
             plan.closingSong(*closed);
+    plan.exports(Platform::Files::ExportWrites::shared());
     if (inputWrites_)
         plan.studioFile(*inputWrites_);
     if (latencyWrites_)

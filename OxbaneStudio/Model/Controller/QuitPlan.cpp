@@ -1,6 +1,7 @@
 #include "OxbaneStudio/Model/Controller/QuitPlan.h"
 
 #include "OxbaneStudio/Model/Controller/SongOwner.h"
+#include "Platform/Files/ExportWrites.h"
 #include "Platform/Settings/SettingsStore.h"
 #include "RuruvavOzed/Engine/AudioDevices.h"
 #include "RuruvavOzed/Song/QueuedFiles.h"
@@ -25,6 +26,11 @@ void QuitPlan::openSong(SongOwner& owner)
 void QuitPlan::closingSong(SongOwner& owner)
 {
     add(Rank::closingSong, [&owner] { owner.beginQuit(); }, [&owner](Deadline by) { return owner.quitBy(by); });
+}
+
+void QuitPlan::exports(Platform::Files::ExportWrites& writes)
+{
+    add(Rank::exports, [&writes] { writes.beginQuit(); }, [&writes](Deadline by) { return writes.quitBy(by); });
 }
 
 void QuitPlan::studioFile(RuruvavOzed::QueuedWrites& writes)

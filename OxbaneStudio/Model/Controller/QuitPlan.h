@@ -16,9 +16,11 @@
 // Every last write is started before any is waited for, in this order:
 //   1. the open song's song.json (the edit the user made last);
 //   2. the songs closed whose writes are still on their way, in the order they were closed;
-//   3. the studio's own files: inputs.json, latency.json, the interface used last, then the smaller
+//   3. the files the user exported (a sheet's CSV) still being written, in the order asked for
+//      (Platform::Files::ExportWrites);
+//   4. the studio's own files: inputs.json, latency.json, the interface used last, then the smaller
 //      files of QueuedFiles (a listening page, a fitted pedal's unit);
-//   4. the settings, as they stand now.
+//   5. the settings, as they stand now.
 // Each goes into place without waiting for its flush (QueuedWrites::beginQuit): on a disk whose
 // syncs take seconds, every write is on its way at once, and none waits behind another's sync.
 //
@@ -26,7 +28,10 @@
 // ends at the one deadline. The open song's write may spend the whole bound; each next step spends
 // what the ones before it left, and a write already in place costs nothing. No step waits past the
 // deadline: a write not in place by then goes on while the process ends and lands if the disk lets it
-// before the end; the file the disk holds stays in place until then.
+// before the end; the file the disk holds stays in place until then. An export is the exception: one
+// not in place by the deadline never is (its file stays as it was, and nothing is left beside it, since
+// an export's folder is the user's and no start of the studio sweeps it); only one whose file is being
+// named right at the deadline is waited for, up to ExportWrites::namingLimit (200 ms) more.
 //
 // A song's lock goes once its last write is in place or has failed, on whichever thread sees it,
 // within the bound or after it; a write that never lands keeps the lock until the process has ended
@@ -40,6 +45,9 @@
 #include <functional>
 #include <vector>
 
+namespace Platform::Files {
+class ExportWrites;
+}
 namespace Platform::Settings {
 class SettingsStore;
 }
@@ -66,6 +74,7 @@ public:
     // The steps, each in its place of the order above whatever order they are given in.
     void openSong(SongOwner& owner);
     void closingSong(SongOwner& owner); // in the order closed
+    void exports(Platform::Files::ExportWrites& writes);
     void studioFile(RuruvavOzed::QueuedWrites& writes);
     void lastUsedDevice(RuruvavOzed::AudioDevices::LastUsed& lastUsed);
     void studioFiles(RuruvavOzed::QueuedFiles& files);
@@ -76,7 +85,7 @@ public:
     bool run(std::chrono::milliseconds bound = writeLimit);
 
 private:
-    enum class Rank { openSong, closingSong, studioFile, lastUsedDevice, studioFiles, settings };
+    enum class Rank { openSong, closingSong, exports, studioFile, lastUsedDevice, studioFiles, settings };
     struct Step {
         Rank rank;
         std::function<void()> begin;

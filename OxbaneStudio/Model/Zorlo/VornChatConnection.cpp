@@ -62,6 +62,7 @@ void VornChatStore::applyConnection(const ZorloConnection &connection)
     }
     setCatalog(VornCatalogIdle{});
     setDeviceCatalogs({});
+    catalogRetries_.clear();
     hasRoster = false;
     setHistory({});
     applyLocalModelServer(base);

@@ -172,6 +172,16 @@ public:
     // The loaded configuration, when the catalogue is loaded.
     std::optional<VornUIConfig> loadedConfig() const;
     QCoro::Task<> loadDeviceCatalog(QString deviceID, bool force);
+    // Held by the views that say why a turn cannot start (the composer, the chats face) for as long as
+    // they show. While one is held, a device's list that failed is read again, 1 s after the failure,
+    // then after a pause that doubles up to 30 s, so that a model server slow to answer once (the list's
+    // read gives up after 5 s), or started after the studio, does not leave the composer without models
+    // for good. The failure's sentence shows until the next read begins. A list that failed while nothing
+    // showed it is read again as soon as one of them shows. (The model menu reads every list again as
+    // it shows, and has its "Try again".)
+    [[nodiscard]] std::shared_ptr<void> wantDeviceModels();
+    static constexpr std::chrono::milliseconds firstCatalogRetry{1000};
+    static constexpr std::chrono::milliseconds longestCatalogRetry{30000};
 
     // ----- the composer (each on the given chat, else the current one)
     static constexpr int pasteAttachmentAfter = 4000; // characters
@@ -262,6 +272,15 @@ private:
     void endTurn(const std::shared_ptr<VornChat> &chat);
     QCoro::Task<> afterConnection();
     std::optional<QString> deviceName(const QString &deviceID) const;
+    // A failed list of a listed, online device, read again after its pause while a view wants it.
+    void retryDeviceCatalogLater(const QString &deviceID);
+    void retryFailedDeviceCatalogs();
+    struct CatalogRetry {
+        int failures = 0;
+        std::uint64_t round = 0; // the pause waited for; a newer one, or a read, makes it void
+    };
+    std::map<QString, CatalogRetry> catalogRetries_;
+    int deviceModelWants_ = 0;
     std::shared_ptr<QCoro::Task<>> rosterRefreshTask_;
     std::optional<std::chrono::steady_clock::time_point> lastRosterRefresh_;
     std::vector<std::shared_ptr<VornChat>> restore();

@@ -3,6 +3,9 @@
 #include "Platform/Settings/SettingsStore.h"
 
 #include <QPointer>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace OxbaneStudio {
 
@@ -127,10 +130,52 @@ QCoro::Task<> VornChatStore::loadDeviceCatalog(QString deviceID, bool force)
     // A list read from a connection that has been replaced meanwhile is not this connection's.
     if (!store || store->connectionSignature != signature)
         co_return;
-    if (models)
+    if (models) {
+        catalogRetries_.erase(deviceID);
         writeState(VornCatalogLoaded<std::vector<VornDeviceModel>>{std::move(*models)});
-    else
+    } else {
         writeState(VornCatalogFailed{VornModelChoiceCopy::deviceCatalogFailure(deviceName(deviceID), failure)});
+        retryDeviceCatalogLater(deviceID);
+    }
+}
+
+std::shared_ptr<void> VornChatStore::wantDeviceModels()
+{
+    if (deviceModelWants_++ == 0)
+        retryFailedDeviceCatalogs();
+    return std::shared_ptr<void>(nullptr, [store = QPointer<VornChatStore>(this)](void *) {
+        if (store)
+            --store->deviceModelWants_;
+    });
+}
+
+void VornChatStore::retryFailedDeviceCatalogs()
+{
+    for (const auto &device : devices_) {
+        if (device.isOnline && std::holds_alternative<VornCatalogFailed>(deviceCatalog(device.id))) {
+            ++catalogRetries_[device.id].round; // a pause still running for it is void now
+            loadDeviceCatalog(device.id, true);
+        }
+    }
+}
+
+void VornChatStore::retryDeviceCatalogLater(const QString &deviceID)
+{
+    if (deviceModelWants_ == 0)
+        return; // read again once a view shows it
+    CatalogRetry &retry = catalogRetries_[deviceID];
+    const int doublings = std::min(retry.failures++, 5);
+    const auto pause = std::min(firstCatalogRetry * (1 << doublings), longestCatalogRetry);
+    const std::uint64_t round = ++retry.round;
+    const auto signature = connectionSignature;
+    QTimer::singleShot(pause, this, [this, deviceID, round, signature] {
+        const auto it = catalogRetries_.find(deviceID);
+        if (it == catalogRetries_.end() || it->second.round != round || connectionSignature != signature || deviceModelWants_ == 0)
+            return;
+        const auto device = std::find_if(devices_.begin(), devices_.end(), [&](const auto &listed) { return listed.id == deviceID; });
+        if (device != devices_.end() && device->isOnline && std::holds_alternative<VornCatalogFailed>(deviceCatalog(deviceID)))
+            loadDeviceCatalog(deviceID, true);
+    });
 }
 
 std::optional<QString> VornChatStore::deviceName(const QString &deviceID) const

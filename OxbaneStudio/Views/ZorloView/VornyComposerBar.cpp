@@ -553,6 +553,18 @@ void VornyComposerBar::resizeEvent(QResizeEvent* event)
 
 void VornyComposerBar::paintEvent(QPaintEvent*) {}
 
+void VornyComposerBar::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    wantsModels_ = store_.wantDeviceModels();
+}
+
+void VornyComposerBar::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    wantsModels_.reset();
+}
+
 void VornyComposerBar::sendNow()
 {
     // The store decides: it queues behind a running turn, turns a refusal into the chat's fault, or

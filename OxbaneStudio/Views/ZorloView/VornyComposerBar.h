@@ -103,6 +103,8 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void followDraft();
@@ -124,6 +126,7 @@ private:
     QScrollArea* chipScroll_;
     QWidget* chips_;
     QHBoxLayout* chipRow_;
+    std::shared_ptr<void> wantsModels_; // while shown: a device's list that failed is read again
 };
 
 } // namespace OxbaneStudio

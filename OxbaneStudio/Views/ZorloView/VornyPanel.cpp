@@ -262,6 +262,7 @@ void VornyPanel::openHistory(const VornRemoteConversation& conversation)
 void VornyPanel::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    wantsModels_ = store_.wantDeviceModels();
     shownSpell_ = std::make_shared<bool>(true);
     [](QPointer<VornChatStore> store, std::shared_ptr<bool> spell) -> QCoro::Task<> {
         co_await store->loadCatalog(false);
@@ -276,6 +277,7 @@ void VornyPanel::showEvent(QShowEvent* event)
 void VornyPanel::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
+    wantsModels_.reset();
     if (shownSpell_)
         *shownSpell_ = false;
 }

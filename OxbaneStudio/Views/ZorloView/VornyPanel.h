@@ -59,6 +59,7 @@ private:
     ChipButton* clear_;
     ChromeLabel* status_;
     VornyChatList* list_;
+    std::shared_ptr<void> wantsModels_; // while shown: a device's list that failed is read again
 };
 
 } // namespace OxbaneStudio

@@ -3,6 +3,7 @@
 #include "DiskSyncWatch.h"
 
 #include <cstdarg>
+#include <cstring>
 #include <ctime>
 #include <thread>
 
@@ -14,6 +15,9 @@ void FileReadWatch::opened(const char* path, int flags)
 {
     if (!path || (flags & O_ACCMODE) != O_RDONLY)
         return;
+    if (holding && std::strcmp(path, held) == 0)
+        for (int waited = 0; holding && waited < 60000; ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     // A folder opened to be listed is a look at the disk too.
     if ((flags & O_DIRECTORY) ? statsArmed.load() : armed.load())
         slowAndCounted(path);

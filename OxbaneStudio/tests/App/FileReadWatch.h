@@ -5,6 +5,9 @@
 // counted, the last one's path kept. While `statsArmed`, a stat(2) or lstat(2) of a path under
 // `folder` (a look for a free name, a file's type) and an open of a folder there to list it take
 // as long, and those on the GUI thread are counted with the reads.
+// And a file held: while `held` names a file (armed or not), an open of exactly that file for reading
+// waits, on whatever thread opens it, until the test lets it go (a minute at most), as a disk busy
+// with a copy holds a song that is slow to open for as long as the test looks at how the studio shows it.
 // And the program's own tzset(3) and mktime(3), armed or not: Qt calls one or the other for each
 // local time it works out, and the C library then looks at the machine's time zone file again (a
 // stat of /etc/localtime, made inside the C library where no open or stat above sees it); those on
@@ -32,6 +35,16 @@ struct FileReadWatch {
     static inline std::mutex lastMutex;
     static inline std::string last;
     static constexpr auto slowness = std::chrono::milliseconds(200);
+    static inline char held[4096] = {};
+    static inline std::atomic<bool> holding{false};
+
+    // Holds every open of `file` for reading from now until letGo().
+    static void hold(const std::string& file)
+    {
+        std::strncpy(held, file.c_str(), sizeof held - 1);
+        holding = true;
+    }
+    static void letGo() { holding = false; }
 
     // Watches `under`, its reads and, with `looks`, its stats and listings, counting from none.
     static void arm(const std::string& under, bool looks)

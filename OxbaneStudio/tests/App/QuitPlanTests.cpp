@@ -11,13 +11,20 @@
 #include "RuruvavOzed/Song/AtomicFile.h"
 #include "RuruvavOzed/Song/LockFile.h"
 
+#include "Platform/ViewKit/ScriptedPresenter.h"
+#include "VornDocKit/Profiles/Workbook/SheetCSV.h"
+#include "VornDocKit/Profiles/Workbook/VornSheet.h"
+#include "VornDocKit/Profiles/Workbook/VornWorkbook.h"
+
 #include <QCoreApplication>
+#include <QMenu>
 #include <QProcess>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -39,23 +46,34 @@ std::string firstTrack(const fs::path& song)
     return Song::decode(AtomicFile::read(song / "song.json")).tracks.at(0).name;
 }
 
-// A studio in a process of its own, quitting on a disk whose syncs take 2 s and whose every look at
-// a path inside `songs` or `home` (where its settings are) takes `lookMs`.
+// A studio in a process of its own, the test `test` of this program with the slow-disk preload and
+// `added` in its environment, its home `home`.
 class QuittingStudio {
 public:
-    QuittingStudio(const fs::path& songs, const fs::path& home, int lookMs)
+    QuittingStudio(const char* test, const fs::path& home, const QProcessEnvironment& added)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(songsVariable, QString::fromStdString(songs.string()));
         environment.insert("HOME", QString::fromStdString(home.string()));
         environment.insert("LD_PRELOAD", OXB_TEST_SLOW_SYNC);
-        environment.insert("OXB_SLOW_SYNC_MS", "2000");
-        environment.insert("OXB_SLOW_FOLDERS", QString::fromStdString(songs.string() + ":" + home.string()));
-        environment.insert("OXB_SLOW_LOOK_MS", QString::number(lookMs));
+        for (const QString& name : added.keys())
+            environment.insert(name, added.value(name));
         process_.setProcessEnvironment(environment);
         process_.setProcessChannelMode(QProcess::MergedChannels);
         process_.start(QCoreApplication::applicationFilePath(),
-                       {"--gtest_filter=QuitPlan.DISABLED_AStudioQuitsOnASlowDisk", "--gtest_also_run_disabled_tests"});
+                       {QStringLiteral("--gtest_filter=QuitPlan.%1").arg(test), "--gtest_also_run_disabled_tests"});
+    }
+    // Quitting on a disk whose syncs take 2 s and whose every look at a path inside `songs` or `home`
+    // (where its settings are) takes `lookMs`.
+    QuittingStudio(const fs::path& songs, const fs::path& home, int lookMs)
+        : QuittingStudio("DISABLED_AStudioQuitsOnASlowDisk", home, [&] {
+              QProcessEnvironment environment;
+              environment.insert(songsVariable, QString::fromStdString(songs.string()));
+              environment.insert("OXB_SLOW_SYNC_MS", "2000");
+              environment.insert("OXB_SLOW_FOLDERS", QString::fromStdString(songs.string() + ":" + home.string()));
+              environment.insert("OXB_SLOW_LOOK_MS", QString::number(lookMs));
+              return environment;
+          }())
+    {
     }
     ~QuittingStudio()
     {
@@ -191,5 +209,103 @@ TEST(QuitPlan, ASecondHolderNeverGetsTheLockWhileTheQuitsWriteMayStillLand)
         std::cout << "looks of " << lookMs << " ms: the lock had "
                   << std::chrono::duration_cast<std::chrono::milliseconds>(*had).count() << " ms into the quit, the edit "
                   << (firstTrack(songs.open) == openRenamed ? "kept" : "not kept") << std::endl;
+    }
+}
+
+namespace {
+
+constexpr const char* exportVariable = "OXB_QUIT_EXPORT";
+
+VornDocKit::VornSheet takesSheet()
+{
+    return {"Takes", {"Take", "Track", "Length"}, {{"1", "Lead", "0:42"}, {"2", "Bass", "1:07"}}, true, std::nullopt};
+}
+
+// Whether a file of this process is open in `folder`: an export's file being written there.
+bool writingIn(const fs::path& folder)
+{
+    const std::string prefix = folder.string() + "/";
+    for (const auto& fd : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code failed;
+        if (fs::read_symlink(fd.path(), failed).string().rfind(prefix, 0) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// The studio of the test below, in a process of its own: Export CSV of a workbook's sheet to the file
+// `OXB_QUIT_EXPORT` names, then the quit while that file is being written.
+TEST(QuitPlan, DISABLED_AStudioQuitsWhileASheetExports)
+{
+    const char* target = std::getenv(exportVariable);
+    if (!target)
+        GTEST_SKIP() << "started by the quit's tests";
+    setenv("XDG_CONFIG_HOME", (fs::path(std::getenv("HOME")) / "config").c_str(), 1);
+    StudioTest::Studio studio;
+    AppModel& model = *studio.model;
+    model.engine.prepareHeadless(48000);
+    auto presenter = std::make_shared<Platform::ViewKit::ScriptedPresenter>();
+    Platform::ViewKit::ScopedPresenter scoped(presenter);
+    presenter->saveAnswers = {QString::fromLocal8Bit(target)};
+    VornDocKit::VornWorkbookStateBinding state;
+    VornDocKit::VornWorkbook::Props props;
+    props.sheets = {takesSheet()};
+    props.onExport = [](const VornDocKit::SheetExport& sheet) { return VornDocKit::saveSheetExport(sheet); };
+    props.identifier = "book";
+    VornDocKit::VornWorkbook book(std::move(props), &state);
+    book.resize(720, 420);
+    book.show();
+    StudioTest::settle();
+    // Export sheet (the menu's second item), as the menu's row does.
+    ASSERT_GE(book.exportMenu()->actions().size(), 2);
+    book.exportMenu()->actions()[1]->trigger();
+    const fs::path folder = fs::path(target).parent_path();
+    const auto asked = std::chrono::steady_clock::now();
+    while (!writingIn(folder) && std::chrono::steady_clock::now() - asked < 20s)
+        std::this_thread::sleep_for(1ms);
+    std::cout << "quitting" << std::endl;
+    model.terminate();
+    endProcess(0);
+}
+
+// Export CSV still writing its file when the studio quits: on a disk whose syncs take longer than the
+// quit's bound, the file is afterwards as it was (none, or the export before), whole; on one whose
+// syncs are quick, the quit waited for the export and the new file is in place. Either way nothing
+// else is left in the export's folder (before, a hidden temporary stayed beside the file).
+TEST(QuitPlan, AnExportBeingWrittenAtTheQuitIsInPlaceWholeOrAsItWasAndNothingBesideIt)
+{
+    struct Case {
+        const char* name;
+        const char* syncMs;
+        bool older; // an earlier export in the file
+        bool lands;
+    };
+    const std::string exported = VornDocKit::SheetCSV::sheet(takesSheet().headers, takesSheet().rows).toStdString();
+    const std::string before = "Take,Track\n1,Drums\n";
+    for (const Case& c : {Case{"syncs of 3 s, a new file", "3000", false, false}, Case{"syncs of 3 s, over an earlier export", "3000", true, false},
+                          Case{"syncs of 100 ms, a new file", "100", false, true}}) {
+        SCOPED_TRACE(c.name);
+        const fs::path scratch = StudioTest::scratch(std::string("quit-export-") + c.syncMs + (c.older ? "-older" : ""));
+        const fs::path folder = scratch / "Exports", home = scratch / "home", file = folder / "takes.csv";
+        fs::remove_all(scratch);
+        fs::create_directories(folder);
+        fs::create_directories(home);
+        if (c.older)
+            std::ofstream(file) << before;
+        QProcessEnvironment environment;
+        environment.insert(exportVariable, QString::fromStdString(file.string()));
+        environment.insert("OXB_SLOW_SYNC_MS", c.syncMs);
+        QuittingStudio studio("DISABLED_AStudioQuitsWhileASheetExports", home, environment);
+        ASSERT_TRUE(studio.quitting()) << studio.output();
+        ASSERT_EQ(studio.ended(), 0) << studio.output();
+        std::vector<std::string> left;
+        for (const auto& entry : fs::directory_iterator(folder))
+            left.push_back(entry.path().filename().string());
+        const bool there = c.older || c.lands;
+        EXPECT_EQ(left, there ? std::vector<std::string>{"takes.csv"} : std::vector<std::string>{}) << "beside the export";
+        if (there)
+            EXPECT_EQ(RuruvavOzed::AtomicFile::read(file), c.lands ? exported : before);
     }
 }

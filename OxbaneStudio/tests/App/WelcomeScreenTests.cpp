@@ -1,6 +1,7 @@
 // The songs screen: its geometry, the default action, the recent rows (whose songs are read off the
 // window's thread), the message line and how it reads to a screen reader; the main window without a
-// song grabbed to PNG in both appearances.
+// song, and while a song opens slowly from each place it is asked from, grabbed to PNG in both
+// appearances.
 
 #include "FileReadWatch.h"
 #include "HeldRenames.h"
@@ -14,6 +15,7 @@
 #include "OxbaneStudio/Views/Controls/StudioButton.h"
 #include "OxbaneStudio/Views/Controls/StudioText.h"
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
+#include "OxbaneStudio/App/OxbaneStudioApp.h"
 #include "Platform/ViewKit/tests/EventLoopTurns.h"
 #include "RuruvavOzed/Engine/AudioDevices.h"
 #include "RuruvavOzed/Engine/Latency.h"
@@ -577,4 +579,68 @@ TEST_F(WelcomeTest, ASongPickedOrDroppedWhileItClosesShowsItIsOpeningWhereItWasA
         picked.clear();
         panels = 0;
     }
+}
+
+// A song slow to read (its song.json held unread, as a disk busy with a copy holds it), asked for in
+// the real window where a person asks for it: its recent row, Open Song… on the songs screen, and
+// Ctrl+O over another song's screens. Each place shows that the song is opening (busy, "Opening…")
+// in the frame after the act and still 0.2 s later, when the window is grabbed in both appearances;
+// the song opens once its read goes on.
+TEST(SlowSongOpening, EachPlaceASongIsAskedFromShowsItIsOpeningUntilItsReadGoesOn)
+{
+    StudioTest::FreshSettings fresh;
+    const fs::path slow = StudioTest::songWithATake("opening-slow");
+    const fs::path other = StudioTest::songWithATake("opening-slow-other");
+    std::unique_ptr<OxbaneStudioApp> app;
+    ASSERT_NO_FATAL_FAILURE(StudioTest::startOnSong(app, slow));
+    AppModel& model = app->model();
+    QWidget& window = *app->mainWindow();
+    model.window.openPanel = [&](const AppModel::OpenPanel&) -> std::optional<fs::path> { return slow; };
+    struct Place {
+        const char* name;
+        const char* widget; // what shows it
+        bool overASong;     // asked for while another song's screens show
+    };
+    const std::string recentRow = "recent:" + slow.string();
+    for (const Place& place : {Place{"row", recentRow.c_str(), false}, Place{"open-song", "OpenSong", false},
+                               Place{"ctrl-o", "BusyCover", true}}) {
+        SCOPED_TRACE(place.name);
+        model.closeSong();
+        model.waitForWrites();
+        if (place.overASong) {
+            model.openSong(other);
+            ASSERT_TRUE(StudioTest::until([&] { return model.doc && model.doc->url == other && !model.isOpeningSong(); }));
+        }
+        StudioTest::settle();
+        QWidget* shown = window.findChild<QWidget*>(QString::fromStdString(place.widget));
+        ASSERT_TRUE(shown);
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(shown);
+        ASSERT_TRUE(read);
+        EXPECT_FALSE(read->state().busy);
+
+        FileReadWatch::hold((slow / "song.json").string());
+        // Let go whatever this place's checks find, or the next open of the song waits a minute.
+        const std::unique_ptr<void, void (*)(void*)> letGo(&model, [](void*) { FileReadWatch::letGo(); });
+        if (place.overASong)
+            user::key(Qt::Key_O, Qt::ControlModifier);
+        else
+            user::click(shown);
+        // Before the event loop turns again: what the next frame draws.
+        EXPECT_TRUE(read->state().busy);
+        EXPECT_TRUE(shown->isVisible());
+        EXPECT_EQ(read->text(place.overASong ? QAccessible::Name : QAccessible::Description), "Opening\u2026");
+        StudioTest::outlast(200);
+        EXPECT_TRUE(model.isOpeningSong());
+        EXPECT_TRUE(read->state().busy) << "it stopped showing it is opening before the song opened";
+        for (const auto& [name, palette] : {std::pair{"light", &StudioPalette::light()}, {"dark", &StudioPalette::dark()}}) {
+            setStudioPalette(&window, *palette);
+            EXPECT_TRUE(window.grab().save(QString::fromStdString(
+                (StudioTest::pictures("shell-screens") / (std::string("opening-slow-") + place.name + "-" + name + ".png")).string())));
+        }
+        setStudioPalette(&window, StudioPalette::light());
+
+        FileReadWatch::letGo();
+        ASSERT_TRUE(StudioTest::until([&] { return model.doc && model.doc->url == slow && !model.isOpeningSong(); }));
+    }
+    StudioTest::closeStudio(app);
 }

@@ -222,6 +222,77 @@ TEST_F(Composer, RefusedAndThinking)
     EXPECT_FALSE(bar->thinkToggle()->isVisible());
 }
 
+// A model server slow to answer once, past the model list's 5-s time-out, while the composer shows; and
+// one that refused its list while nothing showed it, then was slow: the list is never read again while
+// the composer is hidden, is read again as soon as it shows, and again after a pause when a read gives
+// up. Each time the composer says that it is reading and the failure's sentence, then offers the model,
+// which answers what is typed.
+TEST_F(Composer, AModelListThatFailedIsReadAgainWhileTheComposerShows)
+{
+    struct Case {
+        const char* name;
+        bool failsHidden; // the first read refused at once while no composer shows
+    };
+    for (const Case& c : {Case{"slow once", false}, Case{"refused while hidden, then slow", true}}) {
+        SCOPED_TRACE(c.name);
+        bar.reset();
+        store = std::make_unique<VornChatStore>(source, &settings, VornChatStore::Environment{}, false);
+        chat = store->current();
+        const QString address = server.url().toString();
+        int listAsks = 0;
+        server.script = [&](const OxbaneStudio::Test::ScriptedRequest& request) {
+            if (!request.target.endsWith("/v1/models"))
+                return OxbaneStudio::Test::ScriptedAnswer{200, streamed({"Here."})};
+            OxbaneStudio::Test::ScriptedAnswer answer{200, R"({"data":[{"id":"org/tiny-7b"}]})", "application/json"};
+            const int slow = c.failsHidden ? 2 : 1;
+            if (++listAsks == slow)
+                answer.delayMs = 6000;
+            else if (listAsks < slow)
+                answer.status = 503;
+            return answer;
+        };
+        // What the composer says, read once it has taken each change in.
+        QStringList said;
+        QObject recorder;
+        QObject::connect(
+            store.get(), &VornChatStore::changed, &recorder,
+            [&] {
+                const QString now = bar && bar->refusal()->isVisible() ? bar->refusal()->fullText() : QString();
+                if (bar && (said.isEmpty() || said.back() != now))
+                    said << now;
+            },
+            Qt::QueuedConnection);
+        if (!c.failsHidden)
+            show();
+        store->setDevices({{.id = address, .name = "127.0.0.1", .baseURL = address, .isOnline = true, .isThisMachine = true,
+                            .beatIsFresh = true}});
+        store->hasRoster = true;
+        store->select(VornModelChoice::Device{address, "org/tiny-7b"});
+        if (c.failsHidden) {
+            ASSERT_TRUE(StudioTest::waitUntil([&] { return std::holds_alternative<VornCatalogFailed>(store->deviceCatalog(address)); }, 10));
+            QTest::qWait(int(2 * VornChatStore::firstCatalogRetry.count()));
+            EXPECT_EQ(listAsks, 1) << "read again while nothing showed the models";
+            show();
+        }
+        const auto offered = [&] { return store->pickedDeviceModel().has_value() && !bar->refusal()->isVisible(); };
+        ASSERT_TRUE(StudioTest::waitUntil(offered, 30)) << "the composer still says: " << bar->refusal()->fullText().toStdString()
+                                                         << "\nafter " << listAsks << " reads of the list";
+        EXPECT_EQ(listAsks, c.failsHidden ? 3 : 2);
+        EXPECT_EQ(said, (QStringList{QString::fromUtf8("Reading this server's models\u2026"),
+                                     QString::fromUtf8("No network connection \u2014 the model list could not be read."),
+                                     QString::fromUtf8("Reading this server's models\u2026"), QString()}));
+        EXPECT_EQ(bar->placeholder()->fullText(), QString::fromUtf8("Ask tiny-7b\u2026"));
+
+        const size_t before = server.requests.size();
+        QTest::keyClicks(QApplication::focusWidget(), "Which take?");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_TRUE(StudioTest::waitUntil([&] { return !chat->transcript().empty() && !chat->isTurning(); }, 30));
+        EXPECT_TRUE(std::any_of(server.requests.begin() + long(before), server.requests.end(),
+                                [](const auto& request) { return request.target.endsWith("/v1/chat/completions"); }))
+            << "the model was never asked";
+    }
+}
+
 TEST_F(Composer, ThinkSurvivesARestart)
 {
     Platform::Settings::SettingsStore archive(QString::fromStdString((dir / "archive.ini").string()), QSettings::IniFormat);

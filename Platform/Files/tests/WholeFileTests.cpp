@@ -43,7 +43,7 @@ TEST(WholeFile, AWriteLandsWholeOrLeavesTheOldFileAndNoTemporary)
         const char* after; // the file's bytes
         mode_t mode;
         const char* failure; // its words, null when none
-        const char* temporary; // how the temporary file's name begins
+        const char* temporary; // how the temporary file's name begins; null for one without a name
     };
     const Row rows[] = {
         {"a private file over one its group reads", [](WholeFile::How& how) { how.readers = WholeFile::Readers::owner; }, "new", 0600,
@@ -73,6 +73,31 @@ TEST(WholeFile, AWriteLandsWholeOrLeavesTheOldFileAndNoTemporary)
          "old", 0640, "Cannot replace", ".settings.conf."},
         {"the gate holds it back for a newer write", [](WholeFile::How& how) { how.gate = [](const auto&) { return false; }; },
          "old", 0640, nullptr, ".settings.conf."},
+        // Unnamed until in place: heard through its link under /proc.
+        {"unnamed, the mode kept",
+         [](WholeFile::How& how) {
+             how.unnamed = true;
+             how.readers = WholeFile::Readers::asReplaced;
+         },
+         "new", 0640, nullptr, nullptr},
+        {"unnamed, the flush fails",
+         [](WholeFile::How& how) {
+             how.unnamed = true;
+             how.sync = [](int) { return errno = EIO, -1; };
+         },
+         "old", 0640, "Cannot flush to disk", nullptr},
+        {"unnamed, the rename over the file refused",
+         [](WholeFile::How& how) {
+             how.unnamed = true;
+             how.rename = [](const char*, const char*) { return errno = EIO, -1; };
+         },
+         "old", 0640, "Cannot replace", nullptr},
+        {"unnamed, held back by the gate",
+         [](WholeFile::How& how) {
+             how.unnamed = true;
+             how.gate = [](const auto&) { return false; };
+         },
+         "old", 0640, nullptr, nullptr},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -93,6 +118,10 @@ TEST(WholeFile, AWriteLandsWholeOrLeavesTheOldFileAndNoTemporary)
         EXPECT_EQ(modeOf(path), row.mode);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(' ').toStdString(),
                   "settings.conf");
+        if (!row.temporary) {
+            EXPECT_TRUE(heard.startsWith("/proc/self/fd/")) << heard.constData();
+            continue;
+        }
         const QByteArray name = heard.mid(heard.lastIndexOf('/') + 1);
         EXPECT_TRUE(name.startsWith(row.temporary) && name.size() == qsizetype(std::strlen(row.temporary)) + 6)
             << name.constData();

@@ -1,6 +1,6 @@
 #include "VornDocKit/Profiles/Workbook/VornWorkbook.h"
 
-#include "Platform/Files/WholeFile.h"
+#include "Platform/Files/ExportWrites.h"
 #include "Platform/ViewKit/AnimationClock.h"
 #include "Platform/ViewKit/Environment.h"
 #include "Platform/ViewKit/LocalPath.h"
@@ -24,15 +24,12 @@
 #include <QPromise>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QThreadPool>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
-
-#include <pthread.h>
 
 namespace VornDocKit {
 
@@ -52,26 +49,6 @@ QWidget* divider(QWidget* parent)
     line->setFixedHeight(1);
     line->setObjectName(QStringLiteral("workbook.divider"));
     return line;
-}
-
-// Replaces the file at `path` (its bytes as the disk names it) by `contents`, whole or not at all, so
-// that an interrupted export never leaves half a file where the old one was. A file replaced keeps
-// who may read it; a new one is readable by anyone, as an ordinary document is.
-bool replaceWhole(const QByteArray& path, const QByteArray& contents)
-{
-    return !Platform::Files::WholeFile::replace(path, contents, {.readers = Platform::Files::WholeFile::Readers::asReplaced});
-}
-
-// The one thread sheet exports are written on, in the order they were asked for: a second export to
-// the file of the first lands after it, never under it. Made once and left to the process's end.
-QThreadPool& exportWriter()
-{
-    static QThreadPool* const writer = [] {
-        auto* made = new QThreadPool;
-        made->setMaxThreadCount(1);
-        return made;
-    }();
-    return *writer;
 }
 
 }  // namespace
@@ -733,9 +710,9 @@ ExportOutcome saveSheetExport(const SheetExport& sheetExport, QWidget* parent)
     QFuture<bool> landing = promise->future();
     // By the path's bytes: a folder or name that is not UTF-8 is written as the one chosen (QSaveFile
     // would write the UTF-8 of another name).
-    exportWriter().start([path = Platform::ViewKit::LocalPath::bytes(*path), text = sheetExport.text, promise] {
-        pthread_setname_np(pthread_self(), "oxb-export");  // the writer of sheet exports
-        const bool kept = replaceWhole(path, text.toUtf8());
+    // Whole or not at all (an interrupted export never leaves half a file where the old one was, nor
+    // anything beside it), after the exports asked for before, and within the quit's plan.
+    Platform::Files::ExportWrites::shared().write(Platform::ViewKit::LocalPath::bytes(*path), sheetExport.text.toUtf8(), [promise](bool kept) {
         QMetaObject::invokeMethod(answers, [promise, kept] {
             promise->addResult(kept);
             promise->finish();

@@ -38,33 +38,27 @@ QStringList filesHolding(const QString &folder, const QByteArray &secret)
     return found;
 }
 
-class ZorloKeyring : public ::testing::Test {
+class ZorloKeyring : public OwnKeyringTest {
 protected:
-    static void SetUpTestSuite() { keyring = new KeyringSession(QStringLiteral(OXB_TEST_TMP "/zorlo-keyring-XXXXXX")); }
-    static void TearDownTestSuite() { delete keyring; }
-    void SetUp() override
-    {
-        if (!keyring->ready)
-            GTEST_SKIP() << "keyring test skipped: " << keyring->problem;
-        SecretServiceKeychain().remove(ZorloConnection::keychainService, ZorloConnection::keychainAccount);
-    }
-    static QString lookup()
+    ZorloKeyring() : OwnKeyringTest(OXB_TEST_TMP "/zorlo-keyring-XXXXXX") {}
+    QString lookup() const
     {
         return keyring->secretTool({"lookup", "server", ZorloConnection::keychainService, "user", ZorloConnection::keychainAccount});
     }
-    static int itemCount()
+    int itemCount() const
     {
         return int(keyring->secretTool({"search", "--all", "server", ZorloConnection::keychainService, "user", ZorloConnection::keychainAccount})
                        .count("secret = "));
     }
 
-    static inline KeyringSession *keyring = nullptr;
     QTemporaryDir folder{QStringLiteral(OXB_TEST_TMP "/zorlo-settings-XXXXXX")};
     Platform::Settings::SettingsStore settings{folder.filePath("settings.ini"), QSettings::IniFormat};
 };
 
 TEST_F(ZorloKeyring, TheKeyLivesInTheKeyringOnlyAndOtherClientsReadIt)
 {
+    if (!inItsOwnProgram())
+        return runOnItsOwn();
     {
         ZorloConnection first(settings, std::make_shared<SecretServiceKeychain>());
         first.setToken("  sk-first-71\n");
@@ -89,9 +83,10 @@ TEST_F(ZorloKeyring, TheKeyLivesInTheKeyringOnlyAndOtherClientsReadIt)
     EXPECT_EQ(ZorloConnection(settings, std::make_shared<SecretServiceKeychain>()).token(), std::nullopt);
 }
 
-// Runs last in this suite: it restarts the keyring daemon.
 TEST_F(ZorloKeyring, ALockedKeyringRefusesTheKeyWhichIsUsedForTheSessionAndTheStatusLineSaysSo)
 {
+    if (!inItsOwnProgram())
+        return runOnItsOwn();
     ZorloConnection connection(settings, std::make_shared<SecretServiceKeychain>());
     connection.setToken("sk-kept-1");
     ASSERT_TRUE(answered(connection));

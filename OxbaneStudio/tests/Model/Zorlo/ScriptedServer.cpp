@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <utility>
 
 namespace OxbaneStudio::Test {
 
@@ -87,40 +88,49 @@ void ScriptedServer::serve(QTcpSocket *socket)
         requests.push_back(request);
         ScriptedAnswer answer = script ? script(request) : ScriptedAnswer{404, {}, "text/plain"};
         emit answering();
+        if (answer.delayMs > 0) {
+            const int delay = std::exchange(answer.delayMs, 0);
+            QTimer::singleShot(delay, socket, [this, socket, answer, closing] { send(socket, answer, closing); });
+            return;
+        }
+        send(socket, std::move(answer), closing);
+    });
+}
 
-        QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reasonOf(answer.status) + "\r\n";
-        head += "Content-Type: " + answer.contentType + "\r\nConnection: close\r\n";
-        if (answer.chunked) {
-            head += "Transfer-Encoding: chunked\r\n";
-            const QByteArray piece = answer.body.isEmpty() ? QByteArray() : QByteArray::number(answer.body.size(), 16) + "\r\n" + answer.body + "\r\n";
-            answer.body = piece + "0\r\n\r\n";
-        } else if (!answer.hold) {
-            head += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
-        }
-        head += "\r\n";
-        socket->write(head);
-        socket->flush();
-        if (answer.hold)
-            return;
-        if (answer.dropAt >= 0) {
-            socket->write(answer.body.left(answer.dropAt));
-            socket->flush();
-            *closing = true;
-            socket->abort();
-            return;
-        }
-        if (answer.byteByByte || answer.chunk > 0) {
-            const qsizetype chunk = answer.byteByByte ? 1 : answer.chunk;
-            QTimer::singleShot(0, socket, [this, socket = QPointer<QTcpSocket>(socket), body = answer.body, chunk, pause = answer.pauseMs] {
-                writeInPieces(socket, body, 0, chunk, pause, [this] { lastWrite = std::chrono::steady_clock::now(); });
-            });
-            return;
-        }
-        socket->write(answer.body);
+void ScriptedServer::send(QTcpSocket *socket, ScriptedAnswer answer, const std::shared_ptr<bool> &closing)
+{
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reasonOf(answer.status) + "\r\n";
+    head += "Content-Type: " + answer.contentType + "\r\nConnection: close\r\n";
+    if (answer.chunked) {
+        head += "Transfer-Encoding: chunked\r\n";
+        const QByteArray piece = answer.body.isEmpty() ? QByteArray() : QByteArray::number(answer.body.size(), 16) + "\r\n" + answer.body + "\r\n";
+        answer.body = piece + "0\r\n\r\n";
+    } else if (!answer.hold) {
+        head += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
+    }
+    head += "\r\n";
+    socket->write(head);
+    socket->flush();
+    if (answer.hold)
+        return;
+    if (answer.dropAt >= 0) {
+        socket->write(answer.body.left(answer.dropAt));
         socket->flush();
         *closing = true;
-        socket->disconnectFromHost();
-    });
+        socket->abort();
+        return;
+    }
+    if (answer.byteByByte || answer.chunk > 0) {
+        const qsizetype chunk = answer.byteByByte ? 1 : answer.chunk;
+        QTimer::singleShot(0, socket, [this, socket = QPointer<QTcpSocket>(socket), body = answer.body, chunk, pause = answer.pauseMs] {
+            writeInPieces(socket, body, 0, chunk, pause, [this] { lastWrite = std::chrono::steady_clock::now(); });
+        });
+        return;
+    }
+    socket->write(answer.body);
+    socket->flush();
+    *closing = true;
+    socket->disconnectFromHost();
 }
 
 } // namespace OxbaneStudio::Test

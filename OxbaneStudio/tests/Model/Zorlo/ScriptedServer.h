@@ -8,6 +8,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -36,6 +37,8 @@ struct ScriptedAnswer {
     // The body as one chunk and the last chunk (chunked transfer coding) instead of a declared length;
     // `byteByByte`, `dropAt` and `chunk` then apply to the coded bytes.
     bool chunked = false;
+    // Answers nothing for this long first: a server slow to answer.
+    int delayMs = 0;
 };
 
 // An HTTP/1.1 server on 127.0.0.1 that answers each request from a script, one request per
@@ -58,6 +61,7 @@ signals:
 
 private:
     void serve(class QTcpSocket *socket);
+    void send(QTcpSocket *socket, ScriptedAnswer answer, const std::shared_ptr<bool> &closing);
     QTcpServer server_;
 };
 
