@@ -4,6 +4,7 @@
 #include "Platform/Audio/JackServerProbe.h"
 #include "Platform/Audio/ServerCalls.h"
 #include "Platform/Audio/tests/JackTestServer.h"
+#include "Platform/Audio/tests/ListedDevice.h"
 
 #include <gtest/gtest.h>
 #include <jack/jack.h>
@@ -28,6 +29,7 @@
 
 using namespace Platform::Audio;
 using Platform::Audio::Test::JackTestServer;
+using Platform::Audio::Test::listedDevice;
 
 namespace {
 
@@ -189,17 +191,6 @@ struct ListWatch {
         told.wait(guard, done);
     }
 };
-
-std::shared_ptr<AudioDevice> listedDevice(const std::string& uid)
-{
-    auto& system = AudioSystem::shared();
-    for (DeviceID id : system.devices()) {
-        std::string each;
-        if (auto device = system.device(id); device && device->uid(each) == kNoError && each == uid)
-            return device;
-    }
-    return nullptr;
-}
 
 bool listed(const std::string& uid) { return listedDevice(uid) != nullptr; }
 

@@ -13,6 +13,7 @@
 #include "Platform/Audio/JackDevice.h"
 #include "Platform/Audio/JackServerProbe.h"
 #include "Platform/Audio/tests/JackTestServer.h"
+#include "Platform/Audio/tests/ListedDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,7 @@
 
 using namespace Platform::Audio;
 using Platform::Audio::Test::JackTestServer;
+using Platform::Audio::Test::listedDevice;
 
 namespace {
 
@@ -153,17 +155,6 @@ struct Silence {
     }
 };
 
-std::shared_ptr<AudioDevice> serversDevice(const std::string& uid)
-{
-    auto& system = AudioSystem::shared();
-    for (DeviceID id : system.devices()) {
-        std::string each;
-        if (auto device = system.device(id); device && device->uid(each) == kNoError && each == uid)
-            return device;
-    }
-    return nullptr;
-}
-
 bool within(std::chrono::milliseconds limit, const std::function<bool()>& done)
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
@@ -226,7 +217,7 @@ TEST(JackCancels, ADeviceDroppedOnARunningStoppedOrKilledServerLeavesNoThreadCan
     for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         system.rescanHardware();
-        std::shared_ptr<AudioDevice> jack = serversDevice(uid);
+        std::shared_ptr<AudioDevice> jack = listedDevice(uid);
         ASSERT_NE(jack, nullptr) << server->account();
         std::atomic<int> cycles{0};
         IOProcID proc = 0;
@@ -282,7 +273,7 @@ TEST(JackCancels, ADeviceDroppedOnARunningStoppedOrKilledServerLeavesNoThreadCan
     });
     boundedOrEnd("a device's join, start and end", std::chrono::seconds(60), [&] {
         system.rescanHardware();
-        std::shared_ptr<AudioDevice> jack = serversDevice(uid);
+        std::shared_ptr<AudioDevice> jack = listedDevice(uid);
         ASSERT_NE(jack, nullptr);
         std::atomic<int> cycles{0};
         IOProcID proc = 0;
