@@ -5,9 +5,10 @@
 // takes a lock of libjack's own while it tells the client of another client that joins or leaves the
 // server (every probe of the studio's, any other program's), and allocates as it starts: a close in
 // that moment leaves the lock, or the allocator's, held for good, and the next JACK call or malloc of
-// whatever thread needs it never returns. (jack_deactivate cancels the client's process thread too;
-// that one stands in its wait for the next cycle then, the server having taken the client out of its
-// graph, or in the studio's cycle, which holds the cancel off.)
+// whatever thread needs it never returns. (jack_deactivate cancels the client's process thread too.
+// The server takes the client out of its graph without waiting for the cycle it is in, so on a busy
+// machine that thread may still be in that cycle: in libjack's wait or the code around it, which
+// takes no lock and allocates nothing, or in the studio's callback, which holds the cancel off.)
 //
 // The thread ends by itself, as it does when a server goes away, once its socket reads as closed:
 // the socket is shut for reading, and the close waits until the thread is gone. libjack then takes

@@ -31,18 +31,34 @@ std::string nameOfServer(const std::string& server)
 // cancels a client's process thread when the client is deactivated or closed, wherever it stands: a
 // cancel that lands inside the studio's cycle unwinds through code that must not throw and ends the
 // program. Inside the studio's callbacks the cancel waits until the callback is about to return, and
-// is taken there: disabled rather than deferred, since the shutdown callback's poke of the watch is
-// a write, where a deferred cancel would still be taken. Both calls touch only the thread's own
-// descriptor (no allocation, no lock). The cancel is let in by a plain call, never from a destructor,
-// which must not be unwound through.
-int holdCancel()
+// is taken there. It is held off both ways:
+// - deferred, first: glibc's pthread_cancel looks whether its target lets cancels in, then signals
+//   it, and the signal's handler ends the thread by the type it finds as it lands, whatever the
+//   state. A cancel sent as the callback begins (a busy machine may stop the caller between its look
+//   and its signal) would otherwise end the thread inside (seen with glibc 2.36).
+// - disabled: the shutdown callback's poke of the watch is a write, where a deferred cancel would
+//   still be taken.
+// The calls touch only the thread's own descriptor (no allocation, no lock). The cancel is let in by
+// plain calls, never from a destructor, which must not be unwound through: the state first, then
+// the type, where a cancel that waited is taken.
+struct CancelHold {
+    int state = PTHREAD_CANCEL_ENABLE;
+    int type = PTHREAD_CANCEL_ASYNCHRONOUS;
+};
+
+CancelHold holdCancel()
 {
-    int was = PTHREAD_CANCEL_ENABLE;
-    pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, &was);
+    CancelHold was;
+    pthread_setcanceltype(PTHREAD_CANCEL_DEFERRED, &was.type);
+    pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, &was.state);
     return was;
 }
 
-void letCancelIn(int was) { pthread_setcancelstate(was, nullptr); }
+void letCancelIn(CancelHold was)
+{
+    pthread_setcancelstate(was.state, nullptr);
+    pthread_setcanceltype(was.type, nullptr);
+}
 
 // A stop within this of the last cycle finds the server answering.
 constexpr auto answersWithin = std::chrono::milliseconds(250);
@@ -445,7 +461,12 @@ void JackDevice::deactivate()
     // A start given after this stop wants the client active again.
     if (wanted_.load())
         return;
-    if (active_ && !lost_.load())
+    // A client whose server went is deactivated too: libjack's call to a server it takes for gone
+    // returns at once, and it ends the client's cycle thread. Left waiting on the server's futex file, that
+    // thread would be woken by a server started again under the same name, for the studio's next
+    // client there (the files are named by server and client), and run this callback on a device
+    // that is gone.
+    if (active_)
         jack_deactivate(client_.load());
     active_ = false;
     putBackServerFrames();
@@ -453,7 +474,7 @@ void JackDevice::deactivate()
 
 int JackDevice::process(uint32_t frames, void* self)
 {
-    const int cancel = holdCancel();
+    const CancelHold cancel = holdCancel();
     auto* d = static_cast<JackDevice*>(self);
     jack_client_t* client = d->client_.load(std::memory_order_relaxed);
     // The cycle the server is in as the call begins, by its own clock; when it began, moved onto
@@ -519,7 +540,7 @@ void JackDevice::shutdown(void* link)
 {
     // The server went away: the watch scans again, which drops this device. A notification thread
     // the device's end is ending says so too: nothing went then.
-    const int cancel = holdCancel();
+    const CancelHold cancel = holdCancel();
     auto* l = static_cast<Link*>(link);
     bool lost = false;
     {
