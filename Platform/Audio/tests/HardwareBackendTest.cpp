@@ -190,6 +190,13 @@ struct ListWatch {
         std::unique_lock guard(lock);
         told.wait(guard, done);
     }
+    // The listener's calls so far, once `count` were made or `limit` passed.
+    int callsOnce(int count, std::chrono::milliseconds limit)
+    {
+        std::unique_lock guard(lock);
+        told.wait_for(guard, limit, [&] { return calls >= count; });
+        return calls;
+    }
 };
 
 bool listed(const std::string& uid) { return listedDevice(uid) != nullptr; }
@@ -549,7 +556,9 @@ TEST(HardwareWatch, AJackServerStartedLaterJoinsTheListAndLeavesItWhenItStops)
     server.terminate();
     reaper.join();
     watch.until([&] { return !listed(uid); });
-    EXPECT_GE(watch.calls, 2);
+    // The list changes before its listeners are called (on another thread): a busy machine may show
+    // the change first.
+    EXPECT_GE(watch.callsOnce(2, std::chrono::seconds(10)), 2);
 
     system.removeDeviceListListener(&ListWatch::heard, &watch);
     setenv("OXB_AUDIO_BACKENDS", "none", 1);
