@@ -5,6 +5,9 @@
 #include <jack/jack.h>
 #include <pthread.h>
 
+#include <mutex>
+#include <vector>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -28,21 +31,40 @@ std::string nameOfServer(const std::string& server)
 // cancels a client's process thread when the client is deactivated or closed, wherever it stands: a
 // cancel that lands inside the studio's cycle unwinds through code that must not throw and ends the
 // program. Inside the studio's callbacks the cancel waits until the callback is about to return, and
-// is taken there: disabled rather than deferred, since the shutdown callback's poke of the watch is
-// a write, where a deferred cancel would still be taken. Both calls touch only the thread's own
-// descriptor (no allocation, no lock). The cancel is let in by a plain call, never from a destructor,
-// which must not be unwound through.
-int holdCancel()
+// is taken there. It is held off both ways:
+// - deferred, first: glibc's pthread_cancel looks whether its target lets cancels in, then signals
+//   it, and the signal's handler ends the thread by the type it finds as it lands, whatever the
+//   state. A cancel sent as the callback begins (a busy machine may stop the caller between its look
+//   and its signal) would otherwise end the thread inside (seen with glibc 2.36).
+// - disabled: the shutdown callback's poke of the watch is a write, where a deferred cancel would
+//   still be taken.
+// The calls touch only the thread's own descriptor (no allocation, no lock). The cancel is let in by
+// plain calls, never from a destructor, which must not be unwound through: the state first, then
+// the type, where a cancel that waited is taken.
+struct CancelHold {
+    int state = PTHREAD_CANCEL_ENABLE;
+    int type = PTHREAD_CANCEL_ASYNCHRONOUS;
+};
+
+CancelHold holdCancel()
 {
-    int was = PTHREAD_CANCEL_ENABLE;
-    pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, &was);
+    CancelHold was;
+    pthread_setcanceltype(PTHREAD_CANCEL_DEFERRED, &was.type);
+    pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, &was.state);
     return was;
 }
 
-void letCancelIn(int was) { pthread_setcancelstate(was, nullptr); }
+void letCancelIn(CancelHold was)
+{
+    pthread_setcancelstate(was.state, nullptr);
+    pthread_setcanceltype(was.type, nullptr);
+}
 
 // A stop within this of the last cycle finds the server answering.
 constexpr auto answersWithin = std::chrono::milliseconds(250);
+// How long a client's end waits for its notification thread to end by itself (it may be telling the
+// client of a notice, late on a busy machine).
+constexpr auto notificationsEndWithin = std::chrono::milliseconds(2000);
 
 // The one thread every JACK call that waits for a server runs on, for every device of the process;
 // never ended (its last calls may wait for a server that never answers).
@@ -50,6 +72,31 @@ ServerCalls& jackCalls()
 {
     static ServerCalls* calls = new ServerCalls();
     return *calls;
+}
+
+} // namespace
+
+struct JackDevice::Link {
+    std::mutex mutex;
+    JackDevice* device = nullptr; // none once the device went
+    bool serverWent = false;      // the server went away: the client is never closed
+    bool leaving = false;         // its notification thread is being ended (it calls this then too)
+};
+
+struct JackDevice::Leaving {
+    jack_client_t* client = nullptr;
+    Link* link = nullptr;
+    JackClientThreads made;
+};
+
+namespace {
+
+// The server calls' thread's own: the devices whose client is open, and the clients kept open
+// (deactivated) after their device went, until the process's last client leaves.
+std::vector<JackDevice*>& joinedDevices()
+{
+    static auto* joined = new std::vector<JackDevice*>();
+    return *joined;
 }
 
 } // namespace
@@ -110,8 +157,11 @@ void JackDevice::open()
     jack_set_error_function(quiet);
     jack_set_info_function(quiet);
     jack_status_t status;
+    const JackClientThreads::Before before = JackClientThreads::before();
     jack_client_t* client = jack_client_open("Oxbane Studio", JackOptions(JackNoStartServer | JackServerName), &status,
                                              found_.server.c_str());
+    if (client)
+        libjackMade_ = JackClientThreads::madeSince(before);
     // The server the probe found went, or took no second client: the device lists as lost, and the
     // next scan (the watch's, when the server went) drops it.
     if (!client) {
@@ -129,17 +179,56 @@ void JackDevice::open()
     // moves the server's frame clock over it, and the cycles this client lost show there (see
     // JackCycles): counted from the callback too, each would count twice.
     jack_set_process_callback(client, &JackDevice::process, this);
-    jack_on_shutdown(client, &JackDevice::shutdown, this);
+    link_ = new Link();
+    link_->device = this;
+    jack_on_shutdown(client, &JackDevice::shutdown, link_);
+    joinedDevices().push_back(this);
     client_.store(client);
 }
 
 JackDevice::~JackDevice()
 {
     shutDown();
+    wanted_.store(false);
+    deactivate();
     putBackServerFrames();
-    // libjack crashes closing a client whose server is gone; the few bytes it holds are let go.
-    if (jack_client_t* client = client_.load(); client && !lost_.load())
-        jack_client_close(client);
+    jack_client_t* client = client_.load();
+    if (!client)
+        return;
+    auto& joined = joinedDevices();
+    joined.erase(std::find(joined.begin(), joined.end(), this));
+    {
+        std::lock_guard lock(link_->mutex);
+        link_->device = nullptr;
+    }
+    leave({client, link_, libjackMade_});
+}
+
+void JackDevice::leave(Leaving client)
+{
+    static auto* kept = new std::vector<Leaving>();
+    kept->push_back(std::move(client));
+    // Ending a notification thread by itself makes libjack take the server for gone for every
+    // client of the process (see JackClientThreads): it waits until none is open any more. One
+    // whose server went away made libjack take it so already.
+    const auto& joined = joinedDevices();
+    if (std::any_of(joined.begin(), joined.end(), [](const JackDevice* d) { return !d->lost_.load(); }))
+        return;
+    for (Leaving& each : *kept) {
+        {
+            std::lock_guard lock(each.link->mutex);
+            // libjack crashes closing a client whose server is gone; the few bytes it holds are let go.
+            if (each.link->serverWent)
+                continue;
+            each.link->leaving = true;
+        }
+        // A thread that did not end by itself is never cancelled: its client is let go as it is.
+        if (each.made.endNotifications(notificationsEndWithin)) {
+            jack_client_close(each.client);
+            delete each.link;
+        }
+    }
+    kept->clear();
 }
 
 Status JackDevice::uid(std::string& out) const
@@ -372,7 +461,12 @@ void JackDevice::deactivate()
     // A start given after this stop wants the client active again.
     if (wanted_.load())
         return;
-    if (active_ && !lost_.load())
+    // A client whose server went is deactivated too: libjack's call to a server it takes for gone
+    // returns at once, and it ends the client's cycle thread. Left waiting on the server's futex file, that
+    // thread would be woken by a server started again under the same name, for the studio's next
+    // client there (the files are named by server and client), and run this callback on a device
+    // that is gone.
+    if (active_)
         jack_deactivate(client_.load());
     active_ = false;
     putBackServerFrames();
@@ -380,7 +474,7 @@ void JackDevice::deactivate()
 
 int JackDevice::process(uint32_t frames, void* self)
 {
-    const int cancel = holdCancel();
+    const CancelHold cancel = holdCancel();
     auto* d = static_cast<JackDevice*>(self);
     jack_client_t* client = d->client_.load(std::memory_order_relaxed);
     // The cycle the server is in as the call begins, by its own clock; when it began, moved onto
@@ -442,12 +536,25 @@ int JackDevice::process(uint32_t frames, void* self)
     return 0;
 }
 
-void JackDevice::shutdown(void* self)
+void JackDevice::shutdown(void* link)
 {
-    // The server went away: the watch scans again, which drops this device.
-    const int cancel = holdCancel();
-    static_cast<JackDevice*>(self)->lost_.store(true);
-    AudioSystem::shared().deviceLost();
+    // The server went away: the watch scans again, which drops this device. A notification thread
+    // the device's end is ending says so too: nothing went then.
+    const CancelHold cancel = holdCancel();
+    auto* l = static_cast<Link*>(link);
+    bool lost = false;
+    {
+        std::lock_guard lock(l->mutex);
+        if (!l->leaving) {
+            l->serverWent = true;
+            if (l->device) {
+                l->device->lost_.store(true);
+                lost = true;
+            }
+        }
+    }
+    if (lost)
+        AudioSystem::shared().deviceLost();
     letCancelIn(cancel);
 }
 

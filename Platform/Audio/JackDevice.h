@@ -7,9 +7,12 @@
 // deactivation, a new buffer size, its close) runs on one thread for the whole process, in order:
 // libjack does not take a second open or close beside one the server keeps, and a caller that stops
 // waiting for a server that does not answer (ServerCalls::WaitWhile) gets away. The device's end runs
-// there too, so whoever lets the device go never waits for its server.
+// there too, so whoever lets the device go never waits for its server. No thread of libjack's in
+// this process is cancelled where it may hold a lock or allocate (see JackClientThreads): a device's
+// client leaves once the process's other clients leave too, and until then stays deactivated.
 
 #include "Platform/Audio/AudioDevice.h"
+#include "Platform/Audio/JackClientThreads.h"
 #include "Platform/Audio/JackCycles.h"
 #include "Platform/Audio/JackServerProbe.h"
 #include "Platform/Audio/ServerCalls.h"
@@ -72,7 +75,14 @@ private:
     // The device's deleter: its end runs on the server calls' thread, behind the calls given before.
     static void end(JackDevice* device);
     static int process(uint32_t frames, void* self);
-    static void shutdown(void* self);
+    // What the client's shutdown callback reaches: it outlives the device, for a client that stays
+    // open after it (see leave).
+    struct Link;
+    static void shutdown(void* link);
+    // The end of a client of the server calls' thread, deactivated: closed once every client of the
+    // process leaves, kept open until then.
+    struct Leaving;
+    static void leave(Leaving client);
 
     // On the server calls' thread (or at the device's end, when none is left).
     void open();
@@ -90,6 +100,8 @@ private:
     const std::vector<std::string>& playback_ = found_.playback;
     // Set once, on the server calls' thread, when the client joined; null before, or when it could not.
     std::atomic<jack_client_t*> client_{nullptr};
+    Link* link_ = nullptr;          // made with the client
+    JackClientThreads libjackMade_; // the sockets and threads its open made
     std::weak_ptr<JackDevice> self_;
     std::vector<jack_port_t*> inPorts_, outPorts_; // registered with the client, before it is set
     std::atomic<bool> lost_{false};

@@ -4,6 +4,7 @@
 #include "Platform/Audio/JackServerProbe.h"
 #include "Platform/Audio/ServerCalls.h"
 #include "Platform/Audio/tests/JackTestServer.h"
+#include "Platform/Audio/tests/ListedDevice.h"
 
 #include <gtest/gtest.h>
 #include <jack/jack.h>
@@ -28,6 +29,7 @@
 
 using namespace Platform::Audio;
 using Platform::Audio::Test::JackTestServer;
+using Platform::Audio::Test::listedDevice;
 
 namespace {
 
@@ -188,18 +190,14 @@ struct ListWatch {
         std::unique_lock guard(lock);
         told.wait(guard, done);
     }
-};
-
-std::shared_ptr<AudioDevice> listedDevice(const std::string& uid)
-{
-    auto& system = AudioSystem::shared();
-    for (DeviceID id : system.devices()) {
-        std::string each;
-        if (auto device = system.device(id); device && device->uid(each) == kNoError && each == uid)
-            return device;
+    // The listener's calls so far, once `count` were made or `limit` passed.
+    int callsOnce(int count, std::chrono::milliseconds limit)
+    {
+        std::unique_lock guard(lock);
+        told.wait_for(guard, limit, [&] { return calls >= count; });
+        return calls;
     }
-    return nullptr;
-}
+};
 
 bool listed(const std::string& uid) { return listedDevice(uid) != nullptr; }
 
@@ -558,7 +556,9 @@ TEST(HardwareWatch, AJackServerStartedLaterJoinsTheListAndLeavesItWhenItStops)
     server.terminate();
     reaper.join();
     watch.until([&] { return !listed(uid); });
-    EXPECT_GE(watch.calls, 2);
+    // The list changes before its listeners are called (on another thread): a busy machine may show
+    // the change first.
+    EXPECT_GE(watch.callsOnce(2, std::chrono::seconds(10)), 2);
 
     system.removeDeviceListListener(&ListWatch::heard, &watch);
     setenv("OXB_AUDIO_BACKENDS", "none", 1);

@@ -17,6 +17,7 @@
 // instead of passing without having run.
 
 #include "Platform/Audio/JackDevice.h"
+#include "Platform/Audio/JackServerProbe.h"
 #include "tools/testing/PrivateShm.h"
 
 #include <jack/jack.h>
@@ -147,7 +148,11 @@ public:
 
     // Until a client can join; false when jackd ended first, or when no client could join within
     // `limit` (account() then says so, with what jackd printed). jackd prints nothing of its own when
-    // it takes clients, so a probe client asks: soon at first, then less often, every 50 ms at most.
+    // it takes clients, so a probe asks: soon at first, then less often, every 50 ms at most. The
+    // studio's probe program asks, in a child process: a client opened and closed in this one has
+    // its notification thread cancelled by libjack wherever it stands, and one cancelled while
+    // another client joined (the studio's, starting beside the test) left libjack's lock held, and
+    // every later open and close of the program waiting on it.
     bool waitUntilUp(std::chrono::seconds limit = std::chrono::seconds(60))
     {
         const auto deadline = std::chrono::steady_clock::now() + limit;
@@ -155,12 +160,8 @@ public:
         for (;;) {
             if (ended())
                 return false;
-            jack_status_t why;
-            if (jack_client_t* probe = jack_client_open("probe", JackOptions(JackNoStartServer | JackServerName), &why,
-                                                        name_.c_str())) {
-                jack_client_close(probe);
+            if (Platform::Audio::probeJackServer(name_).server)
                 return true;
-            }
             if (std::chrono::steady_clock::now() >= deadline) {
                 waitedOut_ = limit;
                 return false;
@@ -189,6 +190,14 @@ public:
     {
         if (pid_ > 0 && !reaped_)
             kill(pid_, SIGCONT);
+    }
+
+    // Kills jackd where it stands (SIGKILL), as a server that vanishes, and reaps it.
+    void killNow()
+    {
+        if (pid_ > 0 && !reaped_)
+            kill(pid_, SIGKILL);
+        reap();
     }
 
     // Waits until jackd has ended; another thread may wait so while this one asks it to quit.
