@@ -1,6 +1,7 @@
 #include "Platform/Audio/JackDevice.h"
 
 #include "Platform/Audio/AudioSystem.h"
+#include "Platform/Audio/CycleCode.h"
 
 #include <jack/jack.h>
 #include <pthread.h>
@@ -32,14 +33,14 @@ std::string nameOfServer(const std::string& server)
 // a write, where a deferred cancel would still be taken. Both calls touch only the thread's own
 // descriptor (no allocation, no lock). The cancel is let in by a plain call, never from a destructor,
 // which must not be unwound through.
-int holdCancel()
+OXB_CYCLE_CODE int holdCancel()
 {
     int was = PTHREAD_CANCEL_ENABLE;
     pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, &was);
     return was;
 }
 
-void letCancelIn(int was) { pthread_setcancelstate(was, nullptr); }
+OXB_CYCLE_CODE void letCancelIn(int was) { pthread_setcancelstate(was, nullptr); }
 
 // A stop within this of the last cycle finds the server answering.
 constexpr auto answersWithin = std::chrono::milliseconds(250);
@@ -378,7 +379,7 @@ void JackDevice::deactivate()
     putBackServerFrames();
 }
 
-int JackDevice::process(uint32_t frames, void* self)
+OXB_CYCLE_CODE int JackDevice::process(uint32_t frames, void* self)
 {
     const int cancel = holdCancel();
     auto* d = static_cast<JackDevice*>(self);
