@@ -83,19 +83,39 @@ long majorFaultsOfThisThread()
     return usage.ru_majflt;
 }
 
-// Pages the kernel is asked to take back until the control page has gone: a page the program met
-// only just now may still wait in a processor's batch on its way to the kernel's lists, where it
-// cannot be taken. False where it could not be asked, or took nothing.
-bool pressTheProgram()
+enum class Pressed { taken, cannotAsk, tookNothing };
+
+// The program's pages asked back until the control page has gone: a page the program met only just
+// now may still wait in a processor's batch on its way to the kernel's lists, where it cannot be
+// taken, so the kernel is asked again.
+Pressed pressTheProgram()
 {
     static_cast<void>(*static_cast<const volatile unsigned char*>(controlPage));
-    if (!resident(controlPage) || !pageOutTheProgram())
-        return false;
+    if (!resident(controlPage))
+        return Pressed::tookNothing;
+    if (!pageOutTheProgram())
+        return Pressed::cannotAsk;
     for (int ask = 0; ask < 200 && resident(controlPage); ++ask) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         pageOutTheProgram();
     }
-    return !resident(controlPage);
+    return resident(controlPage) ? Pressed::tookNothing : Pressed::taken;
+}
+
+// A tone on the first track, sent into both reverbs (the room, the plate), the master on: every
+// kernel a song with its sends on runs. The tone is the caller's, to outlive the engine's use.
+std::vector<float> toneIntoBothSends(te_engine* e, size_t frames)
+{
+    std::vector<float> tone(frames);
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] = 0.3f * float(std::sin(double(i) * 0.05));
+    te_set_track_buffer(e, 0, tone.data(), int64_t(tone.size()));
+    for (const int32_t ret : {0, 1}) {
+        te_set_send(e, 0, ret, 0.7f);
+        te_set_return_level(e, ret, 1.0f);
+    }
+    te_set_master_on(e, 1);
+    return tone;
 }
 
 // What /proc says of one thread of this process: its major faults and its voluntary switches (a
@@ -148,30 +168,15 @@ TEST(CycleResidency, ACycleWithItsSendsOnMeetsNoPageTheKernelTookBack)
     te_engine* e = te_create();
     ASSERT_NE(e, nullptr);
     te_prepare(e, 48000);
-    std::vector<float> tone(48000 * 4);
-    for (size_t i = 0; i < tone.size(); ++i)
-        tone[i] = 0.3f * float(std::sin(double(i) * 0.05));
-    te_set_track_buffer(e, 0, tone.data(), int64_t(tone.size()));
-    for (const int32_t ret : {0, 1}) { // the room, the plate
-        te_set_send(e, 0, ret, 0.7f);
-        te_set_return_level(e, ret, 1.0f);
-    }
-    te_set_master_on(e, 1);
+    const std::vector<float> tone = toneIntoBothSends(e, 48000 * 4);
     te_play(e, 0, 0, 0);
     std::vector<float> out(2 * 256);
     te_test_cycle(e, nullptr, 0, out.data(), 2, 256);
 
-    static_cast<void>(*static_cast<const volatile unsigned char*>(controlPage));
-    ASSERT_TRUE(resident(controlPage));
-    if (!pageOutTheProgram())
+    const Pressed pressed = pressTheProgram();
+    if (pressed == Pressed::cannotAsk)
         GTEST_SKIP() << "this kernel cannot be asked to take a page back (errno " << errno << ")";
-    // A page the program met only just now may still wait in a processor's batch on its way to the
-    // kernel's lists, where it cannot be taken: asked again until the control page has gone.
-    for (int ask = 0; ask < 200 && resident(controlPage); ++ask) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        pageOutTheProgram();
-    }
-    ASSERT_FALSE(resident(controlPage)) << "the kernel took nothing back: the test proves nothing";
+    ASSERT_EQ(pressed, Pressed::taken) << "the kernel took nothing back: the test proves nothing";
 
     float loudest = 0;
     const long before = majorFaultsOfThisThread();
@@ -291,15 +296,7 @@ TEST(CycleResidency, ADevicesCycleStoppedOrPlayingMeetsNoPageTheKernelTookBack)
     te_engine* e = jack.engine;
     ASSERT_NE(e, nullptr);
     ASSERT_EQ(te_open(e, device, 256, 48000), 0);
-    std::vector<float> tone(48000 * 30);
-    for (size_t i = 0; i < tone.size(); ++i)
-        tone[i] = 0.3f * float(std::sin(double(i) * 0.05));
-    te_set_track_buffer(e, 0, tone.data(), int64_t(tone.size()));
-    for (const int32_t ret : {0, 1}) { // the room, the plate
-        te_set_send(e, 0, ret, 0.7f);
-        te_set_return_level(e, ret, 1.0f);
-    }
-    te_set_master_on(e, 1);
+    const std::vector<float> tone = toneIntoBothSends(e, 48000 * 30);
 
     // The device's thread is the one that waits once a cycle.
     const auto countsOf = [](pid_t tid) {
@@ -342,7 +339,10 @@ TEST(CycleResidency, ADevicesCycleStoppedOrPlayingMeetsNoPageTheKernelTookBack)
         // now cannot be taken yet (see pressTheProgram), so the kernel is asked again over a stretch
         // of cycles, as pressure that lasts would.
         const long faults = countsOf(deviceThread).majorFaults;
-        ASSERT_TRUE(pressTheProgram()) << "the kernel took nothing back: the test proves nothing";
+        const Pressed pressed = pressTheProgram();
+        if (pressed == Pressed::cannotAsk)
+            GTEST_SKIP() << "this kernel cannot be asked to take a page back (errno " << errno << ")";
+        ASSERT_EQ(pressed, Pressed::taken) << "the kernel took nothing back: the test proves nothing";
         for (int ask = 0; ask < 20; ++ask) {
             std::this_thread::sleep_for(std::chrono::milliseconds(7));
             pageOutTheProgram();
