@@ -37,8 +37,9 @@ bool lockAsOwnMemory(uintptr_t begin, size_t length, int protection)
     if (copy == MAP_FAILED)
         return false;
     std::memcpy(copy, reinterpret_cast<const void*>(begin), length);
+    void* const at = reinterpret_cast<void*>(begin);
     if (::mprotect(copy, length, protection) != 0 || ::mlock(copy, length) != 0 ||
-        ::mremap(copy, length, length, MREMAP_MAYMOVE | MREMAP_FIXED, reinterpret_cast<void*>(begin)) == MAP_FAILED) {
+        ::mremap(copy, length, length, MREMAP_MAYMOVE | MREMAP_FIXED, at) == MAP_FAILED) {
         ::munmap(copy, length);
         return false;
     }

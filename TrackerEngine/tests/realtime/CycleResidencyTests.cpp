@@ -265,7 +265,9 @@ struct EngineOnJack {
         ::unsetenv("JACK_DEFAULT_SERVER");
     }
     const std::string name = "oxb-test-residency"; // one name in every run (see JackTestServer)
-    Platform::Audio::Test::JackTestServer server{name, {"--no-realtime"}, {"-r", "48000", "-p", "256", "-C", "2", "-P", "2"},
+    Platform::Audio::Test::JackTestServer server{name,
+                                                 {"--no-realtime"},
+                                                 {"-r", "48000", "-p", "256", "-C", "2", "-P", "2"},
                                                  OXB_TEST_TMP "/jackd-residency.log"};
     te_engine* engine = nullptr;
 };
@@ -288,7 +290,8 @@ TEST(CycleResidency, ADevicesCycleStoppedOrPlayingMeetsNoPageTheKernelTookBack)
     uint32_t device = 0;
     for (const Platform::Audio::DeviceID id : system.devices()) {
         std::string uid;
-        if (auto d = system.device(id); d && d->uid(uid) == Platform::Audio::kNoError && uid == "jack:" + jack.name)
+        const auto d = system.device(id);
+        if (d && d->uid(uid) == Platform::Audio::kNoError && uid == "jack:" + jack.name)
             device = id;
     }
     ASSERT_NE(device, 0u) << "the server is not listed";
@@ -348,7 +351,8 @@ TEST(CycleResidency, ADevicesCycleStoppedOrPlayingMeetsNoPageTheKernelTookBack)
             pageOutTheProgram();
         }
         ASSERT_GE(waitCycles(100), 100u);
-        EXPECT_EQ(countsOf(deviceThread).majorFaults - faults, 0) << "the device's thread waited on the disk for its own code";
+        EXPECT_EQ(countsOf(deviceThread).majorFaults - faults, 0)
+            << "the device's thread waited on the disk for its own code";
         if (c.playing) {
             EXPECT_GT(te_track_peak(e, 0), 0.0f) << "the cycle played nothing";
             EXPECT_GT(te_return_peak(e, 1), 0.0f) << "the plate did not run";
