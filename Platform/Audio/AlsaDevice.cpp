@@ -1,6 +1,7 @@
 #include "Platform/Audio/AlsaDevice.h"
 
 #include "Platform/Audio/AudioSystem.h"
+#include "Platform/Audio/CycleCode.h"
 
 #include <alsa/asoundlib.h>
 
@@ -25,7 +26,7 @@ class Pace {
 public:
     Pace(double rate, uint32_t frames) : period_(int64_t(double(frames) * 1e9 / rate)) {}
 
-    void afterWrite(snd_pcm_t* playback, snd_pcm_uframes_t bufferFrames)
+    OXB_CYCLE_CODE void afterWrite(snd_pcm_t* playback, snd_pcm_uframes_t bufferFrames)
     {
         if (snd_pcm_avail_update(playback) < snd_pcm_sframes_t(bufferFrames)) {
             keeping_ = false;
@@ -44,7 +45,7 @@ public:
     }
 
 private:
-    static int64_t clockNow()
+    OXB_CYCLE_CODE static int64_t clockNow()
     {
         timespec t{};
         clock_gettime(CLOCK_MONOTONIC, &t);
@@ -361,7 +362,7 @@ void AlsaDevice::stopHardware()
     }
 }
 
-void AlsaDevice::ioLoop() noexcept
+OXB_CYCLE_CODE void AlsaDevice::ioLoop() noexcept
 {
     pthread_setname_np(pthread_self(), "oxb-alsa-io");
     sched_param param{};

@@ -1,5 +1,7 @@
 #include "Platform/Audio/AudioDevice.h"
 
+#include "Platform/Audio/CycleCode.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -11,7 +13,7 @@ namespace Platform::Audio {
 
 namespace {
 
-uint64_t clockNanos(clockid_t clock)
+OXB_CYCLE_CODE uint64_t clockNanos(clockid_t clock)
 {
     timespec now{};
     clock_gettime(clock, &now);
@@ -194,7 +196,7 @@ Status AudioDevice::removeOverloadListener(oxb_audio_listener listener, void* cl
     return kIllegalOperation;
 }
 
-void AudioDevice::notifyOverload() noexcept
+OXB_CYCLE_CODE void AudioDevice::notifyOverload() noexcept
 {
     for (ListenerSlot& l : listeners_) {
         if (!l.active.load())
@@ -210,12 +212,12 @@ void AudioDevice::notifyOverload() noexcept
 
 namespace {
 
-void bump(std::atomic<uint64_t>& counter, uint64_t by = 1)
+OXB_CYCLE_CODE void bump(std::atomic<uint64_t>& counter, uint64_t by = 1)
 {
     counter.store(counter.load(std::memory_order_relaxed) + by, std::memory_order_relaxed);
 }
 
-void keepLongest(std::atomic<uint64_t>& longest, uint64_t nanos)
+OXB_CYCLE_CODE void keepLongest(std::atomic<uint64_t>& longest, uint64_t nanos)
 {
     if (nanos > longest.load(std::memory_order_relaxed))
         longest.store(nanos, std::memory_order_relaxed);
@@ -223,7 +225,7 @@ void keepLongest(std::atomic<uint64_t>& longest, uint64_t nanos)
 
 } // namespace
 
-int CycleTimes::bucket(uint64_t nanos)
+OXB_CYCLE_CODE int CycleTimes::bucket(uint64_t nanos)
 {
     uint64_t micros = nanos / 1000;
     int k = 0;
@@ -269,15 +271,15 @@ CycleTimes AudioDevice::cycleTimes() const
     return t;
 }
 
-void AudioDevice::lostLateCycle() noexcept
+OXB_CYCLE_CODE void AudioDevice::lostLateCycle() noexcept
 {
     bump(timing_.late);
     notifyOverload();
 }
 
-void AudioDevice::cycleEndedLate() noexcept { bump(timing_.late); }
+OXB_CYCLE_CODE void AudioDevice::cycleEndedLate() noexcept { bump(timing_.late); }
 
-void AudioDevice::runCycle(const oxb_audio_buffer_list* input, const oxb_audio_time* inputTime,
+OXB_CYCLE_CODE void AudioDevice::runCycle(const oxb_audio_buffer_list* input, const oxb_audio_time* inputTime,
                            oxb_audio_buffer_list* output, const oxb_audio_time* outputTime, uint64_t began) noexcept
 {
     const uint64_t start = clockNanos(CLOCK_MONOTONIC);
@@ -320,7 +322,7 @@ std::optional<std::chrono::steady_clock::time_point> AudioDevice::lastAnswer() c
     return std::chrono::steady_clock::time_point(std::chrono::nanoseconds(nanos));
 }
 
-void AudioDevice::runClients(const oxb_audio_buffer_list* input, const oxb_audio_time* inputTime,
+OXB_CYCLE_CODE void AudioDevice::runClients(const oxb_audio_buffer_list* input, const oxb_audio_time* inputTime,
                              oxb_audio_buffer_list* output, const oxb_audio_time* outputTime) noexcept
 {
     if (output) {

@@ -1,13 +1,15 @@
 #include "Platform/Audio/JackCycles.h"
 
+#include "Platform/Audio/CycleCode.h"
+
 namespace Platform::Audio {
 
-oxb_audio_time JackCycles::Verdict::stamp(uint64_t hostNanos, uint32_t flags) const noexcept
+OXB_CYCLE_CODE oxb_audio_time JackCycles::Verdict::stamp(uint64_t hostNanos, uint32_t flags) const noexcept
 {
     return {sampleTime, hostNanos, flags | OXB_AUDIO_TIME_SAMPLE_VALID | (owes ? OXB_AUDIO_TIME_JUMP_OWED : 0u)};
 }
 
-JackCycles::Verdict JackCycles::take(uint32_t frame, uint32_t settled, uint32_t frames, bool sameInputs) noexcept
+OXB_CYCLE_CODE JackCycles::Verdict JackCycles::take(uint32_t frame, uint32_t settled, uint32_t frames, bool sameInputs) noexcept
 {
     // The frame clock wraps after a day at 48 kHz: its times are compared as differences.
     if (ran_ && frame == last_) {

@@ -1,6 +1,7 @@
 #include "Platform/Audio/JackDevice.h"
 
 #include "Platform/Audio/AudioSystem.h"
+#include "Platform/Audio/CycleCode.h"
 
 #include <jack/jack.h>
 #include <pthread.h>
@@ -46,7 +47,7 @@ struct CancelHold {
     int type = PTHREAD_CANCEL_ASYNCHRONOUS;
 };
 
-CancelHold holdCancel()
+OXB_CYCLE_CODE CancelHold holdCancel()
 {
     CancelHold was;
     pthread_setcanceltype(PTHREAD_CANCEL_DEFERRED, &was.type);
@@ -54,7 +55,7 @@ CancelHold holdCancel()
     return was;
 }
 
-void letCancelIn(CancelHold was)
+OXB_CYCLE_CODE void letCancelIn(CancelHold was)
 {
     pthread_setcancelstate(was.state, nullptr);
     pthread_setcanceltype(was.type, nullptr);
@@ -472,7 +473,7 @@ void JackDevice::deactivate()
     putBackServerFrames();
 }
 
-int JackDevice::process(uint32_t frames, void* self)
+OXB_CYCLE_CODE int JackDevice::process(uint32_t frames, void* self)
 {
     const CancelHold cancel = holdCancel();
     auto* d = static_cast<JackDevice*>(self);

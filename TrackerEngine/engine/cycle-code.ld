@@ -2,8 +2,10 @@
    link defines: te_keep_cycle_resident locks exactly these, whatever a cycle calls (every kernel,
    each send's reverb, the vector helpers under them), without a list of functions kept by hand.
    Every program that links the engine links with this script (TrackerEngine's CMakeLists.txt), and
-   one that did not would not link: te_resident.cpp names the symbols. Added to the linker's own
-   layout (INSERT), GNU ld's and lld's alike. */
+   one that did not would not link: te_resident.cpp names the symbols. The device's side of a cycle
+   (its callback around the engine's, in the audio layer, which holds much that no cycle runs) joins
+   them function by function, marked for it in the code (Platform/Audio/CycleCode.h). Added to the
+   linker's own layout (INSERT), GNU ld's and lld's alike. */
 SECTIONS
 {
   .oxb_cycle_code : ALIGN(4096)
@@ -11,6 +13,7 @@ SECTIONS
     __oxb_cycle_code_start = .;
     *libTrackerEngine.a:*(.text .text.*)
     *libPlatformDSP.a:*(.text .text.*)
+    *(.text.oxb_cycle)
     __oxb_cycle_code_end = .;
   }
 }

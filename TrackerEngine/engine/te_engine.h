@@ -191,10 +191,12 @@ int32_t te_rings_locked(const te_engine* e);
    program's clean pages first, and a cycle that meets one of its own pages gone waits on the disk
    for it. Locks (mlock) the engine's code and constants, which the link lays out apart from the
    rest of the program (engine/cycle-code.ld): every function a cycle can call, whichever kernel
-   or send is on, and nothing else; and the math library's code and constants, which those
-   functions call (pow, exp, sin). Every page is read in and locked at once, once per process;
-   1 when locked, 0 when the memory-lock limit refused, the pages then only read ahead (they may
-   fault again under pressure). Calls into shared libraries are bound as the program loads. */
+   or send is on, the device's callback around the engine's (Platform/Audio/CycleCode.h), and
+   nothing else; and the math library's code and constants, which those functions call (pow, exp,
+   sin). The program's own spans are moved into memory of the process's own first, which shares no
+   page-cache folio with the rest of the file. Every page is read in and locked at once, once per
+   process; 1 when locked, 0 when the memory-lock limit refused, the pages then only read ahead
+   (they may fault again under pressure). Calls into shared libraries are bound as the program loads. */
 int32_t te_keep_cycle_resident(void);
 /* The bytes te_keep_cycle_resident locks: what a memory-lock limit must leave room for. */
 size_t te_cycle_resident_bytes(void);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <link.h>
 #include <mutex>
 #include <sys/mman.h>
@@ -20,16 +21,44 @@ extern const char __oxb_cycle_constants_end[] __attribute__((visibility("hidden"
 
 namespace {
 
+// The span's bytes moved into memory of the process's own: anonymous pages holding the same code
+// or constants at the same addresses, locked before they take the file's place. A program's pages in
+// the page cache come in folios of up to 2 MiB (a file just written, copied or installed, is held so),
+// and the kernel locks a folio only when the locked mapping holds all of it: one across an end of the
+// span is taken back whole under pressure, the span's pages in it too, though they were locked. The
+// span's ends fall wherever the link put them, so its first and last pages could be lost so: a fresh
+// copy of the program, its file's pages asked back, faulted on the span's constants. Anonymous pages
+// share no folio with the file's. The move is one call (mremap): a thread running the code meanwhile
+// waits at most for the call, and finds the same bytes. False where the copy cannot be made
+// executable or locked; the file's pages are locked in place then.
+bool lockAsOwnMemory(uintptr_t begin, size_t length, int protection)
+{
+    void* copy = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (copy == MAP_FAILED)
+        return false;
+    std::memcpy(copy, reinterpret_cast<const void*>(begin), length);
+    void* const at = reinterpret_cast<void*>(begin);
+    if (::mprotect(copy, length, protection) != 0 || ::mlock(copy, length) != 0 ||
+        ::mremap(copy, length, length, MREMAP_MAYMOVE | MREMAP_FIXED, at) == MAP_FAILED) {
+        ::munmap(copy, length);
+        return false;
+    }
+    return true;
+}
+
 // Locks [from, to) in whole pages, reading in now what is not in memory yet: a few hundred kB,
 // every page of it, including code no cycle has run so far (a send turned on later, a reverb's
-// kernel) which would otherwise first come from the disk inside the cycle that needs it. 0 when
+// kernel) which would otherwise first come from the disk inside the cycle that needs it. The
+// program's own spans are moved into memory of the process's own first (lockAsOwnMemory). 0 when
 // the memory-lock limit refuses; the disk is then asked for the pages ahead all the same.
-int32_t lockWhole(const char* from, const char* to)
+int32_t lockWhole(const char* from, const char* to, int ownMemory = 0)
 {
     const auto page = uintptr_t(::sysconf(_SC_PAGESIZE));
     const uintptr_t begin = reinterpret_cast<uintptr_t>(from) / page * page;
     const uintptr_t end = (reinterpret_cast<uintptr_t>(to) + page - 1) / page * page;
     if (end <= begin)
+        return 1;
+    if (ownMemory && lockAsOwnMemory(begin, end - begin, ownMemory))
         return 1;
     void* at = reinterpret_cast<void*>(begin);
     if (::mlock(at, end - begin) == 0)
@@ -101,8 +130,8 @@ int32_t te_keep_cycle_resident(void)
     static std::once_flag once;
     static int32_t locked = 0;
     std::call_once(once, [] {
-        locked = lockWhole(__oxb_cycle_code_start, __oxb_cycle_code_end) &
-                 lockWhole(__oxb_cycle_constants_start, __oxb_cycle_constants_end);
+        locked = lockWhole(__oxb_cycle_code_start, __oxb_cycle_code_end, PROT_READ | PROT_EXEC) &
+                 lockWhole(__oxb_cycle_constants_start, __oxb_cycle_constants_end, PROT_READ);
         const Segments& math = mathLibrary();
         for (int i = 0; i < math.count; ++i)
             locked &= lockWhole(math.from[i], math.to[i]);

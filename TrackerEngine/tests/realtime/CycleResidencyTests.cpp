@@ -1,5 +1,7 @@
 // The cycle's code and constants stay in memory once kept there: a page the kernel is asked to
 // take back comes back only from the disk, inside the cycle that meets it.
+#include "Platform/Audio/AudioSystem.h"
+#include "Platform/Audio/tests/JackTestServer.h"
 #include "TrackerEngine/engine/te_engine.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <elf.h>
 #include <fcntl.h>
 #include <fstream>
@@ -80,6 +83,77 @@ long majorFaultsOfThisThread()
     return usage.ru_majflt;
 }
 
+enum class Pressed { taken, cannotAsk, tookNothing };
+
+// The program's pages asked back until the control page has gone: a page the program met only just
+// now may still wait in a processor's batch on its way to the kernel's lists, where it cannot be
+// taken, so the kernel is asked again.
+Pressed pressTheProgram()
+{
+    static_cast<void>(*static_cast<const volatile unsigned char*>(controlPage));
+    if (!resident(controlPage))
+        return Pressed::tookNothing;
+    if (!pageOutTheProgram())
+        return Pressed::cannotAsk;
+    for (int ask = 0; ask < 200 && resident(controlPage); ++ask) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        pageOutTheProgram();
+    }
+    return resident(controlPage) ? Pressed::tookNothing : Pressed::taken;
+}
+
+// A tone on the first track, sent into both reverbs (the room, the plate), the master on: every
+// kernel a song with its sends on runs. The tone is the caller's, to outlive the engine's use.
+std::vector<float> toneIntoBothSends(te_engine* e, size_t frames)
+{
+    std::vector<float> tone(frames);
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] = 0.3f * float(std::sin(double(i) * 0.05));
+    te_set_track_buffer(e, 0, tone.data(), int64_t(tone.size()));
+    for (const int32_t ret : {0, 1}) {
+        te_set_send(e, 0, ret, 0.7f);
+        te_set_return_level(e, ret, 1.0f);
+    }
+    te_set_master_on(e, 1);
+    return tone;
+}
+
+// What /proc says of one thread of this process: its major faults and its voluntary switches (a
+// wait each, such as the device thread's for its next cycle).
+struct ThreadCounts {
+    long majorFaults = 0;
+    long waits = 0;
+};
+
+std::vector<std::pair<pid_t, ThreadCounts>> threadCounts()
+{
+    std::vector<std::pair<pid_t, ThreadCounts>> counts;
+    DIR* tasks = ::opendir("/proc/self/task");
+    if (!tasks)
+        return counts;
+    while (const dirent* task = ::readdir(tasks)) {
+        const pid_t tid = pid_t(std::atol(task->d_name));
+        if (tid <= 0)
+            continue;
+        ThreadCounts c;
+        const std::string at = std::string("/proc/self/task/") + task->d_name;
+        std::ifstream stat(at + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        // The fields after the name, which may hold spaces: state is the third field, majflt the 12th.
+        const size_t after = line.rfind(')');
+        if (after == std::string::npos)
+            continue;
+        std::sscanf(line.c_str() + after + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %ld", &c.majorFaults);
+        std::ifstream status(at + "/status");
+        for (std::string field; std::getline(status, field);)
+            std::sscanf(field.c_str(), "voluntary_ctxt_switches: %ld", &c.waits);
+        counts.emplace_back(tid, c);
+    }
+    ::closedir(tasks);
+    return counts;
+}
+
 } // namespace
 
 // Under memory pressure the kernel takes back every page of the program it can; a cycle that then
@@ -94,30 +168,15 @@ TEST(CycleResidency, ACycleWithItsSendsOnMeetsNoPageTheKernelTookBack)
     te_engine* e = te_create();
     ASSERT_NE(e, nullptr);
     te_prepare(e, 48000);
-    std::vector<float> tone(48000 * 4);
-    for (size_t i = 0; i < tone.size(); ++i)
-        tone[i] = 0.3f * float(std::sin(double(i) * 0.05));
-    te_set_track_buffer(e, 0, tone.data(), int64_t(tone.size()));
-    for (const int32_t ret : {0, 1}) { // the room, the plate
-        te_set_send(e, 0, ret, 0.7f);
-        te_set_return_level(e, ret, 1.0f);
-    }
-    te_set_master_on(e, 1);
+    const std::vector<float> tone = toneIntoBothSends(e, 48000 * 4);
     te_play(e, 0, 0, 0);
     std::vector<float> out(2 * 256);
     te_test_cycle(e, nullptr, 0, out.data(), 2, 256);
 
-    static_cast<void>(*static_cast<const volatile unsigned char*>(controlPage));
-    ASSERT_TRUE(resident(controlPage));
-    if (!pageOutTheProgram())
+    const Pressed pressed = pressTheProgram();
+    if (pressed == Pressed::cannotAsk)
         GTEST_SKIP() << "this kernel cannot be asked to take a page back (errno " << errno << ")";
-    // A page the program met only just now may still wait in a processor's batch on its way to the
-    // kernel's lists, where it cannot be taken: asked again until the control page has gone.
-    for (int ask = 0; ask < 200 && resident(controlPage); ++ask) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        pageOutTheProgram();
-    }
-    ASSERT_FALSE(resident(controlPage)) << "the kernel took nothing back: the test proves nothing";
+    ASSERT_EQ(pressed, Pressed::taken) << "the kernel took nothing back: the test proves nothing";
 
     float loudest = 0;
     const long before = majorFaultsOfThisThread();
@@ -185,4 +244,120 @@ TEST(CycleResidency, CallsIntoLibrariesAreBoundAtLoad)
         now = now || (d->d_tag == DT_FLAGS && (d->d_un.d_val & DF_BIND_NOW)) ||
               (d->d_tag == DT_FLAGS_1 && (d->d_un.d_val & DF_1_NOW)) || d->d_tag == DT_BIND_NOW;
     EXPECT_TRUE(now);
+}
+
+namespace {
+
+// A private JACK server with the dummy driver, its one device opened by an engine (see JackTestServer).
+struct EngineOnJack {
+    EngineOnJack()
+    {
+        ::setenv("JACK_DEFAULT_SERVER", name.c_str(), 1);
+        ::setenv("OXB_AUDIO_BACKENDS", "jack", 1);
+    }
+    ~EngineOnJack()
+    {
+        if (engine)
+            te_destroy(engine);
+        server.stop();
+        Platform::Audio::AudioSystem::shared().rescanHardware();
+        ::setenv("OXB_AUDIO_BACKENDS", "none", 1);
+        ::unsetenv("JACK_DEFAULT_SERVER");
+    }
+    const std::string name = "oxb-test-residency"; // one name in every run (see JackTestServer)
+    Platform::Audio::Test::JackTestServer server{name,
+                                                 {"--no-realtime"},
+                                                 {"-r", "48000", "-p", "256", "-C", "2", "-P", "2"},
+                                                 OXB_TEST_TMP "/jackd-residency.log"};
+    te_engine* engine = nullptr;
+};
+
+} // namespace
+
+// A server's cycle runs more of the studio than the engine's: the device's callback around it (the
+// server's clock read, the inputs copied, the cycle's times counted, every client of the device
+// called, their outputs summed). Under memory pressure that code is taken back as the engine's would
+// be, and the device's thread waits on the disk for it, playing or stopped (a stopped song's cycles
+// still run). A cycle of either meets no page the kernel took back, counted in the device's thread.
+TEST(CycleResidency, ADevicesCycleStoppedOrPlayingMeetsNoPageTheKernelTookBack)
+{
+    if (!te_keep_cycle_resident())
+        GTEST_SKIP() << "the memory-lock limit refused " << te_cycle_resident_bytes() << " bytes";
+    EngineOnJack jack;
+    ASSERT_TRUE(jack.server.waitUntilUp()) << "the test's JACK server did not start: " << jack.server.account();
+    auto& system = Platform::Audio::AudioSystem::shared();
+    system.rescanHardware();
+    uint32_t device = 0;
+    for (const Platform::Audio::DeviceID id : system.devices()) {
+        std::string uid;
+        const auto d = system.device(id);
+        if (d && d->uid(uid) == Platform::Audio::kNoError && uid == "jack:" + jack.name)
+            device = id;
+    }
+    ASSERT_NE(device, 0u) << "the server is not listed";
+    jack.engine = te_create();
+    te_engine* e = jack.engine;
+    ASSERT_NE(e, nullptr);
+    ASSERT_EQ(te_open(e, device, 256, 48000), 0);
+    const std::vector<float> tone = toneIntoBothSends(e, 48000 * 30);
+
+    // The device's thread is the one that waits once a cycle.
+    const auto countsOf = [](pid_t tid) {
+        for (const auto& [each, counts] : threadCounts())
+            if (each == tid)
+                return counts;
+        return ThreadCounts{-1, -1};
+    };
+    const auto waitCycles = [e](uint64_t cycles) {
+        const uint64_t from = te_cycles_begun(e);
+        for (int wait = 0; wait < 500 && te_cycles_begun(e) < from + cycles; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return te_cycles_begun(e) - from;
+    };
+    const auto before = threadCounts();
+    const uint64_t ran = waitCycles(50);
+    ASSERT_GE(ran, 50u) << "the server ran too few cycles";
+    pid_t deviceThread = 0;
+    long mostWaits = 0;
+    for (const auto& [tid, counts] : before) {
+        const long waits = countsOf(tid).waits - counts.waits;
+        if (tid != pid_t(::gettid()) && waits > mostWaits) {
+            mostWaits = waits;
+            deviceThread = tid;
+        }
+    }
+    ASSERT_GE(mostWaits, long(ran / 2)) << "no thread of this process waits once a cycle";
+
+    const struct {
+        const char* name;
+        bool playing;
+    } cases[] = {{"stopped", false}, {"playing, both sends on", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.playing) {
+            te_play(e, 0, 0, 0);
+            ASSERT_GE(waitCycles(4), 4u);
+        }
+        // From the first page taken: the device's thread runs on meanwhile. A page it met only just
+        // now cannot be taken yet (see pressTheProgram), so the kernel is asked again over a stretch
+        // of cycles, as pressure that lasts would.
+        const long faults = countsOf(deviceThread).majorFaults;
+        const Pressed pressed = pressTheProgram();
+        if (pressed == Pressed::cannotAsk)
+            GTEST_SKIP() << "this kernel cannot be asked to take a page back (errno " << errno << ")";
+        ASSERT_EQ(pressed, Pressed::taken) << "the kernel took nothing back: the test proves nothing";
+        for (int ask = 0; ask < 20; ++ask) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(7));
+            pageOutTheProgram();
+        }
+        ASSERT_GE(waitCycles(100), 100u);
+        EXPECT_EQ(countsOf(deviceThread).majorFaults - faults, 0)
+            << "the device's thread waited on the disk for its own code";
+        if (c.playing) {
+            EXPECT_GT(te_track_peak(e, 0), 0.0f) << "the cycle played nothing";
+            EXPECT_GT(te_return_peak(e, 1), 0.0f) << "the plate did not run";
+        }
+    }
+    te_stop(e);
+    te_close(e);
 }
