@@ -164,9 +164,9 @@ FileDialog::FileDialog(Mode mode, const QString& title, QWidget* parent)
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_H), this), &QShortcut::activated, this,
             [this] { model_->setShowHidden(!model_->showsHidden()); });
     connect(places_, &QListWidget::itemActivated, this,
-            [this](QListWidgetItem* item) { model_->go(item->data(Qt::UserRole).toString()); });
+            [this](QListWidgetItem* item) { goTo(item->data(Qt::UserRole).toString()); });
     connect(places_, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { model_->go(item->data(Qt::UserRole).toString()); });
+            [this](QListWidgetItem* item) { goTo(item->data(Qt::UserRole).toString()); });
     folderField_->installEventFilter(this);
     connect(folderField_, &QLineEdit::textEdited, this, &FileDialog::typeAhead);
     connect(folderField_, &QLineEdit::textChanged, this, &FileDialog::updateAcceptButton);
@@ -298,12 +298,17 @@ void FileDialog::changeEvent(QEvent* event) {
     upButton_->setIcon(QIcon(Symbols::pixmap(QStringLiteral("arrow.up"), 16, ink, 2.0)));
 }
 
+void FileDialog::goTo(const QString& folder) {
+    folderField_->setModified(false);
+    model_->go(folder);
+}
+
 void FileDialog::goUp() {
     const QString up = enclosing(folder());
     if (up.isEmpty())
         return;
     cameFrom_ = QFileInfo(folder()).fileName();
-    model_->go(up);
+    goTo(up);
 }
 
 void FileDialog::typeAhead(const QString& typed) {
@@ -353,7 +358,7 @@ void FileDialog::goToTyped() {
             if (mode_ == Mode::openFolder)
                 say(QStringLiteral("%1 is not a folder.").arg(quoted(typed)));
             else if (mode_ == Mode::save) {
-                model_->go(QFileInfo(path).path());
+                goTo(QFileInfo(path).path());
                 nameField_->setText(QFileInfo(path).fileName());
                 nameField_->setFocus();
             } else
@@ -367,9 +372,11 @@ void FileDialog::goToTyped() {
 }
 
 void FileDialog::shown(const QString& folder) {
-    // A location being typed as the listing comes (a quick typist, a path pasted at once) stays; one
-    // not typed in yet (Ctrl+L pressed) stays selected, so that what is typed next replaces it.
-    if (!(folderField_->hasFocus() && folderField_->isModified())) {
+    // A location being typed as the listing comes (a quick typist, a path pasted at once) stays, even
+    // while the window has lost the keyboard for a moment (the window manager handing it to the main
+    // window and back); one not typed in yet (Ctrl+L pressed) stays selected, so that what is typed
+    // next replaces it.
+    if (!folderField_->isModified()) {
         folderField_->setText(LocalPath::shown(folder));
         if (folderField_->hasFocus())
             folderField_->selectAll();
@@ -388,7 +395,7 @@ void FileDialog::activated(const QModelIndex& index) {
     if (!index.isValid())
         return;
     if (model_->isFolder(index))
-        model_->go(model_->path(index));
+        goTo(model_->path(index));
     else if (mode_ == Mode::save)
         accept();
     else
@@ -398,7 +405,7 @@ void FileDialog::activated(const QModelIndex& index) {
 void FileDialog::enterPicked() {
     const QModelIndex current = list_->currentIndex();
     if (model_->isFolder(current))
-        model_->go(model_->path(current));
+        goTo(model_->path(current));
 }
 
 // A location typed and not gone to yet: what Open means then, as Return in the field does.
@@ -440,7 +447,7 @@ void FileDialog::acceptSave(const QString& path) {
             return;
         const QString name = QFileInfo(path).fileName();
         if (kind == PathKind::folder) {
-            model_->go(path);
+            goTo(path);
             nameField_->clear();
             return;
         }

@@ -70,6 +70,9 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // Lists `folder`, asked by anything but a location typed: what was typed into the location is
+    // let go, so that the folder's own path shows there once it is listed.
+    void goTo(const QString& folder);
     void goUp();
     void goToTyped();
     void typeAhead(const QString& typed);

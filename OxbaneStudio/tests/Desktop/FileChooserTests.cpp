@@ -219,7 +219,10 @@ TEST_F(FileChooser, TheStudiosOwnDialogTakesATypedPathCtrlLANameNotUtf8AndAPlace
         ASSERT_TRUE(pressKey("ctrl+l"));
         ASSERT_TRUE(typeText((folder / "Other Night.talvek").string()));
         ASSERT_TRUE(pressKey("Return"));
-        ASSERT_TRUE(watch.waitForUnmapped(*dialog, windowLimit)) << "the Open Song dialog stayed";
+        const bool closed = watch.waitForUnmapped(*dialog, windowLimit);
+        if (!closed) // where the keyboard is and what it reads
+            accessibleFocused(studio.pid(), "Folder", std::nullopt, 2s);
+        ASSERT_TRUE(closed) << "the Open Song dialog stayed";
     }
     // Other Night is the song open now, the newest of the recent songs once read: an import lands in it.
     const std::string other = (folder / "Other Night.talvek").string();

@@ -2,6 +2,7 @@
 // uses them: clicks where the rows and buttons are, keys to the dialog's focus widget.
 #include "Platform/Settings/SettingsStore.h"
 #include "Platform/ViewKit/FileDialog.h"
+#include "Platform/ViewKit/FolderModel.h"
 #include "Platform/ViewKit/LocalPath.h"
 #include "Platform/ViewKit/Presenter.h"
 #include "Platform/ViewKit/tests/AppearanceGrab.h"
@@ -25,6 +26,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
@@ -559,6 +561,29 @@ TEST(FileDialog, TypedPathsPlacesHiddenNamesAndNamesNotUtf8) {
              key(Qt::Key_Return);
          },
          "Riffs/Lead.WAV"},
+        {"a path typed on after the window lost the keyboard for a moment while its folder was listed",
+         {},
+         [&](FileDialog& d) {
+             key(Qt::Key_L, Qt::ControlModifier);
+             type(songs.at(QStringLiteral("Riffs/Ri")));
+             // The window manager hands the keyboard to another window and back (the main window's
+             // own activation, late on a busy desktop), and the folder's listing comes meanwhile.
+             QWidget other;
+             other.show();
+             other.activateWindow();
+             ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == other.windowHandle(); }, waitMs));
+             QSignalSpy listing(qobject_cast<FolderModel*>(d.list()->model()), &FolderModel::shown);
+             d.start(d.folder(), QDir::homePath());
+             ASSERT_TRUE(listing.wait(waitMs));
+             other.hide();
+             d.activateWindow();
+             ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == d.windowHandle(); }, waitMs));
+             EXPECT_EQ(d.folderField()->text().toStdString(), songs.at(QStringLiteral("Riffs/Ri")).toStdString())
+                 << "the location typed was taken over by the folder listed";
+             type(QStringLiteral("ff.wav"));
+             key(Qt::Key_Return);
+         },
+         "Riffs/Riff.wav"},
         {"Ctrl+H shows the hidden take, and hides it again",
          {},
          [&](FileDialog& d) {
