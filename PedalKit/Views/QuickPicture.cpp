@@ -153,9 +153,20 @@ QImage grab(QQuickItem* item, QSize size) {
         s->control->render();
         s->control->endFrame();
         picture = target.toImage();
+        // What the picture's items made at its size (for a 3D view: its layers, their multisampled
+        // and depth buffers, its effects' and shadows' textures) goes with their nodes, and those go
+        // at the window's next sync: one now, with the item out of the window, and an empty frame
+        // after it, as which the graphics layer lets go of what that sync released. Otherwise the
+        // stage would hold them until its next picture, which may come much later or never.
+        item->setParentItem(formerParent);
         window.setRenderTarget(QQuickRenderTarget());
+        s->control->polishItems();
+        s->control->beginFrame();
+        s->control->sync();
+        s->control->endFrame();
+        s->control->beginFrame();
+        s->control->endFrame();
     }
-    item->setParentItem(formerParent);
     if (picture.isNull()) return {};
     picture.setDevicePixelRatio(1);
     return picture.size() == size ? picture : picture.scaled(size);

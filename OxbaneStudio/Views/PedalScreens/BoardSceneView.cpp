@@ -115,6 +115,10 @@ void BoardSceneView::show(std::vector<BoardColumn> columns, double floorCm, Room
             return PedalKitViews::scenePicture(like.scene, like.camera(), drawn.width(), drawn.height());
         });
         place(*this, *live_, QSizeF(size()));
+        // The pictures the flat face shows in a stall are asked for now, on the pictures thread,
+        // so that a stall finds them made: asked at the stall itself, a picture came only after it.
+        for (const BoardColumn& column : columns_)
+            if (column.look) (void)PedalPictures::shared().picture(*column.look, false);
     } else if (moved) {
         live_->sync();
     }

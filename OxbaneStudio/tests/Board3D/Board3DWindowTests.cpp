@@ -15,6 +15,7 @@
 #include "OxbaneStudio/Views/PedalScreens/PedalDetailsView.h"
 #include "OxbaneStudio/Views/PedalScreens/PedalFaces.h"
 #include "OxbaneStudio/Views/PedalScreens/PedalHeroView.h"
+#include "OxbaneStudio/Views/PedalScreens/PedalPictures.h"
 #include "OxbaneStudio/Views/Theme/StudioPalette.h"
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
 #include "PedalKit/Views/SceneView.h"
@@ -30,6 +31,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -256,6 +258,15 @@ TEST(Board3DWindow, TheBoardKeepsItsMemoryFlatWhileTheWindowIsResized) {
         view = static_cast<BoardSceneView*>(main->findChild<QWidget*>("BoardScene"));
         return view && view->isVisible() && view->showsBoard(QPointF(view->boardLeft() + 40, view->height() / 2.0));
     })) << "the board never drew";
+    // The flat face's pictures of the board's pedals, which the studio asks for as the board first
+    // stands and makes once on its pictures thread, are there before the first reading. Made at the
+    // first stall instead, on two busy cores once among the measured resizes, the first picture of
+    // the pedal grew the process by 47 MB between the readings.
+    ASSERT_TRUE(StudioTest::until([&] {
+        return std::ranges::all_of(view->columns(), [](const BoardColumn& column) {
+            return !column.look || PedalPictures::shared().picture(*column.look, false).has_value();
+        });
+    })) << "the flat face's pictures never came";
     holdsItsMemoryOverResizes(*main, *view);
     studio.app.model().stop();
 }
