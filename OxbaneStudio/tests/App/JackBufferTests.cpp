@@ -368,6 +368,94 @@ TEST(JackHotPlug, TheStudiosDeviceListFollowsAServerStartedAndStoppedWhileItRuns
     unsetenv("JACK_DEFAULT_SERVER");
 }
 
+// A song whose server is not running opens on another interface in its place, and says so; the
+// server started while the song is open takes the song back, said as an interface connecting is.
+// Never under a take: one running goes on where it began, whole, and the song goes back once it has
+// stopped. The song's file names its own interface all along, never the stand-in.
+TEST(JackHotPlug, ASongPlayingElsewhereGoesBackToItsServerOnceTheServerStarts)
+{
+    const std::string server = "oxb-test-studio-back"; // one name in every run (see JackTestServer)
+    const std::string uid = "jack:" + server;
+    struct Case {
+        const char* what;
+        bool recording;
+    };
+    for (const Case& c : {Case{"nothing running", false}, Case{"a take running", true}}) {
+        SCOPED_TRACE(c.what);
+        setenv("JACK_DEFAULT_SERVER", server.c_str(), 1);
+        setenv("OXB_AUDIO_BACKENDS", "jack", 1);
+        Platform::Audio::AudioSystem::shared().rescanHardware();
+        const std::string scratch = c.recording ? "jack-back-take" : "jack-back";
+        const fs::path folder = StudioTest::scratch(scratch) / "Back.talvek";
+        auto document = StudioTest::makeSong(folder, "Back");
+        document.song.deviceUID = uid;
+        document.save();
+        StudioTest::Studio studio;
+        AppModel& model = *studio.model;
+        model.window.alert = [](const AppModel::Alert&) { return true; };
+        auto tick = [&] {
+            studio.clock->advance(AppModel::tickInterval);
+            model.onTick();
+        };
+        model.openSong(folder);
+        ASSERT_TRUE(opened(model)) << deviceState(model);
+        const std::string standIn = model.device->name;
+        ASSERT_NE(model.device->uid, uid);
+        EXPECT_EQ(model.message, "JACK (" + server + ") is not connected: the song plays on " + standIn + ".");
+        if (c.recording) {
+            const int64_t track = model.doc->song.tracks.front().id;
+            model.setInput(track, 0);
+            model.arm(track, false);
+            model.record();
+            ASSERT_TRUE(StudioTest::waitFor([&] { return model.isRecording && model.recordStart; })) << model.message;
+        }
+
+        JackTestServer jackd(server, {"--no-realtime", "-t", "60000"}, dummyDriver,
+                             StudioTest::scratch(scratch + "-server") / "jackd.log");
+        const auto listed = [&] {
+            return std::any_of(model.devices.begin(), model.devices.end(),
+                               [&](const RuruvavOzed::AudioDeviceInfo& info) { return info.uid == uid; });
+        };
+        ASSERT_TRUE(StudioTest::waitFor(listed, [&] { return jackd.ended(); }))
+            << "the test's JACK server ended before the studio saw it: " << jackd.account();
+        if (c.recording) {
+            // A second of the take's ticks with the server listed: the take goes on where it began.
+            const int64_t listedAt = model.engine.position();
+            StudioTest::waitFor([&] {
+                tick();
+                return model.engine.position() >= listedAt + 48000 || !model.isRecording;
+            });
+            EXPECT_TRUE(model.isRecording) << model.message;
+            EXPECT_EQ(model.device->name, standIn);
+            EXPECT_NE(model.message, "JACK (" + server + ") connected.");
+            const int64_t recorded = model.engine.position() - *model.recordStart - model.doc->song.compensationSamples;
+            ASSERT_TRUE(StudioTest::stopAndTakeIn(model));
+            ASSERT_EQ(model.doc->song.takes.size(), 1u) << model.message;
+            EXPECT_GE(model.doc->song.takes[0].lengthSamples, recorded) << "the take did not end where it was stopped";
+        }
+        // The open waits for the server's answer: a minute is for a loaded machine.
+        EXPECT_TRUE(StudioTest::waitUntil([&] {
+            tick();
+            return (model.device && model.device->uid == uid && model.engine.isOpen()) || jackd.ended();
+        })) << deviceState(model);
+        ASSERT_TRUE(model.device && model.device->uid == uid) << deviceState(model);
+        EXPECT_EQ(model.device->name, "JACK (" + server + ")");
+        EXPECT_EQ(model.message, "JACK (" + server + ") connected.");
+        // It plays there: the server calls the studio's client.
+        const auto open = Platform::Audio::AudioSystem::shared().device(model.device->id);
+        ASSERT_TRUE(open);
+        const uint64_t cycles = open->cycleTimes().cycles;
+        EXPECT_TRUE(StudioTest::waitFor([&] { return open->cycleTimes().cycles >= cycles + 10; }, [&] { return jackd.ended(); }));
+        model.waitForWrites();
+        EXPECT_EQ(RuruvavOzed::SongDocument::open(folder).song.deviceUID, uid) << "the song took the stand-in as its own";
+        model.terminate();
+        setenv("OXB_AUDIO_BACKENDS", "none", 1);
+        Platform::Audio::AudioSystem::shared().rescanHardware();
+        jackd.stop();
+    }
+    unsetenv("JACK_DEFAULT_SERVER");
+}
+
 // Another program's JACK client that is late now and then: every fiftieth cycle it works for a
 // period and a half, until it has missed `wanted` cycles. It counts the cycles it missed (the
 // server's frame clock moved while it worked) and the xrun notices the server sent it.
