@@ -1,5 +1,7 @@
 #include "Platform/Audio/JackCycles.h"
 
+#include <algorithm>
+
 namespace Platform::Audio {
 
 oxb_audio_time JackCycles::Verdict::stamp(uint64_t hostNanos, uint32_t flags) const noexcept
@@ -14,8 +16,10 @@ JackCycles::Verdict JackCycles::take(uint32_t frame, uint32_t settled, uint32_t 
         if (sameInputs)
             return {false, true, 0};
         // New inputs in a cycle already handed out: the call before was late, yet read its own
-        // cycle, and nothing was lost in between.
-        owed_ = 0;
+        // cycle, the one before this. Only that one cycle of the jump its clock showed was not
+        // lost: a clock that jumped past more meanwhile (the server ran cycles without this
+        // client) still owes the rest.
+        owed_ = std::max(0.0, owed_ - double(next_ - last_));
     }
     if (settled != frame || frames == 0)
         return {};
