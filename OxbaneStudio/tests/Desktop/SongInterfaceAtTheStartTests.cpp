@@ -59,6 +59,30 @@ std::vector<std::string> feedingPlayback(const char* server = startServerName)
     return names;
 }
 
+// A song "Night Drive" of one track whose interface is `uid`, and the studio's memory of the last
+// interface naming the same, fresh under the test output for the run `test`.
+struct StartFiles {
+    RuruvavOzed::SongDocument document;
+    fs::path data;       // XDG_DATA_HOME for the studio
+    fs::path remembered; // its interface.json
+};
+StartFiles startFiles(const std::string& test, const std::string& uid)
+{
+    const fs::path songs = fs::path(OXB_TEST_TMP) / (test + "-songs");
+    fs::remove_all(songs);
+    fs::create_directories(songs);
+    auto document = RuruvavOzed::SongDocument::create(songs / "Night Drive.talvek", "Night Drive");
+    document.song.addTrack();
+    document.song.deviceUID = uid;
+    document.save();
+    const fs::path data = fs::path(OXB_TEST_TMP) / (test + "-data");
+    fs::remove_all(data);
+    fs::create_directories(data / "Oxbane Studio");
+    const fs::path remembered = data / "Oxbane Studio" / "interface.json";
+    std::ofstream(remembered) << "{\"lastUsedUID\":\"" << uid << "\"}";
+    return {std::move(document), data, remembered};
+}
+
 } // namespace
 
 struct SongInterfaceAtTheStart : DesktopTest {
@@ -99,19 +123,11 @@ TEST_F(SongInterfaceAtTheStart, TheSongWaitsForTheServerAndKeepsItsOwnInterface)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string test = c.stopped ? "song-start-stopped" : "song-start";
-        const fs::path songs = fs::path(OXB_TEST_TMP) / (test + "-songs");
-        fs::remove_all(songs);
-        fs::create_directories(songs);
-        auto document = RuruvavOzed::SongDocument::create(songs / "Night Drive.talvek", "Night Drive");
-        document.song.addTrack();
-        document.song.deviceUID = goneInterface;
-        document.save();
-        // The studio's memory of the last interface, of a start on that other machine.
-        const fs::path data = fs::path(OXB_TEST_TMP) / (test + "-data");
-        fs::remove_all(data);
-        fs::create_directories(data / "Oxbane Studio");
-        const fs::path remembered = data / "Oxbane Studio" / "interface.json";
-        std::ofstream(remembered) << "{\"lastUsedUID\":\"" << goneInterface << "\"}";
+        // The studio's memory of the last interface is of a start on that other machine.
+        const StartFiles files = startFiles(test, goneInterface);
+        const RuruvavOzed::SongDocument& document = files.document;
+        const fs::path& data = files.data;
+        const fs::path& remembered = files.remembered;
         const std::optional<std::string> songBefore = fileText(document.jsonURL());
         const std::optional<std::string> rememberedBefore = fileText(remembered);
         ASSERT_TRUE(songBefore && rememberedBefore);
@@ -173,18 +189,10 @@ TEST_F(SongInterfaceAtTheStart, ASongPlayingElsewhereGoesBackToItsServerWhenTheS
     constexpr const char* laterServer = "oxb-test-song-later"; // one name in every run (see JackTestServer)
     const std::string laterJackName = std::string("JACK (") + laterServer + ")";
     const std::string laterUID = std::string("jack:") + laterServer;
-    const fs::path songs = fs::path(OXB_TEST_TMP) / "song-later-songs";
-    fs::remove_all(songs);
-    fs::create_directories(songs);
-    auto document = RuruvavOzed::SongDocument::create(songs / "Night Drive.talvek", "Night Drive");
-    document.song.addTrack();
-    document.song.deviceUID = laterUID;
-    document.save();
-    const fs::path data = fs::path(OXB_TEST_TMP) / "song-later-data";
-    fs::remove_all(data);
-    fs::create_directories(data / "Oxbane Studio");
-    const fs::path remembered = data / "Oxbane Studio" / "interface.json";
-    std::ofstream(remembered) << "{\"lastUsedUID\":\"" << laterUID << "\"}";
+    const StartFiles files = startFiles("song-later", laterUID);
+    const RuruvavOzed::SongDocument& document = files.document;
+    const fs::path& data = files.data;
+    const fs::path& remembered = files.remembered;
     const std::optional<std::string> songBefore = fileText(document.jsonURL());
     const std::optional<std::string> rememberedBefore = fileText(remembered);
     ASSERT_TRUE(songBefore && rememberedBefore);
