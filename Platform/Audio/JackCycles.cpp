@@ -20,6 +20,7 @@ JackCycles::Verdict JackCycles::take(uint32_t frame, uint32_t settled, uint32_t 
         // lost: a clock that jumped past more meanwhile (the server ran cycles without this
         // client) still owes the rest.
         owed_ = std::max(0.0, owed_ - double(next_ - last_));
+        waited_ = 0;
     }
     if (settled != frame || frames == 0)
         return {};
@@ -31,12 +32,19 @@ JackCycles::Verdict JackCycles::take(uint32_t frame, uint32_t settled, uint32_t 
         if (int32_t(frame - next_) < 0) {
             // A second call with new inputs, or a clock that stepped back: it follows the last one.
             sample_ += double(length);
+        } else if (moved == length && owed_ > 0 && waited_ < 1) {
+            // One cycle on from a call whose jump is owed: this one may be late as well, reading
+            // the cycle after its own, which a second call in this cycle shows; then the one before
+            // was late too, and nothing was lost. The jump waits for one more call.
+            sample_ += double(length);
+            ++waited_;
         } else {
             // Past the cycle after the last one: that cycle was lost, unless this call is a late
             // one for it, as a second call in this cycle with new inputs shows. The jump waits for
             // the next call, and is taken back by such a second call; a jump still owed goes first.
             sample_ += double(length) + owed_;
             owed_ = double(moved - length);
+            waited_ = 0;
         }
     }
     last_ = frame;

@@ -46,6 +46,7 @@ private:
     uint32_t last_ = 0;     // the frame time of the last cycle handed out
     double sample_ = 0;     // its sample time
     double owed_ = 0;       // frames the clock jumped past at the last cycle, not yet in the sample time
+    int waited_ = 0;        // calls one cycle on each that the jump owed waited through
 };
 
 } // namespace Platform::Audio
