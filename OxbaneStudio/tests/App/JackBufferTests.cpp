@@ -925,8 +925,14 @@ struct RampProof {
         auto rereads = [&](int64_t i) {
             return i > 0 && i <= lastCall && calls[size_t(i)].frame == calls[size_t(i - 1)].frame;
         };
-        // The frame time of the cycle a call was for.
-        auto cycleOf = [&](int64_t i) { return int64_t(calls[size_t(i)].frame) - (rereads(i + 1) ? length(i) : 0); };
+        // The frame time of the cycle a call was for: each call after it that read the same frame
+        // time puts it a cycle earlier.
+        auto cycleOf = [&](int64_t i) {
+            int64_t at = int64_t(calls[size_t(i)].frame);
+            for (int64_t j = i + 1; rereads(j); ++j)
+                at -= length(j - 1);
+            return at;
+        };
         const int64_t firstCall = callOf(played);
         int64_t call = firstCall, last = -1;
         std::optional<int64_t> before; // the cycle frame time of the sample before
