@@ -65,6 +65,7 @@ struct StartFiles {
     RuruvavOzed::SongDocument document;
     fs::path data;       // XDG_DATA_HOME for the studio
     fs::path remembered; // its interface.json
+    std::optional<std::string> songBefore, rememberedBefore; // the two files' bytes as made
 };
 StartFiles startFiles(const std::string& test, const std::string& uid)
 {
@@ -80,7 +81,8 @@ StartFiles startFiles(const std::string& test, const std::string& uid)
     fs::create_directories(data / "Oxbane Studio");
     const fs::path remembered = data / "Oxbane Studio" / "interface.json";
     std::ofstream(remembered) << "{\"lastUsedUID\":\"" << uid << "\"}";
-    return {std::move(document), data, remembered};
+    const std::optional<std::string> songBefore = fileText(document.jsonURL());
+    return {std::move(document), data, remembered, songBefore, fileText(remembered)};
 }
 
 } // namespace
@@ -126,10 +128,8 @@ TEST_F(SongInterfaceAtTheStart, TheSongWaitsForTheServerAndKeepsItsOwnInterface)
         // The studio's memory of the last interface is of a start on that other machine.
         const StartFiles files = startFiles(test, goneInterface);
         const RuruvavOzed::SongDocument& document = files.document;
-        const fs::path& data = files.data;
         const fs::path& remembered = files.remembered;
-        const std::optional<std::string> songBefore = fileText(document.jsonURL());
-        const std::optional<std::string> rememberedBefore = fileText(remembered);
+        const std::optional<std::string>&songBefore = files.songBefore, &rememberedBefore = files.rememberedBefore;
         ASSERT_TRUE(songBefore && rememberedBefore);
 
         if (c.stopped)
@@ -137,7 +137,7 @@ TEST_F(SongInterfaceAtTheStart, TheSongWaitsForTheServerAndKeepsItsOwnInterface)
         std::vector<std::string> environment = sessionEnvironment();
         environment.push_back(std::string("JACK_DEFAULT_SERVER=") + startServerName);
         environment.push_back("OXB_AUDIO_BACKENDS=jack");
-        environment.push_back("XDG_DATA_HOME=" + data.string());
+        environment.push_back("XDG_DATA_HOME=" + files.data.string());
         const auto asked = std::chrono::steady_clock::now();
         StudioProcess studio(fs::path(OXB_TEST_TMP) / test, {document.url.string()}, environment);
         const auto window = watch.waitForMappedWindow("Oxbane Studio", windowLimit, studio.pidfd());
@@ -190,18 +190,13 @@ TEST_F(SongInterfaceAtTheStart, ASongPlayingElsewhereGoesBackToItsServerWhenTheS
     const std::string laterJackName = std::string("JACK (") + laterServer + ")";
     const std::string laterUID = std::string("jack:") + laterServer;
     const StartFiles files = startFiles("song-later", laterUID);
-    const RuruvavOzed::SongDocument& document = files.document;
-    const fs::path& data = files.data;
-    const fs::path& remembered = files.remembered;
-    const std::optional<std::string> songBefore = fileText(document.jsonURL());
-    const std::optional<std::string> rememberedBefore = fileText(remembered);
-    ASSERT_TRUE(songBefore && rememberedBefore);
+    ASSERT_TRUE(files.songBefore && files.rememberedBefore);
 
     std::vector<std::string> environment = sessionEnvironment();
-    environment.push_back(std::string("JACK_DEFAULT_SERVER=") + laterServer);
-    environment.push_back("OXB_AUDIO_BACKENDS=jack");
-    environment.push_back("XDG_DATA_HOME=" + data.string());
-    StudioProcess studio(fs::path(OXB_TEST_TMP) / "song-later", {document.url.string()}, environment);
+    for (const std::string& setting : {std::string("JACK_DEFAULT_SERVER=") + laterServer,
+                                       std::string("OXB_AUDIO_BACKENDS=jack"), "XDG_DATA_HOME=" + files.data.string()})
+        environment.push_back(setting);
+    StudioProcess studio(fs::path(OXB_TEST_TMP) / "song-later", {files.document.url.string()}, environment);
     const auto window = watch.waitForMappedWindow("Oxbane Studio", windowLimit, studio.pidfd());
     ASSERT_TRUE(window.has_value()) << "the studio said:\n" << studio.standardError();
     ScreenBox box;
@@ -223,6 +218,7 @@ TEST_F(SongInterfaceAtTheStart, ASongPlayingElsewhereGoesBackToItsServerWhenTheS
     ASSERT_NO_FATAL_FAILURE(expectGone(studio, "Stop"));
     expectCleanExit(studio, studio.terminate(windowLimit));
 
-    EXPECT_EQ(fileText(document.jsonURL()), songBefore) << "the song took the interface it played on meanwhile";
-    EXPECT_EQ(fileText(remembered), rememberedBefore) << "the studio remembered the interface it played on meanwhile";
+    EXPECT_EQ(fileText(files.document.jsonURL()), files.songBefore) << "the song took the interface it played on meanwhile";
+    EXPECT_EQ(fileText(files.remembered), files.rememberedBefore)
+        << "the studio remembered the interface it played on meanwhile";
 }
