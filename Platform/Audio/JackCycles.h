@@ -8,8 +8,9 @@
 // it. A call during whose copy of the inputs the server began the next cycle may hold parts of
 // both: it is left out too. Cycles left out, and cycles the server ran without this client, show as
 // a jump of the sample time, which the engine counts once as the place its take misses; the jump
-// shows one call late, once that call has told whether the late one was a loss, and the call that
-// owes it says so, for a count that cannot wait for a server gone silent. How late a call
+// shows one call late, once that call has told whether the late one was a loss (two where that
+// call is one cycle on, as a late one reading the next cycle's clock would be), and the calls that
+// owe it say so, for a count that cannot wait for a server gone silent. How late a call
 // began by the wall clock counts for nothing: a server whose driver wakes late (a dummy driver
 // without real-time scheduling on a busy machine) hands out every frame its clock counts, late, and
 // the take holds each of them.
@@ -46,6 +47,7 @@ private:
     uint32_t last_ = 0;     // the frame time of the last cycle handed out
     double sample_ = 0;     // its sample time
     double owed_ = 0;       // frames the clock jumped past at the last cycle, not yet in the sample time
+    int waited_ = 0;        // calls one cycle on each that the jump owed waited through
 };
 
 } // namespace Platform::Audio

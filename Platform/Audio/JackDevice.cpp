@@ -510,7 +510,15 @@ OXB_CYCLE_CODE int JackDevice::process(uint32_t frames, void* self)
         d->inList_.buffers[i] = {1, uint32_t(frames * sizeof(float)), data};
     }
     std::atomic_thread_fence(std::memory_order_acquire);
-    const jack_nframes_t settled = copies ? jack_last_frame_time(client) : frame;
+    // Another program's client that runs late can still be writing its outputs into these inputs
+    // while this call copies them, within one cycle of the server's clock (its late call ended and
+    // its next began): inputs that changed under the copy hold parts of two of its cycles, and the
+    // call is left out as one torn by the next cycle is.
+    bool whole = true;
+    for (size_t i = 0; copies && whole && i < d->inPorts_.size(); ++i)
+        if (const auto* port = static_cast<const float*>(jack_port_get_buffer(d->inPorts_[i], frames)))
+            whole = std::memcmp(into + i * d->maxCycleFrames(), port, frames * sizeof(float)) == 0;
+    const jack_nframes_t settled = !copies ? frame : whole ? jack_last_frame_time(client) : frame + frames;
     for (size_t i = 0; i < d->outPorts_.size(); ++i)
         d->outList_.buffers[i] = {1, uint32_t(frames * sizeof(float)),
                                   static_cast<float*>(jack_port_get_buffer(d->outPorts_[i], frames))};

@@ -559,6 +559,12 @@ private:
     bool deviceMayWait() const;
     // Each tick: whether a server stopped answering, or answers again (deviceSilent).
     void followServer();
+    // The song's own interface appeared while another played the song in its place: the song goes
+    // back to it once no take or play runs and no open is on its way (each tick asks again).
+    bool songsDeviceBack_ = false;
+    void backToTheSongsDevice();
+    // The message line says `news`; a take finishing meanwhile still says its own over it.
+    void sayBeforeTakesNews(std::string news);
     // What the recording under way got nothing of while its server did not answer, as the stop says
     // it; empty when it lost nothing. Counts it as told.
     std::string silenceOfTheTake();

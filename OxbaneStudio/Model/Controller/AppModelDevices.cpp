@@ -135,6 +135,14 @@ void AppModel::devicesChanged()
         emit changed();
         return;
     }
+    // The song's own interface appearing while another plays the song (its own was not there when
+    // the song opened, or an open on its way chose before it came) takes the song back to it: the
+    // other was only ever a stand-in.
+    const std::string& songs = doc->song.deviceUID;
+    if (!songs.empty() && now.count(songs) && !before.count(songs)
+        && ((device && engine.isOpen() && device->uid != songs) || engine.changingDevice()))
+        songsDeviceBack_ = true;
+    backToTheSongsDevice();
     // An open on its way takes the list as it then stands.
     if ((device && engine.isOpen()) || engine.changingDevice())
         return;
@@ -153,6 +161,32 @@ void AppModel::devicesChanged()
         });
         return;
     }
+}
+
+void AppModel::backToTheSongsDevice()
+{
+    // Never under a take, a count-in or a play: the switch would cut it off. Once they stop, and
+    // once a stopped take has joined the song, so that the take's own news is said first.
+    if (!songsDeviceBack_ || isPlaying || isRecording || takesComing_ || takesFinishing() || engine.changingDevice())
+        return;
+    songsDeviceBack_ = false;
+    if (!doc || !device || !engine.isOpen() || device->uid == doc->song.deviceUID
+        || !uidsOf(devices).count(doc->song.deviceUID))
+        return;
+    openDevice([this] {
+        if (device && doc && device->uid == doc->song.deviceUID)
+            sayBeforeTakesNews(device->name + " connected.");
+    });
+}
+
+void AppModel::sayBeforeTakesNews(std::string news)
+{
+    const std::string before = message;
+    setMessage(std::move(news));
+    if (message != before && owner_)
+        for (SongOwner::TakesFinishing& finishing : owner_->finishing)
+            if (finishing.shown == before)
+                finishing.shown = message;
 }
 
 bool AppModel::openOne(const AudioDeviceInfo& target, double sampleRate, std::int64_t bufferFrames)
@@ -312,19 +346,12 @@ void AppModel::followServer()
         return;
     // The song's own interface going silent under it is news, as its going away is: the message line
     // says it too, until the server answers again or something newer is said.
-    const std::string before = message;
-    if (doc && openOneStopped)
-        message = *silent;
-    else if (!silent && deviceSilent && message == *deviceSilent)
-        message.clear();
-    // A take finishing meanwhile says its own news over this notice, as it would over the line the
-    // stop left.
-    if (message != before && owner_)
-        for (SongOwner::TakesFinishing& finishing : owner_->finishing)
-            if (finishing.shown == before)
-                finishing.shown = message;
-    deviceSilent = std::move(silent);
+    const std::optional<std::string> said = std::exchange(deviceSilent, silent);
     silentDevice = std::move(about);
+    if (doc && openOneStopped)
+        sayBeforeTakesNews(*silent);
+    else if (!silent && said && message == *said)
+        sayBeforeTakesNews({});
     emit changed();
 }
 

@@ -73,6 +73,7 @@ void AppModel::onTick()
 {
     ++tick;
     followServer();
+    backToTheSongsDevice();
     if (tick % latencyPeriod == 0)
         sayLockRefusals();
 

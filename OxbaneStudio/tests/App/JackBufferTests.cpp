@@ -368,6 +368,94 @@ TEST(JackHotPlug, TheStudiosDeviceListFollowsAServerStartedAndStoppedWhileItRuns
     unsetenv("JACK_DEFAULT_SERVER");
 }
 
+// A song whose server is not running opens on another interface in its place, and says so; the
+// server started while the song is open takes the song back, said as an interface connecting is.
+// Never under a take: one running goes on where it began, whole, and the song goes back once it has
+// stopped. The song's file names its own interface all along, never the stand-in.
+TEST(JackHotPlug, ASongPlayingElsewhereGoesBackToItsServerOnceTheServerStarts)
+{
+    const std::string server = "oxb-test-studio-back"; // one name in every run (see JackTestServer)
+    const std::string uid = "jack:" + server;
+    struct Case {
+        const char* what;
+        bool recording;
+    };
+    for (const Case& c : {Case{"nothing running", false}, Case{"a take running", true}}) {
+        SCOPED_TRACE(c.what);
+        setenv("JACK_DEFAULT_SERVER", server.c_str(), 1);
+        setenv("OXB_AUDIO_BACKENDS", "jack", 1);
+        Platform::Audio::AudioSystem::shared().rescanHardware();
+        const std::string scratch = c.recording ? "jack-back-take" : "jack-back";
+        const fs::path folder = StudioTest::scratch(scratch) / "Back.talvek";
+        auto document = StudioTest::makeSong(folder, "Back");
+        document.song.deviceUID = uid;
+        document.save();
+        StudioTest::Studio studio;
+        AppModel& model = *studio.model;
+        model.window.alert = [](const AppModel::Alert&) { return true; };
+        auto tick = [&] {
+            studio.clock->advance(AppModel::tickInterval);
+            model.onTick();
+        };
+        model.openSong(folder);
+        ASSERT_TRUE(opened(model)) << deviceState(model);
+        const std::string standIn = model.device->name;
+        ASSERT_NE(model.device->uid, uid);
+        EXPECT_EQ(model.message, "JACK (" + server + ") is not connected: the song plays on " + standIn + ".");
+        if (c.recording) {
+            const int64_t track = model.doc->song.tracks.front().id;
+            model.setInput(track, 0);
+            model.arm(track, false);
+            model.record();
+            ASSERT_TRUE(StudioTest::waitFor([&] { return model.isRecording && model.recordStart; })) << model.message;
+        }
+
+        JackTestServer jackd(server, {"--no-realtime", "-t", "60000"}, dummyDriver,
+                             StudioTest::scratch(scratch + "-server") / "jackd.log");
+        const auto listed = [&] {
+            return std::any_of(model.devices.begin(), model.devices.end(),
+                               [&](const RuruvavOzed::AudioDeviceInfo& info) { return info.uid == uid; });
+        };
+        ASSERT_TRUE(StudioTest::waitFor(listed, [&] { return jackd.ended(); }))
+            << "the test's JACK server ended before the studio saw it: " << jackd.account();
+        if (c.recording) {
+            // A second of the take's ticks with the server listed: the take goes on where it began.
+            const int64_t listedAt = model.engine.position();
+            StudioTest::waitFor([&] {
+                tick();
+                return model.engine.position() >= listedAt + 48000 || !model.isRecording;
+            });
+            EXPECT_TRUE(model.isRecording) << model.message;
+            EXPECT_EQ(model.device->name, standIn);
+            EXPECT_NE(model.message, "JACK (" + server + ") connected.");
+            const int64_t recorded = model.engine.position() - *model.recordStart - model.doc->song.compensationSamples;
+            ASSERT_TRUE(StudioTest::stopAndTakeIn(model));
+            ASSERT_EQ(model.doc->song.takes.size(), 1u) << model.message;
+            EXPECT_GE(model.doc->song.takes[0].lengthSamples, recorded) << "the take did not end where it was stopped";
+        }
+        // The open waits for the server's answer: a minute is for a loaded machine.
+        EXPECT_TRUE(StudioTest::waitUntil([&] {
+            tick();
+            return (model.device && model.device->uid == uid && model.engine.isOpen()) || jackd.ended();
+        })) << deviceState(model);
+        ASSERT_TRUE(model.device && model.device->uid == uid) << deviceState(model);
+        EXPECT_EQ(model.device->name, "JACK (" + server + ")");
+        EXPECT_EQ(model.message, "JACK (" + server + ") connected.");
+        // It plays there: the server calls the studio's client.
+        const auto open = Platform::Audio::AudioSystem::shared().device(model.device->id);
+        ASSERT_TRUE(open);
+        const uint64_t cycles = open->cycleTimes().cycles;
+        EXPECT_TRUE(StudioTest::waitFor([&] { return open->cycleTimes().cycles >= cycles + 10; }, [&] { return jackd.ended(); }));
+        model.waitForWrites();
+        EXPECT_EQ(RuruvavOzed::SongDocument::open(folder).song.deviceUID, uid) << "the song took the stand-in as its own";
+        model.terminate();
+        setenv("OXB_AUDIO_BACKENDS", "none", 1);
+        Platform::Audio::AudioSystem::shared().rescanHardware();
+        jackd.stop();
+    }
+    unsetenv("JACK_DEFAULT_SERVER");
+}
+
 // Another program's JACK client that is late now and then: every fiftieth cycle it works for a
 // period and a half, until it has missed `wanted` cycles. It counts the cycles it missed (the
 // server's frame clock moved while it worked) and the xrun notices the server sent it.
@@ -448,27 +536,47 @@ TEST_F(JackBuffer, ANeighboursLateCyclesAreNotTheStudiosDropouts)
 // a take holds every sample it was given exactly when its values count up without a gap. Asked
 // to, it also plays the server's frame clock, counted the same way, into another input: a take of
 // that one holds every frame of the server's exactly when it counts up without a gap.
+//
+// It can keep a log of its own calls (`keepCalls` before `start`): where its count stood as each
+// began, the frame time it wrote into the clock, and the frame time once it was done. Its own
+// misses show there: a call that read a frame time the one before it had read already was called
+// for the cycle before, after the server began the next, so the clock it played skipped one
+// cycle's frame times and then gave the next cycle's twice, although the server lost nothing.
 struct CountingFeeder {
     static constexpr int64_t wrap = int64_t(1) << 22;
+    struct Call {
+        int64_t played = 0;  // the count's first value in this call
+        uint32_t frame = 0;  // the frame time it wrote into the clock, read as it began
+        uint32_t after = 0;  // the frame time once it was done
+    };
     jack_client_t* client = nullptr;
     jack_port_t* out = nullptr;
     jack_port_t* clock = nullptr;
     std::atomic<int64_t> played{0};
+    std::vector<Call> calls;
+    std::atomic<size_t> logged{0};
+
+    void keepCalls(size_t most) { calls.assign(most, {}); }
 
     static int process(jack_nframes_t frames, void* self)
     {
         auto* feeder = static_cast<CountingFeeder*>(self);
+        const jack_nframes_t at = jack_last_frame_time(feeder->client);
         auto* samples = static_cast<float*>(jack_port_get_buffer(feeder->out, frames));
-        int64_t n = feeder->played.load(std::memory_order_relaxed);
+        const int64_t first = feeder->played.load(std::memory_order_relaxed);
+        int64_t n = first;
         for (jack_nframes_t k = 0; k < frames; ++k, ++n)
             samples[k] = float(n % wrap) / 8388608.0f;
-        feeder->played.store(n, std::memory_order_release);
         if (feeder->clock) {
             auto* ticks = static_cast<float*>(jack_port_get_buffer(feeder->clock, frames));
-            const int64_t at = jack_last_frame_time(feeder->client);
             for (jack_nframes_t k = 0; k < frames; ++k)
-                ticks[k] = float((at + k) % wrap) / 8388608.0f;
+                ticks[k] = float((int64_t(at) + k) % wrap) / 8388608.0f;
         }
+        if (const size_t i = feeder->logged.load(std::memory_order_relaxed); i < feeder->calls.size()) {
+            feeder->calls[i] = {first, at, jack_last_frame_time(feeder->client)};
+            feeder->logged.store(i + 1, std::memory_order_release);
+        }
+        feeder->played.store(n, std::memory_order_release);
         return 0;
     }
     static int64_t countOf(float sample) { return int64_t(std::llround(double(sample) * 8388608.0)); }
@@ -531,20 +639,29 @@ struct BusyCores {
 
 // Another program's client that only watches the server's frame clock: the cycles whose frame time
 // is not the last one's plus its length are jumps of the clock.
+// Asked to (`keepFrames` before `start`), it keeps the frame time of each of its calls.
 struct ClockWatch {
     jack_client_t* client = nullptr;
     std::atomic<int64_t> jumps{0};
     jack_nframes_t next = 0;
     bool seen = false;
+    std::vector<uint32_t> frames;
+    std::atomic<size_t> logged{0};
 
-    static int process(jack_nframes_t frames, void* self)
+    void keepFrames(size_t most) { frames.assign(most, 0); }
+
+    static int process(jack_nframes_t length, void* self)
     {
         auto* w = static_cast<ClockWatch*>(self);
         const jack_nframes_t now = jack_last_frame_time(w->client);
         if (w->seen && now != w->next)
             w->jumps.fetch_add(1);
         w->seen = true;
-        w->next = now + frames;
+        w->next = now + length;
+        if (const size_t i = w->logged.load(std::memory_order_relaxed); i < w->frames.size()) {
+            w->frames[i] = now;
+            w->logged.store(i + 1, std::memory_order_release);
+        }
         return 0;
     }
     bool start()
@@ -741,16 +858,175 @@ TEST_F(JackBuffer, DISABLED_FourArmedTracksRecordWithoutADropout)
     model.terminate();
 }
 
+// A take of the feeder's two inputs read against the feeder's own log of its calls. Each sample's
+// count names the feeder's call that played it, and the clock beside it must be the frame time that
+// call wrote, plus the sample's place in it. The feeder's own misses are its calls that re-read the
+// frame time the call before had read: that call before was for the cycle before, called after the
+// server had begun the next, so the clock it played skips its own cycle's frame times and gives the
+// next cycle's twice, where the server lost nothing. Read with each call put at the cycle it was
+// for, the take must hold no cycle twice, and the places it misses are the places it lost: cycles
+// the server's clock jumped over (no client was called), cycles the feeder was not called for
+// either (the studio's input waits on it), and calls of the feeder's the take holds nothing of.
+struct RampProof {
+    int64_t missing = 0;          // places where the clock's ramp as recorded skips
+    int64_t twice = 0;            // places where it repeats (steps back or stands)
+    int64_t feederMisses = 0;     // the feeder's calls in the take's span that re-read the frame time
+    int64_t twiceAtAMiss = 0;     // places held twice that begin such a call
+    int64_t lostFrames = 0;       // the server's frames the take misses, each call at its own cycle
+    int64_t lost = 0;             // the places it misses so
+    int64_t noneCalled = 0;       // of those: cycles no client was called for (the clock jumped)
+    int64_t feederNotCalled = 0;  // cycles another client was called for, not the feeder
+    int64_t feederCalled = 0;     // calls of the feeder's the take holds nothing of (its count skips)
+    int64_t cycleTwice = 0;       // places where a cycle comes again, each call at its own cycle
+    int64_t lostAtTheEnds = 0;    // places lost within the take's first or last four cycles
+    int64_t lostInARow = 0;       // places lost one cycle or less after the last one lost
+    int64_t countTwice = 0;       // places where the count repeats: a call recorded twice
+    int64_t notAsWritten = 0;     // samples whose clock is not what the call their count names wrote
+    std::vector<std::string> odd; // the first few places no account explains, for a failure
+
+    void add(const RampProof& o)
+    {
+        missing += o.missing, twice += o.twice, feederMisses += o.feederMisses, twiceAtAMiss += o.twiceAtAMiss;
+        lostFrames += o.lostFrames, lost += o.lost, noneCalled += o.noneCalled, feederNotCalled += o.feederNotCalled;
+        feederCalled += o.feederCalled, cycleTwice += o.cycleTwice, countTwice += o.countTwice;
+        lostAtTheEnds += o.lostAtTheEnds, lostInARow += o.lostInARow;
+        notAsWritten += o.notAsWritten;
+    }
+
+    // `count` and `clock` the two takes, sample for sample; `playedNear` the feeder's count near
+    // the take's first sample (within half the count's wrap); `calls` the feeder's log; `watched`
+    // the frame times another client was called at, in order.
+    static RampProof of(const std::vector<float>& count, const std::vector<float>& clock, int64_t playedNear,
+                        const std::vector<CountingFeeder::Call>& calls, const std::vector<uint32_t>& watched)
+    {
+        constexpr int64_t wrap = CountingFeeder::wrap;
+        RampProof p;
+        if (count.empty() || count.size() != clock.size() || calls.size() < 3) {
+            p.odd.push_back("the takes or the log are empty or of other lengths");
+            return p;
+        }
+        auto forward = [](int64_t from, int64_t to) { return ((to - from) % wrap + wrap) % wrap; };
+        auto note = [&](std::string what) {
+            if (p.odd.size() < 12)
+                p.odd.push_back(std::move(what));
+        };
+        // The count unwrapped: the feeder's own count, from which its call is found.
+        const int64_t first = CountingFeeder::countOf(count[0]);
+        int64_t played = playedNear + forward(playedNear, first);
+        if (played - playedNear > wrap / 2)
+            played -= wrap;
+        auto callOf = [&](int64_t n) -> int64_t {
+            const auto after = std::upper_bound(calls.begin(), calls.end(), n,
+                                                [](int64_t v, const CountingFeeder::Call& c) { return v < c.played; });
+            return int64_t(after - calls.begin()) - 1;
+        };
+        const int64_t lastCall = int64_t(calls.size()) - 1; // its length is not known yet
+        auto length = [&](int64_t i) { return calls[size_t(i + 1)].played - calls[size_t(i)].played; };
+        auto rereads = [&](int64_t i) {
+            return i > 0 && i <= lastCall && calls[size_t(i)].frame == calls[size_t(i - 1)].frame;
+        };
+        // The frame time of the cycle a call was for: each call after it that read the same frame
+        // time puts it a cycle earlier.
+        auto cycleOf = [&](int64_t i) {
+            int64_t at = int64_t(calls[size_t(i)].frame);
+            for (int64_t j = i + 1; rereads(j); ++j)
+                at -= length(j - 1);
+            return at;
+        };
+        const int64_t firstCall = callOf(played);
+        int64_t call = firstCall, last = -1;
+        std::optional<int64_t> before; // the cycle frame time of the sample before
+        std::optional<size_t> lastLost; // the sample after the last place lost
+        for (size_t k = 0; k < count.size(); ++k) {
+            bool countSkipped = false;
+            if (k > 0) {
+                const int64_t step = forward(CountingFeeder::countOf(count[k - 1]), CountingFeeder::countOf(count[k]));
+                if (step == 0 || step > wrap / 2) {
+                    ++p.countTwice;
+                    played -= (step == 0 ? 0 : wrap - step);
+                    note("the count repeats at sample " + std::to_string(k));
+                } else {
+                    countSkipped = step != 1;
+                    played += step;
+                }
+            }
+            call = callOf(played);
+            if (call < 0 || call >= lastCall || played - calls[size_t(call)].played >= length(call)) {
+                ++p.notAsWritten;
+                note("sample " + std::to_string(k) + "'s count is in no call of the log");
+                continue;
+            }
+            last = call;
+            const CountingFeeder::Call& c = calls[size_t(call)];
+            const int64_t written = (int64_t(c.frame) + played - c.played) % wrap;
+            const int64_t heard = CountingFeeder::countOf(clock[k]);
+            if (heard != written) {
+                ++p.notAsWritten;
+                note("sample " + std::to_string(k) + ": clock " + std::to_string(heard) + ", the feeder wrote " +
+                     std::to_string(written));
+            }
+            const bool begins = played == c.played;
+            if (k > 0) {
+                const int64_t step = forward(CountingFeeder::countOf(clock[k - 1]), heard);
+                if (step == 0 || step > wrap / 2) {
+                    ++p.twice;
+                    if (begins && rereads(call))
+                        ++p.twiceAtAMiss;
+                    else
+                        note("held twice at sample " + std::to_string(k) + ", frame time " + std::to_string(heard) +
+                             ", where the feeder's call did not re-read its frame time");
+                } else if (step != 1) {
+                    ++p.missing;
+                }
+            }
+            const int64_t at = cycleOf(call) + played - c.played;
+            if (before && at <= *before) {
+                ++p.cycleTwice;
+                note("the cycle at frame " + std::to_string(at) + " comes again at sample " + std::to_string(k));
+            } else if (before && at != *before + 1) {
+                ++p.lost;
+                p.lostFrames += at - *before - 1;
+                const uint32_t skipped = uint32_t(*before + 1);
+                const char* why = "no client was called";
+                if (countSkipped)
+                    ++p.feederCalled, why = "the feeder's call is not in the take";
+                else if (std::binary_search(watched.begin(), watched.end(), skipped))
+                    ++p.feederNotCalled, why = "the feeder was not called";
+                else
+                    ++p.noneCalled;
+                const size_t cycle = size_t(length(call));
+                if (k < 4 * cycle || count.size() - k <= 4 * cycle) {
+                    ++p.lostAtTheEnds;
+                    note("lost " + std::to_string(at - *before - 1) + " frames before sample " + std::to_string(k) +
+                         " of " + std::to_string(count.size()) + ": " + why);
+                }
+                p.lostInARow += lastLost && k - *lastLost <= cycle;
+                lastLost = k;
+            }
+            before = at;
+        }
+        for (int64_t i = firstCall + 1; i <= last; ++i)
+            p.feederMisses += rereads(i);
+        return p;
+    }
+};
+
 // The take table, measured by hand rather than in CI (it wants every core busy for minutes):
 // OXB_JACK_TAKES takes (10 unless set) of OXB_JACK_TAKE_SECONDS seconds (4) on the private dummy
-// server, every core busy at the lowest priority. A client of the test's plays two counts into the
-// studio's first two inputs, each recorded on a track of its own: its own count, one step a frame it
-// played, and the server's frame clock. Each row says the dropouts the take said, the server's
-// frames it really lost (where the clock's count skips: in frames, and the places it misses), the
-// frames of the client's own count it lost (the server calls the studio for no cycle its feeder
-// missed, so that count goes on across cycles both missed), the places either take holds a frame
-// twice, the jumps of the server's clock another client saw meanwhile, and what the message line
-// said. With OXB_JACK_REALTIME=1 the server runs with real-time scheduling.
+// server, every core the test may use busy at the lowest priority (pin it with taskset to the cores
+// to load). A client of the test's plays two counts into the studio's first two inputs, each
+// recorded on a track of its own: its own count, one step a frame it played, and the server's frame
+// clock; it keeps a log of its calls, and another client one of the frame times it was called at.
+// Each row says the dropouts the take said; the places the clock's ramp misses and holds twice as
+// recorded; the feeder's own misses (its calls that re-read the frame time of the call before) and
+// how many of the places held twice begin one; the places the take lost, each of the feeder's calls
+// put at the cycle it was for (see RampProof), and of those the ones no client was called for, the
+// ones another client was called for but not the feeder, and the feeder's calls the take holds
+// nothing of; cycles the take holds twice; the places lost within its first or last four cycles and
+// those lost a cycle or less after the one before; the jumps of the server's clock another client
+// saw; and what the message line said. The take must hold every sample as the feeder wrote it and
+// no cycle twice, each place held twice must begin a miss of the feeder's, and the dropouts said
+// must be the places lost. With OXB_JACK_REALTIME=1 the server runs with real-time scheduling.
 TEST_F(JackBuffer, DISABLED_TheTakeTableOnBusyCores)
 {
     const char* askedTakes = std::getenv("OXB_JACK_TAKES");
@@ -765,66 +1041,75 @@ TEST_F(JackBuffer, DISABLED_TheTakeTableOnBusyCores)
     model.arm(model.doc->song.tracks.back().id, true);
     const int64_t clockTrack = model.doc->song.tracks.back().id;
     CountingFeeder feeder;
+    // Room for every call of the feeder's at the server's rate, and a minute a take and five more
+    // for the rest of the test.
+    feeder.keepCalls(size_t((int64_t(takes) * (seconds + 60) + 300) * 48000 / 64));
     ASSERT_TRUE(feeder.start("in_1", "in_2"));
     ClockWatch watch;
+    watch.keepFrames(feeder.calls.size());
     ASSERT_TRUE(watch.start());
 
-    // Where a take's count skips ahead it lost frames; where it steps back or stands it holds some twice.
-    struct Skips {
-        int64_t frames = 0, places = 0, twice = 0;
-    };
-    auto skipsOf = [&](const RuruvavOzed::Take& take) {
-        const std::vector<float> samples = RuruvavOzed::WAVFile::read(model.doc->audioURL() / take.file).channels.at(0);
-        Skips s;
-        for (size_t k = 1; k < samples.size(); ++k) {
-            const int64_t step = (CountingFeeder::countOf(samples[k]) - CountingFeeder::countOf(samples[k - 1]) +
-                                  CountingFeeder::wrap) % CountingFeeder::wrap;
-            if (step > CountingFeeder::wrap / 2 || step == 0)
-                ++s.twice;
-            else if (step != 1) {
-                ++s.places;
-                s.frames += step - 1;
-            }
-        }
-        return s;
-    };
-    std::cout << "take | frames | dropouts said | server's frames lost (places) | fed count lost (places) | "
-                 "twice | clock jumps seen | message\n";
-    Skips clockAll, fedAll;
+    std::cout << "take | frames | dropouts said | places missing | held twice | the feeder's own misses | held "
+                 "twice at one | places lost (frames) | no client called | the feeder not called | the feeder's "
+                 "call not recorded | cycles twice | lost at the ends | lost in a row | clock jumps another "
+                 "client saw | message\n";
+    RampProof all;
     int64_t saidAll = 0, jumpsAll = 0;
     for (int n = 0; n < takes; ++n) {
-        int64_t jumps = 0;
+        int64_t jumps = 0, playedAtRecord = 0;
         {
             const BusyCores busy;
             const int64_t jumpsBefore = watch.jumps.load();
+            playedAtRecord = feeder.played.load();
             model.record();
             ASSERT_TRUE(model.isRecording) << model.message;
             StudioTest::outlast(seconds * 1000);
             ASSERT_TRUE(StudioTest::stopAndTakeIn(model));
             jumps = watch.jumps.load() - jumpsBefore;
         }
-        const auto& all = model.doc->song.takes;
-        ASSERT_EQ(all.size(), size_t(2 * (n + 1))) << model.message;
-        const bool clockFirst = all[all.size() - 2].track == clockTrack;
-        const RuruvavOzed::Take& fedTake = clockFirst ? all.back() : all[all.size() - 2];
-        const RuruvavOzed::Take& clockTake = clockFirst ? all[all.size() - 2] : all.back();
-        const Skips clock = skipsOf(clockTake), fed = skipsOf(fedTake);
+        const auto& every = model.doc->song.takes;
+        ASSERT_EQ(every.size(), size_t(2 * (n + 1))) << model.message;
+        const bool clockFirst = every[every.size() - 2].track == clockTrack;
+        const RuruvavOzed::Take& fedTake = clockFirst ? every.back() : every[every.size() - 2];
+        const RuruvavOzed::Take& clockTake = clockFirst ? every[every.size() - 2] : every.back();
+        auto samplesOf = [&](const RuruvavOzed::Take& take) {
+            return RuruvavOzed::WAVFile::read(model.doc->audioURL() / take.file).channels.at(0);
+        };
+        const size_t logged = feeder.logged.load(std::memory_order_acquire);
+        ASSERT_LT(logged, feeder.calls.size()) << "the feeder's log ran out of room";
+        const std::vector<CountingFeeder::Call> calls(feeder.calls.begin(), feeder.calls.begin() + std::ptrdiff_t(logged));
+        const std::vector<uint32_t> watched(watch.frames.begin(),
+                                            watch.frames.begin() + std::ptrdiff_t(watch.logged.load(std::memory_order_acquire)));
+        const RampProof proof = RampProof::of(samplesOf(fedTake), samplesOf(clockTake), playedAtRecord, calls, watched);
         EXPECT_EQ(clockTake.dropouts, fedTake.dropouts) << "both inputs were recorded by the same cycles";
+        std::string odd;
+        for (const std::string& one : proof.odd)
+            odd += "\n  " + one;
+        EXPECT_EQ(proof.notAsWritten, 0) << "take " << n + 1 << odd;
+        EXPECT_EQ(proof.countTwice, 0) << "take " << n + 1 << odd;
+        EXPECT_EQ(proof.twiceAtAMiss, proof.twice) << "take " << n + 1 << odd;
+        EXPECT_EQ(proof.cycleTwice, 0) << "take " << n + 1 << odd;
+        EXPECT_EQ(clockTake.dropouts, proof.lost) << "take " << n + 1 << odd;
         saidAll += clockTake.dropouts;
         jumpsAll += jumps;
-        for (auto [sum, one] : {std::pair{&clockAll, &clock}, std::pair{&fedAll, &fed}}) {
-            sum->frames += one->frames;
-            sum->places += one->places;
-            sum->twice += one->twice;
-        }
-        std::cout << n + 1 << " | " << clockTake.lengthSamples << " | " << clockTake.dropouts << " | " << clock.frames
-                  << " (" << clock.places << ") | " << fed.frames << " (" << fed.places << ") | "
-                  << clock.twice + fed.twice << " | " << jumps << " | " << model.message << "\n";
+        all.add(proof);
+        auto row = [](const RampProof& r) {
+            return std::to_string(r.missing) + " | " + std::to_string(r.twice) + " | " + std::to_string(r.feederMisses) +
+                   " | " + std::to_string(r.twiceAtAMiss) + " | " + std::to_string(r.lost) + " (" +
+                   std::to_string(r.lostFrames) + ") | " + std::to_string(r.noneCalled) + " | " +
+                   std::to_string(r.feederNotCalled) + " | " + std::to_string(r.feederCalled) + " | " +
+                   std::to_string(r.cycleTwice) + " | " + std::to_string(r.lostAtTheEnds) + " | " +
+                   std::to_string(r.lostInARow);
+        };
+        std::cout << n + 1 << " | " << clockTake.lengthSamples << " | " << clockTake.dropouts << " | " << row(proof)
+                  << " | " << jumps << " | " << model.message << std::endl;
         model.seek(0, false);
     }
-    std::cout << "all | | " << saidAll << " | " << clockAll.frames << " (" << clockAll.places << ") | " << fedAll.frames
-              << " (" << fedAll.places << ") | " << clockAll.twice + fedAll.twice << " | " << jumpsAll << " |"
-              << std::endl;
+    std::cout << "all | | " << saidAll << " | " << all.missing << " | " << all.twice << " | " << all.feederMisses << " | "
+              << all.twiceAtAMiss << " | " << all.lost << " (" << all.lostFrames << ") | " << all.noneCalled << " | "
+              << all.feederNotCalled << " | " << all.feederCalled << " | " << all.cycleTwice << " | "
+              << all.lostAtTheEnds << " | " << all.lostInARow << " | " << jumpsAll
+              << " |" << std::endl;
     model.terminate();
 }
 

@@ -2,7 +2,8 @@
 // server: the studio waits for the server's answer before it takes another interface, so that the
 // song plays on the server (the machine's own interface) rather than on the studio's silent one, and
 // says which it took. Neither the song nor the studio's memory of the last interface takes that one
-// as the user's choice: song.json and interface.json are as they were.
+// as the user's choice: song.json and interface.json are as they were. A song whose own interface is
+// a server not running yet plays on the studio's own until the server starts, then on the server.
 
 #include "DesktopTest.h"
 
@@ -38,11 +39,12 @@ std::optional<std::string> fileText(const fs::path& file)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// The ports that feed the server's first playback port, as another client of the server sees them.
-std::vector<std::string> feedingPlayback()
+// The ports that feed the first playback port of the server `server`, as another client of the
+// server sees them.
+std::vector<std::string> feedingPlayback(const char* server = startServerName)
 {
     jack_status_t why;
-    jack_client_t* look = jack_client_open("look", JackOptions(JackNoStartServer | JackServerName), &why, startServerName);
+    jack_client_t* look = jack_client_open("look", JackOptions(JackNoStartServer | JackServerName), &why, server);
     if (!look)
         return {"(no client could join)"};
     std::vector<std::string> names;
@@ -55,6 +57,32 @@ std::vector<std::string> feedingPlayback()
     }
     jack_client_close(look);
     return names;
+}
+
+// A song "Night Drive" of one track whose interface is `uid`, and the studio's memory of the last
+// interface naming the same, fresh under the test output for the run `test`.
+struct StartFiles {
+    RuruvavOzed::SongDocument document;
+    fs::path data;       // XDG_DATA_HOME for the studio
+    fs::path remembered; // its interface.json
+    std::optional<std::string> songBefore, rememberedBefore; // the two files' bytes as made
+};
+StartFiles startFiles(const std::string& test, const std::string& uid)
+{
+    const fs::path songs = fs::path(OXB_TEST_TMP) / (test + "-songs");
+    fs::remove_all(songs);
+    fs::create_directories(songs);
+    auto document = RuruvavOzed::SongDocument::create(songs / "Night Drive.talvek", "Night Drive");
+    document.song.addTrack();
+    document.song.deviceUID = uid;
+    document.save();
+    const fs::path data = fs::path(OXB_TEST_TMP) / (test + "-data");
+    fs::remove_all(data);
+    fs::create_directories(data / "Oxbane Studio");
+    const fs::path remembered = data / "Oxbane Studio" / "interface.json";
+    std::ofstream(remembered) << "{\"lastUsedUID\":\"" << uid << "\"}";
+    const std::optional<std::string> songBefore = fileText(document.jsonURL());
+    return {std::move(document), data, remembered, songBefore, fileText(remembered)};
 }
 
 } // namespace
@@ -97,21 +125,11 @@ TEST_F(SongInterfaceAtTheStart, TheSongWaitsForTheServerAndKeepsItsOwnInterface)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string test = c.stopped ? "song-start-stopped" : "song-start";
-        const fs::path songs = fs::path(OXB_TEST_TMP) / (test + "-songs");
-        fs::remove_all(songs);
-        fs::create_directories(songs);
-        auto document = RuruvavOzed::SongDocument::create(songs / "Night Drive.talvek", "Night Drive");
-        document.song.addTrack();
-        document.song.deviceUID = goneInterface;
-        document.save();
-        // The studio's memory of the last interface, of a start on that other machine.
-        const fs::path data = fs::path(OXB_TEST_TMP) / (test + "-data");
-        fs::remove_all(data);
-        fs::create_directories(data / "Oxbane Studio");
-        const fs::path remembered = data / "Oxbane Studio" / "interface.json";
-        std::ofstream(remembered) << "{\"lastUsedUID\":\"" << goneInterface << "\"}";
-        const std::optional<std::string> songBefore = fileText(document.jsonURL());
-        const std::optional<std::string> rememberedBefore = fileText(remembered);
+        // The studio's memory of the last interface is of a start on that other machine.
+        const StartFiles files = startFiles(test, goneInterface);
+        const RuruvavOzed::SongDocument& document = files.document;
+        const fs::path& remembered = files.remembered;
+        const std::optional<std::string>&songBefore = files.songBefore, &rememberedBefore = files.rememberedBefore;
         ASSERT_TRUE(songBefore && rememberedBefore);
 
         if (c.stopped)
@@ -119,7 +137,7 @@ TEST_F(SongInterfaceAtTheStart, TheSongWaitsForTheServerAndKeepsItsOwnInterface)
         std::vector<std::string> environment = sessionEnvironment();
         environment.push_back(std::string("JACK_DEFAULT_SERVER=") + startServerName);
         environment.push_back("OXB_AUDIO_BACKENDS=jack");
-        environment.push_back("XDG_DATA_HOME=" + data.string());
+        environment.push_back("XDG_DATA_HOME=" + files.data.string());
         const auto asked = std::chrono::steady_clock::now();
         StudioProcess studio(fs::path(OXB_TEST_TMP) / test, {document.url.string()}, environment);
         const auto window = watch.waitForMappedWindow("Oxbane Studio", windowLimit, studio.pidfd());
@@ -159,4 +177,48 @@ TEST_F(SongInterfaceAtTheStart, TheSongWaitsForTheServerAndKeepsItsOwnInterface)
         if (c.stopped)
             jackd->resume();
     }
+}
+
+// A song whose interface is a JACK server that is not running, named on the command line: it plays on
+// the studio's own interface, saying so; the server started while the studio runs takes the song
+// back (the device line names the server, the message line says it connected), and Space plays it
+// there. song.json and interface.json, which name the server as the user picked it, are the bytes
+// they were.
+TEST_F(SongInterfaceAtTheStart, ASongPlayingElsewhereGoesBackToItsServerWhenTheServerStarts)
+{
+    constexpr const char* laterServer = "oxb-test-song-later"; // one name in every run (see JackTestServer)
+    const std::string laterJackName = std::string("JACK (") + laterServer + ")";
+    const std::string laterUID = std::string("jack:") + laterServer;
+    const StartFiles files = startFiles("song-later", laterUID);
+    ASSERT_TRUE(files.songBefore && files.rememberedBefore);
+
+    std::vector<std::string> environment = sessionEnvironment();
+    for (const std::string& setting : {std::string("JACK_DEFAULT_SERVER=") + laterServer,
+                                       std::string("OXB_AUDIO_BACKENDS=jack"), "XDG_DATA_HOME=" + files.data.string()})
+        environment.push_back(setting);
+    StudioProcess studio(fs::path(OXB_TEST_TMP) / "song-later", {files.document.url.string()}, environment);
+    const auto window = watch.waitForMappedWindow("Oxbane Studio", windowLimit, studio.pidfd());
+    ASSERT_TRUE(window.has_value()) << "the studio said:\n" << studio.standardError();
+    ScreenBox box;
+    ASSERT_NO_FATAL_FAILURE(findControl(studio, laterJackName + " is not connected: the song plays on Virtual Device.", box));
+
+    Platform::Audio::Test::JackTestServer later(laterServer, {"--no-realtime", "-t", "60000"}, {"-r", "48000", "-p", "256"},
+                                                fs::path(OXB_TEST_TMP) / "song-later-jackd.log");
+    ASSERT_TRUE(later.waitUntilUp()) << "the test's JACK server did not start: " << later.account();
+    ASSERT_NO_FATAL_FAILURE(findControl(studio, laterJackName + " connected.", box));
+    ASSERT_NO_FATAL_FAILURE(findControl(studio, laterJackName, box)); // the device line's name
+
+    ASSERT_TRUE(watch.waitForFocus(*window, windowLimit)) << "the main window never had the keyboard";
+    ASSERT_TRUE(pressKey("space"));
+    ASSERT_NO_FATAL_FAILURE(findControl(studio, "Stop", box));
+    const std::vector<std::string> feeding = feedingPlayback(laterServer);
+    EXPECT_NE(std::find(feeding.begin(), feeding.end(), "Oxbane Studio:out_1"), feeding.end())
+        << "the server's playback is fed by: " << testing::PrintToString(feeding);
+    ASSERT_TRUE(pressKey("space"));
+    ASSERT_NO_FATAL_FAILURE(expectGone(studio, "Stop"));
+    expectCleanExit(studio, studio.terminate(windowLimit));
+
+    EXPECT_EQ(fileText(files.document.jsonURL()), files.songBefore) << "the song took the interface it played on meanwhile";
+    EXPECT_EQ(fileText(files.remembered), files.rememberedBefore)
+        << "the studio remembered the interface it played on meanwhile";
 }

@@ -44,6 +44,8 @@ enum class Mishap {
     clockJumps, // the server runs 1, 2 or 3 cycles without the client: its clock jumps past them
     lateCall,   // the call for a cycle begins after the next one did, and the server calls again in it
     lateOwnCycle, // the same, but the late call still reads its own cycle (the next not written yet)
+    lateOverAJump, // a late call reads its own cycle, but the clock jumped past the next one meanwhile
+    lateTwoRunning, // two late calls running, each reading its own cycle and the next one's clock
     lateRun,    // late calls for six cycles running, each reading the next cycle's inputs
     torn,       // the server begins its next cycle while the call copies its inputs
     stepsBack,  // the server's clock steps back two periods (the cycle itself comes as ever)
@@ -167,6 +169,24 @@ private:
                     frame += period;
                     count += period;
                     break;
+                case Mishap::lateOverAJump:
+                    // The server ran the next cycle without the client (its clock skips it): the
+                    // late call reads the clock of the one after, with its own cycle's count, and the
+                    // server calls again in that one.
+                    call(frame + 2 * period, frame + 2 * period, count, count);
+                    call(frame + 2 * period, frame + 2 * period, count + 2 * period, count + 2 * period);
+                    frame += 2 * period;
+                    count += 2 * period;
+                    break;
+                case Mishap::lateTwoRunning:
+                    // Each of two calls begins after the next cycle did, with its own cycle's count,
+                    // and the server calls again in the second one's next cycle.
+                    call(frame + period, frame + period, count, count);
+                    call(frame + 2 * period, frame + 2 * period, count + period, count + period);
+                    call(frame + 2 * period, frame + 2 * period, count + 2 * period, count + 2 * period);
+                    frame += 2 * period;
+                    count += 2 * period;
+                    break;
                 case Mishap::torn:
                     // Half the buffer is the next cycle's count by the time the copy reads it.
                     call(frame, frame + period, count + period, count);
@@ -260,6 +280,8 @@ TEST(ServerClockTakes, ATakeHoldsEveryCycleTheServerGaveOnceAndSaysEachPlaceItMi
         {"the frame clock jumps by 1, 2 and 3 periods", Mishap::clockJumps, 6, 6, 6},
         {"a late call reads the next cycle, which the server calls again", Mishap::lateCall, 5, 5, 5},
         {"a late call reads its own cycle, the next call the next one's", Mishap::lateOwnCycle, 5, 0, 0},
+        {"a late call reads its own cycle after the clock jumped past the next", Mishap::lateOverAJump, 5, 5, 5},
+        {"two late calls running read their own cycles, the next call the next one's", Mishap::lateTwoRunning, 5, 0, 0},
         {"the next cycle begins while a call copies its inputs", Mishap::torn, 5, 5, 5},
         {"the frame clock steps back", Mishap::stepsBack, 3, 0, 0},
         {"late calls for six cycles running, twice", Mishap::lateRun, 2, 12, 12},
