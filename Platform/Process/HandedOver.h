@@ -44,7 +44,8 @@ private:
 };
 
 // `f` wrapped for another thread: pass the result where `f` went (QThreadPool::start,
-// QMetaObject::invokeMethod, QtConcurrent::run).
+// QMetaObject::invokeMethod). Not to QtConcurrent::run, whose own task is read on the pool's thread
+// before `f` runs: Platform::Process::onPool (OnPool.h) is its hand-over.
 template <class F>
 HandedOver<std::decay_t<F>> handedOver(F&& f)
 {
