@@ -10,7 +10,6 @@
 #include <QLocale>
 #include <QPointer>
 #include <QRegularExpression>
-#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
