@@ -35,9 +35,9 @@ QObject& answers() {
 // One thread for every dialog's looks at the disk, in the order they were asked. It is never joined
 // nor deleted: a look stuck on a hung disk holds no one. At the application's end (its post routine,
 // on the window's thread) it takes no job more and lets no answer out, without waiting for the look
-// under way: that look ends on its own, its answer is dropped, and the thread then sleeps for good on
-// its own lock, which it no longer holds, touching nothing of what the end takes apart (the
-// application its answers would be posted through).
+// under way: that look ends on its own (a listing at its next entry), its answer is dropped, and the
+// thread then sleeps for good on its own lock, which it no longer holds, touching nothing of what
+// the end takes apart (the application its answers would be posted through).
 class ListingThread {
 public:
     static ListingThread& shared() {
@@ -54,6 +54,9 @@ public:
         }
         ready_.notify_one();
     }
+
+    // Whether the application has ended: a listing under way gives up at its next entry.
+    bool ended() const { return ended_.load(std::memory_order_relaxed); }
 
     // Posts `f` to the window's thread unless the application has ended; under the lock, so that an
     // answer is either posted before the end's post routine or not at all.
@@ -97,6 +100,7 @@ private:
         {
             std::lock_guard lock(mutex_);
             closed_ = true;
+            ended_ = true;
             dropped.swap(jobs_);
         }
         ready_.notify_one();
@@ -106,6 +110,7 @@ private:
     std::condition_variable ready_;
     std::deque<std::function<void()>> jobs_;
     bool closed_ = false;
+    std::atomic<bool> ended_{false}; // closed_, read without the lock
 };
 
 template <class F> void answer(F&& f) {
@@ -171,7 +176,7 @@ int countingOrder(const QString& a, const QString& b)
 // value, case aside), each with its size and date written out here, off the window's thread. The
 // names come from the listing as bytes (Qt's own listing leaves out a name that is not UTF-8), and
 // a link is shown as what it leads to. None when it is not a folder that can be read, or when a
-// newer request came meanwhile.
+// newer request came meanwhile or the application ended.
 std::optional<std::vector<FolderModel::Entry>> listingOf(const QString& folder, unsigned request,
                                                          const std::atomic<unsigned>& newest) {
     DIR* const listing = ::opendir(LocalPath::bytes(folder).constData());
@@ -181,7 +186,7 @@ std::optional<std::vector<FolderModel::Entry>> listingOf(const QString& folder, 
     const QLocale locale;
     std::vector<FolderModel::Entry> entries;
     while (const dirent* found = ::readdir(listing)) {
-        if (newest.load() != request) {
+        if (newest.load() != request || ListingThread::shared().ended()) {
             ::closedir(listing);
             return std::nullopt;
         }
