@@ -1,5 +1,6 @@
 #include "Platform/ViewKit/FolderModel.h"
 
+#include "Platform/Process/HandedOver.h"
 #include "Platform/ViewKit/LocalPath.h"
 #include "Platform/ViewKit/Symbols.h"
 
@@ -63,7 +64,8 @@ public:
     template <class F> void answer(F&& f) {
         std::lock_guard lock(mutex_);
         if (!closed_)
-            QMetaObject::invokeMethod(&answers(), std::forward<F>(f), Qt::QueuedConnection);
+            QMetaObject::invokeMethod(&answers(), Platform::Process::handedOver(std::forward<F>(f)),
+                                      Qt::QueuedConnection);
     }
 
 private:
