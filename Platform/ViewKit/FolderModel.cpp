@@ -1,5 +1,6 @@
 #include "Platform/ViewKit/FolderModel.h"
 
+#include "Platform/Process/HandedOver.h"
 #include "Platform/ViewKit/LocalPath.h"
 #include "Platform/ViewKit/Symbols.h"
 
@@ -10,7 +11,6 @@
 #include <QLocale>
 #include <QPointer>
 #include <QRegularExpression>
-#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -26,10 +26,19 @@ namespace Platform::ViewKit {
 
 namespace {
 
-// One thread for every dialog's looks at the disk, in the order they were asked. It is never joined:
-// a look stuck on a hung disk holds no one. At the application's end it takes no job more, and the
-// end waits a while for the one under way, so that no look (nor its answer) runs into what the end
-// takes apart: Qt's and the library's statics, the application its answers are posted through.
+// Answers go through an object of the window's thread that is never deleted, so that a posted answer
+// never meets a receiver being taken apart; each answer then checks that its dialog still stands.
+QObject& answers() {
+    static QObject* const receiver = new QObject;
+    return *receiver;
+}
+
+// One thread for every dialog's looks at the disk, in the order they were asked. It is never joined
+// nor deleted: a look stuck on a hung disk holds no one. At the application's end (its post routine,
+// on the window's thread) it takes no job more and lets no answer out, without waiting for the look
+// under way: that look ends on its own (a listing at its next entry), its answer is dropped, and the
+// thread then sleeps for good on its own lock, which it no longer holds, touching nothing of what
+// the end takes apart (the application its answers would be posted through).
 class ListingThread {
 public:
     static ListingThread& shared() {
@@ -47,6 +56,18 @@ public:
         ready_.notify_one();
     }
 
+    // Whether the application has ended: a listing under way gives up at its next entry.
+    bool ended() const { return ended_.load(std::memory_order_relaxed); }
+
+    // Posts `f` to the window's thread unless the application has ended; under the lock, so that an
+    // answer is either posted before the end's post routine or not at all.
+    template <class F> void answer(F&& f) {
+        std::lock_guard lock(mutex_);
+        if (!closed_)
+            QMetaObject::invokeMethod(&answers(), Platform::Process::handedOver(std::forward<F>(f)),
+                                      Qt::QueuedConnection);
+    }
+
 private:
     ListingThread() {
         // Made on the window's thread while the application stands (a dialog's first look).
@@ -58,46 +79,44 @@ private:
             for (;;) {
                 ready_.wait(lock, [this] { return closed_ || !jobs_.empty(); });
                 if (closed_)
-                    continue; // ended: waits for good, touching nothing
+                    break;
                 std::function<void()> job = std::move(jobs_.front());
                 jobs_.pop_front();
-                running_ = true;
                 lock.unlock();
                 job();
                 job = nullptr;
                 lock.lock();
-                running_ = false;
-                idle_.notify_all();
             }
+            // Ended: sleeps for good, the lock let go while it waits (a wait whose condition already
+            // holds would return at once and spin, holding the lock, which post and answer then wait
+            // on). It never returns, so no thread end of its own runs into the process's exit.
+            for (;;)
+                ready_.wait(lock);
         }).detach();
     }
 
-    // The application's end: a look stuck on a hung disk is let go after a second.
+    // The application's end: no job more, no answer more. The jobs not begun are destroyed here,
+    // on the thread that made them, outside the lock.
     void close() {
         std::deque<std::function<void()>> dropped;
-        std::unique_lock lock(mutex_);
-        closed_ = true;
-        dropped.swap(jobs_);
-        idle_.wait_for(lock, std::chrono::seconds(1), [this] { return !running_; });
+        {
+            std::lock_guard lock(mutex_);
+            closed_ = true;
+            ended_ = true;
+            dropped.swap(jobs_);
+        }
         ready_.notify_one();
     }
 
     std::mutex mutex_;
-    std::condition_variable ready_, idle_;
+    std::condition_variable ready_;
     std::deque<std::function<void()>> jobs_;
-    bool running_ = false;
     bool closed_ = false;
+    std::atomic<bool> ended_{false}; // closed_, read without the lock
 };
 
-// Answers go through an object of the window's thread that is never deleted, so that a posted answer
-// never meets a receiver being taken apart; each answer then checks that its dialog still stands.
-QObject& answers() {
-    static QObject* const receiver = new QObject;
-    return *receiver;
-}
-
 template <class F> void answer(F&& f) {
-    QMetaObject::invokeMethod(&answers(), std::forward<F>(f), Qt::QueuedConnection);
+    ListingThread::shared().answer(std::forward<F>(f));
 }
 
 // By the path's own bytes: Qt's own look (QFileInfo) would read a name that is not UTF-8 as another.
@@ -159,7 +178,7 @@ int countingOrder(const QString& a, const QString& b)
 // value, case aside), each with its size and date written out here, off the window's thread. The
 // names come from the listing as bytes (Qt's own listing leaves out a name that is not UTF-8), and
 // a link is shown as what it leads to. None when it is not a folder that can be read, or when a
-// newer request came meanwhile.
+// newer request came meanwhile or the application ended.
 std::optional<std::vector<FolderModel::Entry>> listingOf(const QString& folder, unsigned request,
                                                          const std::atomic<unsigned>& newest) {
     DIR* const listing = ::opendir(LocalPath::bytes(folder).constData());
@@ -169,7 +188,7 @@ std::optional<std::vector<FolderModel::Entry>> listingOf(const QString& folder, 
     const QLocale locale;
     std::vector<FolderModel::Entry> entries;
     while (const dirent* found = ::readdir(listing)) {
-        if (newest.load() != request) {
+        if (newest.load() != request || ListingThread::shared().ended()) {
             ::closedir(listing);
             return std::nullopt;
         }

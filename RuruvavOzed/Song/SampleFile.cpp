@@ -347,13 +347,29 @@ std::shared_ptr<const SampleFile> SampleFile::of(const std::filesystem::path& fo
     return writer.finish();
 }
 
-std::filesystem::path SampleFile::scratchFolder()
+namespace {
+
+// Under scratchLock.
+void placeScratchFolderLocked()
 {
-    std::lock_guard lock(scratchLock);
     if (scratchOverride().empty()) {
         const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
         scratchOverride() = std::filesystem::path(cache.toStdString()) / "scratch";
     }
+}
+
+} // namespace
+
+void SampleFile::placeScratchFolder()
+{
+    std::lock_guard lock(scratchLock);
+    placeScratchFolderLocked();
+}
+
+std::filesystem::path SampleFile::scratchFolder()
+{
+    std::lock_guard lock(scratchLock);
+    placeScratchFolderLocked();
     std::error_code ignored;
     std::filesystem::create_directories(scratchOverride(), ignored);
     return scratchOverride();

@@ -93,6 +93,11 @@ public:
     /// memory-backed /tmp), made on first use. Tests point it elsewhere with setScratchFolder.
     static std::filesystem::path scratchFolder();
     static void setScratchFolder(const std::filesystem::path& folder);
+    /// Looks up where the scratch folder goes (Qt's cache location, read from the application's
+    /// names), without making it: to be called on the application's thread while it stands, before
+    /// any render asks for the folder on another thread. A render still running as a program ends
+    /// would otherwise ask Qt there while the application and Qt's statics are being taken apart.
+    static void placeScratchFolder();
     /// Until every file let go so far is closed and unmapped. The last holder of a file never
     /// closes it itself: a thread of the files' own does, whichever thread let go (see Releases).
     static void waitForReleases();

@@ -12,6 +12,7 @@
 #include "RuruvavOzed/Engine/SupportFile.h"
 #include "RuruvavOzed/Song/AtomicFile.h"
 #include "RuruvavOzed/Song/QueuedFiles.h"
+#include "RuruvavOzed/Song/SampleFile.h"
 #include "RuruvavOzed/Song/TempoGrid.h"
 
 #include <QCoreApplication>
@@ -87,6 +88,8 @@ AppModel::AppModel(Launch launch, QObject* parent)
       clock_(launch.clock ? launch.clock : StudioClock::system())
 {
     takeFiles_.setMaxThreadCount(1);
+    // Found here, on the application's thread, not by the first render on the render pool.
+    RuruvavOzed::SampleFile::placeScratchFolder();
     startUp(launch);
 }
 

@@ -60,6 +60,9 @@ struct AppModel::DeviceListener {
 
 AppModel::~AppModel()
 {
+    // The model's renders end with it: one still queued never starts, one under way stops within
+    // a block, and neither runs on into the application's end.
+    forgetRenders();
     // The removal waits for a notification already calling the listener, so its record can go; a
     // hop it already posted to the main thread holds its own weak pointer.
     if (deviceListener_) {

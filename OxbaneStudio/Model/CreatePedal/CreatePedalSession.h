@@ -23,7 +23,7 @@
 #include "VornAPIKit/Core/Sleeper.h"
 
 #include <QCoroTask>
-#include <QtConcurrent/QtConcurrentRun>
+#include "Platform/Process/OnPool.h"
 #include <qcoro/qcorofuture.h>
 
 #include <array>
@@ -394,7 +394,7 @@ QCoro::Task<std::invoke_result_t<Work&>> CaptureSession::background(Work work)
         std::exception_ptr error;
     };
     auto shared = std::make_shared<Shared>(Shared{std::move(work), {}, {}});
-    auto future = QtConcurrent::run(&workPool(), [shared] {
+    auto future = Platform::Process::onPool(workPool(), [shared] {
         try {
             if constexpr (std::is_void_v<T>)
                 shared->work();

@@ -4,6 +4,7 @@
 #include "OxbaneStudio/Model/EffectsHost/EffectsRack.h"
 
 #include "OxbaneStudio/Model/Controller/Workers.h"
+#include "Platform/Process/HandedOver.h"
 #include "Platform/Units/UnitRegistry.h"
 #include "RuruvavOzed/Boards/PedalDesign.h"
 #include "RuruvavOzed/Boards/ProfilePedals.h"
@@ -60,17 +61,17 @@ void EffectsRack::makePlayable(const Pedal& pedal) {
     const int evaluations = fitEvaluations_;
     const auto fit = [self, folder, id, name, evaluations] {
         if (!self) return;
-        workPool().start([self, folder, id, name, evaluations]() {
+        workPool().start(Platform::Process::handedOver([self, folder, id, name, evaluations]() {
             auto progress = [self, id](std::string text) {
                 if (!text.empty()) text[0] = char(std::toupper(static_cast<unsigned char>(text[0])));
                 QMetaObject::invokeMethod(
                     QCoreApplication::instance(),
-                    [self, id, text] {
+                    Platform::Process::handedOver([self, id, text] {
                         if (self && self->fitting_.count(id)) {
                             self->fitting_[id] = text;
                             self->publish();
                         }
-                    },
+                    }),
                     Qt::QueuedConnection);
             };
             std::optional<PedalProfile> profile;
@@ -93,11 +94,11 @@ void EffectsRack::makePlayable(const Pedal& pedal) {
             }
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(),
-                [self, id, name, profile, stored, error] {
+                Platform::Process::handedOver([self, id, name, profile, stored, error] {
                     if (self) self->fitted(id, name, profile, stored, error);
-                },
+                }),
                 Qt::QueuedConnection);
-        });
+        }));
     };
     // The analyser and the fitter read the capture's state back: a save of it still on its way lands first.
     QueuedFiles::shared().afterWrites(folder.stateURL(), fit);

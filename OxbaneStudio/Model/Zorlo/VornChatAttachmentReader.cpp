@@ -3,7 +3,7 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QtConcurrent/QtConcurrentRun>
+#include "Platform/Process/OnPool.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -74,7 +74,7 @@ std::optional<VornChatAttachment> VornChatAttachmentReader::readOne(const QUrl &
 
 QFuture<std::vector<VornChatAttachment>> VornChatAttachmentReader::read(QList<QUrl> urls)
 {
-    return QtConcurrent::run(&workPool(), [urls = std::move(urls)] {
+    return Platform::Process::onPool(workPool(), [urls = std::move(urls)] {
         std::vector<VornChatAttachment> attachments;
         for (const QUrl &url : urls) {
             if (auto attachment = readOne(url))

@@ -11,7 +11,7 @@
 #include "RuruvavOzed/Song/Rides.h"
 #include "RuruvavOzed/Song/ReturnBus.h"
 
-#include <QtConcurrent/QtConcurrentRun>
+#include "Platform/Process/OnPool.h"
 #include <QCoroFuture>
 
 #include <algorithm>
@@ -308,7 +308,7 @@ QCoro::Task<std::optional<Hearing>> ZorloStudioTools::trackHearing(std::int64_t 
     const auto audio = rendered->audio->find(id);
     if (audio == rendered->audio->end() || audio->second.empty())
         co_return std::nullopt;
-    auto hearing = QtConcurrent::run(&workPool(), [track, audio = rendered->audio, length = rendered->length, rate, grid,
+    auto hearing = Platform::Process::onPool(workPool(), [track, audio = rendered->audio, length = rendered->length, rate, grid,
                                       notNumbers = rendered->notNumbersOf(id)] {
         Hearing heard = MixAnalysis::hearTrack(track, cut(audio->at(track.id), length), rate, grid, true);
         heard.notNumbers += notNumbers;
@@ -319,13 +319,13 @@ QCoro::Task<std::optional<Hearing>> ZorloStudioTools::trackHearing(std::int64_t 
 
 QCoro::Task<Hearing> ZorloStudioTools::mixHearing(ZorloRenderedSong rendered)
 {
-    auto running = QtConcurrent::run(&workPool(), [rendered = std::move(rendered)] { return hearSum(rendered); });
+    auto running = Platform::Process::onPool(workPool(), [rendered = std::move(rendered)] { return hearSum(rendered); });
     co_return co_await running;
 }
 
 QCoro::Task<ZorloStudioTools::WholeMix> ZorloStudioTools::hearWholeMix(ZorloRenderedSong rendered)
 {
-    auto running = QtConcurrent::run(&workPool(), [rendered = std::move(rendered)] {
+    auto running = Platform::Process::onPool(workPool(), [rendered = std::move(rendered)] {
         std::vector<const Track *> heard;
         for (const Track &track : rendered.song.tracks) {
             const auto audio = rendered.audio->find(track.id);
@@ -366,7 +366,7 @@ ZorloStudioTools::wholeAndSections(ZorloRenderedSong rendered)
     for (const Track &track : rendered.song.tracks)
         if (rendered.audio->count(track.id))
             parts.push_back(MixPart::of(track));
-    auto running = QtConcurrent::run(&workPool(), [rendered = std::move(rendered), parts = std::move(parts)] {
+    auto running = Platform::Process::onPool(workPool(), [rendered = std::move(rendered), parts = std::move(parts)] {
         const int rate = int(rendered.song.sampleRate);
         const TempoGrid grid = rendered.song.grid();
         // The mix lists each track's loudness as it plays, rides on; the sections are cut from the
@@ -491,7 +491,7 @@ QCoro::Task<VornDeviceToolResult> ZorloStudioTools::hearTrack(QString name, std:
         Hearing hearing;
         JSONValue::Array maskedBy;
     };
-    auto hearing = QtConcurrent::run(&workPool(), [track = *found, partners, audio = rendered->audio, length = rendered->length, rate = int(song->sampleRate),
+    auto hearing = Platform::Process::onPool(workPool(), [track = *found, partners, audio = rendered->audio, length = rendered->length, rate = int(song->sampleRate),
                                       grid = song->grid(), notNumbers = rendered->notNumbersOf(found->id)] {
         auto hear = [&](const Track &each) { return MixAnalysis::hearTrack(each, cut(audio->at(each.id), length), rate, grid, true); };
         Heard heard{hear(track), {}};

@@ -7,7 +7,7 @@
 #include "RuruvavOzed/Export/MasterMatch.h"
 #include "RuruvavOzed/Mastering/MasterModel.h"
 
-#include <QtConcurrent/QtConcurrentRun>
+#include "Platform/Process/OnPool.h"
 #include <QCoroFuture>
 
 #include <variant>
@@ -63,7 +63,7 @@ ZorloStudioTools::matchedMaster(ZorloRenderedSong rendered, Master master, Loudn
 {
     if (!folder)
         co_return songClosed;
-    auto fitting = QtConcurrent::run(&workPool(),
+    auto fitting = Platform::Process::onPool(workPool(),
         [rendered = std::move(rendered), master = std::move(master), target = std::move(target),
          folder = std::move(*folder)]() -> std::variant<MasterModel::Match, QString> {
             Song song = rendered.song;

@@ -9,7 +9,7 @@
 #include "RuruvavOzed/MixAnalysis/MixAnalysis.h"
 #include "RuruvavOzed/MixReference/MixReferenceNames.h"
 
-#include <QtConcurrent/QtConcurrentRun>
+#include "Platform/Process/OnPool.h"
 #include <QCoroFuture>
 
 #include <algorithm>
@@ -126,7 +126,7 @@ QCoro::Task<void> plan(MixPass &pass)
     for (const Track &track : first.song.tracks)
         if (first.audio->count(track.id))
             pass.parts.push_back(MixPart::of(track));
-    auto hearing = QtConcurrent::run(&workPool(), [first, parts = pass.parts] {
+    auto hearing = Platform::Process::onPool(workPool(), [first, parts = pass.parts] {
         std::map<std::int64_t, Hearing> heard;
         const int rate = int(first.song.sampleRate);
         for (const MixPart &part : parts) {
@@ -155,7 +155,7 @@ QCoro::Task<void> plan(MixPass &pass)
             if (const auto pan = pass.panPlan.find(track.id); pan != pass.panPlan.end())
                 track.pan = pan->second / 100;
         }
-        auto trying = QtConcurrent::run(&workPool(), [trial, first] { return MixAnalysis::hearSum(trial, *first.audio, first.length).widthDB; });
+        auto trying = Platform::Process::onPool(workPool(), [trial, first] { return MixAnalysis::hearSum(trial, *first.audio, first.length).widthDB; });
         const double w = co_await trying;
         const QString wide = text(Master::dbText(round1(w))).replace(QStringLiteral(" dB"), QStringLiteral(" dB wide"));
         const QString range = QStringLiteral("[") + signedNumber(width->low) + QString::fromUtf8("\u2026") + signedNumber(width->high) + u']';
@@ -529,7 +529,7 @@ QCoro::Task<VornDeviceToolResult> grade(MixPass &pass, Hearing print, Master mas
                 if (reference->house.role(part.trackRole) && found != song.tracks.end() && audio != last.audio->end() && !audio->second.empty())
                     graded.emplace_back(part, *found);
             }
-            auto hearing = QtConcurrent::run(&workPool(), [graded, last, rate = int(song.sampleRate)] {
+            auto hearing = Platform::Process::onPool(workPool(), [graded, last, rate = int(song.sampleRate)] {
                 std::vector<Hearing> heard;
                 for (const auto &[part, track] : graded)
                     heard.push_back(MixAnalysis::hearTrack(track, ZorloSteps::cut(last.audio->at(track.id), last.length), rate, std::nullopt, true));

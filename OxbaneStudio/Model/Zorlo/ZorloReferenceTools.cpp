@@ -7,7 +7,7 @@
 #include "RuruvavOzed/MixAnalysis/MixAnalysis.h"
 #include "RuruvavOzed/MixReference/MixReferenceNames.h"
 
-#include <QtConcurrent/QtConcurrentRun>
+#include "Platform/Process/OnPool.h"
 #include <QCoroFuture>
 
 #include <algorithm>
@@ -199,7 +199,7 @@ QCoro::Task<VornDeviceToolResult> ZorloStudioTools::compareTrackToReference(QStr
                                                 text(found->name) + QStringLiteral("). The roles it has: ") + roles.join(QStringLiteral(", ")) +
                                                 QStringLiteral(". Set the track's role on its row, or compare the mix instead."));
     }
-    auto hearingTrack = QtConcurrent::run(&workPool(), [track = *found, audio = rendered->audio, length = rendered->length, song = *song] {
+    auto hearingTrack = Platform::Process::onPool(workPool(), [track = *found, audio = rendered->audio, length = rendered->length, song = *song] {
         return MixAnalysis::hearTrack(track, ZorloSteps::cut(audio->at(track.id), length), int(song.sampleRate), song.grid(), true);
     });
     const Hearing hearing = co_await hearingTrack;

@@ -160,10 +160,16 @@ TEST_F(Boards, ALongTrackRendersOffTheWindowsThreadAndOnlyItsNewestEditLands)
     EXPECT_EQ(landed, 1) << "the first edit's render never reached the engine";
 }
 
-// Closing a song stops its renders: those still queued never start, the one running stops within
-// a block, and the next song's renders find the pool free. On a disk whose write-behind takes half
-// a second a call, the four tracks' renders would write behind a dozen times more.
-TEST_F(Boards, ClosingASongStopsItsQueuedAndRunningRenders)
+// Closing a song stops its renders, and so does the end of the studio's model with the song still
+// open (a test program's studio as the test ends, before the program's own end takes Qt apart):
+// those still queued never start, the one running stops within a block, and the next song's renders
+// find the pool free. On a disk whose write-behind takes half a second a call, the four tracks'
+// renders would write behind a dozen times more.
+enum class SongEnd { closed, modelEnded };
+
+struct BoardsEnding : Boards, ::testing::WithParamInterface<SongEnd> {};
+
+TEST_P(BoardsEnding, StopsTheSongsQueuedAndRunningRenders)
 {
     std::vector<float> take(size_t(60 * rate));
     for (size_t i = 0; i < take.size(); ++i)
@@ -176,13 +182,21 @@ TEST_F(Boards, ClosingASongStopsItsQueuedAndRunningRenders)
     const WriteBackSeam slowDisk(SampleFile::scratchFolder(), std::chrono::milliseconds(500));
     model.rebuild({1, 2, 3, 4});
     ASSERT_TRUE(StudioTest::waitUntil([&] { return slowDisk.calls() > 0; })) << "no render began";
-    model.closeSong();
-    const int closedAt = slowDisk.calls();
+    if (GetParam() == SongEnd::closed)
+        model.closeSong();
+    else
+        studio.model.reset(); // `model` is gone from here on
+    const int endedAt = slowDisk.calls();
     renderPool().waitForDone();
-    const int after = slowDisk.calls() - closedAt;
+    const int after = slowDisk.calls() - endedAt;
     renderPool().setMaxThreadCount(threads);
-    EXPECT_LE(after, 1) << "the closed song's renders went on writing";
+    EXPECT_LE(after, 1) << "the ended song's renders went on writing";
 }
+
+INSTANTIATE_TEST_SUITE_P(Boards, BoardsEnding, ::testing::Values(SongEnd::closed, SongEnd::modelEnded),
+                         [](const ::testing::TestParamInfo<SongEnd>& info) {
+                             return std::string(info.param == SongEnd::closed ? "ClosingTheSong" : "TheModelsEnd");
+                         });
 
 // An edit of a long track renders it again only where the edit changed what it plays, over the
 // render it played: an undone split renders nothing (the track and its board's print stay the very

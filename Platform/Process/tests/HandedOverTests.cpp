@@ -1,14 +1,18 @@
 #include "Platform/Process/HandedOver.h"
+#include "Platform/Process/OnPool.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QThreadPool>
 #include <QTimer>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <numeric>
+#include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -95,4 +99,32 @@ TEST(HandedOver, ATaskDroppedUnrunLetsGoOfWhatItHolds)
     busy.pool.clear();
     busy.pool.waitForDone();
     EXPECT_TRUE(watched.expired());
+}
+
+// A hearing as the assistant's tools run one: samples made here, summed on a worker that is busy
+// when the task is given, the sum read from the future; a task that throws has its error rethrown
+// where its future is read (a chat turn waiting on it is told, not left waiting), and one that
+// gives nothing still finishes its future.
+TEST(OnPool, TheFutureGetsTheTasksResultOrWhatItThrew)
+{
+    application();
+    BusyPool busy;
+    busy.pool.start([] { std::this_thread::sleep_for(std::chrono::milliseconds(30)); });
+    const auto samples = madeHere(4);
+    QFuture<float> summed = Platform::Process::onPool(busy.pool, [samples] { return sum(*samples); });
+    QFuture<float> failed =
+        Platform::Process::onPool(busy.pool, []() -> float { throw std::runtime_error("no audio to hear"); });
+    std::atomic<bool> ran{false};
+    QFuture<void> nothing = Platform::Process::onPool(busy.pool, [&ran] { ran = true; });
+
+    EXPECT_EQ(summed.result(), 10.0f);
+    try {
+        (void)failed.result();
+        ADD_FAILURE() << "the task's error was lost";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(std::string(error.what()), "no audio to hear");
+    }
+    nothing.waitForFinished();
+    EXPECT_TRUE(nothing.isFinished());
+    EXPECT_TRUE(ran);
 }
