@@ -341,7 +341,11 @@ Status AlsaDevice::startHardware()
     inMemory_.assign(size_t(kMaxFrames) * std::max(inputs_, 1u), 0.0f);
     outMemory_.assign(size_t(kMaxFrames) * outputs_, 0.0f);
     quit_.store(false);
-    io_ = std::thread([this] { ioLoop(); });
+    io_ = std::thread([this] {
+        // The studio hears of a lost card once its cycles have ended, outside the cycle's code.
+        if (ioLoop())
+            AudioSystem::shared().deviceLost();
+    });
     return kNoError;
 }
 
@@ -362,7 +366,7 @@ void AlsaDevice::stopHardware()
     }
 }
 
-OXB_CYCLE_CODE void AlsaDevice::ioLoop() noexcept
+OXB_CYCLE_CODE bool AlsaDevice::ioLoop() noexcept
 {
     pthread_setname_np(pthread_self(), "oxb-alsa-io");
     sched_param param{};
@@ -391,7 +395,6 @@ OXB_CYCLE_CODE void AlsaDevice::ioLoop() noexcept
         if (status != -ENODEV)
             return false;
         lost_.store(true);
-        AudioSystem::shared().deviceLost();
         return true;
     };
     while (!quit_.load()) {
@@ -399,7 +402,7 @@ OXB_CYCLE_CODE void AlsaDevice::ioLoop() noexcept
         if (capture_) {
             snd_pcm_sframes_t got = snd_pcm_readi(capture_, inMemory_.data(), frames);
             if (gone(got))
-                break;
+                return true;
             if (got < 0) {
                 snd_pcm_recover(capture_, int(got), 1);
                 lost = true;
@@ -409,7 +412,7 @@ OXB_CYCLE_CODE void AlsaDevice::ioLoop() noexcept
         runCycle(in.count ? &in : nullptr, &t, &out, &t);
         snd_pcm_sframes_t put = snd_pcm_writei(playback_, outMemory_.data(), frames);
         if (gone(put))
-            break;
+            return true;
         if (put < 0) {
             snd_pcm_recover(playback_, int(put), 1);
             lost = true;
@@ -425,6 +428,7 @@ OXB_CYCLE_CODE void AlsaDevice::ioLoop() noexcept
         }
         cycles_.fetch_add(1);
     }
+    return false;
 }
 
 } // namespace Platform::Audio

@@ -51,7 +51,8 @@ protected:
 
 private:
     AlsaDevice(std::string pcm, std::string shown, uint32_t inputs, uint32_t outputs, std::vector<double> rates);
-    void ioLoop() noexcept;
+    // The I/O cycles until stopped; true when the card went away.
+    bool ioLoop() noexcept;
 
     static constexpr uint32_t kMaxFrames = 8192;
     std::string pcm_;

@@ -494,8 +494,8 @@ OXB_CYCLE_CODE int JackDevice::process(uint32_t frames, void* self)
     // The inputs are copied before the clock is read again: a server that began its next cycle
     // meanwhile may have written over them half way.
     // Into the half the last call handed out did not use, so that the two can be compared.
-    const bool copies = frames <= d->maxCycleFrames();
-    const size_t half = d->capture_.size() * d->maxCycleFrames();
+    const bool copies = frames <= kMaxCycleFrames;
+    const size_t half = d->capture_.size() * kMaxCycleFrames;
     float* const into = d->inCopy_.data() + (1 - d->handed_) * half;
     const float* const handed = d->inCopy_.data() + d->handed_ * half;
     bool same = copies;
@@ -503,9 +503,9 @@ OXB_CYCLE_CODE int JackDevice::process(uint32_t frames, void* self)
         auto* port = static_cast<float*>(jack_port_get_buffer(d->inPorts_[i], frames));
         float* data = port;
         if (copies && port) {
-            data = into + i * d->maxCycleFrames();
+            data = into + i * kMaxCycleFrames;
             std::memcpy(data, port, frames * sizeof(float));
-            same = same && std::memcmp(data, handed + i * d->maxCycleFrames(), frames * sizeof(float)) == 0;
+            same = same && std::memcmp(data, handed + i * kMaxCycleFrames, frames * sizeof(float)) == 0;
         }
         d->inList_.buffers[i] = {1, uint32_t(frames * sizeof(float)), data};
     }
@@ -517,7 +517,7 @@ OXB_CYCLE_CODE int JackDevice::process(uint32_t frames, void* self)
     bool whole = true;
     for (size_t i = 0; copies && whole && i < d->inPorts_.size(); ++i)
         if (const auto* port = static_cast<const float*>(jack_port_get_buffer(d->inPorts_[i], frames)))
-            whole = std::memcmp(into + i * d->maxCycleFrames(), port, frames * sizeof(float)) == 0;
+            whole = std::memcmp(into + i * kMaxCycleFrames, port, frames * sizeof(float)) == 0;
     const jack_nframes_t settled = !copies ? frame : whole ? jack_last_frame_time(client) : frame + frames;
     for (size_t i = 0; i < d->outPorts_.size(); ++i)
         d->outList_.buffers[i] = {1, uint32_t(frames * sizeof(float)),

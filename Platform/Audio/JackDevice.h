@@ -67,10 +67,13 @@ public:
 protected:
     Status startHardware() override;
     void stopHardware() override;
-    uint32_t maxCycleFrames() const override { return 8192; }
+    uint32_t maxCycleFrames() const override { return kMaxCycleFrames; }
     Status canCreateIOProc() const override { return lost_.load() ? kBadDevice : kNoError; }
 
 private:
+    // The longest cycle the device copies its inputs for; the cycle reads it as a constant, not
+    // through the virtual call, which is code outside the cycle's own.
+    static constexpr uint32_t kMaxCycleFrames = 8192;
     explicit JackDevice(JackServerInfo server);
     // The device's deleter: its end runs on the server calls' thread, behind the calls given before.
     static void end(JackDevice* device);

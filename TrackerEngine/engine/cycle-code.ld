@@ -4,7 +4,9 @@
    Every program that links the engine links with this script (TrackerEngine's CMakeLists.txt), and
    one that did not would not link: te_resident.cpp names the symbols. The device's side of a cycle
    (its callback around the engine's, in the audio layer, which holds much that no cycle runs) joins
-   them function by function, marked for it in the code (Platform/Audio/CycleCode.h). Added to the
+   them function by function, marked for it in the code (Platform/Audio/CycleCode.h); the constants
+   those functions read (the compiler's literal pools and tables) are the audio layer's, which join
+   the constants whole, a few kB. Added to the
    linker's own layout (INSERT), GNU ld's and lld's alike. */
 SECTIONS
 {
@@ -13,7 +15,9 @@ SECTIONS
     __oxb_cycle_code_start = .;
     *libTrackerEngine.a:*(.text .text.*)
     *libPlatformDSP.a:*(.text .text.*)
+    __oxb_device_cycle_start = .;
     *(.text.oxb_cycle)
+    __oxb_device_cycle_end = .;
     __oxb_cycle_code_end = .;
   }
 }
@@ -26,6 +30,7 @@ SECTIONS
     __oxb_cycle_constants_start = .;
     *libTrackerEngine.a:*(.rodata .rodata.*)
     *libPlatformDSP.a:*(.rodata .rodata.*)
+    *libPlatformAudio.a:*(.rodata .rodata.*)
     __oxb_cycle_constants_end = .;
   }
 }

@@ -18,12 +18,25 @@
 #include <fcntl.h>
 #include <fstream>
 #include <link.h>
+#include <map>
+#include <regex>
+#include <set>
 #include <string>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
+
+// The spans the link lays out for the cycle (TrackerEngine/engine/cycle-code.ld).
+extern "C" {
+extern const char __oxb_cycle_code_start[] __attribute__((visibility("hidden")));
+extern const char __oxb_cycle_code_end[] __attribute__((visibility("hidden")));
+extern const char __oxb_device_cycle_start[] __attribute__((visibility("hidden")));
+extern const char __oxb_device_cycle_end[] __attribute__((visibility("hidden")));
+extern const char __oxb_cycle_constants_start[] __attribute__((visibility("hidden")));
+extern const char __oxb_cycle_constants_end[] __attribute__((visibility("hidden")));
+}
 
 namespace {
 
@@ -360,4 +373,134 @@ TEST(CycleResidency, ADevicesCycleStoppedOrPlayingMeetsNoPageTheKernelTookBack)
     }
     te_stop(e);
     te_close(e);
+}
+
+namespace {
+
+// The program's own machine code as the disassembler reads it from its file, a function at a time:
+// where each one calls or jumps directly, and each address it reads or takes beside its own
+// instruction (the constants a compiler puts in tables and pools, the table of library addresses).
+struct Function {
+    std::string name;
+    std::vector<std::pair<uintptr_t, std::string>> jumps, reads;
+};
+
+std::map<uintptr_t, Function> disassemble(const std::string& program, uintptr_t from, uintptr_t to, std::string& error)
+{
+    std::map<uintptr_t, Function> functions;
+    char command[8192];
+    std::snprintf(command, sizeof command, "objdump -d --no-show-raw-insn --start-address=0x%lx --stop-address=0x%lx '%s' 2>&1",
+                  static_cast<unsigned long>(from), static_cast<unsigned long>(to), program.c_str());
+    FILE* out = ::popen(command, "r");
+    if (!out) {
+        error = "objdump could not be started";
+        return functions;
+    }
+    const std::regex head(R"(^([0-9a-f]+) <(.+)>:$)");
+    const std::regex jump(R"(^\s*[0-9a-f]+:\s+(j[a-z]+|call[a-z]*)\s+([0-9a-f]+) <([^>]+)>)");
+    const std::regex read(R"(\(%rip\).*# ([0-9a-f]+) <([^>]+)>)");
+    Function* at = nullptr;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, out)) {
+        std::string line(buffer);
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+            line.pop_back();
+        std::smatch m;
+        if (std::regex_match(line, m, head)) {
+            at = &functions[std::stoul(m[1], nullptr, 16)];
+            at->name = m[2];
+        } else if (at && std::regex_search(line, m, jump)) {
+            at->jumps.emplace_back(std::stoul(m[2], nullptr, 16), m[3]);
+        } else if (at && std::regex_search(line, m, read)) {
+            at->reads.emplace_back(std::stoul(m[1], nullptr, 16), m[2]);
+        }
+    }
+    if (::pclose(out) != 0 || functions.empty())
+        error = "objdump read no functions from " + program;
+    return functions;
+}
+
+} // namespace
+
+// What the device's side of a cycle runs is all in what is locked: every function its callbacks
+// call, directly or through others they call, is in the cycle's code, and every constant they read
+// is in the cycle's constants (or in memory the program writes, as the loader's table of library
+// addresses). The engine's own cycle, reached through its callback's pointer, is its whole library,
+// which the code span holds whole. Read from the program's machine code, so that it holds whatever
+// the compiler made of the source (a constant it put in a shared pool, a small call it did not
+// inline), which pressure in a test run meets only by chance.
+TEST(CycleResidency, WhatTheDevicesCycleCallsAndReadsIsAllLockedWithIt)
+{
+    struct Program {
+        uintptr_t base = 0;
+        std::vector<std::pair<uintptr_t, uintptr_t>> written; // the program's writable segments
+    } program;
+    ::dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            auto* p = static_cast<Program*>(data);
+            p->base = info->dlpi_addr;
+            for (int i = 0; i < info->dlpi_phnum; ++i)
+                if (info->dlpi_phdr[i].p_type == PT_LOAD && (info->dlpi_phdr[i].p_flags & PF_W))
+                    p->written.emplace_back(info->dlpi_phdr[i].p_vaddr, info->dlpi_phdr[i].p_vaddr + info->dlpi_phdr[i].p_memsz);
+            return 1; // the program itself comes first
+        },
+        &program);
+    const auto linked = [&](const char* at) { return reinterpret_cast<uintptr_t>(at) - program.base; };
+    const uintptr_t codeFrom = linked(__oxb_cycle_code_start), codeTo = linked(__oxb_cycle_code_end);
+    const uintptr_t deviceFrom = linked(__oxb_device_cycle_start), deviceTo = linked(__oxb_device_cycle_end);
+    const uintptr_t constantsFrom = linked(__oxb_cycle_constants_start), constantsTo = linked(__oxb_cycle_constants_end);
+    ASSERT_LT(deviceFrom, deviceTo) << "no function is marked as the device's cycle";
+
+    char self[4096];
+    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    ASSERT_GT(length, 0);
+    self[length] = '\0';
+    std::string error;
+    const std::map<uintptr_t, Function> functions = disassemble(self, codeFrom, codeTo, error);
+    ASSERT_TRUE(error.empty()) << error;
+    const auto holding = [&](uintptr_t address) -> const std::pair<const uintptr_t, Function>* {
+        auto after = functions.upper_bound(address);
+        return after == functions.begin() ? nullptr : &*std::prev(after);
+    };
+    const auto kept = [&](uintptr_t address) {
+        if ((address >= codeFrom && address < codeTo) || (address >= constantsFrom && address < constantsTo))
+            return true;
+        return std::any_of(program.written.begin(), program.written.end(),
+                           [address](const auto& segment) { return address >= segment.first && address < segment.second; });
+    };
+
+    std::vector<uintptr_t> toVisit;
+    for (const auto& [start, function] : functions)
+        if (start >= deviceFrom && start < deviceTo)
+            toVisit.push_back(start);
+    std::set<uintptr_t> visited;
+    std::set<std::string> faults, names;
+    while (!toVisit.empty()) {
+        const uintptr_t start = toVisit.back();
+        toVisit.pop_back();
+        if (!visited.insert(start).second)
+            continue;
+        const Function& function = functions.at(start);
+        names.insert(function.name);
+        for (const auto& [target, name] : function.jumps) {
+            if (target >= codeFrom && target < codeTo) {
+                if (const auto* callee = holding(target); callee && callee->first != start)
+                    toVisit.push_back(callee->first);
+            } else if (name.find("@plt") == std::string::npos) {
+                // A call through the table of library addresses (the program links with -z now)
+                // is a read of that table; a direct one outside is code no lock holds.
+                faults.insert(function.name + " calls " + name + ", outside the cycle's code");
+            }
+        }
+        for (const auto& [address, name] : function.reads)
+            if (!kept(address))
+                faults.insert(function.name + " reads " + name + ", in no locked span");
+    }
+    EXPECT_TRUE(std::any_of(names.begin(), names.end(),
+                            [](const std::string& n) { return n.find("JackDevice7process") != std::string::npos; }))
+        << "the JACK device's callback is not among the cycle's code";
+    std::string all;
+    for (const std::string& fault : faults)
+        all += "\n  " + fault;
+    EXPECT_TRUE(faults.empty()) << faults.size() << " of the cycle's calls or reads meet pages no lock holds:" << all;
 }
