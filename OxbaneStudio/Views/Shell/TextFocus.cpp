@@ -51,14 +51,6 @@ QWidget* home(QWidget* window)
     return window;
 }
 
-void release(QWidget* window)
-{
-    QWidget* focus = QApplication::focusWidget();
-    if (!takesText(focus) || (window && focus->window() != window))
-        return;
-    home(focus->window())->setFocus(Qt::OtherFocusReason);
-}
-
 namespace {
 
 // One application-wide filter for the windows that keep their focus home.
@@ -120,7 +112,6 @@ public:
         return false;
     }
 
-private:
     bool kept(const QWidget* window) const
     {
         for (const QPointer<QWidget>& one : windows_)
@@ -129,6 +120,7 @@ private:
         return false;
     }
 
+private:
     static void goHome(QWidget* window, const QWidget* hidden)
     {
         QWidget* target = home(window);
@@ -155,5 +147,18 @@ Keeper* keeper()
 } // namespace
 
 void keepHome(QWidget* window) { keeper()->keep(window); }
+
+void release(QWidget* window)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!takesText(focus) || (window && focus->window() != window))
+        return;
+    // Only the studio's own windows, whose one-key commands the field would take: a dialog's field
+    // (a file dialog's location, a name being typed) is where the user is typing, and its window
+    // has no home but itself, where the keys would go nowhere.
+    if (!keeper()->kept(focus->window()))
+        return;
+    home(focus->window())->setFocus(Qt::OtherFocusReason);
+}
 
 } // namespace OxbaneStudio::TextFocus

@@ -17,6 +17,7 @@
 #include "OxbaneStudio/Model/Zorlo/VornChatStore.h"
 #include "OxbaneStudio/Views/Shell/TextFocus.h"
 #include "OxbaneStudio/Views/ZorloView/VornyComposerBar.h"
+#include "Platform/ViewKit/FileDialog.h"
 
 #include "RuruvavOzed/Song/TempoGrid.h"
 
@@ -289,6 +290,36 @@ TEST_F(Typing, AControlDisabledWithTheKeyboardLeavesItWithTheTransport)
         model.stop();
         StudioTest::settle();
     }
+}
+
+// The studio lets its own fields go (a song just opened lets go after a moment, so that Space
+// plays): a dialog's field over it keeps the keys being typed. A song that opened as the Import
+// dialog came up, on a busy machine, took the keyboard from its location half way through a path:
+// the rest of it went to the dialog itself, and Return to its Open.
+TEST_F(Typing, ADialogsFieldKeepsTheKeysAsASongOpensBehindIt)
+{
+    SongDocument other = StudioTest::makeSong(StudioTest::scratch("typing-dialog") / "Dawn.talvek", "Dawn");
+    other.save();
+    Platform::ViewKit::FileDialog dialog(Platform::ViewKit::FileDialog::Mode::openFile, "Import Audio", main());
+    dialog.setWindowModality(Qt::WindowModal);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(StudioTest::until([&] { return QGuiApplication::focusWindow() == dialog.windowHandle(); }));
+    // Typed over the list, as GTK's: the location takes it.
+    user::type("/no/such/Ri");
+    StudioTest::settle();
+    QWidget* field = QApplication::focusWidget();
+    ASSERT_NE(field, nullptr);
+    ASSERT_EQ(field->accessibleName().toStdString(), "Folder") << "the keyboard is with " << focusName();
+
+    app->model().openSong(other.url);
+    ASSERT_TRUE(StudioTest::until([&] { return app->model().doc && app->model().doc->url == other.url; }));
+    StudioTest::outlast(300); // past the moment the opened song lets the fields go
+    user::type("ff.wav");
+    StudioTest::settle();
+    EXPECT_EQ(QApplication::focusWidget(), field) << "the keyboard went to " << focusName();
+    EXPECT_EQ(static_cast<QLineEdit*>(field)->text().toStdString(), "/no/such/Riff.wav");
+    dialog.reject();
 }
 
 TEST_F(Typing, ChatsFromTheModelMenuLeavesNoFieldWithTheKeyboard)
