@@ -153,10 +153,10 @@ void release(QWidget* window)
     QWidget* focus = QApplication::focusWidget();
     if (!takesText(focus) || (window && focus->window() != window))
         return;
-    // Only the studio's own windows, whose one-key commands the field would take: a dialog's field
-    // (a file dialog's location, a name being typed) is where the user is typing, and its window
-    // has no home but itself, where the keys would go nowhere.
-    if (!keeper()->kept(focus->window()))
+    // Whichever window holds the keyboard: only one of the studio's own, whose one-key commands the
+    // field would take. A dialog's field (a file dialog's location, a name being typed) is where the
+    // user is typing, and its window has no home but itself, where the keys would go nowhere.
+    if (!window && !keeper()->kept(focus->window()))
         return;
     home(focus->window())->setFocus(Qt::OtherFocusReason);
 }

@@ -26,8 +26,8 @@ bool takesText(const QWidget* focus);
 bool typing();
 // Where the keyboard rests in `window` when no control holds it.
 QWidget* home(QWidget* window);
-// Moves the focus from the text field that holds it to that field's window's home, in a window that
-// keeps its home (keepHome) only; `window`, when given, limits this to one window.
+// Moves the focus from the text field that holds it to that field's window's home: in `window` only,
+// when given; else in whichever window holds the keyboard, if it keeps its home (keepHome).
 void release(QWidget* window = nullptr);
 
 // Keeps `window` from handing its focus to a field on its own: when the widget holding the focus
