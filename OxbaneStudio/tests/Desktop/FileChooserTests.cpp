@@ -207,7 +207,10 @@ TEST_F(FileChooser, TheStudiosOwnDialogTakesATypedPathCtrlLANameNotUtf8AndAPlace
         // Over the name suggested, selected: a whole path, as GTK's name field takes one.
         ASSERT_TRUE(typeText((folder / "Second Take").string()));
         ASSERT_TRUE(pressKey("Return"));
-        EXPECT_TRUE(untilInFolder(folder, [&] { return fs::exists(folder / "Second Take.talvek" / "song.json"); }, windowLimit))
+        // The song's folder comes first, then its document inside it: each is waited for where it lands.
+        const fs::path made = folder / "Second Take.talvek";
+        EXPECT_TRUE(untilInFolder(folder, [&] { return fs::exists(made); }, windowLimit) &&
+                    untilInFolder(made, [&] { return fs::exists(made / "song.json"); }, windowLimit))
             << "no song was made; the studio said:\n" << studio.standardError();
     }
     {
