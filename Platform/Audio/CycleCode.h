@@ -1,6 +1,8 @@
 #pragma once
 // Marks a function a device's I/O cycle runs (its callback before and after the clients', the
-// cycle's times, the clients' calls). A program that links the engine lays these out with the
+// cycle's times, the clients' calls, a live graph's render and the effect units' under it). A virtual
+// one is marked in each override: the machine-code test follows direct calls only, and starts from
+// every marked function. A program that links the engine lays these out with the
 // engine's own cycle code (TrackerEngine/engine/cycle-code.ld), which it keeps in memory: under
 // memory pressure the kernel takes back a program's clean pages first, and a cycle that meets one
 // of them waits on the disk for it, playing or stopped. Only what a cycle runs, so that the locked

@@ -1,5 +1,7 @@
 #include "Platform/Units/EffectUnit.h"
 
+#include "Platform/Audio/CycleCode.h"
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -49,7 +51,7 @@ void EffectUnit::deallocateRenderResources() {
     inputMemory_ = {};
 }
 
-UnitStatus EffectUnit::render(uint32_t frames, const PullInput* pull, BufferList& output) noexcept {
+OXB_CYCLE_CODE UnitStatus EffectUnit::render(uint32_t frames, const PullInput* pull, BufferList& output) noexcept {
     if (pull == nullptr || !*pull || !allocated_) return Status::noConnection;
     if (frames > capacity_) return Status::tooManyFramesToProcess;
 
@@ -89,14 +91,16 @@ UnitStatus EffectUnit::render(uint32_t frames, const PullInput* pull, BufferList
     return Status::noError;
 }
 
-bool EffectUnit::fits(uint32_t frames, const BufferList& list) const noexcept {
+OXB_CYCLE_CODE bool EffectUnit::processesInPlace() const { return false; }
+
+OXB_CYCLE_CODE bool EffectUnit::fits(uint32_t frames, const BufferList& list) const noexcept {
     if (!allocated_ || list.count != input_.channels || frames > capacity_) return false;
     for (uint32_t c = 0; c < list.count; ++c)
         if (list.buffers[c].data == nullptr) return false;
     return true;
 }
 
-UnitStatus EffectUnit::renderBlock(uint32_t frames, const BufferList& input, BufferList& output) noexcept {
+OXB_CYCLE_CODE UnitStatus EffectUnit::renderBlock(uint32_t frames, const BufferList& input, BufferList& output) noexcept {
     if (!allocated_) return Status::noConnection;
     if (frames > capacity_) return Status::tooManyFramesToProcess;
     const uint32_t channels = input_.channels;
@@ -113,7 +117,7 @@ UnitStatus EffectUnit::renderBlock(uint32_t frames, const BufferList& input, Buf
     return Status::noError;
 }
 
-UnitStatus EffectUnit::renderInPlace(uint32_t frames, BufferList& buffers) noexcept {
+OXB_CYCLE_CODE UnitStatus EffectUnit::renderInPlace(uint32_t frames, BufferList& buffers) noexcept {
     if (inPlace_ || !fits(frames, buffers)) return renderBlock(frames, buffers, buffers);
     if (shouldBypassEffect()) return Status::noError;
     BufferList& input = pulled_;

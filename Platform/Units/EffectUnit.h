@@ -99,7 +99,8 @@ protected:
     // Whether `process` may be handed one buffer as both input and output of a channel. Such a unit
     // pulls straight into the buffers it renders into, so a chain of them works on one block of
     // memory instead of copying from unit to unit.
-    virtual bool processesInPlace() const { return false; }
+    // Asked on the render thread, block by block: defined with the cycle's code, never inline.
+    virtual bool processesInPlace() const;
 
     std::vector<UnitParameter> parameters_;
 

@@ -1,6 +1,7 @@
 #include "Platform/Units/LV2Instance.h"
 
 #include "Platform/Units/LV2Worker.h"
+#include "Platform/Audio/CycleCode.h"
 #include "Platform/Units/UnitStatus.h"
 
 #include <lv2/atom/atom.h>
@@ -156,7 +157,7 @@ void Instance::deactivate() {
     active_ = false;
 }
 
-void Instance::run(uint32_t frames) noexcept {
+OXB_CYCLE_CODE void Instance::run(uint32_t frames) noexcept {
     for (auto& [port, buffer] : atomInputs_) {
         auto* sequence = reinterpret_cast<LV2_Atom_Sequence*>(buffer);
         sequence->atom.size = sizeof(LV2_Atom_Sequence_Body);

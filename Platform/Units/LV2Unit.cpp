@@ -1,6 +1,7 @@
 #include "Platform/Units/LV2Unit.h"
 
 #include "Platform/Units/LV2Instance.h"
+#include "Platform/Audio/CycleCode.h"
 
 #include <lv2/core/lv2.h>
 
@@ -117,7 +118,9 @@ void Unit::unprepare() {
     latencyInstance_.reset();
 }
 
-void Unit::process(const BufferList& input, BufferList& output, uint32_t frames) noexcept {
+OXB_CYCLE_CODE bool Unit::processesInPlace() const { return inPlace_; }
+
+OXB_CYCLE_CODE void Unit::process(const BufferList& input, BufferList& output, uint32_t frames) noexcept {
     // The values are read again only after an edit.
     if (const uint32_t edits = edits_.load(std::memory_order_acquire); edits != seen_) {
         seen_ = edits;
@@ -130,7 +133,7 @@ void Unit::process(const BufferList& input, BufferList& output, uint32_t frames)
     for (auto& instance : instances_) instance->run(frames);
 }
 
-void Unit::connect(std::vector<Wire>& wires, const BufferList& list) noexcept {
+OXB_CYCLE_CODE void Unit::connect(std::vector<Wire>& wires, const BufferList& list) noexcept {
     for (Wire& wire : wires)
         if (float* data = list.buffers[wire.channel].data; wire.connected != data) {
             wire.instance->connectAudio(wire.port, data);

@@ -28,7 +28,7 @@ public:
     float value(uint64_t address) const override;
     void setValue(uint64_t address, float value) override;
     double latency() const override;
-    bool processesInPlace() const override { return inPlace_; }
+    bool processesInPlace() const override;
 
 protected:
     void prepare(double sampleRate, uint32_t capacity) override;

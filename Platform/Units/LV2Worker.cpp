@@ -1,5 +1,7 @@
 #include "Platform/Units/LV2Worker.h"
 
+#include "Platform/Audio/CycleCode.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -11,21 +13,21 @@ constexpr uint32_t ringBytes = 1u << 15;
 
 MessageRing::MessageRing(uint32_t capacity) : capacity_(capacity), bytes_(new uint8_t[capacity]) {}
 
-void MessageRing::copyIn(uint64_t at, const void* data, uint32_t size) noexcept {
+OXB_CYCLE_CODE void MessageRing::copyIn(uint64_t at, const void* data, uint32_t size) noexcept {
     const uint32_t start = uint32_t(at & (capacity_ - 1));
     const uint32_t first = std::min(size, capacity_ - start);
     std::memcpy(bytes_.get() + start, data, first);
     std::memcpy(bytes_.get(), static_cast<const uint8_t*>(data) + first, size - first);
 }
 
-void MessageRing::copyOut(uint64_t at, void* into, uint32_t size) const noexcept {
+OXB_CYCLE_CODE void MessageRing::copyOut(uint64_t at, void* into, uint32_t size) const noexcept {
     const uint32_t start = uint32_t(at & (capacity_ - 1));
     const uint32_t first = std::min(size, capacity_ - start);
     std::memcpy(into, bytes_.get() + start, first);
     std::memcpy(static_cast<uint8_t*>(into) + first, bytes_.get(), size - first);
 }
 
-bool MessageRing::write(const void* data, uint32_t size) noexcept {
+OXB_CYCLE_CODE bool MessageRing::write(const void* data, uint32_t size) noexcept {
     const uint64_t written = written_.load(std::memory_order_relaxed);
     const uint64_t used = written - read_.load(std::memory_order_acquire);
     if (size > capacity_ - sizeof(uint32_t) || used + sizeof(uint32_t) + size > capacity_) return false;
@@ -35,7 +37,7 @@ bool MessageRing::write(const void* data, uint32_t size) noexcept {
     return true;
 }
 
-int64_t MessageRing::read(uint8_t* into) noexcept {
+OXB_CYCLE_CODE int64_t MessageRing::read(uint8_t* into) noexcept {
     const uint64_t read = read_.load(std::memory_order_relaxed);
     if (written_.load(std::memory_order_acquire) == read) return -1;
     uint32_t size = 0;
@@ -64,7 +66,7 @@ void Worker::start(LV2_Handle plugin, const LV2_Worker_Interface* interface) {
     if (interface_ && interface_->work) thread_ = std::thread([this] { loop(); });
 }
 
-LV2_Worker_Status Worker::scheduleWork(LV2_Worker_Schedule_Handle handle, uint32_t size, const void* data) {
+OXB_CYCLE_CODE LV2_Worker_Status Worker::scheduleWork(LV2_Worker_Schedule_Handle handle, uint32_t size, const void* data) {
     auto* self = static_cast<Worker*>(handle);
     if (!self->requests_.write(data, size)) return LV2_WORKER_ERR_NO_SPACE;
     sem_post(&self->wake_);
@@ -86,7 +88,7 @@ void Worker::loop() {
     }
 }
 
-void Worker::afterRun() noexcept {
+OXB_CYCLE_CODE void Worker::afterRun() noexcept {
     if (!interface_) return;
     if (interface_->work_response)
         for (int64_t size; (size = responses_.read(response_.data())) >= 0;)

@@ -2,6 +2,7 @@
 
 #include "Platform/Audio/AudioDevice.h"
 #include "Platform/Audio/AudioSystem.h"
+#include "Platform/Audio/CycleCode.h"
 
 #include "Platform/DSP/RateConverter.h"
 
@@ -282,13 +283,13 @@ bool LiveGraph::configurationChanged() const {
     return device_->nominalSampleRate(rate) != Platform::Audio::kNoError || rate != rate_;
 }
 
-int32_t LiveGraph::render(const oxb_audio_buffer_list* input, const oxb_audio_time*, oxb_audio_buffer_list* output,
+OXB_CYCLE_CODE int32_t LiveGraph::render(const oxb_audio_buffer_list* input, const oxb_audio_time*, oxb_audio_buffer_list* output,
                           const oxb_audio_time*, void* self) {
     static_cast<LiveGraph*>(self)->renderCycle(input, output);
     return 0;
 }
 
-void LiveGraph::fillSource(const oxb_audio_buffer_list* input, uint32_t offset, uint32_t frames) noexcept {
+OXB_CYCLE_CODE void LiveGraph::fillSource(const oxb_audio_buffer_list* input, uint32_t offset, uint32_t frames) noexcept {
     float* mono = source_.data();
     if (Ahead* ahead = ahead_.get()) {
         const uint64_t made = ahead->made.load(std::memory_order_acquire);
@@ -325,7 +326,7 @@ void LiveGraph::fillSource(const oxb_audio_buffer_list* input, uint32_t offset, 
     std::memcpy(source_.data() + maximumFrames, mono, sizeof(float) * frames);
 }
 
-void LiveGraph::renderCycle(const oxb_audio_buffer_list* input, oxb_audio_buffer_list* output) noexcept {
+OXB_CYCLE_CODE void LiveGraph::renderCycle(const oxb_audio_buffer_list* input, oxb_audio_buffer_list* output) noexcept {
     if (output == nullptr || output->count == 0) return;
     const oxb_audio_buffer& first = output->buffers[0];
     const uint32_t total = first.bytes / (sizeof(float) * std::max(first.channels, 1u));

@@ -1,5 +1,7 @@
 #include "Platform/Units/NBandEQUnit.h"
 
+#include "Platform/Audio/CycleCode.h"
+
 #include <algorithm>
 #include <cmath>
 #include <complex>
@@ -151,7 +153,7 @@ void NBandEQUnit::reset() {
         for (auto& s : channel) s = {0, 0};
 }
 
-void NBandEQUnit::process(const BufferList& input, BufferList& output, uint32_t frames) noexcept {
+OXB_CYCLE_CODE void NBandEQUnit::process(const BufferList& input, BufferList& output, uint32_t frames) noexcept {
     const Active& a = active_[size_t(current_.load(std::memory_order_acquire))];
     for (uint32_t c = 0; c < output.count; ++c) {
         const uint32_t from = std::min(c, input.count - 1);

@@ -1,5 +1,7 @@
 #include "Platform/Units/UnitChain.h"
 
+#include "Platform/Audio/CycleCode.h"
+
 #include <cstring>
 
 namespace Platform::Units {
@@ -26,7 +28,7 @@ void UnitChain::clear() {
     inPlace_ = false;
 }
 
-UnitStatus UnitChain::render(uint32_t frames, BufferList& output) noexcept {
+OXB_CYCLE_CODE UnitStatus UnitChain::render(uint32_t frames, BufferList& output) noexcept {
     if (pulls_.empty() || !pulls_[0]) return Status::noConnection;
     if (!units_.empty() && !inPlace_) return units_.back()->render(frames, &pulls_.back(), output);
     // One buffer pair for the whole chain: no pull per unit, no copy between them.
@@ -41,7 +43,7 @@ UnitStatus UnitChain::render(uint32_t frames, BufferList& output) noexcept {
     return status;
 }
 
-UnitStatus UnitChain::renderFrom(uint32_t frames, const BufferList& source, BufferList& output) noexcept {
+OXB_CYCLE_CODE UnitStatus UnitChain::renderFrom(uint32_t frames, const BufferList& source, BufferList& output) noexcept {
     if (pulls_.empty()) return Status::noConnection;
     UnitStatus status = Status::noError;
     size_t next = 0;

@@ -2,6 +2,8 @@
 
 #include "RuruvavOzed/Boards/ProfilePedals.h"
 
+#include "Platform/Audio/CycleCode.h"
+
 
 #include <cmath>
 #include <cstring>
@@ -78,7 +80,7 @@ void ProfilePedalUnit::prepare(double sampleRate, uint32_t capacity) {
 
 void ProfilePedalUnit::unprepare() { mono_ = {}; }
 
-void ProfilePedalUnit::process(const Units::BufferList& in, Units::BufferList& out, uint32_t n) noexcept {
+OXB_CYCLE_CODE void ProfilePedalUnit::process(const Units::BufferList& in, Units::BufferList& out, uint32_t n) noexcept {
     const float* a = in.buffers[0].data;
     const float* b = in.count > 1 ? in.buffers[1].data : nullptr;
     const float* mono = a;

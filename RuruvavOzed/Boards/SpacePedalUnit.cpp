@@ -2,6 +2,8 @@
 
 #include "TrackerEngine/space_kernel/sk_kernel.h"
 
+#include "Platform/Audio/CycleCode.h"
+
 #include <QString>
 
 #include <cstring>
@@ -57,7 +59,7 @@ void SpacePedalUnit::unprepare() {
     right_ = {};
 }
 
-void SpacePedalUnit::process(const Units::BufferList& in, Units::BufferList& out, uint32_t n) noexcept {
+OXB_CYCLE_CODE void SpacePedalUnit::process(const Units::BufferList& in, Units::BufferList& out, uint32_t n) noexcept {
     const float* a = in.buffers[0].data;
     const float* b = in.count > 1 ? in.buffers[1].data : nullptr;
     float* left = out.count == 2 ? out.buffers[0].data : nullptr;

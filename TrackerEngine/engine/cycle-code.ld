@@ -17,6 +17,7 @@ SECTIONS
     *libPlatformDSP.a:*(.text .text.*)
     __oxb_device_cycle_start = .;
     *(.text.oxb_cycle)
+    *libPlatformUnits.a:*(.text._ZNSt17_Function_handlerIFijRN8Platform5Units10BufferListEE*_M_invoke*)
     __oxb_device_cycle_end = .;
     __oxb_cycle_code_end = .;
   }
@@ -31,6 +32,9 @@ SECTIONS
     *libTrackerEngine.a:*(.rodata .rodata.*)
     *libPlatformDSP.a:*(.rodata .rodata.*)
     *libPlatformAudio.a:*(.rodata .rodata.*)
+    *libPlatformUnits.a:*(.rodata .rodata.*)
+    *libRuruvavOzed.a:SpacePedalUnit.cpp.o(.rodata .rodata.*)
+    *libRuruvavOzed.a:ProfilePedalUnit.cpp.o(.rodata .rodata.*)
     __oxb_cycle_constants_end = .;
   }
 }

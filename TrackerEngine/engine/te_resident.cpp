@@ -2,9 +2,11 @@
 
 #include "TrackerEngine/engine/te_engine.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <dlfcn.h>
 #include <link.h>
 #include <mutex>
 #include <sys/mman.h>
@@ -67,57 +69,73 @@ int32_t lockWhole(const char* from, const char* to, int ownMemory = 0)
     return 0;
 }
 
-// The math library's code and constants (its segments that are not written, and the table of
-// addresses its own calls go through, read-only once the loader filled it): the cycle's kernels
-// call pow, exp, sin and tanh, and those calls reach pages of a shared library, which pressure
-// takes back as it does the program's own. A normal user's studio playing sends under pressure took
-// 91 major faults in its JACK thread in 30 s, 64 of them in libm (sin from the plate's sines, pow).
-// The library is the one that holds pow as the program calls it, found as it is loaded rather than
-// named.
+// A shared library the cycle calls into, its segments that are not written (code, constants) and
+// the table of addresses its own calls go through (read-only once the loader filled it), each with
+// the protection it has. Pressure takes a library's pages back as it does the program's own.
 struct Segments {
     const char* from[6] = {};
     const char* to[6] = {};
+    int protection[6] = {};
     int count = 0;
 };
 
-const Segments& mathLibrary()
+// The library whose segments hold `at`, an address the program calls, found as it is loaded rather
+// than named; none when `at` is null or in the program itself (its own spans hold what it runs).
+// The segment at the file's start holds the library's headers and symbol tables, which only the
+// loader reads: it is left out.
+Segments libraryHolding(const void* at)
 {
-    static const Segments found = [] {
-        Segments s;
-        double (*const pow)(double, double) = &std::pow;
-        struct Look {
-            uintptr_t at;
-            Segments* into;
-        } look{reinterpret_cast<uintptr_t>(pow), &s};
-        ::dl_iterate_phdr(
-            [](dl_phdr_info* info, size_t, void* data) {
-                auto* l = static_cast<Look*>(data);
-                bool holds = false;
-                for (int i = 0; i < info->dlpi_phnum; ++i) {
-                    const ElfW(Phdr)& h = info->dlpi_phdr[i];
-                    const uintptr_t from = info->dlpi_addr + h.p_vaddr;
-                    holds = holds || (h.p_type == PT_LOAD && l->at >= from && l->at < from + h.p_memsz);
-                }
-                // Only a shared library: pow bound inside the program itself is in its own span already.
-                if (!holds || info->dlpi_name == nullptr || info->dlpi_name[0] == '\0')
-                    return holds ? 1 : 0;
-                for (int i = 0; i < info->dlpi_phnum && l->into->count < 6; ++i) {
-                    const ElfW(Phdr)& h = info->dlpi_phdr[i];
-                    // The segment at the file's start holds its headers and symbol tables, which only
-                    // the loader reads.
-                    const bool constants = h.p_type == PT_LOAD && !(h.p_flags & PF_W) &&
-                                           (h.p_offset != 0 || (h.p_flags & PF_X));
-                    if (!constants && h.p_type != PT_GNU_RELRO)
-                        continue;
-                    const char* from = reinterpret_cast<const char*>(info->dlpi_addr + h.p_vaddr);
-                    l->into->from[l->into->count] = from;
-                    l->into->to[l->into->count] = from + h.p_memsz;
-                    ++l->into->count;
-                }
-                return 1;
-            },
-            &look);
+    Segments s;
+    if (at == nullptr)
         return s;
+    struct Look {
+        uintptr_t at;
+        Segments* into;
+    } look{reinterpret_cast<uintptr_t>(at), &s};
+    ::dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            auto* l = static_cast<Look*>(data);
+            bool holds = false;
+            for (int i = 0; i < info->dlpi_phnum; ++i) {
+                const ElfW(Phdr)& h = info->dlpi_phdr[i];
+                const uintptr_t from = info->dlpi_addr + h.p_vaddr;
+                holds = holds || (h.p_type == PT_LOAD && l->at >= from && l->at < from + h.p_memsz);
+            }
+            if (!holds || info->dlpi_name == nullptr || info->dlpi_name[0] == '\0')
+                return holds ? 1 : 0;
+            for (int i = 0; i < info->dlpi_phnum && l->into->count < 6; ++i) {
+                const ElfW(Phdr)& h = info->dlpi_phdr[i];
+                const bool constants = h.p_type == PT_LOAD && !(h.p_flags & PF_W) &&
+                                       (h.p_offset != 0 || (h.p_flags & PF_X));
+                if (!constants && h.p_type != PT_GNU_RELRO)
+                    continue;
+                const char* from = reinterpret_cast<const char*>(info->dlpi_addr + h.p_vaddr);
+                l->into->from[l->into->count] = from;
+                l->into->to[l->into->count] = from + h.p_memsz;
+                // The table ends where the loader's own protection of it ends, rounded down, beside
+                // data the library writes: it is locked where it is, never moved (its written pages
+                // are the process's own already).
+                l->into->protection[l->into->count] =
+                    h.p_type == PT_GNU_RELRO ? 0 : PROT_READ | ((h.p_flags & PF_X) ? PROT_EXEC : 0);
+                ++l->into->count;
+            }
+            return 1;
+        },
+        &look);
+    return s;
+}
+
+// The libraries a cycle calls into. The math library: the cycle's kernels call pow, exp, sin and
+// tanh (a normal user's studio playing sends under pressure took 91 major faults in its JACK thread
+// in 30 s, 64 of them in libm). The JACK library, where the program has it: the device's thread
+// runs its loop, and its cycle waits and buffer lookups (jack_cycle_wait, jack_port_get_buffer),
+// every cycle, about 270 kB of code and constants. Each is found by an address the program calls.
+const std::array<Segments, 2>& cycleLibraries()
+{
+    static const std::array<Segments, 2> found = [] {
+        double (*const pow)(double, double) = &std::pow;
+        return std::array<Segments, 2>{libraryHolding(reinterpret_cast<const void*>(pow)),
+                                       libraryHolding(::dlsym(RTLD_DEFAULT, "jack_cycle_wait"))};
     }();
     return found;
 }
@@ -132,9 +150,12 @@ int32_t te_keep_cycle_resident(void)
     std::call_once(once, [] {
         locked = lockWhole(__oxb_cycle_code_start, __oxb_cycle_code_end, PROT_READ | PROT_EXEC) &
                  lockWhole(__oxb_cycle_constants_start, __oxb_cycle_constants_end, PROT_READ);
-        const Segments& math = mathLibrary();
-        for (int i = 0; i < math.count; ++i)
-            locked &= lockWhole(math.from[i], math.to[i]);
+        // A library's pages are moved into memory of the process's own too: its segments begin and
+        // end on pages of the same file as its headers and its written data, which a folio can hold
+        // together with them (see lockAsOwnMemory).
+        for (const Segments& library : cycleLibraries())
+            for (int i = 0; i < library.count; ++i)
+                locked &= lockWhole(library.from[i], library.to[i], library.protection[i]);
     });
     return locked;
 }
@@ -147,8 +168,8 @@ size_t te_cycle_resident_bytes(void)
     };
     size_t bytes = size_t(span(__oxb_cycle_code_start, __oxb_cycle_code_end) +
                           span(__oxb_cycle_constants_start, __oxb_cycle_constants_end));
-    const Segments& math = mathLibrary();
-    for (int i = 0; i < math.count; ++i)
-        bytes += size_t(span(math.from[i], math.to[i]));
+    for (const Segments& library : cycleLibraries())
+        for (int i = 0; i < library.count; ++i)
+            bytes += size_t(span(library.from[i], library.to[i]));
     return bytes;
 }

@@ -4,116 +4,22 @@
 #include "Platform/Audio/tests/JackTestServer.h"
 #include "TrackerEngine/engine/te_engine.h"
 
+#include "TrackerEngine/tests/realtime/CycleResidency.h"
+
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
-#include <dirent.h>
+#include <dlfcn.h>
 #include <elf.h>
-#include <fcntl.h>
 #include <fstream>
 #include <link.h>
-#include <map>
-#include <regex>
-#include <set>
 #include <string>
-#include <sys/mman.h>
-#include <sys/resource.h>
-#include <thread>
-#include <unistd.h>
 #include <vector>
 
-// The spans the link lays out for the cycle (TrackerEngine/engine/cycle-code.ld).
-extern "C" {
-extern const char __oxb_cycle_code_start[] __attribute__((visibility("hidden")));
-extern const char __oxb_cycle_code_end[] __attribute__((visibility("hidden")));
-extern const char __oxb_device_cycle_start[] __attribute__((visibility("hidden")));
-extern const char __oxb_device_cycle_end[] __attribute__((visibility("hidden")));
-extern const char __oxb_cycle_constants_start[] __attribute__((visibility("hidden")));
-extern const char __oxb_cycle_constants_end[] __attribute__((visibility("hidden")));
-}
+using namespace CycleResidency;
 
 namespace {
-
-// Code of the program's own, outside the engine, which nothing runs (it is only read): the kernel
-// may take it back. The page cache holds a program in folios of up to 2 MiB, taken back only whole
-// and never while a locked page is in one: the control page is the middle of 4 MiB of it, so that
-// its folio holds nothing else.
-__attribute__((noinline, used)) void controlCode()
-{
-    asm volatile(".skip 4194304, 0xcc");
-}
-const void* const controlPage = reinterpret_cast<const char*>(&controlCode) + (2 << 20);
-
-bool resident(const void* at)
-{
-    const auto page = uintptr_t(::sysconf(_SC_PAGESIZE));
-    void* start = reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(at) / page * page);
-    unsigned char in = 0;
-    return ::mincore(start, page, &in) == 0 && (in & 1) != 0;
-}
-
-// Asks the kernel to take back every page of the program's own file that it can, as memory
-// pressure would (locked pages stay); false where it cannot be asked.
-bool pageOutTheProgram()
-{
-    char self[4096];
-    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    if (length <= 0)
-        return false;
-    self[length] = '\0';
-    std::ifstream maps("/proc/self/maps");
-    bool asked = false;
-    for (std::string line; std::getline(maps, line);) {
-        if (line.size() < std::strlen(self) || line.compare(line.size() - std::strlen(self), std::string::npos, self) != 0)
-            continue;
-        uintptr_t from = 0, to = 0;
-        if (std::sscanf(line.c_str(), "%lx-%lx", &from, &to) != 2)
-            continue;
-        // A mapping at a time (a locked one refuses): the page cache holds a file in folios of
-        // several pages, which the kernel takes back only whole.
-        asked = ::madvise(reinterpret_cast<void*>(from), to - from, MADV_PAGEOUT) == 0 || asked;
-    }
-    // What the kernel could not take from the process's mappings at once it drops from the page
-    // cache once no mapping holds it: the next touch of it reads the disk, as under pressure.
-    const int file = ::open(self, O_RDONLY | O_CLOEXEC);
-    if (file >= 0) {
-        ::posix_fadvise(file, 0, 0, POSIX_FADV_DONTNEED);
-        ::close(file);
-    }
-    return asked;
-}
-
-long majorFaultsOfThisThread()
-{
-    rusage usage{};
-    ::getrusage(RUSAGE_THREAD, &usage);
-    return usage.ru_majflt;
-}
-
-enum class Pressed { taken, cannotAsk, tookNothing };
-
-// The program's pages asked back until the control page has gone: a page the program met only just
-// now may still wait in a processor's batch on its way to the kernel's lists, where it cannot be
-// taken, so the kernel is asked again.
-Pressed pressTheProgram()
-{
-    static_cast<void>(*static_cast<const volatile unsigned char*>(controlPage));
-    if (!resident(controlPage))
-        return Pressed::tookNothing;
-    if (!pageOutTheProgram())
-        return Pressed::cannotAsk;
-    for (int ask = 0; ask < 200 && resident(controlPage); ++ask) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        pageOutTheProgram();
-    }
-    return resident(controlPage) ? Pressed::tookNothing : Pressed::taken;
-}
 
 // A tone on the first track, sent into both reverbs (the room, the plate), the master on: every
 // kernel a song with its sends on runs. The tone is the caller's, to outlive the engine's use.
@@ -129,42 +35,6 @@ std::vector<float> toneIntoBothSends(te_engine* e, size_t frames)
     }
     te_set_master_on(e, 1);
     return tone;
-}
-
-// What /proc says of one thread of this process: its major faults and its voluntary switches (a
-// wait each, such as the device thread's for its next cycle).
-struct ThreadCounts {
-    long majorFaults = 0;
-    long waits = 0;
-};
-
-std::vector<std::pair<pid_t, ThreadCounts>> threadCounts()
-{
-    std::vector<std::pair<pid_t, ThreadCounts>> counts;
-    DIR* tasks = ::opendir("/proc/self/task");
-    if (!tasks)
-        return counts;
-    while (const dirent* task = ::readdir(tasks)) {
-        const pid_t tid = pid_t(std::atol(task->d_name));
-        if (tid <= 0)
-            continue;
-        ThreadCounts c;
-        const std::string at = std::string("/proc/self/task/") + task->d_name;
-        std::ifstream stat(at + "/stat");
-        std::string line;
-        std::getline(stat, line);
-        // The fields after the name, which may hold spaces: state is the third field, majflt the 12th.
-        const size_t after = line.rfind(')');
-        if (after == std::string::npos)
-            continue;
-        std::sscanf(line.c_str() + after + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %ld", &c.majorFaults);
-        std::ifstream status(at + "/status");
-        for (std::string field; std::getline(status, field);)
-            std::sscanf(field.c_str(), "voluntary_ctxt_switches: %ld", &c.waits);
-        counts.emplace_back(tid, c);
-    }
-    ::closedir(tasks);
-    return counts;
 }
 
 } // namespace
@@ -204,48 +74,77 @@ TEST(CycleResidency, ACycleWithItsSendsOnMeetsNoPageTheKernelTookBack)
     te_destroy(e);
 }
 
-// The cycle's kernels call into the math library (pow, exp, sin): its pages are a shared library's,
-// which pressure takes back as it does the program's, and which this program cannot page out to show
-// it (every program on the machine maps them). So each of that library's mappings that the cycle
-// reads is locked with the cycle's code. Unlocked, a normal user's studio playing its sends under
-// pressure waited on the disk for libm's sin and pow inside its JACK callbacks.
-TEST(CycleResidency, TheMathLibraryTheCycleCallsIsLockedWithIt)
+// The cycle calls into shared libraries: the math library (the kernels' pow, exp, sin) and the JACK
+// library (the device thread's loop, its cycle waits and buffer lookups). Their pages are taken back
+// by pressure as the program's are, and this program cannot page them out to show it (every program
+// on the machine maps them). Unlocked, a normal user's studio playing its sends under pressure
+// waited on the disk for libm's sin and pow inside its JACK callbacks. So each of a library's
+// segments the cycle runs or reads is locked, and held in memory of the process's own: a page-cache
+// folio of the file can hold the pages beside a segment's ends too (its headers, its written data),
+// and the kernel locks a folio only when one mapping holds all of it.
+TEST(CycleResidency, TheLibrariesTheCycleCallsAreLockedWithIt)
 {
     if (!te_keep_cycle_resident())
         GTEST_SKIP() << "the memory-lock limit refused " << te_cycle_resident_bytes() << " bytes";
-    double (*const pow)(double, double) = &std::pow;
-    const auto at = reinterpret_cast<uintptr_t>(pow);
-    std::ifstream smaps("/proc/self/smaps");
-    std::string library, line;
     struct Mapping {
-        uintptr_t from, to, offset;
-        std::string permissions, path;
+        uintptr_t from, to;
+        std::string path;
         bool locked = false;
     };
     std::vector<Mapping> mappings;
-    while (std::getline(smaps, line)) {
-        uintptr_t from = 0, to = 0, offset = 0;
-        char permissions[8] = {};
+    std::ifstream smaps("/proc/self/smaps");
+    for (std::string line; std::getline(smaps, line);) {
+        uintptr_t from = 0, to = 0;
         int pathAt = 0;
-        if (std::sscanf(line.c_str(), "%lx-%lx %7s %lx %*s %*s %n", &from, &to, permissions, &offset, &pathAt) >= 4 &&
-            line.find(':') != 8 && line.rfind("VmFlags:", 0) != 0) {
-            mappings.push_back({from, to, offset, permissions, pathAt > 0 ? line.substr(size_t(pathAt)) : ""});
-            if (at >= from && at < to)
-                library = mappings.back().path;
-        } else if (line.rfind("VmFlags:", 0) == 0 && !mappings.empty()) {
+        if (line.rfind("VmFlags:", 0) == 0 && !mappings.empty())
             mappings.back().locked = line.find(" lo") != std::string::npos;
+        else if (line.find(':') != 8 && std::sscanf(line.c_str(), "%lx-%lx %*s %*s %*s %*s %n", &from, &to, &pathAt) >= 2)
+            mappings.push_back({from, to, pathAt > 0 ? line.substr(size_t(pathAt)) : ""});
+    }
+    double (*const pow)(double, double) = &std::pow;
+    const struct {
+        const char* name;
+        const void* calls;
+    } libraries[] = {{"the math library (pow)", reinterpret_cast<const void*>(pow)},
+                     {"the JACK library (jack_cycle_wait)", ::dlsym(RTLD_DEFAULT, "jack_cycle_wait")}};
+    for (const auto& library : libraries) {
+        SCOPED_TRACE(library.name);
+        ASSERT_NE(library.calls, nullptr) << "the program does not call it";
+        // The library's segments that are not written, but for the headers at its file's start.
+        struct Look {
+            uintptr_t at;
+            std::vector<std::pair<uintptr_t, uintptr_t>> segments;
+        } look{reinterpret_cast<uintptr_t>(library.calls), {}};
+        ::dl_iterate_phdr(
+            [](dl_phdr_info* info, size_t, void* data) {
+                auto* l = static_cast<Look*>(data);
+                std::vector<std::pair<uintptr_t, uintptr_t>> found;
+                bool holds = false;
+                for (int i = 0; i < info->dlpi_phnum; ++i) {
+                    const ElfW(Phdr)& h = info->dlpi_phdr[i];
+                    const uintptr_t from = info->dlpi_addr + h.p_vaddr;
+                    holds = holds || (h.p_type == PT_LOAD && l->at >= from && l->at < from + h.p_memsz);
+                    if (h.p_type == PT_LOAD && !(h.p_flags & PF_W) && (h.p_offset != 0 || (h.p_flags & PF_X)))
+                        found.emplace_back(from, from + h.p_memsz);
+                }
+                if (holds)
+                    l->segments = found;
+                return holds ? 1 : 0;
+            },
+            &look);
+        ASSERT_GE(look.segments.size(), 2u) << "its code and its constants";
+        for (const auto& [from, to] : look.segments) {
+            size_t covered = 0;
+            for (const Mapping& m : mappings) {
+                if (m.to <= from || m.from >= to)
+                    continue;
+                covered += std::min(m.to, to) - std::max(m.from, from);
+                EXPECT_TRUE(m.locked) << std::hex << m.from << "-" << m.to << " " << m.path << " is not locked";
+                EXPECT_EQ(m.path, "") << std::hex << m.from << "-" << m.to << " is still the file's pages";
+            }
+            EXPECT_EQ(covered, to - from) << "a segment not mapped whole";
         }
     }
-    ASSERT_FALSE(library.empty()) << "no mapping holds pow";
-    int seen = 0;
-    for (const Mapping& m : mappings) {
-        // Not the headers and symbol tables at the library's start, which only the loader reads.
-        if (m.path != library || m.permissions[1] == 'w' || (m.offset == 0 && m.permissions[2] != 'x'))
-            continue;
-        ++seen;
-        EXPECT_TRUE(m.locked) << library << " " << m.permissions << " at " << std::hex << m.from << " is not locked";
-    }
-    EXPECT_GE(seen, 2) << "the code and the constants of " << library;
 }
 
 // The program's calls into shared libraries are bound as it loads: the cycle's first call of one
@@ -375,53 +274,6 @@ TEST(CycleResidency, ADevicesCycleStoppedOrPlayingMeetsNoPageTheKernelTookBack)
     te_close(e);
 }
 
-namespace {
-
-// The program's own machine code as the disassembler reads it from its file, a function at a time:
-// where each one calls or jumps directly, and each address it reads or takes beside its own
-// instruction (the constants a compiler puts in tables and pools, the table of library addresses).
-struct Function {
-    std::string name;
-    std::vector<std::pair<uintptr_t, std::string>> jumps, reads;
-};
-
-std::map<uintptr_t, Function> disassemble(const std::string& program, uintptr_t from, uintptr_t to, std::string& error)
-{
-    std::map<uintptr_t, Function> functions;
-    char command[8192];
-    std::snprintf(command, sizeof command, "objdump -d --no-show-raw-insn --start-address=0x%lx --stop-address=0x%lx '%s' 2>&1",
-                  static_cast<unsigned long>(from), static_cast<unsigned long>(to), program.c_str());
-    FILE* out = ::popen(command, "r");
-    if (!out) {
-        error = "objdump could not be started";
-        return functions;
-    }
-    const std::regex head(R"(^([0-9a-f]+) <(.+)>:$)");
-    const std::regex jump(R"(^\s*[0-9a-f]+:\s+(j[a-z]+|call[a-z]*)\s+([0-9a-f]+) <([^>]+)>)");
-    const std::regex read(R"(\(%rip\).*# ([0-9a-f]+) <([^>]+)>)");
-    Function* at = nullptr;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, out)) {
-        std::string line(buffer);
-        while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
-            line.pop_back();
-        std::smatch m;
-        if (std::regex_match(line, m, head)) {
-            at = &functions[std::stoul(m[1], nullptr, 16)];
-            at->name = m[2];
-        } else if (at && std::regex_search(line, m, jump)) {
-            at->jumps.emplace_back(std::stoul(m[2], nullptr, 16), m[3]);
-        } else if (at && std::regex_search(line, m, read)) {
-            at->reads.emplace_back(std::stoul(m[1], nullptr, 16), m[2]);
-        }
-    }
-    if (::pclose(out) != 0 || functions.empty())
-        error = "objdump read no functions from " + program;
-    return functions;
-}
-
-} // namespace
-
 // What the device's side of a cycle runs is all in what is locked: every function its callbacks
 // call, directly or through others they call, is in the cycle's code, and every constant they read
 // is in the cycle's constants (or in memory the program writes, as the loader's table of library
@@ -431,76 +283,9 @@ std::map<uintptr_t, Function> disassemble(const std::string& program, uintptr_t 
 // inline), which pressure in a test run meets only by chance.
 TEST(CycleResidency, WhatTheDevicesCycleCallsAndReadsIsAllLockedWithIt)
 {
-    struct Program {
-        uintptr_t base = 0;
-        std::vector<std::pair<uintptr_t, uintptr_t>> written; // the program's writable segments
-    } program;
-    ::dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void* data) {
-            auto* p = static_cast<Program*>(data);
-            p->base = info->dlpi_addr;
-            for (int i = 0; i < info->dlpi_phnum; ++i)
-                if (info->dlpi_phdr[i].p_type == PT_LOAD && (info->dlpi_phdr[i].p_flags & PF_W))
-                    p->written.emplace_back(info->dlpi_phdr[i].p_vaddr, info->dlpi_phdr[i].p_vaddr + info->dlpi_phdr[i].p_memsz);
-            return 1; // the program itself comes first
-        },
-        &program);
-    const auto linked = [&](const char* at) { return reinterpret_cast<uintptr_t>(at) - program.base; };
-    const uintptr_t codeFrom = linked(__oxb_cycle_code_start), codeTo = linked(__oxb_cycle_code_end);
-    const uintptr_t deviceFrom = linked(__oxb_device_cycle_start), deviceTo = linked(__oxb_device_cycle_end);
-    const uintptr_t constantsFrom = linked(__oxb_cycle_constants_start), constantsTo = linked(__oxb_cycle_constants_end);
-    ASSERT_LT(deviceFrom, deviceTo) << "no function is marked as the device's cycle";
-
-    char self[4096];
-    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    ASSERT_GT(length, 0);
-    self[length] = '\0';
-    std::string error;
-    const std::map<uintptr_t, Function> functions = disassemble(self, codeFrom, codeTo, error);
-    ASSERT_TRUE(error.empty()) << error;
-    const auto holding = [&](uintptr_t address) -> const std::pair<const uintptr_t, Function>* {
-        auto after = functions.upper_bound(address);
-        return after == functions.begin() ? nullptr : &*std::prev(after);
-    };
-    const auto kept = [&](uintptr_t address) {
-        if ((address >= codeFrom && address < codeTo) || (address >= constantsFrom && address < constantsTo))
-            return true;
-        return std::any_of(program.written.begin(), program.written.end(),
-                           [address](const auto& segment) { return address >= segment.first && address < segment.second; });
-    };
-
-    std::vector<uintptr_t> toVisit;
-    for (const auto& [start, function] : functions)
-        if (start >= deviceFrom && start < deviceTo)
-            toVisit.push_back(start);
-    std::set<uintptr_t> visited;
-    std::set<std::string> faults, names;
-    while (!toVisit.empty()) {
-        const uintptr_t start = toVisit.back();
-        toVisit.pop_back();
-        if (!visited.insert(start).second)
-            continue;
-        const Function& function = functions.at(start);
-        names.insert(function.name);
-        for (const auto& [target, name] : function.jumps) {
-            if (target >= codeFrom && target < codeTo) {
-                if (const auto* callee = holding(target); callee && callee->first != start)
-                    toVisit.push_back(callee->first);
-            } else if (name.find("@plt") == std::string::npos) {
-                // A call through the table of library addresses (the program links with -z now)
-                // is a read of that table; a direct one outside is code no lock holds.
-                faults.insert(function.name + " calls " + name + ", outside the cycle's code");
-            }
-        }
-        for (const auto& [address, name] : function.reads)
-            if (!kept(address))
-                faults.insert(function.name + " reads " + name + ", in no locked span");
-    }
-    EXPECT_TRUE(std::any_of(names.begin(), names.end(),
-                            [](const std::string& n) { return n.find("JackDevice7process") != std::string::npos; }))
-        << "the JACK device's callback is not among the cycle's code";
-    std::string all;
-    for (const std::string& fault : faults)
-        all += "\n  " + fault;
-    EXPECT_TRUE(faults.empty()) << faults.size() << " of the cycle's calls or reads meet pages no lock holds:" << all;
+    const CycleWalk walk = walkTheCycle();
+    ASSERT_TRUE(walk.error.empty()) << walk.error;
+    EXPECT_TRUE(walked(walk, "JackDevice7process")) << "the JACK device's callback is not among the cycle's code";
+    EXPECT_TRUE(walk.faults.empty()) << walk.faults.size() << " of the cycle's calls or reads meet pages no lock holds:"
+                                     << walk.allFaults();
 }

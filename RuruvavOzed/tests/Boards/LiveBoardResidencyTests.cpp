@@ -1,0 +1,158 @@
+// A board played live (the rack's monitor, a track's EQ) renders on the device's thread, beside the
+// engine: a live graph's chain of the pedals' units. Under memory pressure that code is taken back as
+// the engine's would be, and the device's thread waits on the disk for it, inside a cycle.
+#include "Platform/Audio/AudioSystem.h"
+#include "Platform/Audio/tests/JackTestServer.h"
+#include "Platform/Units/LiveGraph.h"
+#include "Platform/Units/NBandEQUnit.h"
+#include "RuruvavOzed/Boards/SpacePedal.h"
+#include "RuruvavOzed/Boards/SpacePedalUnit.h"
+#include "TrackerEngine/engine/te_engine.h"
+#include "TrackerEngine/tests/realtime/CycleResidency.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace CycleResidency;
+namespace Units = Platform::Units;
+
+// What the live board's render runs is all in what is locked: the graph's callback, the chain, each
+// unit's render and the units' own processing (the pedals', the EQ's, an LV2 plug-in's host side:
+// virtual calls, roots by being marked), and the chain's pulls (calls through std::function, laid
+// out with the cycle by the link). Read from the program's machine code, as the device's own test.
+TEST(LiveBoardResidency, WhatABoardsLiveRenderCallsAndReadsIsAllLockedWithIt)
+{
+    const CycleWalk walk = walkTheCycle();
+    ASSERT_TRUE(walk.error.empty()) << walk.error;
+    const struct {
+        const char* what;
+        const char* name; // a part of its mangled name
+    } roots[] = {
+        {"the live graph's callback", "9LiveGraph6render"},
+        {"the live graph's cycle", "9LiveGraph11renderCycle"},
+        {"the chain", "9UnitChain6render"},
+        {"a unit's render", "10EffectUnit6render"},
+        {"a unit's render in place", "10EffectUnit13renderInPlace"},
+        {"whether a unit works in place", "16processesInPlace"},
+        {"the chain's pulls", "9UnitChain4link"},
+        {"the graph's source", "9LiveGraph5start"},
+        {"the EQ", "11NBandEQUnit7process"},
+        {"a space pedal", "14SpacePedalUnit7process"},
+        {"a fitted pedal", "16ProfilePedalUnit7process"},
+        {"an LV2 plug-in's host side", "3LV24Unit7process"},
+        {"an LV2 plug-in's worker, after its run", "3LV26Worker8afterRun"},
+        {"an LV2 plug-in's request to its worker", "3LV26Worker12scheduleWork"},
+    };
+    for (const auto& root : roots)
+        EXPECT_TRUE(walked(walk, root.name)) << root.what << " (" << root.name << ") is not among the cycle's code";
+    EXPECT_TRUE(walk.faults.empty()) << walk.faults.size() << " of the cycle's calls or reads meet pages no lock holds:"
+                                     << walk.allFaults();
+}
+
+namespace {
+
+// A private JACK server with the dummy driver (see JackTestServer), its device found by its name.
+struct LiveOnJack {
+    LiveOnJack()
+    {
+        ::setenv("JACK_DEFAULT_SERVER", name.c_str(), 1);
+        ::setenv("OXB_AUDIO_BACKENDS", "jack", 1);
+    }
+    ~LiveOnJack()
+    {
+        graph.stop();
+        server.stop();
+        Platform::Audio::AudioSystem::shared().rescanHardware();
+        ::setenv("OXB_AUDIO_BACKENDS", "none", 1);
+        ::unsetenv("JACK_DEFAULT_SERVER");
+    }
+    std::shared_ptr<Platform::Audio::AudioDevice> device()
+    {
+        auto& system = Platform::Audio::AudioSystem::shared();
+        system.rescanHardware();
+        for (const Platform::Audio::DeviceID id : system.devices()) {
+            std::string uid;
+            auto d = system.device(id);
+            if (d && d->uid(uid) == Platform::Audio::kNoError && uid == "jack:" + name)
+                return d;
+        }
+        return nullptr;
+    }
+    const std::string name = "oxb-test-live-board"; // one name in every run (see JackTestServer)
+    Platform::Audio::Test::JackTestServer server{name,
+                                                 {"--no-realtime"},
+                                                 {"-r", "48000", "-p", "256", "-C", "2", "-P", "2"},
+                                                 OXB_TEST_TMP "/jackd-live-board.log"};
+    Units::LiveGraph graph;
+};
+
+} // namespace
+
+// A board live through a device: a track played in a loop through a plate pedal and the EQ, as the
+// rack's monitor plays it. Under pressure that lasts (the program's pages asked back over a stretch
+// of cycles) the device's thread meets no page the kernel took back, and the board goes on playing.
+TEST(LiveBoardResidency, ABoardLiveThroughADeviceMeetsNoPageTheKernelTookBack)
+{
+    if (!te_keep_cycle_resident())
+        GTEST_SKIP() << "the memory-lock limit refused " << te_cycle_resident_bytes() << " bytes";
+    // The units outlive the graph that renders them (it stops as the server goes).
+    const auto plate = RuruvavOzed::SpacePedals::component(RuruvavOzed::SpacePedal::plate);
+    RuruvavOzed::SpacePedalUnit pedal({plate.type, plate.subType, plate.manufacturer});
+    Units::NBandEQUnit eq;
+    LiveOnJack jack;
+    ASSERT_TRUE(jack.server.waitUntilUp()) << "the test's JACK server did not start: " << jack.server.account();
+    const auto device = jack.device();
+    ASSERT_NE(device, nullptr) << "the server is not listed";
+
+    std::vector<float> tone(48000);
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] = 0.3f * float(std::sin(double(i) * 0.05));
+    jack.graph.play(tone, 48000);
+    jack.graph.setChain({&pedal, &eq});
+    jack.graph.start(device);
+
+    const auto waitCycles = [&](uint64_t cycles) {
+        const uint64_t from = jack.graph.cycles();
+        for (int wait = 0; wait < 500 && jack.graph.cycles() < from + cycles; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return jack.graph.cycles() - from;
+    };
+    const auto countsOf = [](pid_t tid) {
+        for (const auto& [each, counts] : threadCounts())
+            if (each == tid)
+                return counts;
+        return ThreadCounts{-1, -1};
+    };
+    // The device's thread is the one that waits once a cycle.
+    const auto before = threadCounts();
+    const uint64_t ran = waitCycles(50);
+    ASSERT_GE(ran, 50u) << "the server ran too few cycles";
+    pid_t deviceThread = 0;
+    long mostWaits = 0;
+    for (const auto& [tid, counts] : before) {
+        const long waits = countsOf(tid).waits - counts.waits;
+        if (tid != pid_t(::gettid()) && waits > mostWaits) {
+            mostWaits = waits;
+            deviceThread = tid;
+        }
+    }
+    ASSERT_GE(mostWaits, long(ran / 2)) << "no thread of this process waits once a cycle";
+    jack.graph.takePeak();
+
+    const long faults = countsOf(deviceThread).majorFaults;
+    const Pressed pressed = pressTheProgram();
+    if (pressed == Pressed::cannotAsk)
+        GTEST_SKIP() << "this kernel cannot be asked to take a page back (errno " << errno << ")";
+    ASSERT_EQ(pressed, Pressed::taken) << "the kernel took nothing back: the test proves nothing";
+    for (int ask = 0; ask < 20; ++ask) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(7));
+        pageOutTheProgram();
+    }
+    ASSERT_GE(waitCycles(100), 100u);
+    EXPECT_EQ(countsOf(deviceThread).majorFaults - faults, 0) << "the device's thread waited on the disk for the board's code";
+    EXPECT_GT(jack.graph.takePeak(), 0.0f) << "the board played nothing";
+}
