@@ -137,8 +137,9 @@ TEST(RecordBank, RingsAreLockedInMemoryUntilTheBankGoes)
 }
 
 // A normal user's default memory-lock limit is the eight rings' size exactly: the rings leave the
-// cycle's code its room, so that every cycle's code is locked and only the eighth ring (written by a
-// recording of eight inputs alone) goes unlocked. In a process of its own, with nothing locked yet,
+// cycle's code its room (the engine's, the live graphs', libm's and libjack's, about 1.3 MB), so that
+// every cycle's code is locked and only the rings past it go unlocked, the last ones first (written
+// by recordings of that many inputs alone). In a process of its own, with nothing locked yet,
 // as the code is locked once a process: its exit code is the rings locked, twice, and 1 if the code
 // was locked.
 namespace {
@@ -170,7 +171,10 @@ TEST(RecordBankDeathTest, TheDefaultLimitLeavesTheCyclesCodeItsRoom)
     if (underSanitizer)
         GTEST_SKIP() << sanitizer << " ignores mlock";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(lockUnderTheBanksSizeAsANormalUser(), ::testing::ExitedWithCode(2 * (TE_RECORD_RINGS - 1) + 1), "");
+    const size_t ringBytes = size_t(TE_RING_SAMPLES) * sizeof(float);
+    const int room = int((ringBytes * TE_RECORD_RINGS - te_cycle_resident_bytes()) / ringBytes);
+    ASSERT_GE(room, TE_RECORD_RINGS - 2) << "the cycle's code takes the room of more than two rings";
+    EXPECT_EXIT(lockUnderTheBanksSizeAsANormalUser(), ::testing::ExitedWithCode(2 * room + 1), "");
 }
 
 // A fork marks every page the child shares copy-on-write: the next write to each takes a fault.
