@@ -148,6 +148,34 @@ inline std::vector<std::pair<pid_t, ThreadCounts>> threadCounts()
     return counts;
 }
 
+// One thread's counts now, -1 each when it has gone.
+inline ThreadCounts countsOf(pid_t tid)
+{
+    for (const auto& [each, counts] : threadCounts())
+        if (each == tid)
+            return counts;
+    return ThreadCounts{-1, -1};
+}
+
+// The thread of this process that waited once a cycle while `run` let cycles pass (`ran` of them,
+// as `run` counted): a device's own thread. 0 when none waited for half of them.
+template <class Run>
+pid_t threadWaitingOnceACycle(Run run, uint64_t& ran)
+{
+    const auto before = threadCounts();
+    ran = run();
+    pid_t found = 0;
+    long mostWaits = 0;
+    for (const auto& [tid, counts] : before) {
+        const long waits = countsOf(tid).waits - counts.waits;
+        if (tid != pid_t(::gettid()) && waits > mostWaits) {
+            mostWaits = waits;
+            found = tid;
+        }
+    }
+    return mostWaits >= long(ran / 2) ? found : 0;
+}
+
 // The program's own machine code as the disassembler reads it from its file, a function at a time:
 // where each one calls or jumps directly, and each address it reads or takes beside its own
 // instruction (the constants a compiler puts in tables and pools, the table of library addresses).

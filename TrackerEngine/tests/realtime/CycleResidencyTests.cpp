@@ -213,32 +213,16 @@ TEST(CycleResidency, ADevicesCycleStoppedOrPlayingMeetsNoPageTheKernelTookBack)
     ASSERT_EQ(te_open(e, device, 256, 48000), 0);
     const std::vector<float> tone = toneIntoBothSends(e, 48000 * 30);
 
-    // The device's thread is the one that waits once a cycle.
-    const auto countsOf = [](pid_t tid) {
-        for (const auto& [each, counts] : threadCounts())
-            if (each == tid)
-                return counts;
-        return ThreadCounts{-1, -1};
-    };
     const auto waitCycles = [e](uint64_t cycles) {
         const uint64_t from = te_cycles_begun(e);
         for (int wait = 0; wait < 500 && te_cycles_begun(e) < from + cycles; ++wait)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return te_cycles_begun(e) - from;
     };
-    const auto before = threadCounts();
-    const uint64_t ran = waitCycles(50);
+    uint64_t ran = 0;
+    const pid_t deviceThread = threadWaitingOnceACycle([&] { return waitCycles(50); }, ran);
     ASSERT_GE(ran, 50u) << "the server ran too few cycles";
-    pid_t deviceThread = 0;
-    long mostWaits = 0;
-    for (const auto& [tid, counts] : before) {
-        const long waits = countsOf(tid).waits - counts.waits;
-        if (tid != pid_t(::gettid()) && waits > mostWaits) {
-            mostWaits = waits;
-            deviceThread = tid;
-        }
-    }
-    ASSERT_GE(mostWaits, long(ran / 2)) << "no thread of this process waits once a cycle";
+    ASSERT_NE(deviceThread, 0) << "no thread of this process waits once a cycle";
 
     const struct {
         const char* name;
