@@ -55,38 +55,10 @@ TEST(LiveBoardResidency, WhatABoardsLiveRenderCallsAndReadsIsAllLockedWithIt)
 
 namespace {
 
-// A private JACK server with the dummy driver (see JackTestServer), its device found by its name.
+// The graph on a private JACK server's device, stopped before the server goes.
 struct LiveOnJack {
-    LiveOnJack()
-    {
-        ::setenv("JACK_DEFAULT_SERVER", name.c_str(), 1);
-        ::setenv("OXB_AUDIO_BACKENDS", "jack", 1);
-    }
-    ~LiveOnJack()
-    {
-        graph.stop();
-        server.stop();
-        Platform::Audio::AudioSystem::shared().rescanHardware();
-        ::setenv("OXB_AUDIO_BACKENDS", "none", 1);
-        ::unsetenv("JACK_DEFAULT_SERVER");
-    }
-    std::shared_ptr<Platform::Audio::AudioDevice> device()
-    {
-        auto& system = Platform::Audio::AudioSystem::shared();
-        system.rescanHardware();
-        for (const Platform::Audio::DeviceID id : system.devices()) {
-            std::string uid;
-            auto d = system.device(id);
-            if (d && d->uid(uid) == Platform::Audio::kNoError && uid == "jack:" + name)
-                return d;
-        }
-        return nullptr;
-    }
-    const std::string name = "oxb-test-live-board"; // one name in every run (see JackTestServer)
-    Platform::Audio::Test::JackTestServer server{name,
-                                                 {"--no-realtime"},
-                                                 {"-r", "48000", "-p", "256", "-C", "2", "-P", "2"},
-                                                 OXB_TEST_TMP "/jackd-live-board.log"};
+    ~LiveOnJack() { graph.stop(); }
+    DummyJack dummy{"oxb-test-live-board", OXB_TEST_TMP "/jackd-live-board.log"};
     Units::LiveGraph graph;
 };
 
@@ -104,8 +76,8 @@ TEST(LiveBoardResidency, ABoardLiveThroughADeviceMeetsNoPageTheKernelTookBack)
     RuruvavOzed::SpacePedalUnit pedal({plate.type, plate.subType, plate.manufacturer});
     Units::NBandEQUnit eq;
     LiveOnJack jack;
-    ASSERT_TRUE(jack.server.waitUntilUp()) << "the test's JACK server did not start: " << jack.server.account();
-    const auto device = jack.device();
+    ASSERT_TRUE(jack.dummy.server().waitUntilUp()) << "the test's JACK server did not start: " << jack.dummy.server().account();
+    const auto device = Platform::Audio::AudioSystem::shared().device(jack.dummy.device());
     ASSERT_NE(device, nullptr) << "the server is not listed";
 
     std::vector<float> tone(48000);
@@ -128,14 +100,10 @@ TEST(LiveBoardResidency, ABoardLiveThroughADeviceMeetsNoPageTheKernelTookBack)
     jack.graph.takePeak();
 
     const long faults = countsOf(deviceThread).majorFaults;
-    const Pressed pressed = pressTheProgram();
+    const Pressed pressed = pressTheProgramAWhile();
     if (pressed == Pressed::cannotAsk)
         GTEST_SKIP() << "this kernel cannot be asked to take a page back (errno " << errno << ")";
     ASSERT_EQ(pressed, Pressed::taken) << "the kernel took nothing back: the test proves nothing";
-    for (int ask = 0; ask < 20; ++ask) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(7));
-        pageOutTheProgram();
-    }
     ASSERT_GE(waitCycles(100), 100u);
     EXPECT_EQ(countsOf(deviceThread).majorFaults - faults, 0) << "the device's thread waited on the disk for the board's code";
     EXPECT_GT(jack.graph.takePeak(), 0.0f) << "the board played nothing";

@@ -2,6 +2,9 @@
 // What the cycle-residency tests share: memory pressure on the program's own pages, the counts /proc
 // keeps of each thread, and a walk of the machine code the device's cycle runs (every function laid
 // out with it and what those call), read from the program's file.
+#include "Platform/Audio/AudioSystem.h"
+#include "Platform/Audio/tests/JackTestServer.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -112,6 +115,19 @@ inline Pressed pressTheProgram()
     return resident(controlPage) ? Pressed::tookNothing : Pressed::taken;
 }
 
+// Pressure that lasts, while a device's thread runs on: the program's pages asked back until the
+// control page has gone, then again over a stretch of cycles, since a page that thread met only
+// just now cannot be taken yet (see pressTheProgram).
+inline Pressed pressTheProgramAWhile()
+{
+    const Pressed pressed = pressTheProgram();
+    for (int ask = 0; pressed == Pressed::taken && ask < 20; ++ask) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(7));
+        pageOutTheProgram();
+    }
+    return pressed;
+}
+
 // What /proc says of one thread of this process: its major faults and its voluntary switches (a
 // wait each, such as the device thread's for its next cycle).
 struct ThreadCounts {
@@ -175,6 +191,48 @@ pid_t threadWaitingOnceACycle(Run run, uint64_t& ran)
     }
     return mostWaits >= long(ran / 2) ? found : 0;
 }
+
+// A private JACK server with the dummy driver at 48 kHz and 256 frames (see JackTestServer), the only
+// backend the audio system lists while it runs. One name for each test in every run.
+class DummyJack {
+public:
+    DummyJack(std::string name, std::string log) : name_(name), server_(prepared(name), {"--no-realtime"},
+                                                                         {"-r", "48000", "-p", "256", "-C", "2", "-P", "2"},
+                                                                         std::move(log))
+    {
+    }
+    ~DummyJack()
+    {
+        server_.stop();
+        Platform::Audio::AudioSystem::shared().rescanHardware();
+        ::setenv("OXB_AUDIO_BACKENDS", "none", 1);
+        ::unsetenv("JACK_DEFAULT_SERVER");
+    }
+    Platform::Audio::Test::JackTestServer& server() { return server_; }
+    // The server's device as the audio system lists it; 0 when it is not listed.
+    Platform::Audio::DeviceID device() const
+    {
+        auto& system = Platform::Audio::AudioSystem::shared();
+        system.rescanHardware();
+        for (const Platform::Audio::DeviceID id : system.devices()) {
+            std::string uid;
+            const auto d = system.device(id);
+            if (d && d->uid(uid) == Platform::Audio::kNoError && uid == "jack:" + name_)
+                return id;
+        }
+        return 0;
+    }
+
+private:
+    static std::string prepared(const std::string& name)
+    {
+        ::setenv("JACK_DEFAULT_SERVER", name.c_str(), 1);
+        ::setenv("OXB_AUDIO_BACKENDS", "jack", 1);
+        return name;
+    }
+    const std::string name_;
+    Platform::Audio::Test::JackTestServer server_;
+};
 
 // The program's own machine code as the disassembler reads it from its file, a function at a time:
 // where each one calls or jumps directly, and each address it reads or takes beside its own

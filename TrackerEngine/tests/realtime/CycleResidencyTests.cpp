@@ -160,27 +160,14 @@ TEST(CycleResidency, CallsIntoLibrariesAreBoundAtLoad)
 
 namespace {
 
-// A private JACK server with the dummy driver, its one device opened by an engine (see JackTestServer).
+// A private JACK server with the dummy driver, its one device opened by an engine.
 struct EngineOnJack {
-    EngineOnJack()
-    {
-        ::setenv("JACK_DEFAULT_SERVER", name.c_str(), 1);
-        ::setenv("OXB_AUDIO_BACKENDS", "jack", 1);
-    }
     ~EngineOnJack()
     {
         if (engine)
             te_destroy(engine);
-        server.stop();
-        Platform::Audio::AudioSystem::shared().rescanHardware();
-        ::setenv("OXB_AUDIO_BACKENDS", "none", 1);
-        ::unsetenv("JACK_DEFAULT_SERVER");
     }
-    const std::string name = "oxb-test-residency"; // one name in every run (see JackTestServer)
-    Platform::Audio::Test::JackTestServer server{name,
-                                                 {"--no-realtime"},
-                                                 {"-r", "48000", "-p", "256", "-C", "2", "-P", "2"},
-                                                 OXB_TEST_TMP "/jackd-residency.log"};
+    DummyJack dummy{"oxb-test-residency", OXB_TEST_TMP "/jackd-residency.log"};
     te_engine* engine = nullptr;
 };
 
@@ -196,16 +183,8 @@ TEST(CycleResidency, ADevicesCycleStoppedOrPlayingMeetsNoPageTheKernelTookBack)
     if (!te_keep_cycle_resident())
         GTEST_SKIP() << "the memory-lock limit refused " << te_cycle_resident_bytes() << " bytes";
     EngineOnJack jack;
-    ASSERT_TRUE(jack.server.waitUntilUp()) << "the test's JACK server did not start: " << jack.server.account();
-    auto& system = Platform::Audio::AudioSystem::shared();
-    system.rescanHardware();
-    uint32_t device = 0;
-    for (const Platform::Audio::DeviceID id : system.devices()) {
-        std::string uid;
-        const auto d = system.device(id);
-        if (d && d->uid(uid) == Platform::Audio::kNoError && uid == "jack:" + jack.name)
-            device = id;
-    }
+    ASSERT_TRUE(jack.dummy.server().waitUntilUp()) << "the test's JACK server did not start: " << jack.dummy.server().account();
+    const uint32_t device = jack.dummy.device();
     ASSERT_NE(device, 0u) << "the server is not listed";
     jack.engine = te_create();
     te_engine* e = jack.engine;
@@ -234,18 +213,12 @@ TEST(CycleResidency, ADevicesCycleStoppedOrPlayingMeetsNoPageTheKernelTookBack)
             te_play(e, 0, 0, 0);
             ASSERT_GE(waitCycles(4), 4u);
         }
-        // From the first page taken: the device's thread runs on meanwhile. A page it met only just
-        // now cannot be taken yet (see pressTheProgram), so the kernel is asked again over a stretch
-        // of cycles, as pressure that lasts would.
+        // From the first page taken: the device's thread runs on meanwhile.
         const long faults = countsOf(deviceThread).majorFaults;
-        const Pressed pressed = pressTheProgram();
+        const Pressed pressed = pressTheProgramAWhile();
         if (pressed == Pressed::cannotAsk)
             GTEST_SKIP() << "this kernel cannot be asked to take a page back (errno " << errno << ")";
         ASSERT_EQ(pressed, Pressed::taken) << "the kernel took nothing back: the test proves nothing";
-        for (int ask = 0; ask < 20; ++ask) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(7));
-            pageOutTheProgram();
-        }
         ASSERT_GE(waitCycles(100), 100u);
         EXPECT_EQ(countsOf(deviceThread).majorFaults - faults, 0)
             << "the device's thread waited on the disk for its own code";
