@@ -12,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +54,42 @@ TEST(LiveBoardResidency, WhatABoardsLiveRenderCallsAndReadsIsAllLockedWithIt)
         EXPECT_TRUE(walked(walk, root.name)) << root.what << " (" << root.name << ") is not among the cycle's code";
     EXPECT_TRUE(walk.faults.empty()) << walk.faults.size() << " of the cycle's calls or reads meet pages no lock holds:"
                                      << walk.allFaults();
+}
+
+// A chain's pulls are calls through std::function (PullInput), which the walk cannot follow: each
+// the studio's code makes (a test's own pulls aside) is laid out with the cycle's code, as the
+// program's symbols say.
+TEST(LiveBoardResidency, EveryPullAChainCanMakeIsLaidOutWithTheCycle)
+{
+    char self[4096];
+    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    ASSERT_GT(length, 0);
+    self[length] = '\0';
+    FILE* out = ::popen(("nm '" + std::string(self) + "' 2>&1").c_str(), "r");
+    ASSERT_NE(out, nullptr);
+    std::map<std::string, uintptr_t> pulls;
+    uintptr_t from = 0, to = 0;
+    char line[8192];
+    while (std::fgets(line, sizeof line, out)) {
+        unsigned long at = 0;
+        char name[8000] = {};
+        if (std::sscanf(line, "%lx %*c %7999s", &at, name) != 2)
+            continue;
+        const std::string n = name;
+        if (n == "__oxb_cycle_code_start")
+            from = at;
+        else if (n == "__oxb_cycle_code_end")
+            to = at;
+        else if (n.rfind("_ZNSt17_Function_handlerIFijRN8Platform5Units10BufferListEE", 0) == 0 &&
+                 n.find("_M_invoke") != std::string::npos && n.find("_Test8TestBodyEv") == std::string::npos)
+            pulls[n] = at;
+    }
+    ::pclose(out);
+    ASSERT_LT(from, to) << "the program has no cycle's code";
+    EXPECT_TRUE(std::any_of(pulls.begin(), pulls.end(), [](const auto& p) { return p.first.find("9LiveGraph") != std::string::npos; }))
+        << "the live graph's source is not among the program's pulls";
+    for (const auto& [name, at] : pulls)
+        EXPECT_TRUE(at >= from && at < to) << name << " is outside the cycle's code";
 }
 
 namespace {
