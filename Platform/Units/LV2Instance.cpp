@@ -1,7 +1,7 @@
 #include "Platform/Units/LV2Instance.h"
 
-#include "Platform/Units/LV2Worker.h"
 #include "Platform/Audio/CycleCode.h"
+#include "Platform/Units/LV2Worker.h"
 #include "Platform/Units/UnitStatus.h"
 
 #include <lv2/atom/atom.h>

@@ -1,7 +1,7 @@
 #include "Platform/Units/LV2Unit.h"
 
-#include "Platform/Units/LV2Instance.h"
 #include "Platform/Audio/CycleCode.h"
+#include "Platform/Units/LV2Instance.h"
 
 #include <lv2/core/lv2.h>
 

@@ -1,8 +1,7 @@
 #include "RuruvavOzed/Boards/ProfilePedalUnit.h"
 
-#include "RuruvavOzed/Boards/ProfilePedals.h"
-
 #include "Platform/Audio/CycleCode.h"
+#include "RuruvavOzed/Boards/ProfilePedals.h"
 
 
 #include <cmath>

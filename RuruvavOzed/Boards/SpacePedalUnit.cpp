@@ -1,8 +1,7 @@
 #include "RuruvavOzed/Boards/SpacePedalUnit.h"
 
-#include "TrackerEngine/space_kernel/sk_kernel.h"
-
 #include "Platform/Audio/CycleCode.h"
+#include "TrackerEngine/space_kernel/sk_kernel.h"
 
 #include <QString>
 

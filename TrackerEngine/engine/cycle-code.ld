@@ -6,8 +6,11 @@
    (its callback around the engine's, in the audio layer, which holds much that no cycle runs) joins
    them function by function, marked for it in the code (Platform/Audio/CycleCode.h); the constants
    those functions read (the compiler's literal pools and tables) are the audio layer's, which join
-   the constants whole, a few kB. Added to the
-   linker's own layout (INSERT), GNU ld's and lld's alike. */
+   the constants whole, a few kB. So do the live graphs' renders (Platform/Units: the graph, its
+   chain, the units' renders), whose calls through std::function (the chain's pulls) the link finds
+   by name, and whose library's constants join whole (about 6 kB, of 115 kB of code most of which
+   hosts LV2 plug-ins and no cycle runs); the pedals' units are marked, their two files' constants
+   joining. Added to the linker's own layout (INSERT), GNU ld's and lld's alike. */
 SECTIONS
 {
   .oxb_cycle_code : ALIGN(4096)
