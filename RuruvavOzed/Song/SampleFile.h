@@ -14,9 +14,9 @@
 // any file's are. It exists only once its patch is wholly written: a failed write leaves the file
 // it would have patched as it was.
 //
-// Whichever thread lets go of a file last, its close and unmapping happen on a thread of the files'
-// own: freeing a long scratch file's blocks waits on the disk, and the last holder is as often the
-// window's thread or the ring reader as a worker.
+// Whichever thread lets go of a file last, its unmapping and its close happen on threads of the
+// files' own: freeing a long scratch file's blocks waits on the disk, and the last holder is as
+// often the window's thread or the ring reader as a worker.
 
 #include <cstddef>
 #include <cstdint>
