@@ -98,8 +98,8 @@ public:
     /// any render asks for the folder on another thread. A render still running as a program ends
     /// would otherwise ask Qt there while the application and Qt's statics are being taken apart.
     static void placeScratchFolder();
-    /// Until every file let go so far is closed and unmapped. The last holder of a file never
-    /// closes it itself: a thread of the files' own does, whichever thread let go (see Releases).
+    /// Until every file let go so far is unmapped and closed. The last holder of a file never
+    /// closes it itself: threads of the files' own do, whichever thread let go (see Releases).
     static void waitForReleases();
 
     ~SampleFile();
