@@ -42,12 +42,17 @@ std::filesystem::path& scratchOverride()
 
 } // namespace
 
-// Where every file with something to let go ends: a thread of its own. Closing the last descriptor
-// of an unnamed scratch file frees its blocks, which on ext4 (more so mounted with `discard`) takes
-// a fraction of a second for an hour of audio, and unmapping a long file is not free either; the
-// last holder may be the window's thread (a render that landed too late, a track handed new
-// audio) or the ring reader, neither of which may wait on the disk. Made once and never ended: what
-// is still queued when the process ends goes with it, as the kernel frees an unnamed file anyway.
+// Where every file with something to let go ends: threads of their own. Closing the last
+// descriptor of an unnamed scratch file frees its blocks, which on ext4 (more so mounted with
+// `discard`, or beside a writer that syncs) takes a fraction of a second for an hour of audio, and
+// unmapping a long file is not free either; the last holder may be the window's thread (a render
+// that landed too late, a track handed new audio) or the ring reader, neither of which may wait on
+// the disk. A let-go file gives its mappings back first, on a thread that never waits on the disk,
+// and its descriptor after, on another: the process has a few tens of thousands of mappings in all
+// (vm.max_map_count) and a layered file holds one for each of its stretches, so files queued behind
+// a slow close while a knob lays a patch a millisecond would otherwise hold them until a new
+// mapping is refused. Made once and never ended: what is still queued when the process ends goes
+// with it, as the kernel frees an unnamed file anyway.
 class SampleFile::Releases {
 public:
     static Releases& the()
@@ -60,7 +65,7 @@ public:
     {
         {
             std::lock_guard guard(lock_);
-            queued_.push_back(file);
+            unmapping_.push_back(const_cast<SampleFile*>(file));
         }
         wake_.notify_all();
     }
@@ -68,39 +73,71 @@ public:
     void waitForAll()
     {
         std::unique_lock guard(lock_);
-        done_.wait(guard, [this] { return queued_.empty() && !releasing_; });
+        done_.wait(guard, [this] { return idle(); });
     }
 
 private:
     Releases()
     {
-        std::thread([this] { run(); }).detach();
+        std::thread([this] { giveMappingsBack(); }).detach();
+        std::thread([this] { closeFiles(); }).detach();
     }
 
-    void run()
+    bool idle() const { return unmapping_.empty() && closing_.empty() && busy_ == 0; }
+
+    // Takes the front of `queue` once there is one, runs `step` on it unlocked, and wakes the waiters
+    // when nothing is left anywhere.
+    template <class Step>
+    [[noreturn]] void serve(std::deque<SampleFile*>& queue, const Step& step)
     {
-        // "oxb-release": the scratch files' releases.
-        pthread_setname_np(pthread_self(), "oxb-release");
         std::unique_lock guard(lock_);
         for (;;) {
-            wake_.wait(guard, [this] { return !queued_.empty(); });
-            const SampleFile* file = queued_.front();
-            queued_.pop_front();
-            releasing_ = true;
+            wake_.wait(guard, [&queue] { return !queue.empty(); });
+            SampleFile* file = queue.front();
+            queue.pop_front();
+            ++busy_;
             guard.unlock();
-            // A layered file's layers come back here as it lets go of them.
-            delete file;
+            step(file);
             guard.lock();
-            releasing_ = false;
-            if (queued_.empty())
+            --busy_;
+            if (idle())
                 done_.notify_all();
         }
     }
 
+    void giveMappingsBack()
+    {
+        // "oxb-unmap": the let-go files' mappings.
+        pthread_setname_np(pthread_self(), "oxb-unmap");
+        serve(unmapping_, [this](SampleFile* file) {
+            if (file->samples_)
+                ::munmap(const_cast<float*>(file->samples_), std::size_t(file->length_) * sizeof(float));
+            file->samples_ = nullptr;
+            // A layered file has no descriptor: letting it go lets go of its layers, which come
+            // back here.
+            if (file->layered_) {
+                delete file;
+                return;
+            }
+            {
+                std::lock_guard guard(lock_);
+                closing_.push_back(file);
+            }
+            wake_.notify_all();
+        });
+    }
+
+    void closeFiles()
+    {
+        // "oxb-release": the let-go files' descriptors, and what a file read through a source holds.
+        pthread_setname_np(pthread_self(), "oxb-release");
+        serve(closing_, [](SampleFile* file) { delete file; });
+    }
+
     std::mutex lock_;
     std::condition_variable wake_, done_;
-    std::deque<const SampleFile*> queued_;
-    bool releasing_ = false;
+    std::deque<SampleFile*> unmapping_, closing_;
+    int busy_ = 0;
 };
 
 std::shared_ptr<const SampleFile> SampleFile::owned(SampleFile* file)

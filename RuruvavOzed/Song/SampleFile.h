@@ -14,9 +14,9 @@
 // any file's are. It exists only once its patch is wholly written: a failed write leaves the file
 // it would have patched as it was.
 //
-// Whichever thread lets go of a file last, its close and unmapping happen on a thread of the files'
-// own: freeing a long scratch file's blocks waits on the disk, and the last holder is as often the
-// window's thread or the ring reader as a worker.
+// Whichever thread lets go of a file last, its unmapping and its close happen on threads of the
+// files' own: freeing a long scratch file's blocks waits on the disk, and the last holder is as
+// often the window's thread or the ring reader as a worker.
 
 #include <cstddef>
 #include <cstdint>
@@ -98,8 +98,8 @@ public:
     /// any render asks for the folder on another thread. A render still running as a program ends
     /// would otherwise ask Qt there while the application and Qt's statics are being taken apart.
     static void placeScratchFolder();
-    /// Until every file let go so far is closed and unmapped. The last holder of a file never
-    /// closes it itself: a thread of the files' own does, whichever thread let go (see Releases).
+    /// Until every file let go so far is unmapped and closed. The last holder of a file never
+    /// closes it itself: threads of the files' own do, whichever thread let go (see Releases).
     static void waitForReleases();
 
     ~SampleFile();

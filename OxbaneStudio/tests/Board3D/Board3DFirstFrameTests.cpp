@@ -23,7 +23,10 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+#include <functional>
 #include <map>
+#include <set>
 
 using namespace OxbaneStudio;
 using namespace RuruvavOzed;
@@ -77,6 +80,37 @@ void drawn(QWidget* window) {
     QCoreApplication::processEvents();
 }
 
+// The process's own time on the cores so far, in seconds.
+double processSeconds() {
+    timespec used{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+    return double(used.tv_sec) + double(used.tv_nsec) / 1e9;
+}
+
+// Turns the event loop until `done`, for as long as the studio works towards it: the first board of
+// the process compiles its shaders and draws its reveal's frames with a software rasteriser. The
+// whole test takes some 17 s of the cores (6.6 s by the clock on five quiet cores); on two cores
+// shared with ten busy programs the first board alone took over a minute by the clock, its first
+// picture 42 s of it. So it gives up after a minute of the process's own time, or after 30 s by
+// the clock in which the process did next to nothing (an update lost, a picture never asked for).
+bool whileTheStudioWorks(const std::function<bool()>& done) {
+    const double started = processSeconds();
+    for (;;) {
+        const double before = processSeconds();
+        if (StudioTest::waitUntil(done, 30)) return true;
+        const double now = processSeconds();
+        if (now - started > 60 || now - before < 0.5) return false;
+    }
+}
+
+// How many colours a picture shows, looked at every 7th pixel.
+std::size_t colours(const QImage& picture) {
+    std::set<QRgb> seen;
+    for (int y = 0; y < picture.height(); y += 7)
+        for (int x = 0; x < picture.width(); x += 7) seen.insert(picture.pixel(x, y));
+    return seen.size();
+}
+
 void saveScreen(QWidget* window, const std::string& state) {
     const QImage picture = window->screen()->grabWindow(window->winId()).toImage();
     const auto file = StudioTest::pictures("fx-first-frame") / (state + ".png");
@@ -126,14 +160,19 @@ TEST(Board3DFirstFrame, TheFXScreenStandsWholeFromItsFirstFrame) {
         // Settled: the room drawn and a pedal picture more come in, each as a turn of events.
         auto* scene = static_cast<BoardSceneView*>(column->findChild<QWidget*>("BoardScene"));
         ASSERT_NE(scene, nullptr) << "the board stands in 3D";
-        ASSERT_TRUE(StudioTest::waitUntil([&] { return scene->showsBoard(QPointF(scene->boardLeft() + 40, scene->height() / 2.0)); }))
-            << "the board never drew";
+        // The board stands once its cover has gone and the frame without it has come: the scene
+        // answers a pick as the cover goes, a frame before the view shows what it picks.
+        ASSERT_TRUE(whileTheStudioWorks([&] {
+            return scene->showsBoard(QPointF(scene->boardLeft() + 40, scene->height() / 2.0)) && scene->isDrawn() &&
+                   colours(scene->picture()) > 1;
+        })) << "the board never drew";
         ASSERT_TRUE(StudioTest::waitUntil([&] { return !rack.isScanning(); })) << "the plug-in scan never ended";
         const int pictures = PedalPictures::shared().made();
-        ASSERT_TRUE(StudioTest::waitUntil([&] { return PedalPictures::shared().made() > pictures || !PedalPictures::shared().busy(); }))
+        ASSERT_TRUE(whileTheStudioWorks([&] { return PedalPictures::shared().made() > pictures || !PedalPictures::shared().busy(); }))
             << "no pedal picture came";
         StudioTest::settle();
         saveScreen(main, "settled-" + appearance);
+        EXPECT_GT(colours(scene->picture()), 1) << "the settled board shows one colour: its cover, or nothing";
         const Layout settled = placed(column);
 
         const auto text = [](const QRect& r) { return QString("%1,%2 %3×%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString(); };

@@ -5,6 +5,13 @@
 // (that, and what it waited for, less the time it stood ready while other threads had the cores:
 // the kernel's own counts, in /proc/thread-self/schedstat), and by the wall clock.
 //
+// Nor does the time the thread slept while the process's other threads stood ready count as held:
+// Qt's raster engine splits a large fill over its own pool's threads and the window's thread waits
+// for them, and on a loaded machine those threads wait for a core (a 20,000-row list's first frame
+// on two busy cores: 34 ms held, of which 2.9 ms on a core and 31 ms asleep while they stood ready).
+// What is taken off is at most the time the thread slept in the turn, so a wait on the disk or on a
+// helper that works (runs, or sleeps itself) still counts.
+//
 // A loop that may sleep says aboutToBlock, sleeps, then hands out in the same breath everything
 // that woke it (the window system's input, posted events, timers) and says awake only after: a
 // turn that began at awake would miss all of it. So a turn also begins when the first event, or
@@ -20,9 +27,11 @@
 #include <QEvent>
 #include <QObject>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -32,7 +41,7 @@ namespace Platform::ViewKit::Testing {
 class EventLoopTurns {
 public:
     struct Turn {
-        double held = 0; // ms the thread was its own: running, or waiting on something
+        double held = 0; // ms the thread was its own: running, or waiting on something that was not in a run queue
         double wall = 0; // ms from waking to sleeping
         double running = 0; // ms on a core
         double at = 0; // ms after the meter started, when the turn began
@@ -81,15 +90,41 @@ public:
 private:
     struct Sample {
         qint64 wall = 0, running = 0, queued = 0; // ns
+        qint64 othersQueued = 0; // ns, the process's other threads together
     };
     Sample sample() const
     {
-        Sample s{clock_.nsecsElapsed(), 0, 0};
+        Sample s{clock_.nsecsElapsed(), 0, 0, 0};
         if (const auto times = PlatformViewKitTest::readThreadTimes(schedstat_)) {
             s.running = times->running;
             s.queued = times->queued;
         }
         return s;
+    }
+    // The time the process's other threads have stood ready, in ns, summed over them. A thread that
+    // began or ended between two readings counts from its start or not at all: its share then
+    // reads as less, never as more.
+    static qint64 othersQueued()
+    {
+        qint64 sum = 0;
+        DIR* tasks = ::opendir("/proc/self/task");
+        if (!tasks)
+            return 0;
+        const long self = long(::gettid());
+        while (const dirent* entry = ::readdir(tasks)) {
+            const long tid = std::strtol(entry->d_name, nullptr, 10);
+            if (tid <= 0 || tid == self)
+                continue;
+            char path[64];
+            std::snprintf(path, sizeof path, "/proc/self/task/%ld/schedstat", tid);
+            const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+            if (const auto times = PlatformViewKitTest::readThreadTimes(fd))
+                sum += times->queued;
+            if (fd >= 0)
+                ::close(fd);
+        }
+        ::closedir(tasks);
+        return sum;
     }
     // Sees every event the main thread's objects get, and every native one, before they do.
     class Watch : public QObject, public QAbstractNativeEventFilter {
@@ -117,7 +152,10 @@ private:
     }
     void begin()
     {
+        // The others first, and last at the end: reading them is the meter's own time, not the turn's.
+        const qint64 others = othersQueued();
         start_ = sample();
+        start_.othersQueued = others;
         open_ = true;
         asleep_ = false;
     }
@@ -126,11 +164,15 @@ private:
         if (!open_)
             return;
         open_ = false;
-        const Sample now = sample();
+        Sample now = sample();
+        now.othersQueued = othersQueued();
         Turn turn;
         turn.wall = (now.wall - start_.wall) / 1e6;
         turn.running = (now.running - start_.running) / 1e6;
-        turn.held = turn.wall - (now.queued - start_.queued) / 1e6;
+        const double ready = (now.queued - start_.queued) / 1e6;
+        const double asleep = std::max(0.0, turn.wall - turn.running - ready);
+        const double othersReady = std::max<qint64>(0, now.othersQueued - start_.othersQueued) / 1e6;
+        turn.held = turn.wall - ready - std::min(asleep, othersReady);
         turn.at = start_.wall / 1e6;
         turn.drew = std::exchange(drew_, false);
         ++turns_;

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLocale>
 #include <QHeaderView>
 #include <QListWidget>
@@ -51,6 +52,24 @@ int failures() {
     for (int part = 0; part < result->total_part_count(); ++part)
         failed += result->GetTestPartResult(part).failed();
     return failed;
+}
+
+// Turns the loop until `done` or `ms` have passed, the loop sleeping between its events as the
+// studio's does: QTest's own waits sleep 10 ms at a time inside a turn, which a meter of the
+// window's turns reads as the window held for 10 ms.
+bool untilInTheLoop(const std::function<bool()>& done, int ms) {
+    QEventLoop loop;
+    QTimer poll;
+    QElapsedTimer clock;
+    clock.start();
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done() || clock.elapsed() >= ms)
+            loop.quit();
+    });
+    poll.start(5);
+    if (!done())
+        loop.exec();
+    return done();
 }
 
 // Does `step` once a file dialog stands over the application and has the keyboard, from within the
@@ -682,9 +701,9 @@ TEST(FileDialog, AFolderOf20000TakesListsWithoutHoldingTheWindow) {
     qint64 listedAfter = -1;
     double longest = 0;
     whenADialogStands([&](FileDialog& d) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return d.list()->model()->rowCount() == takes; }, 30000));
+        ASSERT_TRUE(untilInTheLoop([&] { return d.list()->model()->rowCount() == takes; }, 30000));
         listedAfter = clock.elapsed();
-        QTest::qWait(100); // the rows drawn
+        untilInTheLoop([] { return false; }, 100); // the rows drawn
         longest = turns->longestHeld().held;
         key(Qt::Key_Escape);
     });

@@ -7,7 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <thread>
 #include <cerrno>
 #include <chrono>
 #include <system_error>
@@ -220,6 +227,64 @@ TEST(BoardSwap, KnobPatchesAsTheSongPlaysRewriteEachSampleAFewTimes) {
         file->read(k * step + 4000, heard.size(), heard.data());
         EXPECT_TRUE(std::equal(heard.begin(), heard.end(), segment.begin() + 4000)) << "patch " << k;
     }
+}
+
+namespace {
+
+// While set, every close(2) of a file under this folder takes 20 ms more: a disk that is slow to free
+// a let-go scratch file's blocks, as ext4 is beside a writer that syncs.
+std::atomic<bool> slowCloses{false};
+char slowCloseFolder[4096] = {};
+
+int processMappings() {
+    std::ifstream maps("/proc/self/maps");
+    int lines = 0;
+    for (std::string line; std::getline(maps, line);) ++lines;
+    return lines;
+}
+
+} // namespace
+
+extern "C" int close(int fd) {
+    using Call = int (*)(int);
+    static const auto real = reinterpret_cast<Call>(::dlsym(RTLD_NEXT, "close"));
+    if (slowCloses.load()) {
+        char link[64], target[4096];
+        std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+        const ssize_t length = ::readlink(link, target, sizeof target - 1);
+        if (length > 0 && std::strncmp(target, slowCloseFolder, std::strlen(slowCloseFolder)) == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return real(fd);
+}
+
+// The files a knob's patches let go give their mappings back at once, however slow the disk is to
+// close them: each layered file maps each of its stretches, and the files let go queued behind
+// slow closes held 6,500 mappings after these 300 patches (over 60,000 of the process's 65,530,
+// vm.max_map_count, after 4,000 beside a writer that syncs, until a new mapping was refused). The
+// last file's own are some 130.
+TEST(BoardSwap, LetGoFilesGiveTheirMappingsBackWhileTheirClosesWait) {
+    const std::filesystem::path folder = patchScratch("BoardSwapSlowCloses");
+    std::snprintf(slowCloseFolder, sizeof slowCloseFolder, "%s", folder.c_str());
+    constexpr int64_t step = 9000, length = 9600, patches = 300;
+    const int64_t total = patches * step + 48000 * 60;
+    std::shared_ptr<const SampleFile> file = SampleFile::Writer(folder, total).finish();
+    const std::vector<float> segment = patchTone(length, 0.03);
+    SampleFile::waitForReleases();
+    const int start = processMappings();
+    int most = start;
+    slowCloses = true;
+    for (int64_t k = 0; k < patches; ++k) {
+        file = BoardSwap::patch(file, segment, k * step, total, 1920, folder);
+        most = std::max(most, processMappings());
+    }
+    // What the last file holds (a mapping for each stretch and one for each layer's file), and the
+    // few files let go that the unmapping has not reached yet.
+    EXPECT_LE(most - start, 1500) << "mappings held at most";
+    file.reset();
+    SampleFile::waitForReleases();
+    slowCloses = false;
+    EXPECT_LE(processMappings() - start, 50) << "after every file is closed";
 }
 
 // A patch the disk refuses is never handed out, and what plays meanwhile reads as before.
