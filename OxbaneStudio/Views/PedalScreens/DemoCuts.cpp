@@ -3,10 +3,10 @@
 #include "OxbaneStudio/Model/Controller/Background.h"
 #include "OxbaneStudio/Model/Controller/Workers.h"
 
+#include "Platform/Process/OnPool.h"
 #include "RuruvavOzed/Song/WAVFile.h"
 
 #include <QFuture>
-#include <QtConcurrent>
 
 #include <cstdint>
 #include <limits>
@@ -57,7 +57,7 @@ void DemoCuts::found(std::optional<DryTake> take, const std::string& name, bool 
     // reading, however fast the cut; it works on its own copies and its answer is dropped with the
     // page (the context object).
     QMetaObject::invokeMethod(this, [this, take = *take_, plan = demos_] {
-        QtConcurrent::run(&workPool(), [take, plan]() -> CutResult {
+        Platform::Process::onPool(workPool(), [take, plan]() -> CutResult {
             try {
                 return cut(take, plan);
             } catch (const std::exception& error) {
