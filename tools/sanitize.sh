@@ -33,22 +33,22 @@ jobs=${OXB_JOBS:-$(( $(nproc) < 4 ? $(nproc) : 4 ))}
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
 
 core_modules="Platform;TrackerEngine;LoudnessKit;PedalKit;RuruvavOzed"
-# The song's files and how they are written: queued writes, atomic files, the take's disk writer, the
-# song's document and takes.
-writes_tests='QueuedWrites|QueuedFiles|AtomicFile|DiskWriter|DiskWriterChild|WriteBackErrors|LockFile|SongDocument|SongTakes|TakeCacheTest'
+# The song's files and how they are written: a file replaced whole and the exports' writer, queued
+# writes, atomic files, the take's disk writer, the song's document and takes.
+writes_tests='WholeFile|QueuedWrites|QueuedFiles|AtomicFile|DiskWriter|DiskWriterChild|WriteBackErrors|LockFile|SongDocument|SongTakes|TakeCacheTest'
 # Their files in the core's tests.
 writes_files='/tests/(Song/(QueuedWrites|AtomicFile|WriteBackError|LockFile|SongDocument|SongTakes|TakeCache)Tests|Engine/DiskWriterTest)\.cpp$'
 case "$set_name" in
   writes)
     modules=$core_modules
     core_test_files=$writes_files
-    targets=(RuruvavOzed_tests)
+    targets=(PlatformFiles_tests RuruvavOzed_tests)
     regex="^($writes_tests)\\."
     ;;
   threads)
     modules="" # the studio needs every module
     core_test_files=""
-    targets=(RuruvavOzed_tests TrackerEngine_tests OxbaneStudio_studio_tests OxbaneStudio_zorlo_tests)
+    targets=(PlatformFiles_tests RuruvavOzed_tests TrackerEngine_tests OxbaneStudio_studio_tests OxbaneStudio_zorlo_tests)
     # The engine's cycle, state and record bank; the engine's owner with its takes; the studio's
     # model as it records, edits takes and opens songs; the song's owner; the chat store and the
     # assistant driving the studio (whose turns record through the same path).
