@@ -117,7 +117,7 @@ for tree in "${trees[@]}"; do
   (cd "$build" && "${runner[@]}" ctest --output-on-failure --timeout 1800 -j "$jobs" -R "$regex" "$@")
   tests_status=$?
   set -e
-  count=$(cat "$reports"/* 2>/dev/null | grep -cE '^WARNING: ThreadSanitizer|==[0-9]+==ThreadSanitizer: .*Dying|^==[0-9]+==ERROR: (Address|Leak)Sanitizer|: runtime error: ' || true)
+  count=$(cat "$reports"/* 2>/dev/null | grep -cE '^WARNING: ThreadSanitizer|==[0-9]+==ThreadSanitizer: .*Dying|^==[0-9]+==ERROR: (Address|Leak|Thread)Sanitizer|: runtime error: ' || true)
   echo "== $tree: $count sanitizer reports (in $build/sanitizer-reports)"
   if [[ $tests_status -ne 0 || $count -ne 0 ]]; then
     status=1
