@@ -3,7 +3,7 @@
 # (build/asan) and once with ThreadSanitizer (build/tsan), and runs under each the tests of the
 # song model, the engine, recording, the song's owner, the queued writes and the chat store. Any
 # report fails the run: it is mended, or, when it lies wholly inside a library not built with the
-# sanitizer, listed with its reason in tools/testing/tsan.supp or lsan.supp.
+# sanitizer, listed with its reason in tools/testing/tsan.supp, asan.supp or lsan.supp.
 #
 #   tools/sanitize.sh                 both trees, every group below
 #   tools/sanitize.sh asan|tsan       one tree
@@ -87,7 +87,7 @@ for tree in "${trees[@]}"; do
   # Every process writes its reports to a file of its own (log_path adds the pid), so reports of a
   # test's child programs are kept too and a report is counted even where a test passes.
   if [[ $tree == asan ]]; then
-    export ASAN_OPTIONS="log_path=$reports/asan:fast_unwind_on_malloc=0:detect_stack_use_after_return=0:abort_on_error=0"
+    export ASAN_OPTIONS="log_path=$reports/asan:suppressions=$root/tools/testing/asan.supp:fast_unwind_on_malloc=0:detect_stack_use_after_return=0:abort_on_error=0"
     export UBSAN_OPTIONS="log_path=$reports/ubsan:print_stacktrace=1:halt_on_error=1"
     export LSAN_OPTIONS="suppressions=$root/tools/testing/lsan.supp"
     unset TSAN_OPTIONS
