@@ -3,7 +3,7 @@
 # (build/asan) and once with ThreadSanitizer (build/tsan), and runs under each the tests of the
 # song model, the engine, recording, the song's owner, the queued writes and the chat store. Any
 # report fails the run: it is mended, or, when it lies wholly inside a library not built with the
-# sanitizer, listed with its reason in tools/testing/tsan.supp or lsan.supp.
+# sanitizer, listed with its reason in tools/testing/tsan.supp, asan.supp or lsan.supp.
 #
 #   tools/sanitize.sh                 both trees, every group below
 #   tools/sanitize.sh asan|tsan       one tree
@@ -33,22 +33,22 @@ jobs=${OXB_JOBS:-$(( $(nproc) < 4 ? $(nproc) : 4 ))}
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
 
 core_modules="Platform;TrackerEngine;LoudnessKit;PedalKit;RuruvavOzed"
-# The song's files and how they are written: queued writes, atomic files, the take's disk writer, the
-# song's document and takes.
-writes_tests='QueuedWrites|QueuedFiles|AtomicFile|DiskWriter|DiskWriterChild|WriteBackErrors|LockFile|SongDocument|SongTakes|TakeCacheTest'
+# The song's files and how they are written: a file replaced whole and the exports' writer, queued
+# writes, atomic files, the take's disk writer, the song's document and takes.
+writes_tests='WholeFile|QueuedWrites|QueuedFiles|AtomicFile|DiskWriter|DiskWriterChild|WriteBackErrors|LockFile|SongDocument|SongTakes|TakeCacheTest'
 # Their files in the core's tests.
 writes_files='/tests/(Song/(QueuedWrites|AtomicFile|WriteBackError|LockFile|SongDocument|SongTakes|TakeCache)Tests|Engine/DiskWriterTest)\.cpp$'
 case "$set_name" in
   writes)
     modules=$core_modules
     core_test_files=$writes_files
-    targets=(RuruvavOzed_tests)
+    targets=(PlatformFiles_tests RuruvavOzed_tests)
     regex="^($writes_tests)\\."
     ;;
   threads)
     modules="" # the studio needs every module
     core_test_files=""
-    targets=(RuruvavOzed_tests TrackerEngine_tests OxbaneStudio_studio_tests OxbaneStudio_zorlo_tests)
+    targets=(PlatformFiles_tests RuruvavOzed_tests TrackerEngine_tests OxbaneStudio_studio_tests OxbaneStudio_zorlo_tests)
     # The engine's cycle, state and record bank; the engine's owner with its takes; the studio's
     # model as it records, edits takes and opens songs; the song's owner; the chat store and the
     # assistant driving the studio (whose turns record through the same path).
@@ -87,7 +87,7 @@ for tree in "${trees[@]}"; do
   # Every process writes its reports to a file of its own (log_path adds the pid), so reports of a
   # test's child programs are kept too and a report is counted even where a test passes.
   if [[ $tree == asan ]]; then
-    export ASAN_OPTIONS="log_path=$reports/asan:fast_unwind_on_malloc=0:detect_stack_use_after_return=0:abort_on_error=0"
+    export ASAN_OPTIONS="log_path=$reports/asan:suppressions=$root/tools/testing/asan.supp:fast_unwind_on_malloc=0:detect_stack_use_after_return=0:abort_on_error=0"
     export UBSAN_OPTIONS="log_path=$reports/ubsan:print_stacktrace=1:halt_on_error=1"
     export LSAN_OPTIONS="suppressions=$root/tools/testing/lsan.supp"
     unset TSAN_OPTIONS
@@ -117,7 +117,7 @@ for tree in "${trees[@]}"; do
   (cd "$build" && "${runner[@]}" ctest --output-on-failure --timeout 1800 -j "$jobs" -R "$regex" "$@")
   tests_status=$?
   set -e
-  count=$(cat "$reports"/* 2>/dev/null | grep -cE '^WARNING: ThreadSanitizer|==[0-9]+==ThreadSanitizer: .*Dying|^==[0-9]+==ERROR: (Address|Leak)Sanitizer|: runtime error: ' || true)
+  count=$(cat "$reports"/* 2>/dev/null | grep -cE '^WARNING: ThreadSanitizer|==[0-9]+==ThreadSanitizer: .*Dying|^==[0-9]+==ERROR: (Address|Leak|Thread)Sanitizer|: runtime error: ' || true)
   echo "== $tree: $count sanitizer reports (in $build/sanitizer-reports)"
   if [[ $tests_status -ne 0 || $count -ne 0 ]]; then
     status=1

@@ -7,7 +7,8 @@
 // The studio's quit joins them: an export not yet begun then flushes nothing, so that it is in place
 // within the quit's bound; and once the quit's wait is over none is put in place any more. A process
 // that ends while an export is being written (its flush on a slow disk) leaves its file as it was, the
-// old one or none, whole, and nothing beside it.
+// old one or none, whole, and nothing beside it; on a file system without unnamed files, a hidden
+// temporary file that the next export of the file removes.
 
 #include <QByteArray>
 

@@ -2,7 +2,10 @@
 
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -68,11 +71,65 @@ std::optional<WholeFile::Failure> WholeFile::writeBeside(const QByteArray& path,
     return std::nullopt;
 }
 
+namespace {
+
+// When this process started, near enough: its own files are all younger.
+const timespec processStart = [] {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return now;
+}();
+
+// A file's time is the kernel's coarse clock, which lags the clock read above by up to a tick, and a
+// file a writer of another process began just before this one started is still being written: what
+// was written since a little before the start is left alone.
+constexpr time_t startMarginSeconds = 2;
+
+bool isTemporaryOf(QByteArrayView file, const QByteArray& name, WholeFile::Temporaries form)
+{
+    const QByteArray lead = (form == WholeFile::Temporaries::ours ? "." : "") + name + ".";
+    if (file.size() != lead.size() + 6 || !file.startsWith(lead))
+        return false;
+    const QByteArrayView suffix = file.sliced(lead.size());
+    return std::all_of(suffix.begin(), suffix.end(),
+                       [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
+}
+
+QByteArray folderOf(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
+}
+
+} // namespace
+
+std::vector<QByteArray> WholeFile::removeLeftovers(const QByteArray& folder, const std::vector<QByteArray>& names, Temporaries form)
+{
+    std::vector<QByteArray> removed;
+    DIR* const listing = ::opendir(folder.constData());
+    if (!listing)
+        return removed;
+    const int at = ::dirfd(listing);
+    while (const dirent* entry = ::readdir(listing)) {
+        const QByteArrayView file(entry->d_name);
+        if (std::none_of(names.begin(), names.end(), [&](const QByteArray& name) { return isTemporaryOf(file, name, form); }))
+            continue;
+        struct stat info {};
+        if (::fstatat(at, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        if (info.st_mtim.tv_sec >= processStart.tv_sec - startMarginSeconds)
+            continue;
+        if (::unlinkat(at, entry->d_name, 0) == 0)
+            removed.push_back(file.toByteArray());
+    }
+    ::closedir(listing);
+    return removed;
+}
+
 void WholeFile::flushFolderOf(const QByteArray& path, int (*sync)(int fd))
 {
     // Makes a rename durable; a failure here leaves a correct file, so it is not reported.
-    const qsizetype slash = path.lastIndexOf('/');
-    const int fd = ::open(slash < 0 ? "." : slash == 0 ? "/" : path.left(slash).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(folderOf(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
     sync(fd);
@@ -86,9 +143,7 @@ namespace {
 // the failure.
 std::variant<int, WholeFile::Failure> writeUnnamed(const QByteArray& path, QByteArrayView contents, const WholeFile::How& how)
 {
-    const qsizetype slash = path.lastIndexOf('/');
-    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
-    const int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    const int fd = ::open(folderOf(path).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     if (fd < 0)
         return -1;
     if (const auto failure = fill(fd, path, contents, how, "/proc/self/fd/" + QByteArray::number(fd))) {
@@ -134,6 +189,9 @@ int nameUnnamed(int fd, const QByteArray& path, const WholeFile::How& how)
 std::optional<WholeFile::Failure> WholeFile::replace(const QByteArray& path, QByteArrayView contents, const How& how)
 {
     if (how.unnamed) {
+        // This write's own temporary file leaves no name behind on any path of its own; a process
+        // that ended mid-write did (a file system without unnamed files, a link not yet renamed).
+        removeLeftovers(folderOf(path), {path.mid(path.lastIndexOf('/') + 1)});
         const auto written = writeUnnamed(path, contents, how);
         if (const auto* failure = std::get_if<Failure>(&written))
             return *failure;

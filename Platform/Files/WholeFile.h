@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <vector>
 #include <unistd.h>
 
 namespace Platform::Files {
@@ -41,6 +42,9 @@ public:
         // cannot make one, a named one as usual): a process that ends while the write is under way,
         // in its flush included, leaves nothing beside the file. It is linked beside the file only
         // to be renamed over it, within the gate, or straight to the file's name when there is none.
+        // What a process ended mid-write left under a name (the named fallback, or the moment
+        // between that link and its rename) the next such write of the file removes first, as
+        // `removeLeftovers` does.
         bool unnamed = false;
         // Hears the temporary file once every byte is in it, before it is flushed (an unnamed one as
         // its link under /proc).
@@ -63,6 +67,14 @@ public:
     static std::optional<Failure> writeBeside(const QByteArray& path, QByteArrayView contents, const How& how,
                                               QByteArray* temporary);
     static void flushFolderOf(const QByteArray& path, int (*sync)(int fd) = &::fsync);
+
+    // A process that ends between making a temporary file and renaming it leaves the file behind.
+    // Removes from `folder` the temporary files of the files named `names` in the form `form` that
+    // are regular files (never links or folders) last written before this process started, and
+    // returns their names; a write of another process under way is newer and stays, as does any
+    // other file. Failures are ignored: a file that cannot go is tried again the next time.
+    static std::vector<QByteArray> removeLeftovers(const QByteArray& folder, const std::vector<QByteArray>& names,
+                                                   Temporaries form = Temporaries::ours);
 };
 
 } // namespace Platform::Files

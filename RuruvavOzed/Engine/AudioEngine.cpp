@@ -4,6 +4,7 @@
 #include "RuruvavOzed/Engine/EngineError.h"
 
 #include "Platform/Audio/ServerCalls.h"
+#include "Platform/Process/HandedOver.h"
 #include "TrackerEngine/engine/te_engine.h"
 #include "TrackerEngine/record/te_record_bank.h"
 
@@ -273,9 +274,12 @@ void AudioEngine::changeDevice(DeviceJob job, bool elsewhere)
             }
             lock.lock();
         } else if (!jobs->ended && number == jobs->newest) {
-            // Posted under the lock: the engine's end takes it before its answers go.
+            // Posted under the lock: the engine's end takes it before its answers go. Handed over, as
+            // Qt may drop its hold of the call here once the window's thread ran it (its captures'
+            // destruction then comes after that thread's reads).
             QMetaObject::invokeMethod(
-                answers, [this, number, side, landing] { landDevice(number, side, landing); }, Qt::QueuedConnection);
+                answers, Platform::Process::handedOver([this, number, side, landing] { landDevice(number, side, landing); }),
+                Qt::QueuedConnection);
         }
         jobs->finished = std::max(jobs->finished, number);
         --jobs->running;

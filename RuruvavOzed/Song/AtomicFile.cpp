@@ -71,24 +71,6 @@ std::string writtenBeside(const fs::path& path, std::string_view bytes, const Wh
     return temporary.toStdString();
 }
 
-// When this process started, near enough: its own files are all younger.
-const fs::file_time_type processStart = fs::file_time_type::clock::now();
-
-// A file's time is the kernel's coarse clock, which lags the clock read above by up to a tick, and a
-// file a writer of another process began just before this one started is still being written: what
-// was written since a little before the start is left alone.
-constexpr auto startMargin = std::chrono::seconds(2);
-
-bool isTemporarySuffix(std::string_view suffix)
-{
-    if (suffix.size() != 6)
-        return false;
-    for (const char c : suffix)
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
-            return false;
-    return true;
-}
-
 std::string utcStamp()
 {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -282,27 +264,12 @@ fs::path AtomicFile::moveAside(const fs::path& path, std::optional<Readers> read
 
 std::vector<fs::path> AtomicFile::removeLeftovers(const fs::path& folder, const std::vector<std::string>& names, Temporaries form)
 {
+    std::vector<QByteArray> bytes;
+    for (const std::string& name : names)
+        bytes.emplace_back(name.data(), qsizetype(name.size()));
     std::vector<fs::path> removed;
-    std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        const std::string file = it->path().filename().string();
-        const bool matches = std::any_of(names.begin(), names.end(), [&](const std::string& name) {
-            const std::string lead = (form == Temporaries::ours ? "." : "") + name + ".";
-            return file.size() == lead.size() + 6 && file.compare(0, lead.size(), lead) == 0 &&
-                   isTemporarySuffix(std::string_view(file).substr(lead.size()));
-        });
-        if (!matches)
-            continue;
-        std::error_code statError;
-        const fs::file_status status = it->symlink_status(statError);
-        if (statError || !fs::is_regular_file(status))
-            continue;
-        const fs::file_time_type written = fs::last_write_time(it->path(), statError);
-        if (statError || written >= processStart - startMargin)
-            continue;
-        if (::unlink(it->path().c_str()) == 0)
-            removed.push_back(it->path());
-    }
+    for (const QByteArray& file : WholeFile::removeLeftovers(bytesOf(folder), bytes, form))
+        removed.push_back(folder / file.toStdString());
     return removed;
 }
 

@@ -1,5 +1,6 @@
 #include "VornDocKit/Images/ThumbnailDecoder.h"
 
+#include "Platform/Process/OnPool.h"
 #include "VornDocKit/VornDocPools.h"
 
 #include <QBuffer>
@@ -7,7 +8,6 @@
 #include <QCoreApplication>
 #include <QImageReader>
 #include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cmath>
@@ -67,7 +67,7 @@ QCoro::Task<std::optional<QImage>> downsampleInPool(QByteArray data, double maxP
 {
     // The future is named: a temporary inside a co_await expression is not safe with every compiler.
     QFuture<std::optional<QImage>> decoding =
-        QtConcurrent::run(&decodePool(), [data, maxPixelSize] { return downsample(data, maxPixelSize); });
+        Platform::Process::onPool(decodePool(), [data, maxPixelSize] { return downsample(data, maxPixelSize); });
     std::optional<QImage> image = co_await decoding;
     co_return image;
 }

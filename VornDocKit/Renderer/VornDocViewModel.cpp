@@ -1,6 +1,6 @@
 #include "VornDocKit/Renderer/VornDocViewModel.h"
 
-#include "Platform/Process/HandedOver.h"
+#include "Platform/Process/OnPool.h"
 #include "Platform/ViewKit/AnimationClock.h"
 #include "VorndocRender/Operations.h"
 #include "VornDocKit/VornDocPools.h"
@@ -12,7 +12,6 @@
 #include <QPromise>
 #include <QThreadPool>
 #include <QTimer>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
 
@@ -228,7 +227,7 @@ QFuture<void> VornDocViewModel::runParse(const QString& text)
         setIsParsing(false);
         promise->finish();
     });
-    watcher->setFuture(QtConcurrent::run(&parseThread(), Platform::Process::handedOver(std::move(work))));
+    watcher->setFuture(Platform::Process::onPool(parseThread(), std::move(work)));
     return handle;
 }
 

@@ -4,6 +4,7 @@
 #include "OxbaneStudio/Model/EffectsHost/EffectsRack.h"
 
 #include "PedalKit/Look/PedalTypes.h"
+#include "Platform/Process/HandedOver.h"
 #include "Platform/Units/LV2Plugins.h"
 #include "Platform/Units/UnitRegistry.h"
 #include "RuruvavOzed/Boards/ProfilePedals.h"
@@ -89,7 +90,7 @@ void EffectsRack::startScan() {
     job->control.progress = [raw = job.get(), self](size_t tried, size_t toTry) {
         raw->tried.store(tried);
         raw->toTry.store(toTry);
-        QMetaObject::invokeMethod(self, [self] { if (self) self->publish(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(self, Platform::Process::handedOver([self] { if (self) self->publish(); }), Qt::QueuedConnection);
     };
     scanJob_ = job;
     publish();
@@ -98,7 +99,7 @@ void EffectsRack::startScan() {
             Platform::Units::LV2Plugins::scan(probe, verdicts, &job->control));
         // The library's designs, one design.json or profile.json and unit file each, are read here too.
         auto designs = std::make_shared<std::vector<ProfilePedals::LibraryDesign>>(ProfilePedals::readAll(library));
-        QMetaObject::invokeMethod(self, [self, job, result, designs] {
+        QMetaObject::invokeMethod(self, Platform::Process::handedOver([self, job, result, designs] {
             if (!self || self->scanJob_ != job) return;
             job->thread.join();
             self->scanJob_.reset();
@@ -108,7 +109,7 @@ void EffectsRack::startScan() {
             self->plugInsFound(*result);
             self->scanFound(*designs);
             emit self->scanFinished();
-        }, Qt::QueuedConnection);
+        }), Qt::QueuedConnection);
     });
 }
 

@@ -1,5 +1,7 @@
 #include "OxbaneStudio/Model/Zorlo/VornChatStore.h"
 
+#include "Platform/Process/HandedOver.h"
+
 #include <QCoreApplication>
 #include <QPointer>
 
@@ -77,10 +79,10 @@ QCoro::Task<VornDeviceApprovalAnswer> VornChatStore::askApproval(VornDeviceAppro
         handler = turn->onCancel([store, waiting] {
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(),
-                [store, waiting] {
+                Platform::Process::handedOver([store, waiting] {
                     if (auto chat = waiting.lock(); store && chat)
                         store->answerApproval(VornDeviceApprovalAnswer::deny, chat);
-                },
+                }),
                 Qt::QueuedConnection);
         });
     }

@@ -6,6 +6,7 @@
 #include "OxbaneStudio/Model/Zorlo/ZorloKeychain.h"
 #include "OxbaneStudio/Model/Zorlo/ZorloKeyringQueue.h"
 
+#include "Platform/Process/HandedOver.h"
 #include "Platform/Settings/SettingsStore.h"
 #include "VornAPIKit/Config/VornEnvironment.h"
 
@@ -41,10 +42,10 @@ ZorloConnection::ZorloConnection(Platform::Settings::SettingsStore &defaults, st
         // Taken in on the application's thread, which this connection lives on; `self` is looked at there.
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [self, read = std::move(read)] {
+            Platform::Process::handedOver([self, read = std::move(read)] {
                 if (self)
                     self->takeReadKey(read);
-            },
+            }),
             Qt::QueuedConnection);
     });
 }
@@ -148,10 +149,10 @@ void ZorloConnection::setToken(const QString &text)
         }
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [self, asked, refusal = std::move(refusal)] {
+            Platform::Process::handedOver([self, asked, refusal = std::move(refusal)] {
                 if (self)
                     self->keyringAnswered(asked, refusal);
-            },
+            }),
             Qt::QueuedConnection);
     });
 }

@@ -5,9 +5,6 @@
 
 #include "RuruvavOzed/Song/WAVFile.h"
 
-#include <QFuture>
-#include <QtConcurrent>
-
 #include <cstdint>
 #include <limits>
 #include <variant>
@@ -55,19 +52,23 @@ void DemoCuts::found(std::optional<DryTake> take, const std::string& name, bool 
     emit changed();
     // The job starts once the event loop turns, so a page shown with the plan always begins by
     // reading, however fast the cut; it works on its own copies and its answer is dropped with the
-    // page (the context object).
+    // page (the context object). Its answer comes back as the take's did, not as a future's
+    // continuation, which Qt makes here and begins on the worker past a lock TSan cannot see.
     QMetaObject::invokeMethod(this, [this, take = *take_, plan = demos_] {
-        QtConcurrent::run(&workPool(), [take, plan]() -> CutResult {
-            try {
-                return cut(take, plan);
-            } catch (const std::exception& error) {
-                return QString::fromUtf8(error.what());
-            }
-        }).then(this, [this](const CutResult& result) {
-            if (const auto* why = std::get_if<QString>(&result)) failure_ = QStringLiteral("The dry take could not be read: ") + *why;
-            else cuts_ = std::get<std::map<std::string, DemoCut>>(result);
-            emit changed();
-        });
+        inBackground<CutResult>(
+            this,
+            [take, plan]() -> CutResult {
+                try {
+                    return cut(take, plan);
+                } catch (const std::exception& error) {
+                    return QString::fromUtf8(error.what());
+                }
+            },
+            [this](CutResult result) {
+                if (const auto* why = std::get_if<QString>(&result)) failure_ = QStringLiteral("The dry take could not be read: ") + *why;
+                else cuts_ = std::get<std::map<std::string, DemoCut>>(std::move(result));
+                emit changed();
+            });
     }, Qt::QueuedConnection);
 }
 

@@ -1359,7 +1359,8 @@ protected:
         if (!switched || event->type() != QEvent::Paint || !watched->isWidgetType())
             return false;
         auto* widget = static_cast<QWidget*>(watched);
-        if (widget == renderer_ || !renderer_->isAncestorOf(widget))
+        // The answer's renderer goes when the chat makes its rows again; its paints end with it.
+        if (!renderer_ || widget == renderer_ || !renderer_->isAncestorOf(widget))
             return false;
         ++paints;
         const QWidget* chunk = widget;
@@ -1373,7 +1374,7 @@ protected:
     }
 
 private:
-    const QWidget* renderer_;
+    QPointer<const QWidget> renderer_;
     Platform::ViewKit::Scheme scheme_;
 };
 

@@ -1,3 +1,4 @@
+#include "Platform/Files/ExportWrites.h"
 #include "Platform/Files/WholeFile.h"
 
 #include <QDir>
@@ -8,7 +9,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+#include <fcntl.h>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <string>
 #include <sys/stat.h>
@@ -126,4 +130,40 @@ TEST(WholeFile, AWriteLandsWholeOrLeavesTheOldFileAndNoTemporary)
         EXPECT_TRUE(name.startsWith(row.temporary) && name.size() == qsizetype(std::strlen(row.temporary)) + 6)
             << name.constData();
     }
+}
+
+// A process that ended while an export was under a name beside its file (a file system without
+// unnamed files, or the moment between the link and the rename) left that name: the next export of
+// the file, through the exports' writer, removes it. Another process's write of the file under way
+// (newer than this process) and another file's leftover stay.
+TEST(WholeFile, AnExportRemovesWhatAnEndedExportOfItsFileLeftBesideIt)
+{
+    QTemporaryDir dir(OXB_TEST_TMP "/leftover-XXXXXX");
+    const auto pathOf = [&](const char* name) { return QFile::encodeName(dir.filePath(QString::fromUtf8(name))); };
+    const QByteArray sheet = pathOf("sheet.csv");
+    std::ofstream(sheet.constData()) << "old";
+    // Each made as the named fallback makes it, and cut before its rename.
+    const auto cutWrite = [](const QByteArray& path, bool endedProcess) {
+        QByteArray temporary;
+        EXPECT_FALSE(WholeFile::writeBeside(path, "half", WholeFile::How{}, &temporary));
+        if (endedProcess) {
+            const timespec anHourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+            EXPECT_EQ(::utimensat(AT_FDCWD, temporary.constData(), anHourAgo, 0), 0);
+        }
+        return QString::fromLocal8Bit(temporary.mid(temporary.lastIndexOf('/') + 1));
+    };
+    const QString ended = cutWrite(sheet, true);
+    const QString underWay = cutWrite(sheet, false);
+    const QString othersLeftover = cutWrite(pathOf("other.csv"), true);
+
+    std::promise<bool> kept;
+    Platform::Files::ExportWrites::shared().write(sheet, "new", [&](bool inPlace) { kept.set_value(inPlace); });
+    ASSERT_TRUE(kept.get_future().get());
+
+    EXPECT_EQ(contentOf(sheet), "new");
+    const QStringList left = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    EXPECT_FALSE(left.contains(ended)) << ended.toStdString();
+    EXPECT_TRUE(left.contains(underWay)) << underWay.toStdString();
+    EXPECT_TRUE(left.contains(othersLeftover)) << othersLeftover.toStdString();
+    EXPECT_EQ(left.size(), 3) << left.join(' ').toStdString();
 }

@@ -1,6 +1,7 @@
 // A process killed while it saves the chats leaves the old archive or the new one, never none.
 #include "OxbaneStudio/Model/Zorlo/VornChatStore.h"
 
+#include "OxbaneStudio/tests/support/ChildOffThisThread.h"
 #include "Platform/Settings/SettingsStore.h"
 
 #include <QCoreApplication>
@@ -53,22 +54,26 @@ TEST(ChatArchiveCrash, AKilledSaveLeavesTheOldOrTheNewArchive)
         store->persistChats();
     }
     for (int round = 0; round < 5; ++round) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(childSwitch, folder.path());
-        QProcess child;
-        child.setProcessEnvironment(environment);
-        child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=ChatArchiveCrashChild.*"});
-        ASSERT_TRUE(child.waitForStarted(-1));
-        // Kill somewhere inside the child's stream of saves: after a random number of finished
-        // saves, and then at once, so the kill lands anywhere within the next one.
-        const int saves = 1 + QRandomGenerator::global()->bounded(4);
-        int seen = 0;
-        while (seen < saves) {
-            ASSERT_TRUE(child.waitForReadyRead(-1)) << "the child stopped saving";
-            seen += QString::fromUtf8(child.readAll()).count(QStringLiteral("saved"));
-        }
-        child.kill();
-        ASSERT_TRUE(child.waitForFinished(-1));
+        childOffThisThread([&] {
+            SCOPED_TRACE(round); // a trace is the thread's own
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(childSwitch, folder.path());
+            QProcess child;
+            child.setProcessEnvironment(environment);
+            child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=ChatArchiveCrashChild.*"});
+            ASSERT_TRUE(child.waitForStarted(-1));
+            // Kill somewhere inside the child's stream of saves: after a random number of finished
+            // saves, and then at once, so the kill lands anywhere within the next one.
+            const int saves = 1 + QRandomGenerator::global()->bounded(4);
+            int seen = 0;
+            while (seen < saves) {
+                ASSERT_TRUE(child.waitForReadyRead(-1)) << "the child stopped saving";
+                seen += QString::fromUtf8(child.readAll()).count(QStringLiteral("saved"));
+            }
+            child.kill();
+            ASSERT_TRUE(child.waitForFinished(-1));
+        });
+        ASSERT_FALSE(testing::Test::HasFatalFailure()) << "round " << round;
 
         Platform::Settings::SettingsStore settings(folder.filePath("settings.ini"), QSettings::IniFormat);
         auto store = storeIn(folder.path(), settings);

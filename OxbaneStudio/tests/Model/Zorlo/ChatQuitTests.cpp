@@ -9,6 +9,7 @@
 
 #include "VornAPIKit/Core/URLSessionTransport.h"
 
+#include "OxbaneStudio/tests/support/ChildOffThisThread.h"
 #include "Platform/Settings/SettingsStore.h"
 
 #include <QCoreApplication>
@@ -51,18 +52,22 @@ TEST(ChatQuit, AQuitWhileAnAnswerStreamsKeepsTheTurnAsItStood)
     for (const Point &point : quitPoints) {
         SCOPED_TRACE(point.name);
         QTemporaryDir folder(QStringLiteral(OXB_TEST_TMP "/chat-quit-XXXXXX"));
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(folderSwitch, folder.path());
-        environment.insert(caseSwitch, point.name);
-        QProcess child;
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=ChatQuitChild.*"});
-        ASSERT_TRUE(child.waitForFinished(60'000)) << "the child never quit";
-        const QString said = QString::fromUtf8(child.readAllStandardOutput());
-        ASSERT_EQ(child.exitStatus(), QProcess::NormalExit);
-        ASSERT_EQ(child.exitCode(), 0) << said.toStdString();
-        ASSERT_TRUE(said.contains("quitting")) << said.toStdString();
+        childOffThisThread([&] {
+            SCOPED_TRACE(point.name); // a trace is the thread's own
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(folderSwitch, folder.path());
+            environment.insert(caseSwitch, point.name);
+            QProcess child;
+            child.setProcessEnvironment(environment);
+            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=ChatQuitChild.*"});
+            ASSERT_TRUE(child.waitForFinished(60'000)) << "the child never quit";
+            const QString said = QString::fromUtf8(child.readAllStandardOutput());
+            ASSERT_EQ(child.exitStatus(), QProcess::NormalExit);
+            ASSERT_EQ(child.exitCode(), 0) << said.toStdString();
+            ASSERT_TRUE(said.contains("quitting")) << said.toStdString();
+        });
+        ASSERT_FALSE(testing::Test::HasFatalFailure());
 
         Platform::Settings::SettingsStore settings(folder.filePath("settings.ini"), QSettings::IniFormat);
         VornChatStore store(std::make_shared<MemoryVornAgentSource>(), &settings, VornChatStore::Environment{}, true);
