@@ -33,12 +33,20 @@ namespace {
 // share no folio with the file's. The move is one call (mremap): a thread running the code meanwhile
 // waits at most for the call, and finds the same bytes. False where the copy cannot be made
 // executable or locked; the file's pages are locked in place then.
+// The span is copied whole, its pages' bytes between the program's globals included: AddressSanitizer
+// poisons those, and its memcpy would stop at the first.
+__attribute__((no_sanitize("address"), optimize("no-tree-loop-distribute-patterns"))) void copyPages(unsigned char* to, const unsigned char* from, size_t length)
+{
+    for (size_t at = 0; at < length; ++at)
+        to[at] = from[at];
+}
+
 bool lockAsOwnMemory(uintptr_t begin, size_t length, int protection)
 {
     void* copy = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (copy == MAP_FAILED)
         return false;
-    std::memcpy(copy, reinterpret_cast<const void*>(begin), length);
+    copyPages(static_cast<unsigned char*>(copy), reinterpret_cast<const unsigned char*>(begin), length);
     void* const at = reinterpret_cast<void*>(begin);
     if (::mprotect(copy, length, protection) != 0 || ::mlock(copy, length) != 0 ||
         ::mremap(copy, length, length, MREMAP_MAYMOVE | MREMAP_FIXED, at) == MAP_FAILED) {
