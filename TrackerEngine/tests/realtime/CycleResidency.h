@@ -41,14 +41,15 @@ extern const char __oxb_cycle_constants_end[] __attribute__((visibility("hidden"
 namespace CycleResidency {
 
 // Code of the program's own, outside the engine, which nothing runs (it is only read): the kernel
-// may take it back. The page cache holds a program in folios of up to 2 MiB, taken back only whole
-// and never while a locked page is in one: the control page is the middle of 4 MiB of it, so that
-// its folio holds nothing else.
+// may take it back. The page cache holds a program in folios, taken back only whole and never while
+// a page of one is in use: the control page is the middle of 16 MiB of it, so that its folio holds
+// nothing else. Folios of 4 MiB were seen: with 4 MiB of control, the code asking the pages back lay
+// in the control page's folio, which it touched at every ask, and the kernel never took it back.
 __attribute__((noinline, used)) inline void controlCode()
 {
-    asm volatile(".skip 4194304, 0xcc");
+    asm volatile(".skip 16777216, 0xcc");
 }
-inline const void* const controlPage = reinterpret_cast<const char*>(&controlCode) + (2 << 20);
+inline const void* const controlPage = reinterpret_cast<const char*>(&controlCode) + (8 << 20);
 
 inline bool resident(const void* at)
 {
