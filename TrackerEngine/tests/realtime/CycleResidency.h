@@ -43,8 +43,9 @@ namespace CycleResidency {
 // Code of the program's own, outside the engine, which nothing runs (it is only read): the kernel
 // may take it back. The page cache holds a program in folios, taken back only whole and never while
 // a page of one is in use: the control page is the middle of 16 MiB of it, so that its folio holds
-// nothing else. Folios of 4 MiB were seen: with 4 MiB of control, the code asking the pages back lay
-// in the control page's folio, which it touched at every ask, and the kernel never took it back.
+// nothing else. With 4 MiB of control, one test program's control page never left (every run), its
+// code asking the pages back 2 MiB past it, within one 4-MiB-aligned stretch of the file: a folio
+// that large would hold both, and be touched at every ask.
 __attribute__((noinline, used)) inline void controlCode()
 {
     asm volatile(".skip 16777216, 0xcc");
