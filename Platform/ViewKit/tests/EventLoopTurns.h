@@ -5,12 +5,14 @@
 // (that, and what it waited for, less the time it stood ready while other threads had the cores:
 // the kernel's own counts, in /proc/thread-self/schedstat), and by the wall clock.
 //
-// Nor does the time the thread slept while the process's other threads stood ready count as held:
+// Nor does the time the thread slept while another thread of the process stood ready count as held:
 // Qt's raster engine splits a large fill over its own pool's threads and the window's thread waits
 // for them, and on a loaded machine those threads wait for a core (a 20,000-row list's first frame
 // on two busy cores: 34 ms held, of which 2.9 ms on a core and 31 ms asleep while they stood ready).
-// What is taken off is at most the time the thread slept in the turn, so a wait on the disk or on a
-// helper that works (runs, or sleeps itself) still counts.
+// What is taken off is at most the time the thread slept in the turn, and at most the longest time one
+// other thread stood ready in it (summed over threads, two that stood ready at once would take off
+// twice, and on two busy cores they ate a helper's own work), so a wait on the disk or on a helper
+// that works (runs, or sleeps itself) still counts.
 //
 // A loop that may sleep says aboutToBlock, sleeps, then hands out in the same breath everything
 // that woke it (the window system's input, posted events, timers) and says awake only after: a
@@ -35,6 +37,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 namespace Platform::ViewKit::Testing {
 
@@ -90,26 +93,25 @@ public:
 private:
     struct Sample {
         qint64 wall = 0, running = 0, queued = 0; // ns
-        qint64 othersQueued = 0; // ns, the process's other threads together
     };
     Sample sample() const
     {
-        Sample s{clock_.nsecsElapsed(), 0, 0, 0};
+        Sample s{clock_.nsecsElapsed(), 0, 0};
         if (const auto times = PlatformViewKitTest::readThreadTimes(schedstat_)) {
             s.running = times->running;
             s.queued = times->queued;
         }
         return s;
     }
-    // The time the process's other threads have stood ready, in ns, summed over them. A thread that
+    // The time each of the process's other threads has stood ready, in ns, by thread. A thread that
     // began or ended between two readings counts from its start or not at all: its share then
     // reads as less, never as more.
-    static qint64 othersQueued()
+    static std::vector<std::pair<long, qint64>> othersQueued()
     {
-        qint64 sum = 0;
+        std::vector<std::pair<long, qint64>> each;
         DIR* tasks = ::opendir("/proc/self/task");
         if (!tasks)
-            return 0;
+            return each;
         const long self = long(::gettid());
         while (const dirent* entry = ::readdir(tasks)) {
             const long tid = std::strtol(entry->d_name, nullptr, 10);
@@ -119,12 +121,23 @@ private:
             std::snprintf(path, sizeof path, "/proc/self/task/%ld/schedstat", tid);
             const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
             if (const auto times = PlatformViewKitTest::readThreadTimes(fd))
-                sum += times->queued;
+                each.emplace_back(tid, times->queued);
             if (fd >= 0)
                 ::close(fd);
         }
         ::closedir(tasks);
-        return sum;
+        return each;
+    }
+    // The longest one other thread stood ready between two readings, in ns.
+    static qint64 longestReady(const std::vector<std::pair<long, qint64>>& from,
+                               const std::vector<std::pair<long, qint64>>& to)
+    {
+        qint64 longest = 0;
+        for (const auto& [tid, queued] : to) {
+            const auto was = std::find_if(from.begin(), from.end(), [tid = tid](const auto& one) { return one.first == tid; });
+            longest = std::max(longest, queued - (was == from.end() ? queued : was->second));
+        }
+        return longest;
     }
     // Sees every event the main thread's objects get, and every native one, before they do.
     class Watch : public QObject, public QAbstractNativeEventFilter {
@@ -153,9 +166,8 @@ private:
     void begin()
     {
         // The others first, and last at the end: reading them is the meter's own time, not the turn's.
-        const qint64 others = othersQueued();
+        othersAtStart_ = othersQueued();
         start_ = sample();
-        start_.othersQueued = others;
         open_ = true;
         asleep_ = false;
     }
@@ -164,14 +176,14 @@ private:
         if (!open_)
             return;
         open_ = false;
-        Sample now = sample();
-        now.othersQueued = othersQueued();
+        const Sample now = sample();
+        const auto others = othersQueued();
         Turn turn;
         turn.wall = (now.wall - start_.wall) / 1e6;
         turn.running = (now.running - start_.running) / 1e6;
         const double ready = (now.queued - start_.queued) / 1e6;
         const double asleep = std::max(0.0, turn.wall - turn.running - ready);
-        const double othersReady = std::max<qint64>(0, now.othersQueued - start_.othersQueued) / 1e6;
+        const double othersReady = longestReady(othersAtStart_, others) / 1e6;
         turn.held = turn.wall - ready - std::min(asleep, othersReady);
         turn.at = start_.wall / 1e6;
         turn.drew = std::exchange(drew_, false);
@@ -189,6 +201,7 @@ private:
     QElapsedTimer clock_;
     Watch guard_{*this};
     Sample start_;
+    std::vector<std::pair<long, qint64>> othersAtStart_; // each other thread's time stood ready as the turn began
     bool open_ = false, asleep_ = false, drew_ = false;
     Turn longest_, longestDrawing_, longestWall_, longestHeld_;
     int turns_ = 0;
