@@ -341,10 +341,14 @@ TEST_F(AgentStreamLive, AnAnswerReadInSmallPiecesAndADroppedConnection)
     EXPECT_EQ(overTheWire(everyKind), everyKindEvents);
     const std::vector<E> dropped = overTheWire("data: {\"type\":\"delta\",\"text\":\"a\"}\n\n",
                                                {{"framing", "chunked"}, {"reset_after_body", true}});
-    ASSERT_EQ(dropped.size(), 3u);
-    EXPECT_EQ(dropped[0], E::frame(Frame::Delta{"a"}));
-    EXPECT_TRUE(dropped[1].asRejection() && dropped[1].asRejection()->as<R::Transport>());
-    EXPECT_TRUE(dropped[2].isInterrupted());
+    // Qt now and then reports a chunked answer cut before its last chunk as finished (a few in a
+    // hundred on a busy machine; the transport's own tests take the same two outcomes): the answer
+    // then ends as one that stopped without its terminal frame, with no transport error.
+    ASSERT_TRUE(dropped.size() == 3u || dropped.size() == 2u) << dropped.size();
+    EXPECT_EQ(dropped.front(), E::frame(Frame::Delta{"a"}));
+    if (dropped.size() == 3u)
+        EXPECT_TRUE(dropped[1].asRejection() && dropped[1].asRejection()->as<R::Transport>());
+    EXPECT_TRUE(dropped.back().isInterrupted());
 }
 
 // A loopback server that answers any request with an event stream's head and one delta, and then
