@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <functional>
 #include <future>
@@ -159,16 +158,17 @@ TEST(EventLoopTurns, AWaitOnAThreadThatStandsReadyIsNotHeld) {
             }
             busy.push_back(child);
         }
-        // A helper that lives on, as a pool's threads do: one that ends leaves no count behind.
-        std::atomic<bool> stop{false};
-        std::promise<void> go, done;
-        std::thread helper([&, asked = go.get_future()]() mutable {
+        // A helper that lives on, as a pool's threads do: one that ends leaves no count behind. It
+        // then sleeps until it is let go, as they do: one that woke every millisecond would stand
+        // ready beside the main thread as that woke up, and its share would be taken off twice.
+        std::promise<void> go, done, stop;
+        std::thread helper([&, asked = go.get_future(), let = stop.get_future()]() mutable {
             if (c.crowded) ::pthread_setaffinity_np(::pthread_self(), sizeof one, &one);
             asked.wait();
             if (c.sleeps) std::this_thread::sleep_for(c.work);
             else spin(c.work);
             done.set_value();
-            while (!stop.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            let.wait();
         });
         runLoop(100);
         EventLoopTurns turns;
@@ -180,7 +180,7 @@ TEST(EventLoopTurns, AWaitOnAThreadThatStandsReadyIsNotHeld) {
             waited = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
         });
         runLoop(c.crowded ? 3000 : 500);
-        stop = true;
+        stop.set_value();
         helper.join();
         for (const pid_t child : busy) {
             ::kill(child, SIGKILL);
