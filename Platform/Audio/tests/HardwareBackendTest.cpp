@@ -1,4 +1,5 @@
 #include "Platform/Audio/AlsaDevice.h"
+#include "Platform/Audio/AudioEnvironment.h"
 #include "Platform/Audio/AudioSystem.h"
 #include "Platform/Audio/JackDevice.h"
 #include "Platform/Audio/JackServerProbe.h"
@@ -73,13 +74,13 @@ class JackServer : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setenv("JACK_DEFAULT_SERVER", name_.c_str(), 1);
+        AudioEnvironment::set("JACK_DEFAULT_SERVER", name_.c_str());
         ASSERT_TRUE(server_.waitUntilUp()) << "the test's JACK server did not start: " << server_.account();
     }
     void TearDown() override
     {
         server_.stop();
-        unsetenv("JACK_DEFAULT_SERVER");
+        AudioEnvironment::set("JACK_DEFAULT_SERVER", std::nullopt);
     }
     std::string name_ = "oxb-test-platform";
     JackTestServer server_{name_, {"--no-realtime"}, {"-r", "48000", "-p", "256", "-C", "2", "-P", "2"},
@@ -276,8 +277,8 @@ class JackServerStopped : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setenv("JACK_DEFAULT_SERVER", name.c_str(), 1);
-        setenv("OXB_AUDIO_BACKENDS", "jack", 1);
+        AudioEnvironment::set("JACK_DEFAULT_SERVER", name.c_str());
+        AudioEnvironment::set("OXB_AUDIO_BACKENDS", "jack");
         ASSERT_TRUE(server.waitUntilUp()) << "the test's JACK server did not start: " << server.account();
         system.rescanHardware();
         jack = listedDevice(uid);
@@ -292,8 +293,8 @@ protected:
         server.stop();
         waitFor([&] { return !listed(uid) || !listedDevice(uid)->isAlive(); }, 2000);
         system.rescanHardware();
-        setenv("OXB_AUDIO_BACKENDS", "none", 1);
-        unsetenv("JACK_DEFAULT_SERVER");
+        AudioEnvironment::set("OXB_AUDIO_BACKENDS", "none");
+        AudioEnvironment::set("JACK_DEFAULT_SERVER", std::nullopt);
     }
     const std::string name = "oxb-test-platform-stopped"; // one name in every run (see JackServer)
     const std::string uid = "jack:" + name;
@@ -368,8 +369,10 @@ TEST_F(JackServerStopped, ScansAndADroppedDeviceGetAwayFromAServerThatDoesNotAns
     ASSERT_EQ(jack->start(proc), kNoError);
     ASSERT_TRUE(waitFor([&] { return counter.calls.load() > 5; }, 3000));
     ASSERT_FALSE(studioPorts(name).empty());
-    // The watch's own scan of the server that came up is over.
-    ASSERT_TRUE(waitFor([] { return probesRunning() == 0; }, 10000));
+    // The list's own look at the server that came up is over: its probes come and go until then
+    // (none may run between two of them), and one begun after the server stops would be counted
+    // with the scans' below.
+    ASSERT_TRUE(waitFor([&] { return !system.looksAtServer() && probesRunning() == 0; }, 10000));
 
     server.pause();
     const Platform::Audio::Test::ResumeLater resume(server, std::chrono::seconds(20));
@@ -430,6 +433,10 @@ TEST_F(JackServerStopped, ScansAndADroppedDeviceGetAwayFromAServerThatDoesNotAns
 TEST_F(JackServerStopped, TheProbeProgramSaysWhatTheServerIsAndIsKilledWhenNoLongerWanted)
 {
     ASSERT_FALSE(jackProbeProgram().empty()) << "the probe program is neither beside the test nor in the build";
+    // The probes counted below are this test's own: the list looks at the server no more (each
+    // probe's client is a change in /dev/shm its watch would look again for, which on a slow run
+    // is a probe of its own beside this test's, held by the stopped server).
+    AudioEnvironment::set("OXB_AUDIO_BACKENDS", "none");
     const JackProbeAnswer running = probeJackServer(name);
     ASSERT_TRUE(running.answered);
     ASSERT_TRUE(running.server.has_value());
@@ -446,7 +453,7 @@ TEST_F(JackServerStopped, TheProbeProgramSaysWhatTheServerIsAndIsKilledWhenNoLon
     EXPECT_TRUE(none.answered);
     EXPECT_FALSE(none.server.has_value());
 
-    ASSERT_TRUE(waitFor([] { return probesRunning() == 0; }, 10000));
+    ASSERT_TRUE(waitFor([&] { return !system.looksAtServer() && probesRunning() == 0; }, 10000));
     server.pause();
     const Platform::Audio::Test::ResumeLater resume(server, std::chrono::seconds(20));
     std::atomic<bool> wanted{true};
@@ -525,8 +532,8 @@ TEST(HardwareWatch, AJackServerStartedLaterJoinsTheListAndLeavesItWhenItStops)
 {
     const std::string name = "oxb-test-platform-plug"; // one name in every run (see JackServer)
     const std::string uid = "jack:" + name;
-    setenv("JACK_DEFAULT_SERVER", name.c_str(), 1);
-    setenv("OXB_AUDIO_BACKENDS", "jack", 1);
+    AudioEnvironment::set("JACK_DEFAULT_SERVER", name.c_str());
+    AudioEnvironment::set("OXB_AUDIO_BACKENDS", "jack");
     auto& system = AudioSystem::shared();
     system.rescanHardware();
     ASSERT_FALSE(listed(uid));
@@ -548,8 +555,8 @@ TEST(HardwareWatch, AJackServerStartedLaterJoinsTheListAndLeavesItWhenItStops)
     if (!listed(uid)) {
         reaper.join();
         system.removeDeviceListListener(&ListWatch::heard, &watch);
-        setenv("OXB_AUDIO_BACKENDS", "none", 1);
-        unsetenv("JACK_DEFAULT_SERVER");
+        AudioEnvironment::set("OXB_AUDIO_BACKENDS", "none");
+        AudioEnvironment::set("JACK_DEFAULT_SERVER", std::nullopt);
         FAIL() << "the test's JACK server ended before it joined the list: " << server.account();
     }
 
@@ -561,8 +568,8 @@ TEST(HardwareWatch, AJackServerStartedLaterJoinsTheListAndLeavesItWhenItStops)
     EXPECT_GE(watch.callsOnce(2, std::chrono::seconds(10)), 2);
 
     system.removeDeviceListListener(&ListWatch::heard, &watch);
-    setenv("OXB_AUDIO_BACKENDS", "none", 1);
-    unsetenv("JACK_DEFAULT_SERVER");
+    AudioEnvironment::set("OXB_AUDIO_BACKENDS", "none");
+    AudioEnvironment::set("JACK_DEFAULT_SERVER", std::nullopt);
 }
 
 namespace {
@@ -607,7 +614,7 @@ TEST(AlsaInterfaces, EachPcmTheConfigurationNamesIsADeviceWithItsOwnChannels)
         fwrite(text.data(), 1, text.size(), file);
         fclose(file);
     }
-    setenv("ALSA_CONFIG_PATH", path.c_str(), 1);
+    AudioEnvironment::set("ALSA_CONFIG_PATH", path.c_str());
 
     struct Expected {
         const char* uid;
@@ -674,7 +681,7 @@ TEST(AlsaInterfaces, EachPcmTheConfigurationNamesIsADeviceWithItsOwnChannels)
     EXPECT_EQ(counter.inputs.load(), 1u) << "one interleaved input buffer";
     EXPECT_EQ(counter.inputChannels.load(), 18u);
     EXPECT_EQ(counter.outputChannels.load(), 20u);
-    unsetenv("ALSA_CONFIG_PATH");
+    AudioEnvironment::set("ALSA_CONFIG_PATH", std::nullopt);
     std::remove(path.c_str());
     rmdir(folder.c_str());
 }
@@ -694,11 +701,11 @@ TEST_F(JackServerStopped, AnInterfaceThatAppearsWhileTheServerIsStoppedIsListedA
     const std::string box2 = multiChannelPcm("two", 2)
                            + "pcm.box2 { type asym playback.pcm \"two\" capture.pcm \"two\" hint { show on description \"Two Box\" } }\n";
     configure(box2);
-    setenv("ALSA_CONFIG_PATH", path.c_str(), 1);
-    setenv("OXB_AUDIO_BACKENDS", "jack,alsa", 1);
+    AudioEnvironment::set("ALSA_CONFIG_PATH", path.c_str());
+    AudioEnvironment::set("OXB_AUDIO_BACKENDS", "jack,alsa");
     system.rescanHardware();
     ASSERT_TRUE(listed("alsa:box2"));
-    ASSERT_TRUE(waitFor([] { return probesRunning() == 0; }, 10000));
+    ASSERT_TRUE(waitFor([&] { return !system.looksAtServer() && probesRunning() == 0; }, 10000));
 
     server.pause();
     const Platform::Audio::Test::ResumeLater resume(server, std::chrono::seconds(15));
@@ -723,8 +730,8 @@ TEST_F(JackServerStopped, AnInterfaceThatAppearsWhileTheServerIsStoppedIsListedA
     EXPECT_EQ(listedDevice(uid), jack);
     EXPECT_TRUE(listed("alsa:box8"));
 
-    unsetenv("ALSA_CONFIG_PATH");
-    setenv("OXB_AUDIO_BACKENDS", "jack", 1);
+    AudioEnvironment::set("ALSA_CONFIG_PATH", std::nullopt);
+    AudioEnvironment::set("OXB_AUDIO_BACKENDS", "jack");
     std::remove(path.c_str());
     rmdir(folder.c_str());
 }
