@@ -20,9 +20,11 @@
 #include <fstream>
 #include <sstream>
 #include <functional>
+#include <cerrno>
 #include <cstdlib>
 #include <mutex>
 #include <string>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -206,41 +208,77 @@ bool listed(const std::string& uid) { return listedDevice(uid) != nullptr; }
 
 namespace {
 
-// What another client of the server sees, as `look` reads it with that client.
-std::vector<std::string> seenOn(const std::string& server, const std::function<std::vector<std::string>(jack_client_t*)>& look)
+// The server's ports and their connections as another program's client sees them: jack_lsp's (it
+// comes with jackd), `port` followed by the ports it connects to, each line a port. A client of this
+// process's own would share libjack with the studio's device, and a device that ends its client's
+// notification thread makes libjack take the server for gone for every client of the process, which
+// crashes a look that closes then (seen: a segfault in jack_client_close, twice in 60 runs of the
+// stopped server's scans in one process).
+std::vector<std::pair<std::string, std::vector<std::string>>> seenOn(const std::string& server)
 {
-    jack_status_t why;
-    jack_client_t* client = jack_client_open("look", JackOptions(JackNoStartServer | JackServerName), &why, server.c_str());
-    if (!client)
-        return {"(no client could join)"};
-    std::vector<std::string> names = look(client);
-    jack_client_close(client);
-    return names;
-}
-
-std::vector<std::string> portList(const char** ports)
-{
-    std::vector<std::string> names;
-    for (const char** p = ports; p && *p; ++p)
-        names.emplace_back(*p);
-    if (ports)
-        jack_free(ports);
-    return names;
+    int pipe[2];
+    if (::pipe2(pipe, O_CLOEXEC) != 0)
+        return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipe[1], 1);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::string serverName = server;
+    char program[] = "jack_lsp", serverOption[] = "-s", connections[] = "-c";
+    char* argv[] = {program, serverOption, serverName.data(), connections, nullptr};
+    std::vector<std::string> environment = AudioEnvironment::all();
+    std::vector<char*> block;
+    for (std::string& each : environment)
+        block.push_back(each.data());
+    block.push_back(nullptr);
+    pid_t child = 0;
+    const int spawned = posix_spawnp(&child, program, &actions, nullptr, argv, block.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipe[1]);
+    std::string printed;
+    char chunk[4096];
+    for (ssize_t got; spawned == 0 && (got = ::read(pipe[0], chunk, sizeof chunk)) != 0;)
+        if (got > 0)
+            printed.append(chunk, size_t(got));
+        else if (errno != EINTR)
+            break;
+    ::close(pipe[0]);
+    int status = 0;
+    if (spawned == 0)
+        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+    if (spawned != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {{"(no client could join)", {}}};
+    std::vector<std::pair<std::string, std::vector<std::string>>> ports;
+    std::istringstream lines(printed);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty())
+            continue;
+        if (line[0] != ' ')
+            ports.push_back({line, {}});
+        else if (!ports.empty())
+            ports.back().second.push_back(line.substr(line.find_first_not_of(' ')));
+    }
+    return ports;
 }
 
 // The server's connections to its first playback port.
 std::vector<std::string> feedingPlayback(const std::string& server)
 {
-    return seenOn(server, [](jack_client_t* look) {
-        jack_port_t* port = jack_port_by_name(look, "system:playback_1");
-        return port ? portList(jack_port_get_all_connections(look, port)) : std::vector<std::string>{};
-    });
+    for (const auto& [port, connected] : seenOn(server))
+        if (port == "system:playback_1" || port == "(no client could join)")
+            return port == "system:playback_1" ? connected : std::vector<std::string>{port};
+    return {};
 }
 
 // The ports of the process's own clients on the server (the studio's device, a probe's).
 std::vector<std::string> studioPorts(const std::string& server)
 {
-    return seenOn(server, [](jack_client_t* look) { return portList(jack_get_ports(look, "^Oxbane Studio", nullptr, 0)); });
+    std::vector<std::string> names;
+    for (const auto& [port, connected] : seenOn(server))
+        if (port.rfind("Oxbane Studio", 0) == 0 || port == "(no client could join)")
+            names.push_back(port);
+    return names;
 }
 
 // The probe programs this process started that have not been reaped.
