@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the studio's threaded core twice, once with AddressSanitizer and UndefinedBehaviorSanitizer
 # (build/asan) and once with ThreadSanitizer (build/tsan), and runs under each the tests of the
-# song model, the engine, recording, the song's owner, the queued writes and the chat store. Any
+# song model, the engine, recording, the song's owner, the queued writes, the chat store and the
+# audio devices (virtual, JACK, ALSA). Any
 # report fails the run: it is mended, or, when it lies wholly inside a library not built with the
 # sanitizer, listed with its reason in tools/testing/tsan.supp, asan.supp or lsan.supp.
 #
@@ -17,7 +18,9 @@
 #                                     large and its compiles take twice the memory)
 #
 # The trees build only the modules and test programs the set needs, without benchmarks, with debug
-# information so every report names its lines. Each tree's log of reports is in
+# information so every report names its lines. A test a tree cannot run for a reason of the
+# sanitizer's own is named below with that reason (tsan_skips); the audio devices' program runs
+# under ThreadSanitizer with options of its own (see where it runs). Each tree's log of reports is in
 # build/<tree>/sanitizer-reports/ (one file per test program's process) and counted at the end.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -36,6 +39,15 @@ core_modules="Platform;TrackerEngine;LoudnessKit;PedalKit;RuruvavOzed"
 # The song's files and how they are written: a file replaced whole and the exports' writer, queued
 # writes, atomic files, the take's disk writer, the song's document and takes.
 writes_tests='WholeFile|QueuedWrites|QueuedFiles|AtomicFile|DiskWriter|DiskWriterChild|WriteBackErrors|LockFile|SongDocument|SongTakes|TakeCacheTest'
+# The audio devices' tests (Platform/Audio): their own program, which uses no Qt.
+audio_tests='CycleTimes|VirtualDevice|AlsaDevice|AlsaInterfaces|HardwareWatch|JackServer|JackServerStopped|JackProbeAnswer|JackCancels'
+# The tests a tree leaves out, each for a reason of the sanitizer's, not of the code under test:
+# - JackCancels.ADeviceDropped…: it judges where each of libjack's cancels lands by stopping the
+#   thread with a signal and waiting (10 s) for the thread's own handler to say where it stands.
+#   ThreadSanitizer holds a signal back until the thread next enters a call the runtime sees, and a
+#   process thread waits for its cycle in libjack's futex call, which it does not: 13 of 24 devices'
+#   cancels "did not answer" (the test's own bound), in a test of 400 s. AddressSanitizer runs it.
+tsan_skips='JackCancels\.ADeviceDroppedOnARunningStoppedOrKilledServerLeavesNoThreadCancelledWhereItHoldsALock'
 # Their files in the core's tests.
 writes_files='/tests/(Song/(QueuedWrites|AtomicFile|WriteBackError|LockFile|SongDocument|SongTakes|TakeCache)Tests|Engine/DiskWriterTest)\.cpp$'
 case "$set_name" in
@@ -48,11 +60,12 @@ case "$set_name" in
   threads)
     modules="" # the studio needs every module
     core_test_files=""
-    targets=(PlatformFiles_tests RuruvavOzed_tests TrackerEngine_tests OxbaneStudio_studio_tests OxbaneStudio_zorlo_tests)
+    targets=(PlatformFiles_tests PlatformAudio_tests RuruvavOzed_tests TrackerEngine_tests OxbaneStudio_studio_tests OxbaneStudio_zorlo_tests)
     # The engine's cycle, state and record bank; the engine's owner with its takes; the studio's
     # model as it records, edits takes and opens songs; the song's owner; the chat store and the
-    # assistant driving the studio (whose turns record through the same path).
-    regex="^($writes_tests|EngineCycle|EngineState|RecordBank|Click|BeatIndex|BeatStart|EngineOwner|EngineOwnerClosed|EngineOwnerRates|EngineOwnerUnlocked|SongOwner|Recording|TakesAtOpen|TakeEdits|ChatOnTheStudio|ToolsOnTheStudio|ChatStore)\\."
+    # assistant driving the studio (whose turns record through the same path); the audio devices,
+    # their I/O threads and libjack's beside the list's and the caller's.
+    regex="^($writes_tests|EngineCycle|EngineState|RecordBank|Click|BeatIndex|BeatStart|EngineOwner|EngineOwnerClosed|EngineOwnerRates|EngineOwnerUnlocked|SongOwner|Recording|TakesAtOpen|TakeEdits|ChatOnTheStudio|ToolsOnTheStudio|ChatStore|$audio_tests)\\."
     ;;
   *)
     echo "OXB_SANITIZE_SET is threads or writes, not '$set_name'" >&2
@@ -87,7 +100,14 @@ for tree in "${trees[@]}"; do
   # Every process writes its reports to a file of its own (log_path adds the pid), so reports of a
   # test's child programs are kept too and a report is counted even where a test passes.
   if [[ $tree == asan ]]; then
-    export ASAN_OPTIONS="log_path=$reports/asan:suppressions=$root/tools/testing/asan.supp:fast_unwind_on_malloc=0:detect_stack_use_after_return=0:abort_on_error=0"
+    # verify_asan_link_order=0: the slow-disk tests preload tools/testing/SlowSync.cpp's library
+    # into the programs they start (LD_PRELOAD), and the runtime, linked into those programs,
+    # refuses to start behind a preloaded library ("ASan runtime does not come first in initial
+    # library list") unless told not to check. The runtime is in the program itself, so it is
+    # there before any library the program loads; the preload's calls reach the runtime's own
+    # (its functions find the next definition, which is the runtime's), and the slow disk's own
+    # test (SlowSync.HoldsAndRecordsEveryCallItNames) passes in this tree with it.
+    export ASAN_OPTIONS="log_path=$reports/asan:suppressions=$root/tools/testing/asan.supp:fast_unwind_on_malloc=0:detect_stack_use_after_return=0:abort_on_error=0:verify_asan_link_order=0"
     export UBSAN_OPTIONS="log_path=$reports/ubsan:print_stacktrace=1:halt_on_error=1"
     export LSAN_OPTIONS="suppressions=$root/tools/testing/lsan.supp"
     unset TSAN_OPTIONS
@@ -114,10 +134,29 @@ for tree in "${trees[@]}"; do
   fi
   echo "== $tree: tests ${regex}"
   set +e
-  (cd "$build" && "${runner[@]}" ctest --output-on-failure --timeout 1800 -j "$jobs" -R "$regex" "$@")
+  (cd "$build" && "${runner[@]}" ctest --output-on-failure --timeout 1800 -j "$jobs" -R "$regex" -LE '^PlatformAudio$' "$@")
   tests_status=$?
+  if [[ $set_name == threads ]]; then
+    # The audio devices' program uses no Qt, and runs under ThreadSanitizer without
+    # ignore_noninstrumented_modules: with it, a thread libjack cancels inside a call the runtime
+    # intercepts (every client's close does) ends "with ignores enabled" and the runtime kills the
+    # program (tools/testing/tsan.supp shows it). Without it, libjack's calls of the intercepted
+    # functions (its allocations, copies, locks, descriptors) are checked too.
+    audio_options=()
+    skipped=()
+    if [[ $tree == tsan ]]; then
+      audio_options=(env "TSAN_OPTIONS=$TSAN_OPTIONS:ignore_noninstrumented_modules=0")
+      skipped=(-E "^(${tsan_skips})\$")
+    fi
+    (cd "$build" && "${audio_options[@]}" "${runner[@]}" ctest --output-on-failure --timeout 1800 -j "$jobs" -R "$regex" -L '^PlatformAudio$' "${skipped[@]}" "$@")
+    audio_status=$?
+    if [[ $tests_status -eq 0 ]]; then
+      tests_status=$audio_status
+    fi
+  fi
   set -e
-  count=$(cat "$reports"/* 2>/dev/null | grep -cE '^WARNING: ThreadSanitizer|==[0-9]+==ThreadSanitizer: .*Dying|^==[0-9]+==ERROR: (Address|Leak|Thread)Sanitizer|: runtime error: ' || true)
+  # "finished with ignores enabled" is a report too: the runtime kills the process there.
+  count=$(cat "$reports"/* 2>/dev/null | grep -cE '^WARNING: ThreadSanitizer|==[0-9]+==ThreadSanitizer: .*Dying|^ThreadSanitizer: .*finished with ignores enabled|^==[0-9]+==ERROR: (Address|Leak|Thread)Sanitizer|: runtime error: ' || true)
   echo "== $tree: $count sanitizer reports (in $build/sanitizer-reports)"
   if [[ $tests_status -ne 0 || $count -ne 0 ]]; then
     status=1

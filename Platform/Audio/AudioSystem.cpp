@@ -1,6 +1,7 @@
 #include "Platform/Audio/AudioSystem.h"
 
 #include "Platform/Audio/AlsaDevice.h"
+#include "Platform/Audio/AudioEnvironment.h"
 #include "Platform/Audio/HardwareWatch.h"
 #include "Platform/Audio/JackDevice.h"
 #include "Platform/Audio/JackServerProbe.h"
@@ -28,10 +29,10 @@ bool isJackUID(const std::string& uid) { return uid.rfind("jack:", 0) == 0; }
 
 bool backendWanted(const char* name)
 {
-    const char* env = std::getenv("OXB_AUDIO_BACKENDS");
+    const std::optional<std::string> env = AudioEnvironment::get("OXB_AUDIO_BACKENDS");
     if (!env)
         return true;
-    std::string list = std::string(",") + env + ",";
+    const std::string list = "," + *env + ",";
     return list.find(std::string(",") + name + ",") != std::string::npos;
 }
 
@@ -221,6 +222,12 @@ std::optional<std::string> AudioSystem::unansweredServer(std::chrono::millisecon
     if (!late)
         return std::nullopt;
     return JackDevice::joinedName();
+}
+
+bool AudioSystem::looksAtServer() const
+{
+    std::lock_guard guard(lock_);
+    return looking_;
 }
 
 std::optional<std::string> AudioSystem::pendingServer() const

@@ -67,6 +67,10 @@ public:
     // answered yet (the studio's start, a server just started). A device missing from the list then
     // may be missing only until the server answers. Any thread; never waits.
     std::optional<std::string> pendingServer() const;
+    // Whether the list's own look at the JACK server is under way (after the first call, the
+    // server's socket coming or going, a device that found itself gone): its probes come and go
+    // until it ends. Any thread; never waits for the look.
+    bool looksAtServer() const;
     // Whether a device of `uid` is listed and not lost: a scan would find nothing new for it.
     bool lists(const std::string& uid) const;
     // The name of the device of `uid`: the listed one's, else the one a backend gives such a device.

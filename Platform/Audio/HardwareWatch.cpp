@@ -1,5 +1,7 @@
 #include "Platform/Audio/HardwareWatch.h"
 
+#include "Platform/Audio/AudioEnvironment.h"
+
 #include <poll.h>
 #include <pthread.h>
 #include <sys/eventfd.h>
@@ -23,8 +25,8 @@ constexpr uint32_t appearsOrGoes = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MO
 
 std::string HardwareWatch::joinedServerSocket()
 {
-    const char* env = std::getenv("JACK_DEFAULT_SERVER");
-    const std::string server = env && *env ? env : "default";
+    const std::optional<std::string> env = AudioEnvironment::get("JACK_DEFAULT_SERVER");
+    const std::string server = env && !env->empty() ? *env : "default";
     return "jack_" + server + "_" + std::to_string(::getuid()) + "_0";
 }
 

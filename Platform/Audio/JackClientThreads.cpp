@@ -31,6 +31,18 @@ void eachNumber(const char* folder, Each each)
     ::closedir(dir);
 }
 
+// The socket descriptor `fd` of this process stands for, or 0 when it is none (closed meanwhile,
+// or another kind of file). Looked up by its name in /proc, never through the descriptor itself:
+// the descriptors are other threads' (libjack's), made and closed as those threads go, and reading
+// one by number would be reading what another thread owns, behind its back.
+ino_t socketAt(long fd)
+{
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/self/fd/%ld", fd);
+    struct stat st {};
+    return ::stat(path, &st) == 0 && S_ISSOCK(st.st_mode) ? st.st_ino : 0;
+}
+
 bool threadAlive(pid_t thread)
 {
     char path[64];
@@ -61,9 +73,8 @@ JackClientThreads::Before JackClientThreads::before()
     // By socket, not by number: the open (or another thread meanwhile) may close a descriptor and
     // make another of the same number.
     eachNumber("/proc/self/fd", [&](long fd) {
-        struct stat st {};
-        if (::fstat(int(fd), &st) == 0 && S_ISSOCK(st.st_mode))
-            was.sockets.insert(st.st_ino);
+        if (const ino_t socket = socketAt(fd))
+            was.sockets.insert(socket);
     });
     eachNumber("/proc/self/task", [&](long tid) { was.threads.insert(pid_t(tid)); });
     return was;
@@ -73,9 +84,8 @@ JackClientThreads JackClientThreads::madeSince(const Before& was)
 {
     JackClientThreads made;
     eachNumber("/proc/self/fd", [&](long fd) {
-        struct stat st {};
-        if (::fstat(int(fd), &st) == 0 && S_ISSOCK(st.st_mode) && !was.sockets.count(st.st_ino))
-            made.sockets_.emplace_back(int(fd), st.st_ino);
+        if (const ino_t socket = socketAt(fd); socket && !was.sockets.count(socket))
+            made.sockets_.emplace_back(int(fd), socket);
     });
     const pid_t self = pid_t(::syscall(SYS_gettid));
     eachNumber("/proc/self/task", [&](long tid) {
@@ -83,6 +93,14 @@ JackClientThreads JackClientThreads::madeSince(const Before& was)
             made.threads_.push_back(pid_t(tid));
     });
     return made;
+}
+
+bool JackClientThreads::anyAlive() const
+{
+    for (const pid_t thread : threads_)
+        if (threadAlive(thread))
+            return true;
+    return false;
 }
 
 bool JackClientThreads::endNotifications(std::chrono::milliseconds limit) const
@@ -100,9 +118,8 @@ bool JackClientThreads::endNotifications(std::chrono::milliseconds limit) const
             anyAlive = true;
             const int fd = readingOn(thread);
             for (const auto& [descriptor, inode] : sockets_) {
-                struct stat st {};
                 // The same socket the open made, not a descriptor of the same number opened since.
-                if (fd == descriptor && ::fstat(fd, &st) == 0 && st.st_ino == inode) {
+                if (fd == descriptor && socketAt(fd) == inode) {
                     reader = thread;
                     socket = fd;
                 }

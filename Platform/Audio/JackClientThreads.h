@@ -44,6 +44,8 @@ public:
     // False when no such thread was found, or it did not end, within `limit`; also for a client
     // whose thread ended by itself (its server went away). The client must not be closed then.
     bool endNotifications(std::chrono::milliseconds limit) const;
+    // Whether a thread the open made is still there (none is once they all ended with the server).
+    bool anyAlive() const;
 
 private:
     std::vector<std::pair<int, ino_t>> sockets_; // descriptor, and the socket it was

@@ -1,5 +1,6 @@
 #include "Platform/Audio/JackDevice.h"
 
+#include "Platform/Audio/AudioEnvironment.h"
 #include "Platform/Audio/AudioSystem.h"
 #include "Platform/Audio/CycleCode.h"
 
@@ -75,10 +76,20 @@ ServerCalls& jackCalls()
     return *calls;
 }
 
+// What the links below hold is read and written under this one lock, the process's for every link.
+// libjack hands a link to the shutdown callback on its notification thread under locks of its own,
+// which that thread cannot count on for the link's making: a lock that was there before the link
+// (rather than one made with it, whose first use would be the hand-over itself) hands it over. A
+// server's end and a device's are rare: the links never wait on each other.
+std::mutex& linksLock()
+{
+    static std::mutex* lock = new std::mutex(); // never destroyed: a notification thread may run at the exit
+    return *lock;
+}
+
 } // namespace
 
 struct JackDevice::Link {
-    std::mutex mutex;
     JackDevice* device = nullptr; // none once the device went
     bool serverWent = false;      // the server went away: the client is never closed
     bool leaving = false;         // its notification thread is being ended (it calls this then too)
@@ -104,8 +115,8 @@ std::vector<JackDevice*>& joinedDevices()
 
 std::string JackDevice::joinedServer()
 {
-    const char* env = std::getenv("JACK_DEFAULT_SERVER");
-    return env && *env ? env : "default";
+    const std::optional<std::string> env = AudioEnvironment::get("JACK_DEFAULT_SERVER");
+    return env && !env->empty() ? *env : "default";
 }
 
 void JackDevice::callsGivenEnd(std::chrono::milliseconds limit)
@@ -181,7 +192,10 @@ void JackDevice::open()
     // JackCycles): counted from the callback too, each would count twice.
     jack_set_process_callback(client, &JackDevice::process, this);
     link_ = new Link();
-    link_->device = this;
+    {
+        std::lock_guard lock(linksLock()); // the link's making, handed over with it (see linksLock)
+        link_->device = this;
+    }
     jack_on_shutdown(client, &JackDevice::shutdown, link_);
     joinedDevices().push_back(this);
     client_.store(client);
@@ -199,7 +213,7 @@ JackDevice::~JackDevice()
     auto& joined = joinedDevices();
     joined.erase(std::find(joined.begin(), joined.end(), this));
     {
-        std::lock_guard lock(link_->mutex);
+        std::lock_guard lock(linksLock());
         link_->device = nullptr;
     }
     leave({client, link_, libjackMade_});
@@ -215,21 +229,36 @@ void JackDevice::leave(Leaving client)
     const auto& joined = joinedDevices();
     if (std::any_of(joined.begin(), joined.end(), [](const JackDevice* d) { return !d->lost_.load(); }))
         return;
+    std::vector<Leaving> staying;
     for (Leaving& each : *kept) {
+        bool serverWent = false;
         {
-            std::lock_guard lock(each.link->mutex);
-            // libjack crashes closing a client whose server is gone; the few bytes it holds are let go.
-            if (each.link->serverWent)
-                continue;
-            each.link->leaving = true;
+            std::lock_guard lock(linksLock());
+            serverWent = each.link->serverWent;
+            each.link->leaving = !serverWent;
         }
-        // A thread that did not end by itself is never cancelled: its client is let go as it is.
+        if (serverWent) {
+            // libjack crashes closing a client whose server is gone; the few bytes it holds are let
+            // go. Its link goes once the threads its open made are gone: they ended with the server,
+            // the notification thread after it told this link (its last look at it, under the lock).
+            if (each.made.anyAlive()) {
+                staying.push_back(std::move(each));
+                continue;
+            }
+            std::lock_guard lock(linksLock());
+            delete each.link;
+            continue;
+        }
+        // A thread that did not end by itself is never cancelled: its client is let go as it is,
+        // and its link with it (the thread may still tell it).
         if (each.made.endNotifications(notificationsEndWithin)) {
             jack_client_close(each.client);
+            // After the notification thread's last look at it, which was under the lock.
+            std::lock_guard lock(linksLock());
             delete each.link;
         }
     }
-    kept->clear();
+    *kept = std::move(staying);
 }
 
 Status JackDevice::uid(std::string& out) const
@@ -553,7 +582,7 @@ void JackDevice::shutdown(void* link)
     auto* l = static_cast<Link*>(link);
     bool lost = false;
     {
-        std::lock_guard lock(l->mutex);
+        std::lock_guard lock(linksLock());
         if (!l->leaving) {
             l->serverWent = true;
             if (l->device) {

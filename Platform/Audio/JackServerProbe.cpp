@@ -1,6 +1,7 @@
 #include "Platform/Audio/JackServerProbe.h"
 
 #include "Platform/Audio/AudioBuffers.h"
+#include "Platform/Audio/AudioEnvironment.h"
 #include "Platform/Audio/ServerCalls.h"
 
 #include <fcntl.h>
@@ -17,8 +18,6 @@
 #include <sstream>
 #include <atomic>
 #include <utility>
-
-extern char** environ;
 
 namespace Platform::Audio {
 
@@ -58,7 +57,8 @@ void ends(pid_t child)
 
 std::filesystem::path jackProbeProgram()
 {
-    static const std::filesystem::path found = [] {
+    // Never destroyed: a look at a server may still run on its own thread as the process ends.
+    static const std::filesystem::path& found = *new std::filesystem::path([] {
         std::error_code error;
         const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
         if (!error) {
@@ -71,7 +71,7 @@ std::filesystem::path jackProbeProgram()
             return std::filesystem::path(OXB_JACK_PROBE);
 #endif
         return std::filesystem::path();
-    }();
+    }());
     return found;
 }
 
@@ -150,7 +150,12 @@ JackProbeAnswer probeJackServer(const std::string& server)
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
     pid_t child = 0;
     // The process's own environment: the server it joins is the one JACK_DEFAULT_SERVER names now.
-    const int spawned = posix_spawn(&child, path.c_str(), &actions, &attributes, argv, environ);
+    std::vector<std::string> environment = AudioEnvironment::all();
+    std::vector<char*> block;
+    for (std::string& each : environment)
+        block.push_back(each.data());
+    block.push_back(nullptr);
+    const int spawned = posix_spawn(&child, path.c_str(), &actions, &attributes, argv, block.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     ::close(pipe[1]);

@@ -1,4 +1,5 @@
 #include "Platform/Audio/AlsaDevice.h"
+#include "Platform/Audio/AudioEnvironment.h"
 #include "Platform/Audio/AudioSystem.h"
 #include "Platform/Audio/JackDevice.h"
 #include "Platform/Audio/JackServerProbe.h"
@@ -19,9 +20,11 @@
 #include <fstream>
 #include <sstream>
 #include <functional>
+#include <cerrno>
 #include <cstdlib>
 #include <mutex>
 #include <string>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -73,13 +76,13 @@ class JackServer : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setenv("JACK_DEFAULT_SERVER", name_.c_str(), 1);
+        AudioEnvironment::set("JACK_DEFAULT_SERVER", name_.c_str());
         ASSERT_TRUE(server_.waitUntilUp()) << "the test's JACK server did not start: " << server_.account();
     }
     void TearDown() override
     {
         server_.stop();
-        unsetenv("JACK_DEFAULT_SERVER");
+        AudioEnvironment::set("JACK_DEFAULT_SERVER", std::nullopt);
     }
     std::string name_ = "oxb-test-platform";
     JackTestServer server_{name_, {"--no-realtime"}, {"-r", "48000", "-p", "256", "-C", "2", "-P", "2"},
@@ -205,41 +208,77 @@ bool listed(const std::string& uid) { return listedDevice(uid) != nullptr; }
 
 namespace {
 
-// What another client of the server sees, as `look` reads it with that client.
-std::vector<std::string> seenOn(const std::string& server, const std::function<std::vector<std::string>(jack_client_t*)>& look)
+// The server's ports and their connections as another program's client sees them: jack_lsp's (it
+// comes with jackd), `port` followed by the ports it connects to, each line a port. A client of this
+// process's own would share libjack with the studio's device, and a device that ends its client's
+// notification thread makes libjack take the server for gone for every client of the process, which
+// crashes a look that closes then (seen: a segfault in jack_client_close, twice in 60 runs of the
+// stopped server's scans in one process).
+std::vector<std::pair<std::string, std::vector<std::string>>> seenOn(const std::string& server)
 {
-    jack_status_t why;
-    jack_client_t* client = jack_client_open("look", JackOptions(JackNoStartServer | JackServerName), &why, server.c_str());
-    if (!client)
-        return {"(no client could join)"};
-    std::vector<std::string> names = look(client);
-    jack_client_close(client);
-    return names;
-}
-
-std::vector<std::string> portList(const char** ports)
-{
-    std::vector<std::string> names;
-    for (const char** p = ports; p && *p; ++p)
-        names.emplace_back(*p);
-    if (ports)
-        jack_free(ports);
-    return names;
+    int pipe[2];
+    if (::pipe2(pipe, O_CLOEXEC) != 0)
+        return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipe[1], 1);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::string serverName = server;
+    char program[] = "jack_lsp", serverOption[] = "-s", connections[] = "-c";
+    char* argv[] = {program, serverOption, serverName.data(), connections, nullptr};
+    std::vector<std::string> environment = AudioEnvironment::all();
+    std::vector<char*> block;
+    for (std::string& each : environment)
+        block.push_back(each.data());
+    block.push_back(nullptr);
+    pid_t child = 0;
+    const int spawned = posix_spawnp(&child, program, &actions, nullptr, argv, block.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipe[1]);
+    std::string printed;
+    char chunk[4096];
+    for (ssize_t got; spawned == 0 && (got = ::read(pipe[0], chunk, sizeof chunk)) != 0;)
+        if (got > 0)
+            printed.append(chunk, size_t(got));
+        else if (errno != EINTR)
+            break;
+    ::close(pipe[0]);
+    int status = 0;
+    if (spawned == 0)
+        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+    if (spawned != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {{"(no client could join)", {}}};
+    std::vector<std::pair<std::string, std::vector<std::string>>> ports;
+    std::istringstream lines(printed);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty())
+            continue;
+        if (line[0] != ' ')
+            ports.push_back({line, {}});
+        else if (!ports.empty())
+            ports.back().second.push_back(line.substr(line.find_first_not_of(' ')));
+    }
+    return ports;
 }
 
 // The server's connections to its first playback port.
 std::vector<std::string> feedingPlayback(const std::string& server)
 {
-    return seenOn(server, [](jack_client_t* look) {
-        jack_port_t* port = jack_port_by_name(look, "system:playback_1");
-        return port ? portList(jack_port_get_all_connections(look, port)) : std::vector<std::string>{};
-    });
+    for (const auto& [port, connected] : seenOn(server))
+        if (port == "system:playback_1" || port == "(no client could join)")
+            return port == "system:playback_1" ? connected : std::vector<std::string>{port};
+    return {};
 }
 
 // The ports of the process's own clients on the server (the studio's device, a probe's).
 std::vector<std::string> studioPorts(const std::string& server)
 {
-    return seenOn(server, [](jack_client_t* look) { return portList(jack_get_ports(look, "^Oxbane Studio", nullptr, 0)); });
+    std::vector<std::string> names;
+    for (const auto& [port, connected] : seenOn(server))
+        if (port.rfind("Oxbane Studio", 0) == 0 || port == "(no client could join)")
+            names.push_back(port);
+    return names;
 }
 
 // The probe programs this process started that have not been reaped.
@@ -276,8 +315,8 @@ class JackServerStopped : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setenv("JACK_DEFAULT_SERVER", name.c_str(), 1);
-        setenv("OXB_AUDIO_BACKENDS", "jack", 1);
+        AudioEnvironment::set("JACK_DEFAULT_SERVER", name.c_str());
+        AudioEnvironment::set("OXB_AUDIO_BACKENDS", "jack");
         ASSERT_TRUE(server.waitUntilUp()) << "the test's JACK server did not start: " << server.account();
         system.rescanHardware();
         jack = listedDevice(uid);
@@ -292,8 +331,8 @@ protected:
         server.stop();
         waitFor([&] { return !listed(uid) || !listedDevice(uid)->isAlive(); }, 2000);
         system.rescanHardware();
-        setenv("OXB_AUDIO_BACKENDS", "none", 1);
-        unsetenv("JACK_DEFAULT_SERVER");
+        AudioEnvironment::set("OXB_AUDIO_BACKENDS", "none");
+        AudioEnvironment::set("JACK_DEFAULT_SERVER", std::nullopt);
     }
     const std::string name = "oxb-test-platform-stopped"; // one name in every run (see JackServer)
     const std::string uid = "jack:" + name;
@@ -368,8 +407,10 @@ TEST_F(JackServerStopped, ScansAndADroppedDeviceGetAwayFromAServerThatDoesNotAns
     ASSERT_EQ(jack->start(proc), kNoError);
     ASSERT_TRUE(waitFor([&] { return counter.calls.load() > 5; }, 3000));
     ASSERT_FALSE(studioPorts(name).empty());
-    // The watch's own scan of the server that came up is over.
-    ASSERT_TRUE(waitFor([] { return probesRunning() == 0; }, 10000));
+    // The list's own look at the server that came up is over: its probes come and go until then
+    // (none may run between two of them), and one begun after the server stops would be counted
+    // with the scans' below.
+    ASSERT_TRUE(waitFor([&] { return !system.looksAtServer() && probesRunning() == 0; }, 10000));
 
     server.pause();
     const Platform::Audio::Test::ResumeLater resume(server, std::chrono::seconds(20));
@@ -430,6 +471,10 @@ TEST_F(JackServerStopped, ScansAndADroppedDeviceGetAwayFromAServerThatDoesNotAns
 TEST_F(JackServerStopped, TheProbeProgramSaysWhatTheServerIsAndIsKilledWhenNoLongerWanted)
 {
     ASSERT_FALSE(jackProbeProgram().empty()) << "the probe program is neither beside the test nor in the build";
+    // The probes counted below are this test's own: the list looks at the server no more (each
+    // probe's client is a change in /dev/shm its watch would look again for, which on a slow run
+    // is a probe of its own beside this test's, held by the stopped server).
+    AudioEnvironment::set("OXB_AUDIO_BACKENDS", "none");
     const JackProbeAnswer running = probeJackServer(name);
     ASSERT_TRUE(running.answered);
     ASSERT_TRUE(running.server.has_value());
@@ -446,7 +491,7 @@ TEST_F(JackServerStopped, TheProbeProgramSaysWhatTheServerIsAndIsKilledWhenNoLon
     EXPECT_TRUE(none.answered);
     EXPECT_FALSE(none.server.has_value());
 
-    ASSERT_TRUE(waitFor([] { return probesRunning() == 0; }, 10000));
+    ASSERT_TRUE(waitFor([&] { return !system.looksAtServer() && probesRunning() == 0; }, 10000));
     server.pause();
     const Platform::Audio::Test::ResumeLater resume(server, std::chrono::seconds(20));
     std::atomic<bool> wanted{true};
@@ -525,8 +570,8 @@ TEST(HardwareWatch, AJackServerStartedLaterJoinsTheListAndLeavesItWhenItStops)
 {
     const std::string name = "oxb-test-platform-plug"; // one name in every run (see JackServer)
     const std::string uid = "jack:" + name;
-    setenv("JACK_DEFAULT_SERVER", name.c_str(), 1);
-    setenv("OXB_AUDIO_BACKENDS", "jack", 1);
+    AudioEnvironment::set("JACK_DEFAULT_SERVER", name.c_str());
+    AudioEnvironment::set("OXB_AUDIO_BACKENDS", "jack");
     auto& system = AudioSystem::shared();
     system.rescanHardware();
     ASSERT_FALSE(listed(uid));
@@ -548,8 +593,8 @@ TEST(HardwareWatch, AJackServerStartedLaterJoinsTheListAndLeavesItWhenItStops)
     if (!listed(uid)) {
         reaper.join();
         system.removeDeviceListListener(&ListWatch::heard, &watch);
-        setenv("OXB_AUDIO_BACKENDS", "none", 1);
-        unsetenv("JACK_DEFAULT_SERVER");
+        AudioEnvironment::set("OXB_AUDIO_BACKENDS", "none");
+        AudioEnvironment::set("JACK_DEFAULT_SERVER", std::nullopt);
         FAIL() << "the test's JACK server ended before it joined the list: " << server.account();
     }
 
@@ -561,8 +606,8 @@ TEST(HardwareWatch, AJackServerStartedLaterJoinsTheListAndLeavesItWhenItStops)
     EXPECT_GE(watch.callsOnce(2, std::chrono::seconds(10)), 2);
 
     system.removeDeviceListListener(&ListWatch::heard, &watch);
-    setenv("OXB_AUDIO_BACKENDS", "none", 1);
-    unsetenv("JACK_DEFAULT_SERVER");
+    AudioEnvironment::set("OXB_AUDIO_BACKENDS", "none");
+    AudioEnvironment::set("JACK_DEFAULT_SERVER", std::nullopt);
 }
 
 namespace {
@@ -607,7 +652,7 @@ TEST(AlsaInterfaces, EachPcmTheConfigurationNamesIsADeviceWithItsOwnChannels)
         fwrite(text.data(), 1, text.size(), file);
         fclose(file);
     }
-    setenv("ALSA_CONFIG_PATH", path.c_str(), 1);
+    AudioEnvironment::set("ALSA_CONFIG_PATH", path.c_str());
 
     struct Expected {
         const char* uid;
@@ -674,7 +719,7 @@ TEST(AlsaInterfaces, EachPcmTheConfigurationNamesIsADeviceWithItsOwnChannels)
     EXPECT_EQ(counter.inputs.load(), 1u) << "one interleaved input buffer";
     EXPECT_EQ(counter.inputChannels.load(), 18u);
     EXPECT_EQ(counter.outputChannels.load(), 20u);
-    unsetenv("ALSA_CONFIG_PATH");
+    AudioEnvironment::set("ALSA_CONFIG_PATH", std::nullopt);
     std::remove(path.c_str());
     rmdir(folder.c_str());
 }
@@ -694,11 +739,11 @@ TEST_F(JackServerStopped, AnInterfaceThatAppearsWhileTheServerIsStoppedIsListedA
     const std::string box2 = multiChannelPcm("two", 2)
                            + "pcm.box2 { type asym playback.pcm \"two\" capture.pcm \"two\" hint { show on description \"Two Box\" } }\n";
     configure(box2);
-    setenv("ALSA_CONFIG_PATH", path.c_str(), 1);
-    setenv("OXB_AUDIO_BACKENDS", "jack,alsa", 1);
+    AudioEnvironment::set("ALSA_CONFIG_PATH", path.c_str());
+    AudioEnvironment::set("OXB_AUDIO_BACKENDS", "jack,alsa");
     system.rescanHardware();
     ASSERT_TRUE(listed("alsa:box2"));
-    ASSERT_TRUE(waitFor([] { return probesRunning() == 0; }, 10000));
+    ASSERT_TRUE(waitFor([&] { return !system.looksAtServer() && probesRunning() == 0; }, 10000));
 
     server.pause();
     const Platform::Audio::Test::ResumeLater resume(server, std::chrono::seconds(15));
@@ -723,8 +768,8 @@ TEST_F(JackServerStopped, AnInterfaceThatAppearsWhileTheServerIsStoppedIsListedA
     EXPECT_EQ(listedDevice(uid), jack);
     EXPECT_TRUE(listed("alsa:box8"));
 
-    unsetenv("ALSA_CONFIG_PATH");
-    setenv("OXB_AUDIO_BACKENDS", "jack", 1);
+    AudioEnvironment::set("ALSA_CONFIG_PATH", std::nullopt);
+    AudioEnvironment::set("OXB_AUDIO_BACKENDS", "jack");
     std::remove(path.c_str());
     rmdir(folder.c_str());
 }

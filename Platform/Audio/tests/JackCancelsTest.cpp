@@ -15,6 +15,7 @@
 // judged. Asked from outside, /proc tells only "running" of a thread on a CPU: on a busy machine the
 // process thread often is, entering or leaving the futex call it waits for its cycle in, as the
 // server takes the client out of its graph without waiting for the cycle it is in.
+#include "Platform/Audio/AudioEnvironment.h"
 #include "Platform/Audio/AudioSystem.h"
 #include "Platform/Audio/JackDevice.h"
 #include "Platform/Audio/JackServerProbe.h"
@@ -271,6 +272,21 @@ Stood stopAndJudge(pthread_t thread, int& letGo, bool& wasOnACpu)
     }
 }
 
+// Whether the test that judges the cancels runs: the program's other tests (the JACK backend's
+// among them) cancel through the C library's own call. A judge's stop of a thread where it stands is
+// a signal and a wait of seconds for its answer: beside a test that does not look for it, that only
+// holds its device's end (a thread whose signal waits, as ThreadSanitizer holds one back until the
+// thread next enters a call it sees, holds it for the handler's 20 s), and a signal sent by handle
+// to a thread of an earlier test that ended may reach no thread at all.
+std::atomic<bool> judgingCancels{false};
+
+struct JudgingCancels {
+    JudgingCancels() { judgingCancels.store(true); }
+    ~JudgingCancels() { judgingCancels.store(false); }
+    JudgingCancels(const JudgingCancels&) = delete;
+    JudgingCancels& operator=(const JudgingCancels&) = delete;
+};
+
 bool onJackCallsThread()
 {
     char name[16] = {};
@@ -295,7 +311,7 @@ extern "C" int pthread_cancel(pthread_t thread)
 {
     using Cancel = int (*)(pthread_t);
     static const auto real = reinterpret_cast<Cancel>(::dlsym(RTLD_NEXT, "pthread_cancel"));
-    if (!onJackCallsThread())
+    if (!judgingCancels.load() || !onJackCallsThread())
         return real(thread);
     if (inClientOpen()) {
         ++cancelsOfFailedOpens;
@@ -361,10 +377,11 @@ void boundedOrEnd(const char* what, std::chrono::seconds limit, std::function<vo
 
 TEST(JackCancels, ADeviceDroppedOnARunningStoppedOrKilledServerLeavesNoThreadCancelledWhereItHoldsALock)
 {
+    const JudgingCancels judging;
     const std::string name = "oxb-test-platform-cancels"; // one name in every run (see JackTestServer)
     const std::string uid = "jack:" + name;
-    setenv("JACK_DEFAULT_SERVER", name.c_str(), 1);
-    setenv("OXB_AUDIO_BACKENDS", "jack", 1);
+    AudioEnvironment::set("JACK_DEFAULT_SERVER", name.c_str());
+    AudioEnvironment::set("OXB_AUDIO_BACKENDS", "jack");
     auto& system = AudioSystem::shared();
     std::optional<JackTestServer> server;
     auto startServer = [&] {
@@ -474,10 +491,10 @@ TEST(JackCancels, ADeviceDroppedOnARunningStoppedOrKilledServerLeavesNoThreadCan
                                              "holding cancels off; the last stood " << elsewhere;
     EXPECT_GT(cancelsOfGone.load() + inCycleWait + cancelsHeldOff.load(), 0) << "libjack cancelled nothing: the watch saw none";
 
-    setenv("OXB_AUDIO_BACKENDS", "none", 1);
+    AudioEnvironment::set("OXB_AUDIO_BACKENDS", "none");
     system.rescanHardware();
     server->stop();
-    unsetenv("JACK_DEFAULT_SERVER");
+    AudioEnvironment::set("JACK_DEFAULT_SERVER", std::nullopt);
 }
 
 namespace {
@@ -490,14 +507,14 @@ public:
                   OXB_TEST_TMP "/jackd-" + name + ".log"),
           uid_("jack:" + name)
     {
-        setenv("JACK_DEFAULT_SERVER", name.c_str(), 1);
-        setenv("OXB_AUDIO_BACKENDS", "jack", 1);
+        AudioEnvironment::set("JACK_DEFAULT_SERVER", name.c_str());
+        AudioEnvironment::set("OXB_AUDIO_BACKENDS", "jack");
     }
     ~OwnServer()
     {
-        setenv("OXB_AUDIO_BACKENDS", "none", 1);
+        AudioEnvironment::set("OXB_AUDIO_BACKENDS", "none");
         AudioSystem::shared().rescanHardware();
-        unsetenv("JACK_DEFAULT_SERVER");
+        AudioEnvironment::set("JACK_DEFAULT_SERVER", std::nullopt);
     }
     OwnServer(const OwnServer&) = delete;
     OwnServer& operator=(const OwnServer&) = delete;
