@@ -203,13 +203,8 @@ TEST(Board3DFirstFrame, TheNextVisitsBoardStandsWholeInItsFirstPicture) {
     ASSERT_TRUE(PedalKitViews::canDrawLive()) << "the 3D board needs a GL context";
     StudioTest::StudioOnASong studio("board-3d-next-visit");
     OxbaneStudioApp& app = studio.app;
+    ASSERT_NO_FATAL_FAILURE(StudioTest::showWithDustOnTheBoard(app));
     QMainWindow* main = app.mainWindow();
-    main->resize(1400, 1150);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
-    EffectsRack& rack = app.rack();
-    ASSERT_TRUE(StudioTest::waitFor([&] { return rack.hasScanned(); }));
-    QUuid dust;
-    ASSERT_NO_FATAL_FAILURE(StudioTest::putDustOnTheBoard(rack, dust));
     const auto forcedBefore = ColorScheme::shared().forced();
     QWidget* column = main->findChild<QWidget*>("SectionColumn");
     ASSERT_NE(column, nullptr);
