@@ -44,9 +44,9 @@ public:
     // Whether the view shows its scene, in the room's light and whole: a room's light is
     // prefiltered off the event loop the first time in the process, and until it is given the scene
     // would draw unlit; while the view's shaders are first compiled (see `prepare`) its first frame
-    // would hold the event loop for seconds; and then, in a window that has not shown a live view
-    // before, its models join a few a frame, under a cover of the window's colour until the last
-    // has drawn. Until then the view shows that colour and nothing is picked in it. The reveal goes
+    // would hold the event loop for seconds; and then, unless the process has drawn its shaders
+    // before (or its window a scene like it), its models join a few a frame, under a cover of the
+    // window's colour until the last has drawn. Until then the view shows that colour and nothing is picked in it. The reveal goes
     // on as the view's window draws frames.
     bool isLit() const;
     // Has the shaders of the view compiled off the event loop before it first draws: `picture`,

@@ -195,3 +195,52 @@ TEST(Board3DFirstFrame, TheFXScreenStandsWholeFromItsFirstFrame) {
     ColorScheme::shared().force(forcedBefore);
     app.model().stop();
 }
+
+// Every visit of FX makes its board afresh, in a window of its own. A room the studio has shown once
+// has its shaders made for good: the next visit's board stands whole in the first picture it draws,
+// with no reveal of a frame at a time under a cover of the page's ground.
+TEST(Board3DFirstFrame, TheNextVisitsBoardStandsWholeInItsFirstPicture) {
+    ASSERT_TRUE(PedalKitViews::canDrawLive()) << "the 3D board needs a GL context";
+    StudioTest::StudioOnASong studio("board-3d-next-visit");
+    OxbaneStudioApp& app = studio.app;
+    ASSERT_NO_FATAL_FAILURE(StudioTest::showWithDustOnTheBoard(app));
+    QMainWindow* main = app.mainWindow();
+    const auto forcedBefore = ColorScheme::shared().forced();
+    QWidget* column = main->findChild<QWidget*>("SectionColumn");
+    ASSERT_NE(column, nullptr);
+    const auto board = [&] { return static_cast<BoardSceneView*>(column->findChild<QWidget*>("BoardScene")); };
+    const auto standsWhole = [&](const BoardSceneView& scene, const QImage& picture) {
+        return scene.showsBoard(QPointF(scene.boardLeft() + 40, scene.height() / 2.0)) && colours(picture) > 1;
+    };
+
+    for (const Scheme scheme : {Scheme::dark, Scheme::light}) {
+        SCOPED_TRACE(scheme == Scheme::dark ? "dark" : "light");
+        ColorScheme::shared().force(scheme);
+        StudioTest::settle();
+        // The first visit in this appearance: the room shows once, however it comes in.
+        user::click(main->findChild<QWidget*>("section-effects"));
+        ASSERT_NE(board(), nullptr) << "the board stands in 3D";
+        ASSERT_TRUE(whileTheStudioWorks([&] { return board()->isDrawn() && standsWhole(*board(), board()->picture()); }))
+            << "the board never drew";
+        user::click(main->findChild<QWidget*>("section-tracks"));
+        StudioTest::settle();
+        ASSERT_EQ(board(), nullptr);
+
+        user::click(main->findChild<QWidget*>("section-effects"));
+        BoardSceneView* again = board();
+        ASSERT_NE(again, nullptr);
+        // Every picture is looked at as it comes: a picture lives from its frame to the next.
+        QImage first;
+        ASSERT_TRUE(whileTheStudioWorks([&] {
+            if (first.isNull() && !again->picture().isNull()) first = again->picture();
+            return !first.isNull();
+        })) << "the next visit's board never drew";
+        EXPECT_TRUE(standsWhole(*again, first)) << "the first picture shows " << colours(first) << " colour(s): the board under a cover";
+        first.save(QString::fromStdString((StudioTest::pictures("fx-first-frame") /
+                                           (std::string("next-visit-first-picture-") + (scheme == Scheme::dark ? "dark" : "light") + ".png")).string()));
+        user::click(main->findChild<QWidget*>("section-tracks"));
+        StudioTest::settle();
+    }
+    ColorScheme::shared().force(forcedBefore);
+    app.model().stop();
+}

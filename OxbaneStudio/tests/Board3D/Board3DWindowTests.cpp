@@ -228,7 +228,9 @@ TEST_F(Board3DPage, TheHeroFollowsTheAppearanceLive) {
     PedalHeroView* view = hero(page);
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(StudioTest::waitUntil([&] { return drawn(*view, view->rect()).has_value(); })) << "the hero never drew";
-    StudioTest::settle();
+    // The pedal's own frame, not the ground the view paints until it comes: a pedal whose shaders
+    // the process has made stands (and is picked) before its first frame.
+    StudioTest::drawn(page);
     const QPoint ground(view->width() - 12, 12); // the pane's top corner, away from the pedal
     ASSERT_FALSE(view->showsPedal(ground));
     const auto groundOnScreen = [&] {
@@ -237,6 +239,7 @@ TEST_F(Board3DPage, TheHeroFollowsTheAppearanceLive) {
     };
     EXPECT_GT(groundOnScreen().lightness(), 200) << "light";
     setStudioPalette(&page, StudioPalette::dark());
+    StudioTest::drawn(page);
     ASSERT_TRUE(StudioTest::waitUntil([&] { return groundOnScreen().lightness() < 60; }))
         << "the hero stays " << groundOnScreen().name().toStdString() << " in dark";
     const QColor page0 = QColor(onScreen(page).pixel(4, page.height() - 4));

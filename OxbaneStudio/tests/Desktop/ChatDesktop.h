@@ -100,19 +100,18 @@ struct ChatDesktop : DesktopTest {
         // the button's lands on the window below when a busy studio maps its menu late.
         const std::vector<xcb_window_t> before = watch.mappedPopups();
         ASSERT_NO_FATAL_FAILURE(click(model));
-        ASSERT_TRUE(watch.waitForPopup(before, windowLimit)) << "a click on \"Model\" opened no menu";
+        // The menu's own window, standing where its item is: a tooltip that comes up meanwhile (the
+        // pointer rests on "Model") is another popup, which a wait for any new one would take.
+        const std::optional<xcb_window_t> menu = watch.waitForMenuOver(before, item.centreX(), item.centreY(), windowLimit);
+        ASSERT_TRUE(menu.has_value()) << "a click on \"Model\" opened no menu";
         std::this_thread::sleep_for(500ms);
         ASSERT_NO_FATAL_FAILURE(click(item));
         // Until the studio takes the click the menu stands and holds the pointer: a click the walk
         // sent next went to the menu, gone by the time a busy studio read it, and was lost (a list
         // opened from the menu stayed after a click on its "Back to Zorlo", and the walk's next
         // "Model" opened nothing). The walk goes on once the menu has gone, as a person waits for a
-        // menu to close before clicking where it stood.
-        for (const xcb_window_t popup : watch.mappedPopups()) {
-            if (std::find(before.begin(), before.end(), popup) == before.end()) {
-                ASSERT_TRUE(watch.waitForUnmapped(popup, windowLimit)) << "the menu still stands after a click on its item";
-            }
-        }
+        // menu to close before clicking where it stood; a tooltip still up does not hold it.
+        ASSERT_TRUE(watch.waitForUnmapped(*menu, windowLimit)) << "the menu still stands after a click on its item";
     }
 
     // Every place the walks click, while the window shows no long answer.

@@ -123,14 +123,63 @@ std::vector<xcb_window_t> XWatch::mappedPopups()
     return popups;
 }
 
-bool XWatch::waitForPopup(const std::vector<xcb_window_t>& before, std::chrono::milliseconds limit)
+std::vector<std::string> XWatch::windowTypes(xcb_window_t window)
 {
-    return waitOnWindow(root_, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY, limit, [&] {
-        for (const xcb_window_t popup : mappedPopups())
-            if (std::find(before.begin(), before.end(), popup) == before.end())
+    std::vector<std::string> names;
+    if (!connection_)
+        return names;
+    const char property[] = "_NET_WM_WINDOW_TYPE";
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
+        xcb_intern_atom_reply(connection_, xcb_intern_atom(connection_, 1, sizeof property - 1, property), nullptr),
+        &std::free);
+    if (!atom || atom->atom == XCB_ATOM_NONE)
+        return names;
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(connection_, xcb_get_property(connection_, 0, window, atom->atom, XCB_ATOM_ATOM, 0, 32),
+                               nullptr),
+        &std::free);
+    if (!reply)
+        return names;
+    const auto* types = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / int(sizeof(xcb_atom_t));
+    for (int i = 0; i < count; ++i) {
+        std::unique_ptr<xcb_get_atom_name_reply_t, decltype(&std::free)> name(
+            xcb_get_atom_name_reply(connection_, xcb_get_atom_name(connection_, types[i]), nullptr), &std::free);
+        if (name)
+            names.emplace_back(xcb_get_atom_name_name(name.get()), size_t(xcb_get_atom_name_name_length(name.get())));
+    }
+    return names;
+}
+
+std::optional<xcb_window_t> XWatch::waitForMenuOver(const std::vector<xcb_window_t>& before, int x, int y,
+                                                    std::chrono::milliseconds limit)
+{
+    // A menu says it is one, or says it is a plain window (what Qt says of a popup of its own, and
+    // the kind it lists last after any other); a tooltip, a notification or a drag's icon says what
+    // it is.
+    const auto menuKind = [](const std::string& type) {
+        return type == "_NET_WM_WINDOW_TYPE_POPUP_MENU" || type == "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU" ||
+               type == "_NET_WM_WINDOW_TYPE_COMBO" || type == "_NET_WM_WINDOW_TYPE_NORMAL" ||
+               type == "_KDE_NET_WM_WINDOW_TYPE_OVERRIDE";
+    };
+    std::optional<xcb_window_t> menu;
+    // The root's structure events (a map, a move, an unmap of its children) wake the wait.
+    const bool stood = waitOnWindow(root_, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY, limit, [&] {
+        for (const xcb_window_t popup : mappedPopups()) {
+            if (std::find(before.begin(), before.end(), popup) != before.end())
+                continue;
+            const std::vector<std::string> types = windowTypes(popup);
+            if (!std::all_of(types.begin(), types.end(), menuKind))
+                continue;
+            const std::optional<ScreenBox> box = frame(popup);
+            if (box && x >= box->x && x < box->x + box->width && y >= box->y && y < box->y + box->height) {
+                menu = popup;
                 return true;
+            }
+        }
         return false;
     });
+    return stood ? menu : std::nullopt;
 }
 
 std::optional<xcb_window_t> XWatch::waitForMappedWindow(const std::string& wanted, std::chrono::milliseconds limit,

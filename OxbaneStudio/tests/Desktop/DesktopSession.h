@@ -39,9 +39,15 @@ public:
     std::string title(xcb_window_t window);
     // The windows no window manager frames (menus, tooltips) mapped on the root now.
     std::vector<xcb_window_t> mappedPopups();
-    // Waits until such a window other than those `before` is mapped, on the root's structure events,
-    // within `limit`.
-    bool waitForPopup(const std::vector<xcb_window_t>& before, std::chrono::milliseconds limit);
+    // The kinds the client gave `window` (_NET_WM_WINDOW_TYPE), by their atoms' names
+    // ("_NET_WM_WINDOW_TYPE_TOOLTIP"), in the client's order of preference.
+    std::vector<std::string> windowTypes(xcb_window_t window);
+    // Waits, on the root's structure events, until a menu other than those `before` stands on the
+    // screen over the point (x, y): a popup (see mappedPopups) holding the point, of no kind but a menu's or a plain window's, so that a
+    // tooltip or a notification mapped meanwhile is neither taken nor waited on. None when no menu
+    // stands there within `limit`.
+    std::optional<xcb_window_t> waitForMenuOver(const std::vector<xcb_window_t>& before, int x, int y,
+                                                std::chrono::milliseconds limit);
     // Waits until `window` is no longer mapped (closed, hidden or destroyed), on the server's events,
     // within `limit`.
     bool waitForUnmapped(xcb_window_t window, std::chrono::milliseconds limit);
