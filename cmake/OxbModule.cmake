@@ -115,9 +115,18 @@ function(oxb_tests label)
   gtest_discover_tests(${T_NAME}
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 60
-      PROPERTIES LABELS ${label}
-                 ENVIRONMENT "QT_QPA_PLATFORM=offscreen;OXB_TEST_HARNESS=1"
-                 ENVIRONMENT_MODIFICATION "${OXB_TEST_DESKTOP_ENVIRONMENT}")
+      PROPERTIES LABELS ${label})
+  # The environment goes on after the discovery, from a file of the folder's: the discovery writes
+  # its PROPERTIES out as one flat list, so a property whose value is a list (these two) kept only
+  # its first item, and the rest were read as names of properties of their own.
+  set(file ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}-environment.cmake)
+  file(WRITE ${file}
+       "foreach(test IN LISTS ${T_NAME}_TESTS)\n"
+       "  set_tests_properties(\"\${test}\" PROPERTIES\n"
+       "      ENVIRONMENT \"QT_QPA_PLATFORM=offscreen;OXB_TEST_HARNESS=1\"\n"
+       "      ENVIRONMENT_MODIFICATION \"${OXB_TEST_DESKTOP_ENVIRONMENT}\")\n"
+       "endforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
 endfunction()
 
 # The interpreter tests start helper scripts with: the interpreter itself, not a version manager's
