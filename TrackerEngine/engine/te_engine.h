@@ -192,9 +192,11 @@ int32_t te_rings_locked(const te_engine* e);
    for it. Locks (mlock) the engine's code and constants, which the link lays out apart from the
    rest of the program (engine/cycle-code.ld): every function a cycle can call, whichever kernel
    or send is on, the device's callback around the engine's and the live graphs' renders beside it
-   (Platform/Audio/CycleCode.h), and nothing else; and the code and constants of the libraries those
+   (Platform/Audio/CycleCode.h), and nothing else; the code and constants of the libraries those
    functions call: the math library (pow, exp, sin) and, where the program has it, the JACK library
-   (its process thread's loop and cycle calls). Each span is moved into memory of the process's own
+   (its process thread's loop and cycle calls); and each other library function the cycle calls
+   (libc's memcpy, memset, clock and cancel calls, ALSA's reads and writes), found by reading the
+   cycle's own machine code as loaded, its pages alone. Each span is moved into memory of the process's own
    first, which shares no page-cache folio with the rest of its file. Every page is read in and locked at once, once per
    process; 1 when locked, 0 when the memory-lock limit refused, the pages then only read ahead
    (they may fault again under pressure). Calls into shared libraries are bound as the program loads. */
