@@ -203,6 +203,13 @@ int32_t te_rings_locked(const te_engine* e);
 int32_t te_keep_cycle_resident(void);
 /* The bytes te_keep_cycle_resident locks: what a memory-lock limit must leave room for. */
 size_t te_cycle_resident_bytes(void);
+/* Keeps a loaded library's code and constants in memory as te_keep_cycle_resident keeps the
+   cycle's (moved into locked memory of the process's own): a plug-in's, whose run() the cycle calls
+   once the plug-in is instantiated. `at` is an address in the library, which the caller holds loaded
+   meanwhile; its segments are locked until it is unloaded. Reads the library's pages in: off the
+   audio thread and the window's. 1 when locked (or locked already), 0 when the memory-lock limit
+   refused or `at` is in no library; `bytes` (may be null) gets the bytes it takes. */
+int32_t te_keep_library_resident(const void* at, size_t* bytes);
 
 /* One cycle of `frames` frames (I/O thread). Either list may be null. */
 void te_cycle(te_engine* e, const oxb_audio_buffer_list* input, oxb_audio_buffer_list* output, uint32_t frames);

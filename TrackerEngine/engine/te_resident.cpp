@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <dlfcn.h>
 #include <link.h>
@@ -393,6 +394,51 @@ int32_t te_keep_cycle_resident(void)
         for (const auto& [from, to] : calledLibraryPages())
             locked &= lockWhole(reinterpret_cast<const char*>(from), reinterpret_cast<const char*>(to), PROT_READ | PROT_EXEC);
     });
+    return locked;
+}
+
+namespace {
+
+// Whether the page at `at` is memory of the process's own already (a lock moved it there), not a
+// file's, as /proc says of its mappings now.
+bool movedAlready(const char* at)
+{
+    std::FILE* maps = std::fopen("/proc/self/maps", "re");
+    if (!maps)
+        return false;
+    bool moved = false;
+    char line[4096 + 256];
+    while (std::fgets(line, sizeof line, maps)) {
+        unsigned long from = 0, to = 0, inode = 0;
+        if (std::sscanf(line, "%lx-%lx %*s %*x %*s %lu", &from, &to, &inode) == 3 &&
+            reinterpret_cast<uintptr_t>(at) >= from && reinterpret_cast<uintptr_t>(at) < to) {
+            moved = inode == 0;
+            break;
+        }
+    }
+    std::fclose(maps);
+    return moved;
+}
+
+} // namespace
+
+int32_t te_keep_library_resident(const void* at, size_t* bytes)
+{
+    // One at a time: two plug-ins' instances of one library may be kept at once.
+    static std::mutex one;
+    const std::lock_guard hold(one);
+    const Segments library = libraryHolding(at);
+    const auto page = uintptr_t(::sysconf(_SC_PAGESIZE));
+    size_t taken = 0;
+    for (int i = 0; i < library.count; ++i)
+        taken += (reinterpret_cast<uintptr_t>(library.to[i]) + page - 1) / page * page -
+                 reinterpret_cast<uintptr_t>(library.from[i]) / page * page;
+    if (bytes)
+        *bytes = taken;
+    int32_t locked = library.count > 0;
+    for (int i = 0; i < library.count; ++i)
+        if (library.protection[i] == 0 || !movedAlready(library.from[i]))
+            locked &= lockWhole(library.from[i], library.to[i], library.protection[i]);
     return locked;
 }
 
