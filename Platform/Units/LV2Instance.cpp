@@ -9,6 +9,7 @@
 #include <lv2/parameters/parameters.h>
 #include <lv2/worker/worker.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
@@ -20,6 +21,9 @@ struct FilesFolder {
     std::mutex lock;
     std::filesystem::path folder;
 };
+
+using CodeKeeper = void (*)(const void* code, const std::string& name);
+std::atomic<CodeKeeper> codeKeeper{nullptr};
 
 FilesFolder& files() {
     static FilesFolder* shared = new FilesFolder();
@@ -48,6 +52,8 @@ std::filesystem::path filesFolder() {
     std::lock_guard hold(files().lock);
     return files().folder.empty() ? userFilesFolder() : files().folder;
 }
+
+void setCodeKeeper(void (*keeper)(const void* code, const std::string& name)) { codeKeeper.store(keeper); }
 
 Instance::Instance(const LilvPlugin* plugin, const Ports& ports, double rate, uint32_t maximumFrames, float* controls)
     : outputs_(ports.all.size(), 0.0f), silence_(std::max<uint32_t>(maximumFrames, 2048), 0.0f),
@@ -108,6 +114,16 @@ Instance::Instance(const LilvPlugin* plugin, const Ports& ports, double rate, ui
         hasWorker = instance_ && lilv_plugin_has_extension_data(plugin, world().workerInterface);
     }
     if (!instance_) throw UnitError(Status::failedInitialization, "The plug-in could not be instantiated.");
+    if (const CodeKeeper keep = codeKeeper.load()) {
+        std::string name;
+        {
+            std::lock_guard hold(world().lock);
+            LilvNode* named = lilv_plugin_get_name(plugin);
+            name = named ? lilv_node_as_string(named) : lilv_node_as_uri(lilv_plugin_get_uri(plugin));
+            lilv_node_free(named);
+        }
+        keep(reinterpret_cast<const void*>(lilv_instance_get_descriptor(instance_)->run), name);
+    }
 
     for (const Port& port : ports.all) {
         switch (port.kind) {

@@ -238,4 +238,6 @@ void LV2Plugins::registerInto(UnitRegistry& registry, const std::vector<LV2Effec
 
 void LV2Plugins::setFilesFolder(const std::filesystem::path& folder) { LV2::setFilesFolder(folder); }
 
+void LV2Plugins::setCodeKeeper(CodeKeeper keeper) { LV2::setCodeKeeper(keeper); }
+
 } // namespace Platform::Units

@@ -75,5 +75,11 @@ int probeMain(const std::string& uri, double rate);
 // Where plug-ins keep the files they make (state paths): the open song's folder for the studio.
 void setFilesFolder(const std::filesystem::path& folder);
 
+// What keeps a plug-in's code in memory once an instance of it is made (its run() is the cycle's code
+// too): the studio's, which locks against the memory-lock limit off the instantiating thread; none
+// until it is set. `code` is an address in the plug-in's library, `name` the plug-in's own.
+using CodeKeeper = void (*)(const void* code, const std::string& name);
+void setCodeKeeper(CodeKeeper keeper);
+
 } // namespace LV2Plugins
 } // namespace Platform::Units

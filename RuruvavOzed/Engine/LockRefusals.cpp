@@ -4,6 +4,9 @@
 
 #include <QtGlobal>
 
+#include <mutex>
+#include <utility>
+
 #include <sys/resource.h>
 
 namespace RuruvavOzed {
@@ -42,7 +45,42 @@ std::string codeSentence()
            "): under memory pressure the audio thread may wait on the disk for it, and drop out. " + raiseTheLimit;
 }
 
+// The first plug-in whose code could not be locked, to be told once a process: set on the thread
+// that locked it, read on any. Never destroyed: that thread may still run as the process ends.
+struct PlugInRefusal {
+    std::mutex lock;
+    bool refused = false;
+    bool untold = false;
+    std::string name;
+    std::size_t bytes = 0;
+};
+
+PlugInRefusal& plugInRefusal()
+{
+    static auto* shared = new PlugInRefusal();
+    return *shared;
+}
+
+std::string plugInSentence(const std::string& name, std::size_t bytes)
+{
+    return "The code of the plug-in “" + name + "” (" + std::to_string(static_cast<long long>(bytes / 1024)) +
+           " kB) could not be locked in memory (RLIMIT_MEMLOCK is " + memoryLockLimit() +
+           "): under memory pressure the audio thread may wait on the disk for it, and drop out. " + raiseTheLimit;
+}
+
 } // namespace
+
+void LockRefusals::plugInCodeTried(bool locked, const std::string& name, std::size_t bytes)
+{
+    PlugInRefusal& first = plugInRefusal();
+    const std::lock_guard hold(first.lock);
+    if (locked || first.refused)
+        return;
+    first.refused = first.untold = true;
+    first.name = name;
+    first.bytes = bytes;
+    qWarning("%s", plugInSentence(name, bytes).c_str());
+}
 
 void LockRefusals::refused()
 {
@@ -70,6 +108,10 @@ std::vector<std::string> LockRefusals::told()
         sentences.push_back(codeSentence());
     if (untold_.exchange(false))
         sentences.push_back(memorySentence());
+    PlugInRefusal& plugIn = plugInRefusal();
+    const std::lock_guard hold(plugIn.lock);
+    if (std::exchange(plugIn.untold, false))
+        sentences.push_back(plugInSentence(plugIn.name, plugIn.bytes));
     return sentences;
 }
 

@@ -4,11 +4,13 @@
 // refused; what was refused then carries on unlocked (anonymous memory, made whole when it was
 // allocated, which only swap can take back), and the user is told once an engine, at the first
 // refusal, however many follow. The cycle's code, which the kernel takes back first under memory
-// pressure, is locked once a process, and its refusal told once a process. Both name the limit
+// pressure, is locked once a process, and its refusal told once a process; so is the first refusal
+// of a plug-in's code (locked as its instances are made, see PlugInCode.h). Both name the limit
 // and how to raise it, as JACK and Ardour do: in the log as they happen, and on the window's
 // message line (told()).
 
 #include <atomic>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,9 @@ public:
     // The cycle's own code and constants were locked (te_keep_cycle_resident), or could not be: a
     // refusal is said once a process, as they are locked once a process.
     static void codeTried(bool locked);
+    // A plug-in's code (te_keep_library_resident, as its instance is made) was locked, or could
+    // not be: the first refusal is said once a process, naming that plug-in and its size.
+    static void plugInCodeTried(bool locked, const std::string& name, std::size_t bytes);
     // The refusals not told yet, each a sentence, the code's first; each is told once: an engine's
     // by its own, the code's by the first engine asked after it. Nothing until the code's lock has
     // been tried (on the ring reader's thread, moments after the engine is made), so that the

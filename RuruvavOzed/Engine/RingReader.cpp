@@ -1,6 +1,7 @@
 #include "RuruvavOzed/Engine/RingReader.h"
 
 #include "RuruvavOzed/Engine/LockRefusals.h"
+#include "RuruvavOzed/Engine/PlugInCode.h"
 #include "RuruvavOzed/Song/SampleFile.h"
 #include "TrackerEngine/engine/te_engine.h"
 
@@ -75,6 +76,8 @@ RingReader::RingReader(const te_engine* engine) : engine_(engine) {
         readFirst();
         // The cycle's own pages before it plays: the one thread of the engine's that waits on the disk.
         LockRefusals::codeTried(te_keep_cycle_resident() != 0);
+        // A plug-in's run() joins the cycle as its instance is made: its code is kept from now on.
+        keepPlugInsCodeResident();
         run();
     });
 }

@@ -192,15 +192,24 @@ int32_t te_rings_locked(const te_engine* e);
    for it. Locks (mlock) the engine's code and constants, which the link lays out apart from the
    rest of the program (engine/cycle-code.ld): every function a cycle can call, whichever kernel
    or send is on, the device's callback around the engine's and the live graphs' renders beside it
-   (Platform/Audio/CycleCode.h), and nothing else; and the code and constants of the libraries those
+   (Platform/Audio/CycleCode.h), and nothing else; the code and constants of the libraries those
    functions call: the math library (pow, exp, sin) and, where the program has it, the JACK library
-   (its process thread's loop and cycle calls). Each span is moved into memory of the process's own
+   (its process thread's loop and cycle calls); and each other library function the cycle calls
+   (libc's memcpy, memset, clock and cancel calls, ALSA's reads and writes), found by reading the
+   cycle's own machine code as loaded, its pages alone. Each span is moved into memory of the process's own
    first, which shares no page-cache folio with the rest of its file. Every page is read in and locked at once, once per
    process; 1 when locked, 0 when the memory-lock limit refused, the pages then only read ahead
    (they may fault again under pressure). Calls into shared libraries are bound as the program loads. */
 int32_t te_keep_cycle_resident(void);
 /* The bytes te_keep_cycle_resident locks: what a memory-lock limit must leave room for. */
 size_t te_cycle_resident_bytes(void);
+/* Keeps a loaded library's code and constants in memory as te_keep_cycle_resident keeps the
+   cycle's (moved into locked memory of the process's own): a plug-in's, whose run() the cycle calls
+   once the plug-in is instantiated. `at` is an address in the library, which the caller holds loaded
+   meanwhile; its segments are locked until it is unloaded. Reads the library's pages in: off the
+   audio thread and the window's. 1 when locked (or locked already), 0 when the memory-lock limit
+   refused or `at` is in no library; `bytes` (may be null) gets the bytes it takes. */
+int32_t te_keep_library_resident(const void* at, size_t* bytes);
 
 /* One cycle of `frames` frames (I/O thread). Either list may be null. */
 void te_cycle(te_engine* e, const oxb_audio_buffer_list* input, oxb_audio_buffer_list* output, uint32_t frames);

@@ -2,15 +2,20 @@
 
 #include "TrackerEngine/engine/te_engine.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <dlfcn.h>
 #include <link.h>
 #include <mutex>
+#include <sys/auxv.h>
 #include <sys/mman.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 // The bounds of the engine's code and of its constants, each laid out in one run by the link
 // (engine/cycle-code.ld): whatever a cycle can call is between them, and nothing else is.
@@ -19,6 +24,8 @@ extern const char __oxb_cycle_code_start[] __attribute__((visibility("hidden")))
 extern const char __oxb_cycle_code_end[] __attribute__((visibility("hidden")));
 extern const char __oxb_cycle_constants_start[] __attribute__((visibility("hidden")));
 extern const char __oxb_cycle_constants_end[] __attribute__((visibility("hidden")));
+extern const char __oxb_device_cycle_start[] __attribute__((visibility("hidden")));
+extern const char __oxb_device_cycle_end[] __attribute__((visibility("hidden")));
 }
 
 namespace {
@@ -148,6 +155,223 @@ const std::array<Segments, 2>& cycleLibraries()
     return found;
 }
 
+// Whether `at` lies in a segment of one of the libraries above, locked whole.
+bool inCycleLibraries(uintptr_t at)
+{
+    for (const Segments& library : cycleLibraries())
+        for (int i = 0; i < library.count; ++i)
+            if (at >= reinterpret_cast<uintptr_t>(library.from[i]) && at < reinterpret_cast<uintptr_t>(library.to[i]))
+                return true;
+    return false;
+}
+
+int32_t readInt32(uintptr_t at)
+{
+    int32_t v = 0;
+    std::memcpy(&v, reinterpret_cast<const void*>(at), sizeof v);
+    return v;
+}
+
+// Code as it is loaded (the program's or a library's), and the starts of its functions as its
+// unwinding table lists them (.eh_frame_hdr's search table, which every object GCC or Clang builds
+// carries, sorted, symbols stripped or not): a function runs from its start to the next one's. The
+// table's usual form only (offsets of four bytes from the table); another leaves `count` 0.
+struct LoadedCode {
+    uintptr_t from = 0, to = 0;
+    uintptr_t table = 0;
+    size_t count = 0;
+    uintptr_t slotsFrom = 0, slotsTo = 0; // its table of addresses, read-only once bound
+    bool program = false;
+
+    uintptr_t start(size_t i) const { return table + uintptr_t(intptr_t(readInt32(table + 12 + 8 * i))); }
+    // The function holding `at`: from its start to the next function's (or the code's end); `at`
+    // alone where the table says nothing of it.
+    std::pair<uintptr_t, uintptr_t> function(uintptr_t at) const
+    {
+        size_t low = 0, high = count;
+        while (low < high) {
+            const size_t mid = (low + high) / 2;
+            if (start(mid) <= at)
+                low = mid + 1;
+            else
+                high = mid;
+        }
+        if (low == 0)
+            return {at, at + 1};
+        return {start(low - 1), low < count ? std::min(start(low), to) : to};
+    }
+    bool isStart(uintptr_t at) const { return at >= from && at < to && count > 0 && function(at).first == at; }
+};
+
+// The loaded object whose code holds `at`; false for none and for the kernel's own page of time
+// functions (the vDSO), which is never taken back.
+bool codeHolding(uintptr_t at, LoadedCode& code)
+{
+    struct Look {
+        uintptr_t at;
+        uintptr_t vdso;
+        LoadedCode* code;
+        bool first, found;
+    } look{at, uintptr_t(::getauxval(AT_SYSINFO_EHDR)), &code, true, false};
+    ::dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            auto* l = static_cast<Look*>(data);
+            const bool program = l->first; // the program itself comes first
+            l->first = false;
+            const ElfW(Phdr)* text = nullptr;
+            const ElfW(Phdr)* unwind = nullptr;
+            const ElfW(Phdr)* slots = nullptr;
+            for (int i = 0; i < info->dlpi_phnum; ++i) {
+                const ElfW(Phdr)& h = info->dlpi_phdr[i];
+                const uintptr_t from = info->dlpi_addr + h.p_vaddr;
+                if (h.p_type == PT_LOAD && (h.p_flags & PF_X) && l->at >= from && l->at < from + h.p_memsz)
+                    text = &h;
+                unwind = h.p_type == PT_GNU_EH_FRAME ? &h : unwind;
+                slots = h.p_type == PT_GNU_RELRO ? &h : slots;
+            }
+            if (!text)
+                return 0;
+            const auto phdrs = reinterpret_cast<uintptr_t>(info->dlpi_phdr);
+            if (l->vdso && phdrs >= l->vdso && phdrs < l->vdso + 4096)
+                return 1;
+            l->found = true;
+            l->code->program = program;
+            l->code->from = info->dlpi_addr + text->p_vaddr;
+            l->code->to = l->code->from + text->p_memsz;
+            if (slots) {
+                l->code->slotsFrom = info->dlpi_addr + slots->p_vaddr;
+                l->code->slotsTo = l->code->slotsFrom + slots->p_memsz;
+            }
+            if (unwind) {
+                const auto* hdr = reinterpret_cast<const unsigned char*>(info->dlpi_addr + unwind->p_vaddr);
+                // version 1; the frame table's pointer and the count as four bytes each; the search
+                // table's entries as four-byte offsets from the table's own start
+                if (hdr[0] == 1 && (hdr[1] & 0x0f) == 0x0b && hdr[2] == 0x03 && hdr[3] == 0x3b) {
+                    l->code->table = reinterpret_cast<uintptr_t>(hdr);
+                    l->code->count = size_t(uint32_t(readInt32(l->code->table + 8)));
+                }
+            }
+            return 1;
+        },
+        &look);
+    return look.found;
+}
+
+// What a function calls, read from its machine code: the functions of its own object it calls
+// directly (`calls`: a call lands on a function's start), where it jumps directly outside itself
+// (`jumps`: a function's start, or, with `jumpsInside`, any place of its object's code: its cold
+// part, the string functions' shared tails), and the functions it calls through its object's table
+// of addresses (`out`, as bound: a call or a jump through a slot, or a slot read into a register to
+// call more than once). A byte pattern that is not an instruction would have to name a function's
+// start, a slot or a place of the same code exactly to count.
+struct Calls {
+    std::vector<uintptr_t> calls, jumps, out;
+};
+void callsOf(const LoadedCode& code, uintptr_t from, uintptr_t to, Calls& found, bool jumpsInside)
+{
+    const auto* b = reinterpret_cast<const unsigned char*>(from);
+    // An instruction of `length` bytes at `at` whose last four are an offset from its end.
+    const auto after = [to](uintptr_t at, size_t length) {
+        return at + length <= to ? at + length + uintptr_t(intptr_t(readInt32(at + length - 4))) : 0;
+    };
+    for (size_t i = 0; from + i + 2 <= to; ++i) {
+        const uintptr_t at = from + i;
+        uintptr_t call = 0, jump = 0, slot = 0;
+        if (b[i] == 0xe8) // call rel32
+            call = after(at, 5);
+        else if (b[i] == 0xe9) // jmp rel32
+            jump = after(at, 5);
+        else if (b[i] == 0x0f && (b[i + 1] & 0xf0) == 0x80) // jcc rel32
+            jump = after(at, 6);
+        else if (b[i] == 0xff && (b[i + 1] == 0x15 || b[i + 1] == 0x25)) // call/jmp *slot(%rip)
+            slot = after(at, 6);
+        else if ((b[i] == 0x48 || b[i] == 0x4c) && b[i + 1] == 0x8b && from + i + 3 <= to && (b[i + 2] & 0xc7) == 0x05)
+            slot = after(at, 7); // mov slot(%rip), %reg
+        const auto outside = [from, to](uintptr_t target) { return target && (target < from || target >= to); };
+        if (outside(call) && code.isStart(call))
+            found.calls.push_back(call);
+        if (outside(jump) && (code.isStart(jump) || (jumpsInside && jump >= code.from && jump < code.to)))
+            found.jumps.push_back(jump);
+        if (slot >= code.slotsFrom && slot + 8 <= code.slotsTo && slot % 8 == 0)
+            found.out.push_back(*reinterpret_cast<const uintptr_t*>(slot));
+    }
+}
+
+// The code of other libraries that the cycle calls, function by function: walked from the cycle's
+// roots (the functions laid out as the device's cycle, and the engine's te_cycle, which the device
+// calls through its client's pointer) through the program's own code to every call out of it (which
+// goes through its table of addresses: it builds without stubs, -fno-plt, and binds every call as it
+// loads): libc's memcpy and memset, its clock and cancel calls, ALSA's reads and writes, and
+// whatever a later change calls, without a list. Each is kept whole, with the stretches its jumps
+// lead to. What it calls in turn is not: in libc that leads on, through a sleep's cancellation and
+// a failed check's abort, into the printing of a fatal error and most of the library (half a MB,
+// where these functions are a few kB); nor what a library calls through its own stubs or a pointer.
+// The libraries above are whole already.
+std::vector<std::pair<uintptr_t, uintptr_t>> calledLibraryCode()
+{
+    std::vector<std::pair<uintptr_t, uintptr_t>> functions;
+    LoadedCode program;
+    void (*const cycle)(te_engine*, const oxb_audio_buffer_list*, oxb_audio_buffer_list*, uint32_t) = &te_cycle;
+    if (!codeHolding(reinterpret_cast<uintptr_t>(cycle), program) || program.count == 0)
+        return functions;
+    Calls found;
+    found.calls.push_back(reinterpret_cast<uintptr_t>(cycle));
+    for (size_t i = 0; i < program.count; ++i)
+        if (program.start(i) >= reinterpret_cast<uintptr_t>(__oxb_device_cycle_start) &&
+            program.start(i) < reinterpret_cast<uintptr_t>(__oxb_device_cycle_end))
+            found.calls.push_back(program.start(i));
+    std::vector<uintptr_t> visited;
+    while (!found.calls.empty() || !found.jumps.empty()) {
+        std::vector<uintptr_t>& next = found.calls.empty() ? found.jumps : found.calls;
+        const auto [from, to] = program.function(next.back());
+        next.pop_back();
+        if (std::find(visited.begin(), visited.end(), from) != visited.end())
+            continue;
+        visited.push_back(from);
+        callsOf(program, from, to, found, false);
+    }
+
+    visited.clear();
+    for (const uintptr_t entry : found.out) {
+        LoadedCode library;
+        if (inCycleLibraries(entry) || !codeHolding(entry, library) || library.program)
+            continue;
+        Calls its;
+        its.jumps.push_back(entry);
+        while (!its.jumps.empty()) {
+            const auto [from, to] = library.function(its.jumps.back());
+            its.jumps.pop_back();
+            if (std::find(visited.begin(), visited.end(), from) != visited.end())
+                continue;
+            visited.push_back(from);
+            functions.emplace_back(from, to);
+            callsOf(library, from, to, its, true);
+        }
+    }
+    return functions;
+}
+
+// The pages holding those functions, in runs, each run whole pages apart from the next.
+const std::vector<std::pair<uintptr_t, uintptr_t>>& calledLibraryPages()
+{
+    static const std::vector<std::pair<uintptr_t, uintptr_t>> runs = [] {
+        const auto page = uintptr_t(::sysconf(_SC_PAGESIZE));
+        std::vector<std::pair<uintptr_t, uintptr_t>> pages;
+        for (const auto& [from, to] : calledLibraryCode())
+            pages.emplace_back(from / page * page, (to + page - 1) / page * page);
+        std::sort(pages.begin(), pages.end());
+        std::vector<std::pair<uintptr_t, uintptr_t>> merged;
+        for (const auto& run : pages) {
+            if (!merged.empty() && run.first <= merged.back().second)
+                merged.back().second = std::max(merged.back().second, run.second);
+            else
+                merged.push_back(run);
+        }
+        return merged;
+    }();
+    return runs;
+}
+
 } // namespace
 
 int32_t te_keep_cycle_resident(void)
@@ -164,7 +388,57 @@ int32_t te_keep_cycle_resident(void)
         for (const Segments& library : cycleLibraries())
             for (int i = 0; i < library.count; ++i)
                 locked &= lockWhole(library.from[i], library.to[i], library.protection[i]);
+        // The functions of other libraries it calls, their pages alone: libc's code is 1.3 MB, and
+        // every process maps it. Moved into the process's own memory as the rest: a page of libc
+        // locked in place shares its folio with pages no lock holds.
+        for (const auto& [from, to] : calledLibraryPages())
+            locked &= lockWhole(reinterpret_cast<const char*>(from), reinterpret_cast<const char*>(to), PROT_READ | PROT_EXEC);
     });
+    return locked;
+}
+
+namespace {
+
+// Whether the page at `at` is memory of the process's own already (a lock moved it there), not a
+// file's, as /proc says of its mappings now.
+bool movedAlready(const char* at)
+{
+    std::FILE* maps = std::fopen("/proc/self/maps", "re");
+    if (!maps)
+        return false;
+    bool moved = false;
+    char line[4096 + 256];
+    while (std::fgets(line, sizeof line, maps)) {
+        unsigned long from = 0, to = 0, inode = 0;
+        if (std::sscanf(line, "%lx-%lx %*s %*x %*s %lu", &from, &to, &inode) == 3 &&
+            reinterpret_cast<uintptr_t>(at) >= from && reinterpret_cast<uintptr_t>(at) < to) {
+            moved = inode == 0;
+            break;
+        }
+    }
+    std::fclose(maps);
+    return moved;
+}
+
+} // namespace
+
+int32_t te_keep_library_resident(const void* at, size_t* bytes)
+{
+    // One at a time: two plug-ins' instances of one library may be kept at once.
+    static std::mutex one;
+    const std::lock_guard hold(one);
+    const Segments library = libraryHolding(at);
+    const auto page = uintptr_t(::sysconf(_SC_PAGESIZE));
+    size_t taken = 0;
+    for (int i = 0; i < library.count; ++i)
+        taken += (reinterpret_cast<uintptr_t>(library.to[i]) + page - 1) / page * page -
+                 reinterpret_cast<uintptr_t>(library.from[i]) / page * page;
+    if (bytes)
+        *bytes = taken;
+    int32_t locked = library.count > 0;
+    for (int i = 0; i < library.count; ++i)
+        if (library.protection[i] == 0 || !movedAlready(library.from[i]))
+            locked &= lockWhole(library.from[i], library.to[i], library.protection[i]);
     return locked;
 }
 
@@ -179,5 +453,7 @@ size_t te_cycle_resident_bytes(void)
     for (const Segments& library : cycleLibraries())
         for (int i = 0; i < library.count; ++i)
             bytes += size_t(span(library.from[i], library.to[i]));
+    for (const auto& [from, to] : calledLibraryPages())
+        bytes += size_t(to - from);
     return bytes;
 }

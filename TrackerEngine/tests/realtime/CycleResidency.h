@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <fstream>
 #include <link.h>
@@ -244,6 +245,15 @@ struct Function {
     std::vector<std::pair<uintptr_t, std::string>> jumps, reads;
 };
 
+// Where an instruction in objdump's listing calls or jumps directly: the address after its mnemonic,
+// prefixes included (a call the linker made direct from one through the address table reads
+// "addr32 call").
+inline const std::regex& directJump()
+{
+    static const std::regex jump(R"(^\s*[0-9a-f]+:\s+(?:(?:addr32|bnd|notrack|data16|rex\.?\w*)\s+)*(j[a-z]+|call[a-z]*)\s+([0-9a-f]+) <([^>]+)>)");
+    return jump;
+}
+
 inline std::map<uintptr_t, Function> disassemble(const std::string& program, uintptr_t from, uintptr_t to, std::string& error)
 {
     std::map<uintptr_t, Function> functions;
@@ -256,7 +266,7 @@ inline std::map<uintptr_t, Function> disassemble(const std::string& program, uin
         return functions;
     }
     const std::regex head(R"(^([0-9a-f]+) <(.+)>:$)");
-    const std::regex jump(R"(^\s*[0-9a-f]+:\s+(j[a-z]+|call[a-z]*)\s+([0-9a-f]+) <([^>]+)>)");
+    const std::regex& jump = directJump();
     const std::regex read(R"(\(%rip\).*# ([0-9a-f]+) <([^>]+)>)");
     Function* at = nullptr;
     char buffer[4096];
@@ -279,10 +289,193 @@ inline std::map<uintptr_t, Function> disassemble(const std::string& program, uin
     return functions;
 }
 
+// The pages of this process that a lock holds, as /proc says of its mappings now.
+inline std::vector<std::pair<uintptr_t, uintptr_t>> lockedMappings()
+{
+    std::vector<std::pair<uintptr_t, uintptr_t>> locked;
+    std::ifstream smaps("/proc/self/smaps");
+    uintptr_t from = 0, to = 0;
+    for (std::string line; std::getline(smaps, line);) {
+        uintptr_t f = 0, t = 0;
+        if (line.rfind("VmFlags:", 0) == 0) {
+            if (line.find(" lo") != std::string::npos)
+                locked.emplace_back(from, to);
+        } else if (line.find(':') != 8 && std::sscanf(line.c_str(), "%lx-%lx ", &f, &t) == 2) {
+            from = f;
+            to = t;
+        }
+    }
+    return locked;
+}
+
+// A shared library's machine code, read from its file by the disassembler a stretch at a time as a
+// walk reaches it, and walked from a function the cycle calls: every instruction of it that can run,
+// through its direct jumps (into its cold part, a shared tail), up to a return or a jump through a
+// register. What it calls in turn is not walked: in libc that leads on, through a clock call's
+// cancel path, into the unwinder and the printing of a fatal error, most of the library. Its calls
+// through its library's own stubs and table of addresses are named, not walked.
+class LibraryCode {
+public:
+    // The library whose code holds `at` (an address as loaded); false for the program itself and
+    // for the kernel's own page of time functions, which is never taken back.
+    static bool holding(uintptr_t at, LibraryCode& library)
+    {
+        struct Look {
+            uintptr_t at;
+            LibraryCode* library;
+            bool found;
+        } look{at, &library, false};
+        ::dl_iterate_phdr(
+            [](dl_phdr_info* info, size_t, void* data) {
+                auto* l = static_cast<Look*>(data);
+                for (int i = 0; i < info->dlpi_phnum; ++i) {
+                    const ElfW(Phdr)& h = info->dlpi_phdr[i];
+                    const uintptr_t from = info->dlpi_addr + h.p_vaddr;
+                    if (h.p_type != PT_LOAD || !(h.p_flags & PF_X) || l->at < from || l->at >= from + h.p_memsz)
+                        continue;
+                    if (info->dlpi_name && info->dlpi_name[0] == '/') {
+                        l->library->path = info->dlpi_name;
+                        l->library->base = info->dlpi_addr;
+                        l->found = true;
+                    }
+                    return 1;
+                }
+                return 0;
+            },
+            &look);
+        return look.found;
+    }
+
+    std::string name() const { return path.substr(path.rfind('/') + 1); }
+
+    // Every instruction reached from `entry` (as loaded) that lies on a page no lock in `locked`
+    // holds, the first of each page; the functions it calls through its library's stubs or table
+    // are named in `throughStubs`. `error` when the code could not be read.
+    std::vector<uintptr_t> unlockedFrom(uintptr_t entry, const std::vector<std::pair<uintptr_t, uintptr_t>>& locked,
+                                        std::set<std::string>& throughStubs, std::string& error)
+    {
+        const auto page = uintptr_t(::sysconf(_SC_PAGESIZE));
+        const auto isLocked = [&](uintptr_t at) {
+            return std::any_of(locked.begin(), locked.end(), [at](const auto& m) { return at >= m.first && at < m.second; });
+        };
+        std::vector<uintptr_t> unlocked;
+        std::set<uintptr_t> seenPages;
+        std::vector<uintptr_t> toVisit{entry - base};
+        while (!toVisit.empty() && error.empty()) {
+            uintptr_t at = toVisit.back();
+            toVisit.pop_back();
+            while (error.empty() && visited_.insert(at).second) {
+                const Instruction* i = instructionAt(at, error);
+                if (!i)
+                    break;
+                if (!isLocked(base + at) && seenPages.insert((base + at) / page).second)
+                    unlocked.push_back(base + at);
+                const std::string& text = i->text;
+                std::smatch m;
+                bool direct = std::regex_search(text, m, directJump());
+                const std::string mnemonic = direct ? std::string(m[1]) : "";
+                if (direct && std::string(m[3]).find("@plt") != std::string::npos) {
+                    throughStubs.insert(name() + " → " + std::string(m[3]));
+                    direct = false; // a stub's jump through its library's table
+                    // Calls that never return (objdump cannot say so): the walk ends with them.
+                    static const std::regex noReturn(R"(<(__stack_chk_fail|__assert_fail|abort|__fortify_fail|__chk_fail|_exit|exit)@plt>)");
+                    if (std::regex_search(text, noReturn))
+                        break;
+                }
+                if (direct && mnemonic.rfind("call", 0) != 0 && mnemonic != "jmp")
+                    toVisit.push_back(std::stoul(m[2], nullptr, 16));
+                if (direct && mnemonic == "jmp") {
+                    at = std::stoul(m[2], nullptr, 16);
+                    continue;
+                }
+                std::smatch slot;
+                static const std::regex throughTable(R"((?:jmp|call)\s+\*0x[0-9a-f]+\(%rip\)\s+# ([0-9a-f]+))");
+                if (std::regex_search(text, slot, throughTable)) {
+                    const uintptr_t target = *reinterpret_cast<const uintptr_t*>(base + std::stoul(slot[1], nullptr, 16));
+                    Dl_info named{};
+                    if (::dladdr(reinterpret_cast<void*>(target), &named) && named.dli_sname && named.dli_fname)
+                        throughStubs.insert(name() + " → " + std::string(named.dli_fname).substr(std::string(named.dli_fname).rfind('/') + 1) + ": " + named.dli_sname);
+                }
+                static const std::regex ends(R"(^\s*[0-9a-f]+:\s+(?:(?:bnd|notrack|rep|repz)\s+)*(ret|hlt|ud2|int3|jmp\s+\*))");
+                // 0: the library's code ends. Running on into the next symbol comes only after a
+                // call that does not return (the stack guard's, a failed assertion's).
+                if (std::regex_search(text, ends) || i->next == 0 || symbols_.count(i->next))
+                    break;
+                at = i->next;
+            }
+            if (visited_.size() > 200000)
+                error = "the walk of " + path + " reached more than 200,000 instructions";
+        }
+        return unlocked;
+    }
+
+private:
+    struct Instruction {
+        std::string text;
+        uintptr_t next = 0; // 0: the stretch read ended here (perhaps cutting it): read again from it
+    };
+    const Instruction* instructionAt(uintptr_t at, std::string& error)
+    {
+        auto found = code_.find(at);
+        if (found != code_.end() && found->second.next != 0)
+            return &found->second;
+        char command[8192];
+        std::snprintf(command, sizeof command, "objdump -d --no-show-raw-insn --start-address=0x%lx --stop-address=0x%lx '%s' 2>&1",
+                      static_cast<unsigned long>(at), static_cast<unsigned long>(at + 0x4000), path.c_str());
+        FILE* out = ::popen(command, "r");
+        if (!out) {
+            error = "objdump could not be started";
+            return nullptr;
+        }
+        static const std::regex line(R"(^\s*([0-9a-f]+):\s+\S)");
+        static const std::regex symbol(R"(^([0-9a-f]+) <.+>:)");
+        Instruction* previous = nullptr;
+        char buffer[4096];
+        while (std::fgets(buffer, sizeof buffer, out)) {
+            const std::string text(buffer);
+            std::smatch m;
+            if (std::regex_search(text, m, symbol))
+                symbols_.insert(std::stoul(m[1], nullptr, 16));
+            if (!std::regex_search(text, m, line))
+                continue;
+            const uintptr_t address = std::stoul(m[1], nullptr, 16);
+            if (previous)
+                previous->next = address;
+            previous = &code_[address];
+            previous->text = text;
+            previous->next = 0;
+        }
+        ::pclose(out);
+        found = code_.find(at);
+        if (found == code_.end()) {
+            error = "objdump read nothing of " + path + " at 0x" + hex(at);
+            return nullptr;
+        }
+        return &found->second;
+    }
+    static std::string hex(uintptr_t v)
+    {
+        char s[32];
+        std::snprintf(s, sizeof s, "%lx", static_cast<unsigned long>(v));
+        return s;
+    }
+
+public:
+    std::string path;
+    uintptr_t base = 0;
+
+private:
+    std::map<uintptr_t, Instruction> code_;
+    std::set<uintptr_t> visited_;
+    std::set<uintptr_t> symbols_; // where the library's named functions start
+};
+
 // What the walk of the device's cycle found: every function it reached, and each call or read that
 // meets a page no lock holds. `error` when the program's code could not be read.
 struct CycleWalk {
     std::set<std::string> names;
+    std::set<std::string> outside;     // the libraries' functions it reached: "libc.so.6: memcpy@GLIBC_2.14"
+    std::set<std::string> notFollowed; // what those call through their own tables: "libjack.so.0 → libc.so.6: syscall"
     std::set<std::string> faults;
     std::string error;
     std::string allFaults() const
@@ -299,21 +492,31 @@ struct CycleWalk {
 // they call, must be in the cycle's code, and every constant they read in the cycle's constants (or
 // in memory the program writes, as the loader's table of library addresses). A call through a stub of
 // the program's own (@plt) is code outside what is locked. A call the disassembler cannot follow (a
-// virtual one, a pointer's) reaches a function that is a root by being marked.
+// virtual one, a pointer's) reaches a function that is a root by being marked; the engine's cycle,
+// which the device calls through its client's pointer, is a root by name. A call out of the program
+// (through its table of addresses, where its -fno-plt code makes every one) is followed into the
+// library's code, as locked by te_keep_cycle_resident, which the caller has run.
 inline CycleWalk walkTheCycle()
 {
     CycleWalk walk;
     struct Program {
         uintptr_t base = 0;
         std::vector<std::pair<uintptr_t, uintptr_t>> written; // the program's writable segments
+        uintptr_t tableFrom = 0, tableTo = 0;                 // its table of addresses, read-only once loaded
     } program;
     ::dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void* data) {
             auto* p = static_cast<Program*>(data);
             p->base = info->dlpi_addr;
-            for (int i = 0; i < info->dlpi_phnum; ++i)
-                if (info->dlpi_phdr[i].p_type == PT_LOAD && (info->dlpi_phdr[i].p_flags & PF_W))
-                    p->written.emplace_back(info->dlpi_phdr[i].p_vaddr, info->dlpi_phdr[i].p_vaddr + info->dlpi_phdr[i].p_memsz);
+            for (int i = 0; i < info->dlpi_phnum; ++i) {
+                const ElfW(Phdr)& h = info->dlpi_phdr[i];
+                if (h.p_type == PT_LOAD && (h.p_flags & PF_W))
+                    p->written.emplace_back(h.p_vaddr, h.p_vaddr + h.p_memsz);
+                if (h.p_type == PT_GNU_RELRO) {
+                    p->tableFrom = h.p_vaddr;
+                    p->tableTo = h.p_vaddr + h.p_memsz;
+                }
+            }
             return 1; // the program itself comes first
         },
         &program);
@@ -346,10 +549,12 @@ inline CycleWalk walkTheCycle()
                            [address](const auto& segment) { return address >= segment.first && address < segment.second; });
     };
 
+    // The device's functions, and the engine's cycle, which the device calls through a pointer.
     std::vector<uintptr_t> toVisit;
     for (const auto& [start, function] : functions)
-        if (start >= deviceFrom && start < deviceTo)
+        if ((start >= deviceFrom && start < deviceTo) || function.name == "te_cycle")
             toVisit.push_back(start);
+    std::vector<std::pair<uintptr_t, std::string>> calledOut; // a library's function as loaded, and who calls it
     std::set<uintptr_t> visited;
     while (!toVisit.empty()) {
         const uintptr_t start = toVisit.back();
@@ -369,9 +574,34 @@ inline CycleWalk walkTheCycle()
                 walk.faults.insert(function.name + " calls " + name + ", outside the cycle's code");
             }
         }
-        for (const auto& [address, name] : function.reads)
+        for (const auto& [address, name] : function.reads) {
             if (!kept(address))
                 walk.faults.insert(function.name + " reads " + name + ", in no locked span");
+            if (address >= program.tableFrom && address + sizeof(uintptr_t) <= program.tableTo)
+                calledOut.emplace_back(*reinterpret_cast<const uintptr_t*>(program.base + address), function.name + " calls " + name);
+        }
+    }
+
+    // Each function of a library the cycle calls, walked in that library's code: every instruction
+    // must be on a page a lock holds.
+    const auto locked = lockedMappings();
+    std::map<std::string, LibraryCode> libraries;
+    std::set<uintptr_t> walkedOut;
+    while (!calledOut.empty() && walk.error.empty()) {
+        const auto [entry, via] = calledOut.back();
+        calledOut.pop_back();
+        LibraryCode found;
+        if (!walkedOut.insert(entry).second || !LibraryCode::holding(entry, found))
+            continue; // walked already, or no library's code (its data, the kernel's time page)
+        LibraryCode& library = libraries.emplace(found.path, found).first->second;
+        walk.outside.insert(library.name() + ": " + via.substr(via.rfind(' ') + 1));
+        const std::vector<uintptr_t> unlocked = library.unlockedFrom(entry, locked, walk.notFollowed, walk.error);
+        if (!unlocked.empty()) {
+            char at[64];
+            std::snprintf(at, sizeof at, "+0x%lx", static_cast<unsigned long>(unlocked.front() - library.base));
+            walk.faults.insert(via + ", which runs " + library.name() + at + " and " + std::to_string(unlocked.size() - 1) +
+                               " more pages no lock holds");
+        }
     }
     return walk;
 }

@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <dlfcn.h>
 #include <elf.h>
 #include <fstream>
@@ -240,9 +242,20 @@ TEST(CycleResidency, ADevicesCycleStoppedOrPlayingMeetsNoPageTheKernelTookBack)
 // inline), which pressure in a test run meets only by chance.
 TEST(CycleResidency, WhatTheDevicesCycleCallsAndReadsIsAllLockedWithIt)
 {
+    if (!te_keep_cycle_resident())
+        GTEST_SKIP() << "the memory-lock limit refused " << te_cycle_resident_bytes() << " bytes";
     const CycleWalk walk = walkTheCycle();
     ASSERT_TRUE(walk.error.empty()) << walk.error;
     EXPECT_TRUE(walked(walk, "JackDevice7process")) << "the JACK device's callback is not among the cycle's code";
+    EXPECT_TRUE(walked(walk, "te_cycle")) << "the engine's cycle is not among the cycle's code";
+    for (const char* call : {"libc.so.6: memcpy@", "libc.so.6: memset@", "libc.so.6: pthread_setcancelstate@"})
+        EXPECT_TRUE(std::any_of(walk.outside.begin(), walk.outside.end(), [call](const std::string& o) { return o.rfind(call, 0) == 0; }))
+            << "the walk did not follow the cycle's call of " << call;
+    std::string notFollowed;
+    for (const std::string& call : walk.notFollowed)
+        notFollowed += "\n  " + call;
+    std::printf("Locked for the cycle: %zu bytes. Calls out of the cycle's libraries, not followed:%s\n",
+                te_cycle_resident_bytes(), notFollowed.c_str());
     EXPECT_TRUE(walk.faults.empty()) << walk.faults.size() << " of the cycle's calls or reads meet pages no lock holds:"
                                      << walk.allFaults();
 }

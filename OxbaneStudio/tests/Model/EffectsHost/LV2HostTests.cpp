@@ -8,6 +8,8 @@
 #include "Platform/Units/OfflineRenderGraph.h"
 #include "Platform/Units/UnitRegistry.h"
 #include "RuruvavOzed/Boards/BoardChain.h"
+#include "RuruvavOzed/Engine/LockRefusals.h"
+#include "RuruvavOzed/Engine/PlugInCode.h"
 #include "RuruvavOzed/Song/WAVFile.h"
 
 #include <QCoreApplication>
@@ -26,7 +28,10 @@
 #include <set>
 #include <sstream>
 #include <thread>
+#include <link.h>
+#include <linux/capability.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -499,4 +504,127 @@ TEST(LV2Host, APrintMatchesTheLilvToolsOwnRun) {
     ASSERT_GE(print.size(), expected.size());
     // The tool's output is a 24-bit file: within one step of it.
     for (size_t i = 0; i < expected.size(); ++i) ASSERT_NEAR(print[i], expected[i], lsb) << i;
+}
+
+// A plug-in's run() is the cycle's code once its instance plays on a live board: as the instance is
+// made its library's code and constants are moved into locked memory of the process's own, as the
+// cycle's own code is, so that memory pressure cannot take them back. In a process of its own (each
+// child here), since the keeping lasts for the process.
+namespace {
+
+// The mappings of the loaded library whose file's name ends with `name`, as /proc says of them
+// now: each one's bounds, whether a lock holds it, and whether it is still the file's pages.
+struct LibraryMapping {
+    uintptr_t from = 0, to = 0;
+    bool locked = false, file = false, code = false;
+};
+
+std::vector<LibraryMapping> segmentsOf(const std::string& name) {
+    struct Look {
+        std::string name;
+        std::vector<std::pair<uintptr_t, uintptr_t>> segments; // its code and constants (not its headers)
+    } look{name, {}};
+    ::dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            auto* l = static_cast<Look*>(data);
+            const std::string path = info->dlpi_name ? info->dlpi_name : "";
+            if (path.size() < l->name.size() || path.compare(path.size() - l->name.size(), l->name.size(), l->name) != 0)
+                return 0;
+            for (int i = 0; i < info->dlpi_phnum; ++i) {
+                const ElfW(Phdr)& h = info->dlpi_phdr[i];
+                if (h.p_type == PT_LOAD && !(h.p_flags & PF_W) && (h.p_offset != 0 || (h.p_flags & PF_X)))
+                    l->segments.emplace_back(info->dlpi_addr + h.p_vaddr, info->dlpi_addr + h.p_vaddr + h.p_memsz);
+            }
+            return 1;
+        },
+        &look);
+    std::vector<LibraryMapping> all;
+    std::ifstream smaps("/proc/self/smaps");
+    for (std::string line; std::getline(smaps, line);) {
+        unsigned long from = 0, to = 0, inode = 0;
+        char perms[8] = {};
+        if (line.rfind("VmFlags:", 0) == 0 && !all.empty())
+            all.back().locked = line.find(" lo") != std::string::npos;
+        else if (line.find(':') != 8 && std::sscanf(line.c_str(), "%lx-%lx %7s %*x %*s %lu", &from, &to, perms, &inode) == 4)
+            all.push_back({from, to, false, inode != 0, perms[2] == 'x'});
+    }
+    std::vector<LibraryMapping> mappings;
+    for (const LibraryMapping& m : all)
+        if (std::any_of(look.segments.begin(), look.segments.end(), [&](const auto& s) { return m.from < s.second && m.to > s.first; }))
+            mappings.push_back(m);
+    return mappings;
+}
+
+// The amp's instance made as a live board makes it, then until its library's code has been kept (10 s
+// at most): its exit code is 0 when every page of its code and constants is locked memory of the
+// process's own, 1 when some never was, 2 when the library is not loaded.
+[[noreturn]] void makeTheAmpAndWaitForItsCode() {
+    RuruvavOzed::keepPlugInsCodeResident();
+    auto unit = scanned().instantiate(Units::LV2Plugins::description(ampURI));
+    unit->setFormats({48000, 2}, {48000, 2});
+    unit->allocateRenderResources();
+    for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10); std::chrono::steady_clock::now() < until;
+         std::this_thread::sleep_for(std::chrono::milliseconds(20))) {
+        const auto mappings = segmentsOf("/amp.so");
+        if (mappings.empty()) std::_Exit(2);
+        if (std::all_of(mappings.begin(), mappings.end(), [](const LibraryMapping& m) { return m.locked && !m.file; }) &&
+            std::any_of(mappings.begin(), mappings.end(), [](const LibraryMapping& m) { return m.code; }))
+            std::_Exit(0);
+    }
+    std::_Exit(1);
+}
+
+// As a normal user whose memory-lock limit is used up (CAP_IPC_LOCK out of the effective set, the
+// limit at what is locked already): two instances of the amp and of the limiter made, the refusals
+// waited for; its exit code is the sentences an engine is told, the plug-ins' first (on stderr).
+[[noreturn]] void makePlugInsPastTheLimit() {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    if (syscall(SYS_capget, &header, data) == 0) {
+        data[0].effective &= ~(1u << CAP_IPC_LOCK);
+        syscall(SYS_capset, &header, data);
+    }
+    long lockedKB = 0;
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) std::sscanf(line.c_str(), "VmLck: %ld kB", &lockedKB);
+    rlimit limit{};
+    getrlimit(RLIMIT_MEMLOCK, &limit);
+    limit.rlim_cur = rlim_t(lockedKB) * 1024;
+    setrlimit(RLIMIT_MEMLOCK, &limit);
+
+    RuruvavOzed::LockRefusals::codeTried(true);
+    RuruvavOzed::keepPlugInsCodeResident();
+    std::vector<std::unique_ptr<Units::EffectUnit>> units;
+    for (const char* uri : {ampURI, ampURI, dplURI}) {
+        units.push_back(scanned().instantiate(Units::LV2Plugins::description(uri)));
+        units.back()->setFormats({48000, 2}, {48000, 2});
+        units.back()->allocateRenderResources();
+    }
+    RuruvavOzed::LockRefusals engine;
+    std::vector<std::string> told;
+    for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+         told.empty() && std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(std::chrono::milliseconds(20)))
+        told = engine.told();
+    // Every instance's lock has been tried by now (three threads, a few pages each): none says more.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    for (const std::string& more : engine.told()) told.push_back(more);
+    for (const std::string& sentence : told) std::fprintf(stderr, "told: %s\n", sentence.c_str());
+    std::_Exit(int(told.size()));
+}
+
+} // namespace
+
+TEST(LV2HostDeathTest, APlugInsCodeIsKeptInMemoryAsItsInstanceIsMade) {
+    hostScratch("lv2-resident");
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(makeTheAmpAndWaitForItsCode(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(LV2HostDeathTest, APlugInsCodeTheLimitRefusesIsSaidOnceNamingItAndTheLimit) {
+    hostScratch("lv2-resident-refused");
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(makePlugInsPastTheLimit(), ::testing::ExitedWithCode(1),
+                "told: The code of the plug-in “[^”]+” \\([0-9]+ kB\\) could not be locked in memory \\(RLIMIT_MEMLOCK is "
+                "[0-9]+ kB\\): under memory pressure the audio thread may wait on the disk for it, and drop out\\. Raise "
+                "the memory-lock limit");
 }
