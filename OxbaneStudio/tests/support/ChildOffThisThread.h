@@ -5,9 +5,9 @@
 // lock_guard's write in a destructor, after a QProcess ran to its end on it, is reported as racing
 // the very thread it wakes: fifteen lines of Qt alone show it; tools/testing/tsan.supp says why). A
 // test whose own thread goes on to lock after its child keeps its locks seen this way; the work's
-// fatal failures end the test. The work hands nothing back: what it writes after its child started
-// is unordered with the join for the sanitizer too (a child whose output the test needs is started
-// with posix_spawn instead, as VornAPIKit/tests/KeyringSession.h does).
+// fatal failures end the test. (The test programs of a ThreadSanitizer build now take that clone
+// past the runtime's bookkeeping, tools/testing/TsanClone.cpp; the thread keeps a child's work off
+// the test's own all the same.)
 #include <gtest/gtest.h>
 
 #include <thread>
