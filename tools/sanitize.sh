@@ -14,6 +14,10 @@
 #                                     and those tests' files only, a build of a few minutes (the
 #                                     default set, "threads", also builds the studio and its tests);
 #                                     CI runs it under tsan (.ci/run)
+#   OXB_SANITIZE_SET=studio tools/sanitize.sh tsan
+#                                     every test of the studio's own program (OxbaneStudio_studio_tests,
+#                                     about 20 min on three cores), but those listed below as bound by
+#                                     the sanitizer itself
 #   OXB_JOBS=N                        compile jobs (4 at most by default: a sanitizer's objects are
 #                                     large and its compiles take twice the memory)
 #
@@ -67,8 +71,27 @@ case "$set_name" in
     # their I/O threads and libjack's beside the list's and the caller's.
     regex="^($writes_tests|EngineCycle|EngineState|RecordBank|Click|BeatIndex|BeatStart|EngineOwner|EngineOwnerClosed|EngineOwnerRates|EngineOwnerUnlocked|SongOwner|Recording|TakesAtOpen|TakeEdits|ChatOnTheStudio|ToolsOnTheStudio|ChatStore|$audio_tests)\\."
     ;;
+  studio)
+    modules=""
+    core_test_files=""
+    targets=(OxbaneStudio_studio_tests)
+    regex="" # the program's tests are picked by their command, below
+    # Left out of this set, each for what the sanitizer does to the program, not for a report:
+    # - bounds of time (ThreadSanitizer runs the studio five to fifteen times slower): the longest
+    #   turn of the window's thread, the quit's second, the end's second;
+    # - bounds of memory (its shadow doubles what every touched page costs): a song's audio memory
+    #   and the audition's flat memory;
+    # - Termination.AFailedSaveMovesNothing: the studio under a 64-byte RLIMIT_FSIZE. The runtime
+    #   keeps the shadow of read-only memory in a file it sizes in /tmp, which the limit leaves empty,
+    #   so the first sanitized read of read-only memory (the engine's copy of its own code as it
+    #   locks it) takes SIGBUS ("ThreadSanitizer: BUS").
+    # - EngineRefusalMessagesDeathTest: under its 64-kB memory-lock limit the message line of this
+    #   build says that the audio memory could not be locked but not that the engine's code could not:
+    #   a question for the engine's code lock, not a race; listed until it is answered.
+    studio_left_out='^(StudioScreen\.SwitchingTheAppearanceWithALongAnswerHoldsTheWindowNoTurnLong|SettingsKeyAtTheEndDeathTest\.AStalledKeyringHoldsTheQuitASecondAtMostAndLosesNoForget|ProcessEnd\.EndsWithinASecondBesideBusyCoresWhateverPriorityItsThreadsRunAt|SongAudioMemory\.SixteenTracksOfAMinuteOpenWithoutTheirSamplesInMemory|BoardsOnAFullDisk\.TheMixAndTheAuditionReadTheTakeABlockAtATime|Termination\.AFailedSaveMovesNothing|EngineRefusalMessagesDeathTest\..*)$'
+    ;;
   *)
-    echo "OXB_SANITIZE_SET is threads or writes, not '$set_name'" >&2
+    echo "OXB_SANITIZE_SET is threads, writes or studio, not '$set_name'" >&2
     exit 2
     ;;
 esac
@@ -132,9 +155,24 @@ for tree in "${trees[@]}"; do
       runner=(setarch "$(uname -m)" -R)
     fi
   fi
-  echo "== $tree: tests ${regex}"
+  if [[ $set_name == studio ]]; then
+    # The program's tests carry the studio's label with a few others (the desktop and 3D tests,
+    # which start other programs): those and the ones left out above are named to ctest apart.
+    apart=$(cd "$build" && ctest --show-only=json-v1 | python3 -c '
+import json, re, sys
+tests = json.load(sys.stdin)["tests"]
+def labels(test):
+    return next((p["value"] for p in test.get("properties", []) if p["name"] == "LABELS"), [])
+others = [test["name"] for test in tests if "OxbaneStudio" in labels(test)
+          and not any(part.endswith("/OxbaneStudio_studio_tests") for part in test.get("command", []))]
+print("^(" + "|".join(re.sub(r"([][.*+?^$|(){}\\])", r"\\\1", name) for name in others) + ")$")')
+    selection=(-L '^OxbaneStudio$' -E "$apart|$studio_left_out")
+  else
+    selection=(-R "$regex")
+  fi
+  echo "== $tree: tests ${regex:-of the studio program}"
   set +e
-  (cd "$build" && "${runner[@]}" ctest --output-on-failure --timeout 1800 -j "$jobs" -R "$regex" -LE '^PlatformAudio$' "$@")
+  (cd "$build" && "${runner[@]}" ctest --output-on-failure --timeout 1800 -j "$jobs" "${selection[@]}" -LE '^PlatformAudio$' "$@")
   tests_status=$?
   if [[ $set_name == threads ]]; then
     # The audio devices' program uses no Qt, and runs under ThreadSanitizer without

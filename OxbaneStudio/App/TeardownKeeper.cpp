@@ -1,8 +1,8 @@
 #include "OxbaneStudio/App/TeardownKeeper.h"
 
-#include <algorithm>
 #include <csignal>
 #include <dirent.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sched.h>
@@ -55,7 +55,10 @@ __attribute__((no_sanitize("address", "thread", "undefined"))) void closeRange(u
     struct rlimit limit {};
     if (::syscall(SYS_prlimit64, 0, RLIMIT_NOFILE, nullptr, &limit) != 0)
         limit.rlim_cur = 1024;
-    const unsigned end = std::min<rlim_t>(last, limit.rlim_cur == RLIM_INFINITY ? 1u << 20 : limit.rlim_cur - 1);
+    // No std::min here or below: a sanitized build keeps such helpers out of line and sanitized, and the
+    // keeper, on the quitting thread's sanitizer state, may call none of them.
+    const rlim_t highest = limit.rlim_cur == RLIM_INFINITY ? 1u << 20 : limit.rlim_cur - 1;
+    const unsigned end = highest < last ? unsigned(highest) : last;
     for (unsigned fd = first; fd <= end; ++fd)
         ::syscall(SYS_close, fd);
 }
@@ -63,7 +66,7 @@ __attribute__((no_sanitize("address", "thread", "undefined"))) void closeRange(u
 // Every descriptor the keeper holds but its two pipe ends.
 __attribute__((no_sanitize("address", "thread", "undefined"))) void closeAllBut(int one, int other)
 {
-    const unsigned low = unsigned(std::min(one, other)), high = unsigned(std::max(one, other));
+    const unsigned low = unsigned(one < other ? one : other), high = unsigned(one < other ? other : one);
     if (low > 0)
         closeRange(0, low - 1);
     closeRange(low + 1, high - 1);
@@ -92,6 +95,26 @@ __attribute__((no_sanitize("address", "thread", "undefined"))) int keepMemory(vo
     return 0;
 }
 
+using Clone = int (*)(int (*)(void*), void*, int, void*, ...);
+
+// The C library's own clone. ThreadSanitizer's runtime (GCC 12's) takes every clone(3) for a fork: the
+// child first resets the runtime's state as a forked child does, then reads the function to run from
+// the parent's stack frame. The keeper shares the memory (CLONE_VM) and the parent does not wait for
+// it, so the child reset the studio's own runtime state and then read that frame after the parent had
+// left it: it jumped to whatever the frame held by then ("SEGV ... a wild jump", one in each studio that
+// ended under the sanitizer). The C library's clone, below the runtime, starts the keeper as it is.
+Clone libraryClone()
+{
+#if defined(__SANITIZE_THREAD__)
+    if (void* library = ::dlopen("libc.so.6", RTLD_LAZY | RTLD_NOLOAD))
+        if (void* found = ::dlsym(library, "clone"))
+            return reinterpret_cast<Clone>(found);
+    return nullptr;
+#else
+    return &::clone;
+#endif
+}
+
 } // namespace
 
 void handTeardownToKeeper()
@@ -107,9 +130,10 @@ void handTeardownToKeeper()
     constexpr std::size_t stackSize = 64 * 1024;
     void* stack = ::mmap(nullptr, stackSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
     KeeperEnds ends{gone[0], ready[1]};
-    const pid_t keeper = stack == MAP_FAILED
+    const Clone startKeeper = libraryClone();
+    const pid_t keeper = stack == MAP_FAILED || !startKeeper
                              ? -1
-                             : ::clone(keepMemory, static_cast<char*>(stack) + stackSize, CLONE_VM | SIGCHLD, &ends);
+                             : startKeeper(keepMemory, static_cast<char*>(stack) + stackSize, CLONE_VM | SIGCHLD, &ends);
     ::close(ready[1]);
     ::close(gone[0]);
     if (keeper > 0) {

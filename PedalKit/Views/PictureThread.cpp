@@ -51,6 +51,27 @@ protected:
     }
 };
 
+class Pictures;
+
+// Lives on the pictures thread and takes one ask there for each wake. A wake carries nothing: the asks
+// wait in the thread's queue under its lock, so everything that crosses between the threads is ordered
+// by a lock a race detector sees too (a queued call's function, made on the main thread and read here
+// after Qt's own lock, would be one more thing handed over).
+class Runner : public QObject {
+public:
+    explicit Runner(Pictures& pictures) : pictures_(pictures) {}
+    static QEvent::Type wake() {
+        static const auto registered = QEvent::Type(QEvent::registerEventType());
+        return registered;
+    }
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    Pictures& pictures_;
+};
+
 // "oxb-pictures": the pictures thread. Its stage (the window Qt Quick draws the pictures through)
 // is made on the main thread, where every window must be made, and handed to the thread.
 class Pictures : public QThread {
@@ -67,7 +88,7 @@ public:
             if (urgent) asks_.push_front(std::move(ask));
             else asks_.push_back(std::move(ask));
         }
-        QMetaObject::invokeMethod(&runner_, [this] { next(); }, Qt::QueuedConnection);
+        QCoreApplication::postEvent(&runner_, new QEvent(Runner::wake()));
     }
 
     // Main thread.
@@ -87,6 +108,8 @@ protected:
     }
 
 private:
+    friend class Runner;
+
     void next() {
         Ask ask;
         {
@@ -113,12 +136,18 @@ private:
     }
 
     QuickPicture::Stage* stage_;
-    QObject runner_;
+    Runner runner_{*this};
     Answers answers_;
     bool madeOne_ = false; // this thread only
     std::mutex lock_;
     std::deque<Ask> asks_;
 };
+
+bool Runner::event(QEvent* event) {
+    if (event->type() != wake()) return QObject::event(event);
+    pictures_.next();
+    return true;
+}
 
 Pictures* thread = nullptr; // main thread only; never deleted, as it may outlive the application
 

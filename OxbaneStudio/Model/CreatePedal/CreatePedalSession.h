@@ -389,11 +389,15 @@ QCoro::Task<std::invoke_result_t<Work&>> CaptureSession::background(Work work)
     // The pool's thread keeps what it writes alive by itself: the waiting job may be gone by the
     // time it finishes.
     struct Shared {
+        explicit Shared(Work w) : work(std::move(w)) {}
         Work work;
         std::conditional_t<std::is_void_v<T>, bool, std::optional<T>> value{};
         std::exception_ptr error;
+        // The future's end, under Qt's lock, orders the pool's writes above before the reads after
+        // the wait; a race detector does not see Qt's lock, so the same order is stated here too.
+        std::atomic<bool> written{false};
     };
-    auto shared = std::make_shared<Shared>(Shared{std::move(work), {}, {}});
+    auto shared = std::make_shared<Shared>(std::move(work));
     auto future = Platform::Process::onPool(workPool(), [shared] {
         try {
             if constexpr (std::is_void_v<T>)
@@ -403,8 +407,10 @@ QCoro::Task<std::invoke_result_t<Work&>> CaptureSession::background(Work work)
         } catch (...) {
             shared->error = std::current_exception();
         }
+        shared->written.store(true, std::memory_order_release);
     });
     co_await future;
+    (void)shared->written.load(std::memory_order_acquire);
     if (shared->error)
         std::rethrow_exception(shared->error);
     if constexpr (!std::is_void_v<T>)

@@ -112,7 +112,7 @@ QCoro::Task<Event> CaptureSession::fitSittingPedal(int number)
     // and only while the session is there.
     const std::weak_ptr<bool> alive = alive_;
     PedalFitter::Progress told = [this, alive](const std::string& step) {
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [this, alive, step] {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), Platform::Process::handedOver([this, alive, step] {
             const auto living = alive.lock();
             if (!living || !*living)
                 return;
@@ -120,7 +120,7 @@ QCoro::Task<Event> CaptureSession::fitSittingPedal(int number)
             if (!fitStep.empty())
                 fitStep[0] = char(std::toupper(static_cast<unsigned char>(fitStep[0])));
             publish();
-        });
+        }));
     };
     const VornAPIKit::CancellationToken token = task_;
     const PedalFitter::Stop stop = [token] { return token.isCancelled(); };

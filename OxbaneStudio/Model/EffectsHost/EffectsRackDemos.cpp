@@ -60,6 +60,9 @@ void EffectsRack::playDemo(std::vector<float> samples, double rate, const std::s
     if (!pedal) return;
     if (!demoGraph_) demoGraph_ = std::make_unique<Platform::Units::LiveGraph>();
     demoGraph_->stop();
+    // The cut starts from silence in the pedal, cleared while nothing renders it: once the graph has
+    // started, the pedal's state is the audio thread's.
+    pedal->reset();
     try {
         auto device = Platform::Audio::AudioSystem::shared().device(device_->id);
         if (!device) throw Platform::Units::LiveGraphError("the interface is gone");
@@ -72,7 +75,6 @@ void EffectsRack::playDemo(std::vector<float> samples, double rate, const std::s
         setMessage(std::string("The demo did not play: ") + error.what());
         return;
     }
-    pedal->reset();
     playingDemo_ = id;
     watchDemo();
     publish();

@@ -25,8 +25,11 @@ void FileReadWatch::opened(const char* path, int flags)
 
 void FileReadWatch::looked(const char* path)
 {
-    if (path && *lookedAt && std::strcmp(path, lookedAt) == 0)
-        ++looksAt;
+    if (path) {
+        std::lock_guard lock(lookedAtMutex);
+        if (!lookedAt.empty() && lookedAt == path)
+            ++looksAt;
+    }
     if (statsArmed && path)
         slowAndCounted(path);
 }

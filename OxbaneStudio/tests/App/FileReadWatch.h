@@ -26,10 +26,20 @@ struct FileReadWatch {
     static inline std::atomic<bool> armed{false};
     static inline std::atomic<bool> statsArmed{false};
     static inline std::atomic<int> onGUIThread{0};
-    // Every stat(2) or lstat(2) of exactly `lookedAt` (a song's folder, looked at by each read of the
-    // song), on any thread, armed or not. Set it before the threads that look are started.
-    static inline char lookedAt[4096] = {};
+    // Every stat(2) or lstat(2) of exactly the path given to countLooksAt (a song's folder, looked at
+    // by each read of the song), on any thread, armed or not, until stopCountingLooks. The path is
+    // kept under a lock: the threads that look (the studio's pool) may be mid-compare as it changes.
     static inline std::atomic<int> looksAt{0};
+    static void countLooksAt(const std::string& path)
+    {
+        std::lock_guard lock(lookedAtMutex);
+        lookedAt = path;
+    }
+    static void stopCountingLooks()
+    {
+        std::lock_guard lock(lookedAtMutex);
+        lookedAt.clear();
+    }
     static inline std::atomic<int> zoneLooksOnGUIThread{0};
     static inline char folder[4096] = {};
     static inline std::mutex lastMutex;
@@ -37,6 +47,8 @@ struct FileReadWatch {
     static constexpr auto slowness = std::chrono::milliseconds(200);
     static inline char held[4096] = {};
     static inline std::atomic<bool> holding{false};
+    static inline std::mutex lookedAtMutex;
+    static inline std::string lookedAt;
 
     // Holds every open of `file` for reading from now until letGo().
     static void hold(const std::string& file)

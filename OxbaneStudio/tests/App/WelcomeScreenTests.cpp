@@ -411,8 +411,7 @@ TEST_F(WelcomeTest, ASongReopenedWhileItClosesShowsItIsOpening)
         EXPECT_EQ(read->role(), QAccessible::Button);
         EXPECT_FALSE(read->state().busy);
 
-        ASSERT_LT(folder.string().size(), sizeof FileReadWatch::lookedAt);
-        std::strcpy(FileReadWatch::lookedAt, folder.c_str());
+        FileReadWatch::countLooksAt(folder.string());
         const int readsBefore = FileReadWatch::looksAt;
         user::click(row);
         // Before the event loop turns again: what the next frame draws.
@@ -436,7 +435,7 @@ TEST_F(WelcomeTest, ASongReopenedWhileItClosesShowsItIsOpening)
         ASSERT_TRUE(StudioTest::until([&] { return model.doc.has_value() && !model.isOpeningSong(); }));
         model.waitForWrites();
         reads.push_back(FileReadWatch::looksAt - readsBefore);
-        FileReadWatch::lookedAt[0] = '\0';
+        FileReadWatch::stopCountingLooks();
         EXPECT_EQ(model.doc->song.tracks.at(0).name, "Named before the close");
         EXPECT_FALSE(model.openingSong());
         model.closeSong();
@@ -528,8 +527,7 @@ TEST_F(WelcomeTest, ASongPickedOrDroppedWhileItClosesShowsItIsOpeningWhereItWasA
         ASSERT_TRUE(place);
         EXPECT_FALSE(place->state().busy);
 
-        ASSERT_LT(folder.string().size(), sizeof FileReadWatch::lookedAt);
-        std::strcpy(FileReadWatch::lookedAt, folder.c_str());
+        FileReadWatch::countLooksAt(folder.string());
         const int readsBefore = FileReadWatch::looksAt;
         ASSERT_TRUE(act()) << "the window refused the drop";
         // Before the event loop turns again: what the next frame draws.
@@ -560,7 +558,7 @@ TEST_F(WelcomeTest, ASongPickedOrDroppedWhileItClosesShowsItIsOpeningWhereItWasA
         ASSERT_TRUE(StudioTest::until([&] { return model.doc.has_value() && !model.isOpeningSong(); }));
         model.waitForWrites();
         const int reads = FileReadWatch::looksAt - readsBefore;
-        FileReadWatch::lookedAt[0] = '\0';
+        FileReadWatch::stopCountingLooks();
         EXPECT_EQ(model.doc->url, folder);
         EXPECT_EQ(model.doc->song.tracks.at(0).name, "Named before the close");
         StudioTest::settle();
