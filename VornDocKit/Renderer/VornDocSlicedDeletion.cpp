@@ -22,6 +22,9 @@ using VorndocRender::NativeBlock;
 
 constexpr qint64 sliceNs = 20'000'000;
 
+// The clock of the innermost SliceAlreadySpent standing on this (the main) thread, if any.
+const QElapsedTimer* spentClock = nullptr;
+
 // glibc keeps the small blocks freed meanwhile aside (its fast bins) and merges them all at once in
 // whichever later request for a larger block comes first: after a slice of a large document's widgets
 // that one call, in some later turn, took 20 to 70 ms. Trimming the heap merged them too, but walked the
@@ -86,6 +89,7 @@ void deleteRest(const std::shared_ptr<Doomed>& doomed)
 void deleteInSlices(QWidget* doomed, const QList<QWidget*>& containers, qint64 spentNs,
                     std::vector<std::vector<NativeBlock>> blocks)
 {
+    if (spentClock) spentNs = std::max(spentNs, spentClock->nsecsElapsed());
     auto rest = std::make_shared<Doomed>();
     rest->widget = doomed;
     for (QWidget* container : containers) rest->containers.append(container);
@@ -93,6 +97,10 @@ void deleteInSlices(QWidget* doomed, const QList<QWidget*>& containers, qint64 s
     if (deleteSlice(*rest, std::max<qint64>(0, sliceNs - spentNs))) return;
     QTimer::singleShot(0, QCoreApplication::instance(), [rest] { deleteRest(rest); });
 }
+
+SliceAlreadySpent::SliceAlreadySpent(const QElapsedTimer& clock) : outer_(spentClock) { spentClock = &clock; }
+
+SliceAlreadySpent::~SliceAlreadySpent() { spentClock = outer_; }
 
 // Whether the window `widget` stands in is going: it is deleting its children (a parent deleting its
 // children has let go of the one it deletes), or `widget` is the window.

@@ -5,6 +5,7 @@
 // rest on the following turns of the event loop, each slice some 20 ms of work.
 #include "VorndocRender/generated/NativeRecords.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QtGlobal>
 
@@ -23,6 +24,21 @@ namespace VornDocKit {
 // turn that let them go.
 void deleteInSlices(QWidget* doomed, const QList<QWidget*>& containers, qint64 spentNs = 0,
                     std::vector<std::vector<VorndocRender::NativeBlock>> blocks = {});
+
+// Stands while a caller that already spent part of this turn on a teardown (the chat's face leaving
+// in slices of its own) deletes widgets that hold documents: their first slices take what is left of
+// one slice, counted on `clock`, not a slice each on top of it. A face whose last slice deleted what
+// was left of it, and its answer's first slice after that, held the window twice a slice in one turn.
+class SliceAlreadySpent {
+public:
+    explicit SliceAlreadySpent(const QElapsedTimer& clock);
+    ~SliceAlreadySpent();
+    SliceAlreadySpent(const SliceAlreadySpent&) = delete;
+    SliceAlreadySpent& operator=(const SliceAlreadySpent&) = delete;
+
+private:
+    const QElapsedTimer* outer_;
+};
 
 class VornDocRowChunks;
 

@@ -2,6 +2,7 @@
 
 #include "OxbaneStudio/Views/Shell/ReadingOrder.h"
 #include "VornDocKit/Renderer/VornDocRowChunks.h"
+#include "VornDocKit/Renderer/VornDocSlicedDeletion.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -58,8 +59,10 @@ bool leaveSlice(Leaving& leaving)
         if (!rows || !rows->setAsideOne()) leaving.documents.removeLast();
     }
     if (clock.nsecsElapsed() >= sliceNs) return false;
-    // What is left walks quickly: its documents' teardowns take their chunks from where they rest.
+    // What is left walks quickly: its documents' teardowns take their chunks from where they rest, in
+    // what is left of this slice, and go on in slices of their own on the following turns.
     face->hide();
+    const VornDocKit::SliceAlreadySpent spent(clock);
     delete face;
     return true;
 }
