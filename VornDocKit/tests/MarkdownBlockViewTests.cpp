@@ -403,8 +403,10 @@ TEST(MarkdownBlockView, LongBlocksOfOneAnswerAreDrawnOneAfterTheOtherWithinOneBu
     kitTestApp();
     registerKitBlockViews();
     QString text;
+    // Drawn whole, more than a few turns' budget on any machine: at 400 paragraphs a block the whole
+    // answer took about one budget here, and now and then went in one turn, with nothing left to see.
     constexpr int blocks = 6;
-    constexpr int paragraphs = 400;
+    constexpr int paragraphs = 1600;
     for (int b = 0; b < blocks; ++b) {
         for (int p = 0; p < paragraphs; ++p) text += QStringLiteral("Block %1, paragraph %2 on the verse tone.\n\n").arg(b).arg(p);
         text += QStringLiteral("::divider\n::\n\n");
