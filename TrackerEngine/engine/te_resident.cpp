@@ -1,5 +1,6 @@
 // The code and constants the cycle runs, kept in memory (see te_keep_cycle_resident in te_engine.h).
 
+#include "TrackerEngine/engine/te_cycle_spans.h"
 #include "TrackerEngine/engine/te_engine.h"
 
 #include <algorithm>
@@ -16,17 +17,6 @@
 #include <unistd.h>
 #include <utility>
 #include <vector>
-
-// The bounds of the engine's code and of its constants, each laid out in one run by the link
-// (engine/cycle-code.ld): whatever a cycle can call is between them, and nothing else is.
-extern "C" {
-extern const char __oxb_cycle_code_start[] __attribute__((visibility("hidden")));
-extern const char __oxb_cycle_code_end[] __attribute__((visibility("hidden")));
-extern const char __oxb_cycle_constants_start[] __attribute__((visibility("hidden")));
-extern const char __oxb_cycle_constants_end[] __attribute__((visibility("hidden")));
-extern const char __oxb_device_cycle_start[] __attribute__((visibility("hidden")));
-extern const char __oxb_device_cycle_end[] __attribute__((visibility("hidden")));
-}
 
 namespace {
 

@@ -4,6 +4,7 @@
 // out with it and what those call), read from the program's file.
 #include "Platform/Audio/AudioSystem.h"
 #include "Platform/Audio/tests/JackTestServer.h"
+#include "TrackerEngine/engine/te_cycle_spans.h"
 
 #include <gtest/gtest.h>
 
@@ -27,16 +28,6 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
-
-// The spans the link lays out for the cycle (TrackerEngine/engine/cycle-code.ld).
-extern "C" {
-extern const char __oxb_cycle_code_start[] __attribute__((visibility("hidden")));
-extern const char __oxb_cycle_code_end[] __attribute__((visibility("hidden")));
-extern const char __oxb_device_cycle_start[] __attribute__((visibility("hidden")));
-extern const char __oxb_device_cycle_end[] __attribute__((visibility("hidden")));
-extern const char __oxb_cycle_constants_start[] __attribute__((visibility("hidden")));
-extern const char __oxb_cycle_constants_end[] __attribute__((visibility("hidden")));
-}
 
 // Included by one file of each test program: the control page below is that program's own.
 namespace CycleResidency {
