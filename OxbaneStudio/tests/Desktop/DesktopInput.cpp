@@ -2,6 +2,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <cstdlib>
@@ -125,7 +126,89 @@ bool WindowManager::ready(std::chrono::milliseconds limit)
         pollfd readable{xcb_get_file_descriptor(connection), POLLIN, 0};
         ::poll(&readable, 1, int(left.count()));
     }
-    return true;
+    // A person's desktop has had its keyboard since before the window manager; this one gets it here
+    // (see settled), before any window is there.
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    return run({OXB_XDOTOOL, "key", "shift"}, left).status == 0 && settled(connection, root, deadline);
+}
+
+namespace {
+
+xcb_atom_t internedAtom(xcb_connection_t* connection, const char* name)
+{
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr),
+        &std::free);
+    return atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+} // namespace
+
+// The first key the test's input device sends after the window manager started makes the server
+// hand the core keyboard a new map, and the manager then lets go of every key it binds and grabs
+// each again, some two hundred requests; right after its start it may not have bound them yet. A key
+// pressed meanwhile reaches the focused window instead (Alt+F4 then closed nothing: the studio had
+// F4 itself). The manager's frame extents for a window of ours come only after it handled what it
+// was told before (its events are handled in turn), so its keys are bound when the answer comes.
+bool WindowManager::settled(std::chrono::milliseconds limit)
+{
+    int screenNumber = 0;
+    xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
+    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> held(connection, &xcb_disconnect);
+    if (xcb_connection_has_error(connection))
+        return false;
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (int i = 0; i < screenNumber; ++i)
+        xcb_screen_next(&screens);
+    return settled(connection, screens.data->root, std::chrono::steady_clock::now() + limit);
+}
+
+bool WindowManager::settled(xcb_connection_t* connection, xcb_window_t root, std::chrono::steady_clock::time_point deadline)
+{
+    const auto left = [&] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    };
+    const xcb_atom_t request = internedAtom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+    const xcb_atom_t extents = internedAtom(connection, "_NET_FRAME_EXTENTS");
+    if (request == XCB_ATOM_NONE || extents == XCB_ATOM_NONE)
+        return false;
+    const xcb_window_t asking = xcb_generate_id(connection);
+    const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, asking, root, 0, 0, 10, 10, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = asking;
+    message.type = request;
+    // A request that reaches the manager while it is still starting goes unanswered (it binds its
+    // keys then), so it is asked again until it answers: any answer comes after what it was told
+    // before that request.
+    constexpr auto askedAgainAfter = std::chrono::milliseconds(100);
+    bool answered = false;
+    while (!answered && left().count() > 0 && !xcb_connection_has_error(connection)) {
+        xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char*>(&message));
+        xcb_flush(connection);
+        const auto askedAgain = std::chrono::steady_clock::now() + askedAgainAfter;
+        while (!answered && std::chrono::steady_clock::now() < askedAgain) {
+            while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+                const auto* changed = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+                answered = answered || ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY &&
+                                        changed->window == asking && changed->atom == extents);
+                std::free(event);
+            }
+            const auto wait = std::min(left(), std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                   askedAgain - std::chrono::steady_clock::now()));
+            if (answered || wait.count() <= 0)
+                break;
+            pollfd readable{xcb_get_file_descriptor(connection), POLLIN, 0};
+            ::poll(&readable, 1, int(wait.count()));
+        }
+    }
+    xcb_destroy_window(connection, asking);
+    xcb_flush(connection);
+    return answered;
 }
 
 namespace {

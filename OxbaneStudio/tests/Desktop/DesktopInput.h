@@ -9,6 +9,7 @@
 #include <string>
 #include <sys/types.h>
 #include <vector>
+#include <xcb/xcb.h>
 
 namespace OxbaneStudioDesktop {
 
@@ -27,10 +28,14 @@ public:
     ~WindowManager();
     WindowManager(const WindowManager&) = delete;
     WindowManager& operator=(const WindowManager&) = delete;
-    // Waits until the manager has taken the screen (it announces itself on the root window).
+    // Waits until the manager has taken the screen (it announces itself on the root window) and
+    // bound its keys to the keyboard the test presses (see settled).
     bool ready(std::chrono::milliseconds limit);
+    // Waits until the manager has handled what it was told so far (a new keyboard among it).
+    bool settled(std::chrono::milliseconds limit);
 
 private:
+    bool settled(xcb_connection_t* connection, xcb_window_t root, std::chrono::steady_clock::time_point deadline);
     pid_t pid_ = -1;
 };
 

@@ -11,7 +11,7 @@ using namespace ServerRecord;
 
 namespace {
 
-constexpr std::uint8_t sendEvent = 25, grabKeyboard = 31, ungrabKeyboard = 32, setInputFocus = 42;
+constexpr std::uint8_t sendEvent = 25, grabKeyboard = 31, ungrabKeyboard = 32, ungrabKey = 34, setInputFocus = 42;
 
 const char* focusMode(std::uint8_t mode)
 {
@@ -81,6 +81,10 @@ void KeyTrail::recorded(const xcb_record_enable_context_reply_t& reply)
             } else if (step.kind == setInputFocus || step.kind == grabKeyboard || step.kind == ungrabKeyboard) {
                 step.window = word(element + 4);
                 steps_.push_back(step);
+            } else if (step.kind == ungrabKey && element[1] == XCB_GRAB_ANY) {
+                // A window manager letting go of every key it bound, to bind them again.
+                step.window = word(element + 4);
+                steps_.push_back(step);
             }
             at += stampBytes + bytes;
         } else {
@@ -125,7 +129,10 @@ std::string KeyTrail::account()
                 continue;
             std::snprintf(line, sizeof line, "%u client 0x%x sent 0x%x %s %s\n", step.time, step.client, step.window,
                           type.c_str(), first.c_str());
-        } else
+        } else if (step.kind == ungrabKey)
+            std::snprintf(line, sizeof line, "%u client 0x%x let go of every key it bound on 0x%x\n", step.time,
+                          step.client, step.window);
+        else
             std::snprintf(line, sizeof line, "%u client 0x%x %s 0x%x\n", step.time, step.client,
                           step.kind == setInputFocus ? "set the focus to"
                           : step.kind == grabKeyboard ? "grabbed the keyboard on"
@@ -145,13 +152,51 @@ std::string KeyTrail::account()
         xcb_ungrab_keyboard(record_.control, XCB_CURRENT_TIME);
     std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> focus(
         xcb_get_input_focus_reply(record_.control, xcb_get_input_focus(record_.control), nullptr), &std::free);
-    std::snprintf(line, sizeof line, "now: %s, the focus on 0x%x\n",
+    std::snprintf(line, sizeof line, "now: %s, the focus on 0x%x%s\n",
                   !grab ? "the keyboard's holder unknown"
                   : grab->status == XCB_GRAB_STATUS_ALREADY_GRABBED ? "another client holds the keyboard"
                                                                     : "no client holds the keyboard",
-                  focus ? focus->focus : 0u);
+                  focus ? focus->focus : 0u, focus ? titled(focus->focus).c_str() : "");
+    said += line;
+    // A window manager acts on the window it holds active (its close on Alt+F4 among them), which
+    // need not be where the server has the focus.
+    const std::uint32_t active = activeWindow();
+    std::snprintf(line, sizeof line, "the window manager's active window: 0x%x%s\n", active, titled(active).c_str());
     said += line;
     return said;
+}
+
+std::uint32_t KeyTrail::activeWindow()
+{
+    const char name[] = "_NET_ACTIVE_WINDOW";
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
+        xcb_intern_atom_reply(record_.control, xcb_intern_atom(record_.control, 1, sizeof name - 1, name), nullptr),
+        &std::free);
+    if (!atom || atom->atom == XCB_ATOM_NONE)
+        return 0;
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(record_.control,
+                               xcb_get_property(record_.control, 0, record_.root, atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr),
+        &std::free);
+    if (!reply || xcb_get_property_value_length(reply.get()) < 4)
+        return 0;
+    return *static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+}
+
+std::string KeyTrail::titled(std::uint32_t window)
+{
+    if (window <= XCB_INPUT_FOCUS_POINTER_ROOT)
+        return {};
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(record_.control,
+                               xcb_get_property(record_.control, 0, window, XCB_ATOM_WM_NAME, XCB_ATOM_ANY, 0, 64), nullptr),
+        &std::free);
+    if (!reply || xcb_get_property_value_length(reply.get()) <= 0)
+        return " (no title)";
+    return " (\"" +
+           std::string(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                       size_t(xcb_get_property_value_length(reply.get()))) +
+           "\")";
 }
 
 } // namespace OxbaneStudioDesktop

@@ -38,6 +38,10 @@ private:
     };
     void recorded(const xcb_record_enable_context_reply_t& reply);
     std::string atomName(std::uint32_t atom);
+    // The window the window manager holds active (_NET_ACTIVE_WINDOW on the root), 0 for none.
+    std::uint32_t activeWindow();
+    // " (\"its title\")" of a window, for a line of the account.
+    std::string titled(std::uint32_t window);
 
     ServerRecord::Recording record_;
     std::thread reader_;

@@ -307,7 +307,9 @@ protected:
         // What the disk still takes of the process's end is nobody's wait.
         const int status = studio.waitForEnd(windowLimit);
         time.processEnded();
-        EXPECT_EQ(unseen, "") << "the quit was not over for the user; " << (keys && !unseen.empty() ? keys->account() : "");
+        EXPECT_EQ(unseen, "") << "the quit was not over for the user (the main window 0x" << std::hex << *mainWindow
+                              << std::dec << "; " << answering() << "); "
+                              << (keys && !unseen.empty() ? keys->account() : "");
         ASSERT_NO_FATAL_FAILURE(expectCleanExit(studio, status));
         std::printf("%s: the studio ended in %s\n", said(way).c_str(), time.said().c_str());
         EXPECT_LT(time.own(), quitBound) << "the quit took " << time.said();
