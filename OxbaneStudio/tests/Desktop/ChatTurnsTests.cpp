@@ -112,7 +112,8 @@ struct ChatTurns : ChatDesktop {
         for (const Row& row : table) {
             EXPECT_GT(row.waits.answered, 0) << row.what << ": no ping was answered";
             EXPECT_LE(row.waits.longestOwn, turnBound) << row.what << " kept the window from answering for "
-                                                       << row.waits.longestOwn.count() << " ms of its own";
+                                                       << row.waits.longestOwn.count() << " ms of its own ("
+                                                       << row.waits.longestOwnOnCore.count() << " ms of it on a core)";
         }
     }
 

@@ -80,8 +80,7 @@ LoopProbe::Waits LoopProbe::take()
     if (!answerTaken_) {
         const Clock::time_point now = Clock::now();
         const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(now - sentAt_);
-        waits.longest = std::max(waits.longest, waited);
-        waits.longestOwn = std::max(waits.longestOwn, own(waited, sentAt_, now));
+        keep(waits, waited, own(waited, sentAt_, now), std::pair{sentAt_, now});
     }
     waits_ = {};
     return waits;
@@ -165,10 +164,24 @@ void LoopProbe::recorded(std::uint32_t replyTime, const std::uint8_t* data, int 
 void LoopProbe::counted(std::uint32_t from, std::uint32_t to)
 {
     const std::chrono::milliseconds wait(to - from);
-    waits_.longest = std::max(waits_.longest, wait);
     const Clock::time_point now = Clock::now();
     const auto start = steadyTime(from, now), end = steadyTime(to, now);
-    waits_.longestOwn = std::max(waits_.longestOwn, start && end ? own(wait, *start, *end) : wait);
+    if (start && end)
+        keep(waits_, wait, own(wait, *start, *end), std::pair{*start, *end});
+    else
+        keep(waits_, wait, wait, std::nullopt);
+}
+
+void LoopProbe::keep(Waits& waits, std::chrono::milliseconds wait, std::chrono::milliseconds own,
+                     std::optional<std::pair<Clock::time_point, Clock::time_point>> span) const
+{
+    waits.longest = std::max(waits.longest, wait);
+    if (own < waits.longestOwn || (own == waits.longestOwn && own.count() == 0))
+        return;
+    waits.longestOwn = own;
+    waits.longestOwnOnCore =
+        span ? std::chrono::duration_cast<std::chrono::milliseconds>(ready_.runningBetween(span->first, span->second))
+             : std::chrono::milliseconds(0);
 }
 
 std::chrono::milliseconds LoopProbe::own(std::chrono::milliseconds wait, Clock::time_point from, Clock::time_point to) const

@@ -17,6 +17,8 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <optional>
+#include <utility>
 #include <thread>
 
 #include "ReadyTime.h"
@@ -46,6 +48,9 @@ public:
         std::chrono::milliseconds longest{0};
         // The longest of the same waits less the time the studio's GUI thread stood ready for a core.
         std::chrono::milliseconds longestOwn{0};
+        // Of that wait, the time the GUI thread ran on a core; the rest of it the thread slept (on
+        // the disk, a lock, another thread). Said with a wait over its bound, to tell work from waiting.
+        std::chrono::milliseconds longestOwnOnCore{0};
         int answered = 0;
     };
     // The waits since the last call (or since the start), and a fresh count from now on.
@@ -59,6 +64,9 @@ private:
     void counted(std::uint32_t from, std::uint32_t to);
     std::chrono::milliseconds own(std::chrono::milliseconds wait, ReadyTime::Clock::time_point from,
                                   ReadyTime::Clock::time_point to) const;
+    // A wait and its own share into `waits`, the longest kept with its time on a core.
+    void keep(Waits& waits, std::chrono::milliseconds wait, std::chrono::milliseconds own,
+              std::optional<std::pair<ReadyTime::Clock::time_point, ReadyTime::Clock::time_point>> span) const;
 
     // Pings go out on the record's control connection.
     ServerRecord::Recording record_;

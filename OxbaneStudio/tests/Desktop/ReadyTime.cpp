@@ -48,7 +48,7 @@ void ReadyTime::read()
             // A thread that has ended reads nothing more.
             if (stopping_ || !times)
                 return;
-            readings_.push_back({at, std::uint64_t(times->queued)});
+            readings_.push_back({at, std::uint64_t(times->queued), std::uint64_t(times->running)});
             while (!readings_.empty() && at - readings_.front().at > kept)
                 readings_.pop_front();
         }
@@ -57,6 +57,17 @@ void ReadyTime::read()
 }
 
 std::chrono::nanoseconds ReadyTime::readyBetween(Clock::time_point from, Clock::time_point to) const
+{
+    return between(from, to, &Reading::ready);
+}
+
+std::chrono::nanoseconds ReadyTime::runningBetween(Clock::time_point from, Clock::time_point to) const
+{
+    return between(from, to, &Reading::running);
+}
+
+std::chrono::nanoseconds ReadyTime::between(Clock::time_point from, Clock::time_point to,
+                                            std::uint64_t Reading::*figure) const
 {
     std::lock_guard lock(mutex_);
     // The first reading at or after `from` and the last at or before `to`: the span between them lies
@@ -67,7 +78,7 @@ std::chrono::nanoseconds ReadyTime::readyBetween(Clock::time_point from, Clock::
                                         [](Clock::time_point at, const Reading& reading) { return at < reading.at; });
     if (first == readings_.end() || after == readings_.begin() || std::prev(after) <= first)
         return {};
-    return std::chrono::nanoseconds(std::prev(after)->ready - first->ready);
+    return std::chrono::nanoseconds((*std::prev(after)).*figure - (*first).*figure);
 }
 
 } // namespace OxbaneStudioDesktop

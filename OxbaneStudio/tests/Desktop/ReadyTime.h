@@ -33,12 +33,17 @@ public:
     // that span show it: never more than it truly stood ready then (nothing when too few readings
     // fall inside, or when the thread is not watched).
     std::chrono::nanoseconds readyBetween(Clock::time_point from, Clock::time_point to) const;
+    // The time it ran on a core between `from` and `to`, read the same way: what is neither ready nor
+    // running of a wait the thread spent asleep (on the disk, a lock, another thread).
+    std::chrono::nanoseconds runningBetween(Clock::time_point from, Clock::time_point to) const;
 
 private:
     struct Reading {
         Clock::time_point at;
-        std::uint64_t ready; // ns, since the thread began
+        std::uint64_t ready;   // ns, since the thread began
+        std::uint64_t running; // ns, since the thread began
     };
+    std::chrono::nanoseconds between(Clock::time_point from, Clock::time_point to, std::uint64_t Reading::*figure) const;
     void read();
 
     int fd_ = -1;

@@ -359,7 +359,8 @@ void expectAnswered(const std::vector<LoopProbe::Waits>& light, const std::vecto
             EXPECT_GT(waits.answered, 0) << screens[i].icon << " in " << appearance << ": no ping was answered";
             EXPECT_LE(waits.longestOwn, answerBound)
                 << screens[i].icon << " in " << appearance << " kept the window from answering for "
-                << waits.longestOwn.count() << " ms of its own (" << waits.longest.count() << " ms by the clock)";
+                << waits.longestOwn.count() << " ms of its own (" << waits.longest.count() << " ms by the clock, "
+                << waits.longestOwnOnCore.count() << " ms on a core)";
         }
 }
 

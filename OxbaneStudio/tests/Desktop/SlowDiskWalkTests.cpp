@@ -541,7 +541,9 @@ TEST_F(SlowDiskWalk, EveryStepAnswersWithinItsBoundAndTheWindowsThreadTouchesNoF
     for (const Measured& step : table) {
         EXPECT_GT(step.waits.answered, 0) << step.name;
         EXPECT_LE(step.waits.longestOwn, answerBound) << step.name << ": the window waited " << step.waits.longestOwn.count()
-                                                     << " ms of its own (" << step.waits.longest.count() << " ms by the clock)";
+                                                     << " ms of its own (" << step.waits.longest.count()
+                                                     << " ms by the clock, " << step.waits.longestOwnOnCore.count()
+                                                     << " ms on a core)";
         // Each place once, with the first call's frames. A file held in memory (tmpfs, the kernel's
         // own) waits for no disk.
         std::map<std::string, std::string> named;
