@@ -171,6 +171,7 @@ struct LoadedCode {
     uintptr_t table = 0;
     size_t count = 0;
     uintptr_t slotsFrom = 0, slotsTo = 0; // its table of addresses, read-only once bound
+    uintptr_t writtenFrom = 0, writtenTo = 0; // the segment that table is in, its stubs' slots too
     bool program = false;
 
     uintptr_t start(size_t i) const { return table + uintptr_t(intptr_t(readInt32(table + 12 + 8 * i))); }
@@ -211,6 +212,7 @@ bool codeHolding(uintptr_t at, LoadedCode& code)
             const ElfW(Phdr)* text = nullptr;
             const ElfW(Phdr)* unwind = nullptr;
             const ElfW(Phdr)* slots = nullptr;
+            const ElfW(Phdr)* written = nullptr;
             for (int i = 0; i < info->dlpi_phnum; ++i) {
                 const ElfW(Phdr)& h = info->dlpi_phdr[i];
                 const uintptr_t from = info->dlpi_addr + h.p_vaddr;
@@ -218,6 +220,7 @@ bool codeHolding(uintptr_t at, LoadedCode& code)
                     text = &h;
                 unwind = h.p_type == PT_GNU_EH_FRAME ? &h : unwind;
                 slots = h.p_type == PT_GNU_RELRO ? &h : slots;
+                written = h.p_type == PT_LOAD && (h.p_flags & PF_W) ? &h : written;
             }
             if (!text)
                 return 0;
@@ -231,6 +234,10 @@ bool codeHolding(uintptr_t at, LoadedCode& code)
             if (slots) {
                 l->code->slotsFrom = info->dlpi_addr + slots->p_vaddr;
                 l->code->slotsTo = l->code->slotsFrom + slots->p_memsz;
+            }
+            if (written) {
+                l->code->writtenFrom = info->dlpi_addr + written->p_vaddr;
+                l->code->writtenTo = l->code->writtenFrom + written->p_memsz;
             }
             if (unwind) {
                 const auto* hdr = reinterpret_cast<const unsigned char*>(info->dlpi_addr + unwind->p_vaddr);
@@ -247,15 +254,32 @@ bool codeHolding(uintptr_t at, LoadedCode& code)
     return look.found;
 }
 
+// The slot of the object's table that the stub at `at` jumps through (jmp *slot(%rip), behind an
+// endbr64 and a bnd prefix where the object is built with them): a library calls its imports, and
+// its own exported functions, through such stubs. 0 where `at` is no stub.
+uintptr_t stubSlot(const LoadedCode& code, uintptr_t at)
+{
+    if (at < code.from || at + 16 > code.to)
+        return 0;
+    const auto* b = reinterpret_cast<const unsigned char*>(at);
+    size_t i = b[0] == 0xf3 && b[1] == 0x0f && b[2] == 0x1e && b[3] == 0xfa ? 4 : 0;
+    i += b[i] == 0xf2 ? 1 : 0;
+    if (b[i] != 0xff || b[i + 1] != 0x25)
+        return 0;
+    const uintptr_t slot = at + i + 6 + uintptr_t(intptr_t(readInt32(at + i + 2)));
+    return slot >= code.writtenFrom && slot + 8 <= code.writtenTo && slot % 8 == 0 ? slot : 0;
+}
+
 // What a function calls, read from its machine code: the functions of its own object it calls
 // directly (`calls`: a call lands on a function's start), where it jumps directly outside itself
 // (`jumps`: a function's start, or, with `jumpsInside`, any place of its object's code: its cold
 // part, the string functions' shared tails), and the functions it calls through its object's table
-// of addresses (`out`, as bound: a call or a jump through a slot, or a slot read into a register to
-// call more than once). A byte pattern that is not an instruction would have to name a function's
-// start, a slot or a place of the same code exactly to count.
+// of addresses (`out`, as bound: a call or a jump through a slot, a slot read into a register to
+// call more than once, or a call or jump to one of its stubs, the stub in `stubs`). A byte pattern
+// that is not an instruction would have to name a function's start, a slot or a place of the same
+// code exactly to count.
 struct Calls {
-    std::vector<uintptr_t> calls, jumps, out;
+    std::vector<uintptr_t> calls, jumps, out, stubs;
 };
 void callsOf(const LoadedCode& code, uintptr_t from, uintptr_t to, Calls& found, bool jumpsInside)
 {
@@ -278,6 +302,11 @@ void callsOf(const LoadedCode& code, uintptr_t from, uintptr_t to, Calls& found,
         else if ((b[i] == 0x48 || b[i] == 0x4c) && b[i + 1] == 0x8b && from + i + 3 <= to && (b[i + 2] & 0xc7) == 0x05)
             slot = after(at, 7); // mov slot(%rip), %reg
         const auto outside = [from, to](uintptr_t target) { return target && (target < from || target >= to); };
+        if (const uintptr_t stubs = outside(call | jump) ? stubSlot(code, call | jump) : 0) {
+            found.out.push_back(*reinterpret_cast<const uintptr_t*>(stubs));
+            found.stubs.push_back(call | jump);
+            continue;
+        }
         if (outside(call) && code.isStart(call))
             found.calls.push_back(call);
         if (outside(jump) && (code.isStart(jump) || (jumpsInside && jump >= code.from && jump < code.to)))
@@ -287,16 +316,40 @@ void callsOf(const LoadedCode& code, uintptr_t from, uintptr_t to, Calls& found,
     }
 }
 
+// Walks `code` from the functions `found` holds, each once (`visited`): where each jumps and, with
+// `calls`, what it calls directly, to the end. Without `calls` each function walked is one to keep,
+// added to `kept`, and every place its jumps land in joins (its cold part, a shared tail).
+void walkFunctions(const LoadedCode& code, Calls& found, std::vector<uintptr_t>& visited, bool calls,
+                   std::vector<std::pair<uintptr_t, uintptr_t>>& kept)
+{
+    while ((calls && !found.calls.empty()) || !found.jumps.empty()) {
+        std::vector<uintptr_t>& next = calls && !found.calls.empty() ? found.calls : found.jumps;
+        const auto [from, to] = code.function(next.back());
+        next.pop_back();
+        if (std::find(visited.begin(), visited.end(), from) != visited.end())
+            continue;
+        visited.push_back(from);
+        if (!calls)
+            kept.emplace_back(from, to);
+        callsOf(code, from, to, found, !calls);
+    }
+}
+
 // The code of other libraries that the cycle calls, function by function: walked from the cycle's
 // roots (the functions laid out as the device's cycle, and the engine's te_cycle, which the device
 // calls through its client's pointer) through the program's own code to every call out of it (which
 // goes through its table of addresses: it builds without stubs, -fno-plt, and binds every call as it
 // loads): libc's memcpy and memset, its clock and cancel calls, ALSA's reads and writes, and
 // whatever a later change calls, without a list. Each is kept whole, with the stretches its jumps
-// lead to. What it calls in turn is not: in libc that leads on, through a sleep's cancellation and
-// a failed check's abort, into the printing of a fatal error and most of the library (half a MB,
-// where these functions are a few kB); nor what a library calls through its own stubs or a pointer.
-// The libraries above are whole already.
+// lead to, and what it calls through its library's stubs is followed on (ALSA's read takes its
+// lock in libc, its recovery calls ALSA's own exported functions), the stubs kept too. What such a
+// function calls directly is not: in libc that leads on, through a sleep's cancellation and a
+// failed check's abort, into the printing of a fatal error and most of the library (half a MB,
+// where these functions are a few kB); nor what a library calls through a pointer of its own.
+// The libraries above are whole already: what they call out of themselves is found by walking them
+// from the cycle's calls into them, and, for the JACK library, from its waits for a cycle and its
+// signal of one done (jack_cycle_wait, jack_cycle_signal): its own thread calls the device's callback
+// between the same two, reached through virtual calls no walk follows (its futex, by libc's syscall).
 std::vector<std::pair<uintptr_t, uintptr_t>> calledLibraryCode()
 {
     std::vector<std::pair<uintptr_t, uintptr_t>> functions;
@@ -311,32 +364,42 @@ std::vector<std::pair<uintptr_t, uintptr_t>> calledLibraryCode()
             program.start(i) < reinterpret_cast<uintptr_t>(__oxb_device_cycle_end))
             found.calls.push_back(program.start(i));
     std::vector<uintptr_t> visited;
-    while (!found.calls.empty() || !found.jumps.empty()) {
-        std::vector<uintptr_t>& next = found.calls.empty() ? found.jumps : found.calls;
-        const auto [from, to] = program.function(next.back());
-        next.pop_back();
-        if (std::find(visited.begin(), visited.end(), from) != visited.end())
-            continue;
-        visited.push_back(from);
-        callsOf(program, from, to, found, false);
-    }
+    walkFunctions(program, found, visited, true, functions);
 
+    // Out of the program, library by library: a library locked whole is walked through what it
+    // calls directly for its calls out of it; another library's function is kept whole, and its
+    // calls through its stubs are followed in turn.
     visited.clear();
-    for (const uintptr_t entry : found.out) {
-        LoadedCode library;
-        if (inCycleLibraries(entry) || !codeHolding(entry, library) || library.program)
+    std::vector<uintptr_t> entries = std::move(found.out), walkedEntries;
+    for (const char* name : {"jack_cycle_wait", "jack_cycle_signal"})
+        if (void* at = ::dlsym(RTLD_DEFAULT, name))
+            entries.push_back(reinterpret_cast<uintptr_t>(at));
+    while (!entries.empty()) {
+        const uintptr_t entry = entries.back();
+        entries.pop_back();
+        if (std::find(walkedEntries.begin(), walkedEntries.end(), entry) != walkedEntries.end())
             continue;
+        walkedEntries.push_back(entry);
+        LoadedCode library;
+        if (!codeHolding(entry, library) || library.program)
+            continue;
+        if (inCycleLibraries(entry)) {
+            // Its pages are locked already: its code is walked for what it calls out of it, through
+            // its own functions it calls directly.
+            Calls its;
+            its.calls.push_back(entry);
+            walkFunctions(library, its, visited, true, functions);
+            entries.insert(entries.end(), its.out.begin(), its.out.end());
+            continue;
+        }
         Calls its;
         its.jumps.push_back(entry);
-        while (!its.jumps.empty()) {
-            const auto [from, to] = library.function(its.jumps.back());
-            its.jumps.pop_back();
-            if (std::find(visited.begin(), visited.end(), from) != visited.end())
-                continue;
-            visited.push_back(from);
-            functions.emplace_back(from, to);
-            callsOf(library, from, to, its, true);
-        }
+        walkFunctions(library, its, visited, false, functions);
+        // The stubs run too: a stub is a jump through its slot, behind an endbr64 and a bnd prefix
+        // at most (16 bytes).
+        for (const uintptr_t stub : its.stubs)
+            functions.emplace_back(stub, stub + 16);
+        entries.insert(entries.end(), its.out.begin(), its.out.end());
     }
     return functions;
 }
