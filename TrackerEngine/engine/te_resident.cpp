@@ -192,7 +192,102 @@ struct LoadedCode {
         return {start(low - 1), low < count ? std::min(start(low), to) : to};
     }
     bool isStart(uintptr_t at) const { return at >= from && at < to && count > 0 && function(at).first == at; }
+
+    // Whether the stretch the table lists from `at` is a part of a function already running, not a
+    // function's entry: its unwinding record starts with a frame set up already (a register saved,
+    // the frame deeper than the return address). The compiler moves a function's paths it holds
+    // never taken (a failed check's abort, a thread's cancellation, an error's report) out into
+    // such a part of their own, its cold part.
+    bool runningPart(uintptr_t at) const;
 };
+
+uint64_t readUleb(uintptr_t& at)
+{
+    uint64_t v = 0;
+    for (int shift = 0; shift < 64; shift += 7) {
+        const unsigned char byte = *reinterpret_cast<const unsigned char*>(at++);
+        v |= uint64_t(byte & 0x7f) << shift;
+        if (!(byte & 0x80))
+            break;
+    }
+    return v;
+}
+
+// The size of a pointer in the unwinding table's `encoding`; 0 for one this reading does not know.
+size_t encodedSize(unsigned char encoding)
+{
+    switch (encoding & 0x0f) {
+    case 0x03:
+    case 0x0b:
+        return 4;
+    case 0x00:
+    case 0x04:
+    case 0x0c:
+        return 8;
+    default:
+        return 0;
+    }
+}
+
+bool LoadedCode::runningPart(uintptr_t at) const
+{
+    size_t low = 0, high = count;
+    while (low < high) {
+        const size_t mid = (low + high) / 2;
+        if (start(mid) < at)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    if (low == count || start(low) != at)
+        return false;
+    const uintptr_t fde = table + uintptr_t(intptr_t(readInt32(table + 12 + 8 * low + 4)));
+    const auto length = uint32_t(readInt32(fde));
+    if (length == 0 || length == 0xffffffff)
+        return false;
+    const uintptr_t end = fde + 4 + length;
+    // Its common record: the augmentation ("zR", "zPLR") says how its addresses are written.
+    const uintptr_t cie = fde + 4 - uintptr_t(intptr_t(readInt32(fde + 4)));
+    const char* augmentation = reinterpret_cast<const char*>(cie + 9);
+    if (augmentation[0] != 'z')
+        return false;
+    uintptr_t p = cie + 9 + std::strlen(augmentation) + 1;
+    readUleb(p); // code alignment
+    readUleb(p); // data alignment (signed, skipped alike)
+    if (*reinterpret_cast<const unsigned char*>(cie + 8) == 1)
+        ++p; // the return address's column, a byte in version 1
+    else
+        readUleb(p);
+    readUleb(p); // the augmentation's length
+    size_t addressSize = 0;
+    for (const char* a = augmentation + 1; *a; ++a) {
+        if (*a == 'S')
+            continue; // a signal frame: no data
+        const unsigned char encoding = *reinterpret_cast<const unsigned char*>(p++);
+        if (*a == 'R')
+            addressSize = encodedSize(encoding);
+        else if (*a == 'P')
+            p += encodedSize(encoding);
+        else if (*a != 'L')
+            return false;
+    }
+    if (addressSize == 0)
+        return false;
+    uintptr_t q = fde + 8 + 2 * addressSize;
+    q += readUleb(q); // the record's own augmentation (its exception table's address)
+    if (q >= end)
+        return false;
+    const unsigned char op = *reinterpret_cast<const unsigned char*>(q++);
+    if ((op & 0xc0) == 0x80 || op == 0x05 || op == 0x0f) // a register saved; the frame as an expression
+        return true;
+    if (op == 0x0e) // the frame's size
+        return readUleb(q) != 8;
+    if (op == 0x0c) { // the frame's register and size: the stack pointer's and 8 at an entry
+        const uint64_t reg = readUleb(q);
+        return reg != 7 || readUleb(q) != 8;
+    }
+    return false;
+}
 
 // The loaded object whose code holds `at`; false for none and for the kernel's own page of time
 // functions (the vDSO), which is never taken back.
@@ -316,22 +411,45 @@ void callsOf(const LoadedCode& code, uintptr_t from, uintptr_t to, Calls& found,
     }
 }
 
-// Walks `code` from the functions `found` holds, each once (`visited`): where each jumps and, with
-// `calls`, what it calls directly, to the end. Without `calls` each function walked is one to keep,
-// added to `kept`, and every place its jumps land in joins (its cold part, a shared tail).
-void walkFunctions(const LoadedCode& code, Calls& found, std::vector<uintptr_t>& visited, bool calls,
+// The functions of the C and C++ runtimes that never return (the process's or the thread's end, a
+// failed check's, an exception's): a cycle that calls one is its last, and what they call on leads
+// into most of libc (the unwinder, the printing of a fatal error).
+bool neverReturns(uintptr_t at)
+{
+    static const std::vector<uintptr_t> ends = [] {
+        std::vector<uintptr_t> found;
+        for (const char* name : {"abort", "__assert_fail", "__assert_perror_fail", "__stack_chk_fail", "__fortify_fail", "__chk_fail",
+                                 "__libc_fatal", "_exit", "exit", "quick_exit", "pthread_exit", "__pthread_unwind_next", "__cxa_throw",
+                                 "__cxa_rethrow", "_Unwind_Resume", "_ZSt9terminatev"})
+            if (void* f = ::dlsym(RTLD_DEFAULT, name))
+                found.push_back(reinterpret_cast<uintptr_t>(f));
+        return found;
+    }();
+    return std::find(ends.begin(), ends.end(), at) != ends.end();
+}
+
+// Walks `code` from the functions `found` holds, each once (`visited`), where each jumps and what it
+// calls directly, to the end. With `keep`, what they call is not walked but left in `found.calls`
+// (but for what a cold part calls, see runningPart), a function that never returns is not walked,
+// each function walked is one to keep, added to `kept`, and every place its jumps land in joins (its
+// cold part, a shared tail).
+void walkFunctions(const LoadedCode& code, Calls& found, std::vector<uintptr_t>& visited, bool keep,
                    std::vector<std::pair<uintptr_t, uintptr_t>>& kept)
 {
-    while ((calls && !found.calls.empty()) || !found.jumps.empty()) {
-        std::vector<uintptr_t>& next = calls && !found.calls.empty() ? found.calls : found.jumps;
+    std::vector<uintptr_t> calls;
+    while ((!keep && !found.calls.empty()) || !found.jumps.empty()) {
+        std::vector<uintptr_t>& next = !keep && !found.calls.empty() ? found.calls : found.jumps;
         const auto [from, to] = code.function(next.back());
         next.pop_back();
-        if (std::find(visited.begin(), visited.end(), from) != visited.end())
+        if (std::find(visited.begin(), visited.end(), from) != visited.end() || (keep && neverReturns(from)))
             continue;
         visited.push_back(from);
-        if (!calls)
+        if (keep)
             kept.emplace_back(from, to);
-        callsOf(code, from, to, found, !calls);
+        const size_t before = found.calls.size();
+        callsOf(code, from, to, found, keep);
+        if (keep && code.runningPart(from))
+            found.calls.resize(before);
     }
 }
 
@@ -342,10 +460,12 @@ void walkFunctions(const LoadedCode& code, Calls& found, std::vector<uintptr_t>&
 // loads): libc's memcpy and memset, its clock and cancel calls, ALSA's reads and writes, and
 // whatever a later change calls, without a list. Each is kept whole, with the stretches its jumps
 // lead to, and what it calls through its library's stubs is followed on (ALSA's read takes its
-// lock in libc, its recovery calls ALSA's own exported functions), the stubs kept too. What such a
-// function calls directly is not: in libc that leads on, through a sleep's cancellation and a
-// failed check's abort, into the printing of a fatal error and most of the library (half a MB,
-// where these functions are a few kB); nor what a library calls through a pointer of its own.
+// lock in libc, its recovery calls ALSA's own exported functions), the stubs kept too, and what it
+// calls directly, one level on (below). Not what those call in turn: in libc that leads on into
+// the printing of errors and numbers, the conversion of characters and the loading of libraries
+// (310 kB more, where these functions are a few kB); nor the functions that never return, nor
+// what a cold part calls (a failed check's abort, a cancellation's unwinding: a cycle that takes one
+// is its last); nor what a library calls through a pointer of its own.
 // The libraries above are whole already: what they call out of themselves is found by walking them
 // from the cycle's calls into them, and, for the JACK library, from its waits for a cycle and its
 // signal of one done (jack_cycle_wait, jack_cycle_signal): its own thread calls the device's callback
@@ -364,13 +484,13 @@ std::vector<std::pair<uintptr_t, uintptr_t>> calledLibraryCode()
             program.start(i) < reinterpret_cast<uintptr_t>(__oxb_device_cycle_end))
             found.calls.push_back(program.start(i));
     std::vector<uintptr_t> visited;
-    walkFunctions(program, found, visited, true, functions);
+    walkFunctions(program, found, visited, false, functions);
 
     // Out of the program, library by library: a library locked whole is walked through what it
     // calls directly for its calls out of it; another library's function is kept whole, and its
     // calls through its stubs are followed in turn.
     visited.clear();
-    std::vector<uintptr_t> entries = std::move(found.out), walkedEntries;
+    std::vector<uintptr_t> entries = std::move(found.out), walkedEntries, visitedOnce;
     for (const char* name : {"jack_cycle_wait", "jack_cycle_signal"})
         if (void* at = ::dlsym(RTLD_DEFAULT, name))
             entries.push_back(reinterpret_cast<uintptr_t>(at));
@@ -388,18 +508,25 @@ std::vector<std::pair<uintptr_t, uintptr_t>> calledLibraryCode()
             // its own functions it calls directly.
             Calls its;
             its.calls.push_back(entry);
-            walkFunctions(library, its, visited, true, functions);
+            walkFunctions(library, its, visited, false, functions);
             entries.insert(entries.end(), its.out.begin(), its.out.end());
             continue;
         }
         Calls its;
         its.jumps.push_back(entry);
-        walkFunctions(library, its, visited, false, functions);
+        walkFunctions(library, its, visited, true, functions);
+        // And what those call directly, one level on: libc's lock waits on its futex and wakes the
+        // next waiter so, and a thread's naming formats its file's name so.
+        Calls next;
+        next.jumps = std::move(its.calls);
+        walkFunctions(library, next, visitedOnce, true, functions);
         // The stubs run too: a stub is a jump through its slot, behind an endbr64 and a bnd prefix
         // at most (16 bytes).
-        for (const uintptr_t stub : its.stubs)
-            functions.emplace_back(stub, stub + 16);
-        entries.insert(entries.end(), its.out.begin(), its.out.end());
+        for (const Calls* c : {&its, &next}) {
+            for (const uintptr_t stub : c->stubs)
+                functions.emplace_back(stub, stub + 16);
+            entries.insert(entries.end(), c->out.begin(), c->out.end());
+        }
     }
     return functions;
 }

@@ -370,11 +370,19 @@ public:
         const bool whole = lockedWhole(locked);
         std::vector<uintptr_t> unlocked;
         std::set<uintptr_t> seenPages;
-        std::vector<uintptr_t> toVisit{entry - base};
+        // Each place with how many calls deep it was reached from `entry`: 0 or 1.
+        std::vector<std::pair<uintptr_t, int>> toVisit{{entry - base, 0}};
         while (!toVisit.empty() && error.empty()) {
-            uintptr_t at = toVisit.back();
+            auto [at, depth] = toVisit.back();
             toVisit.pop_back();
-            while (error.empty() && visited_.insert(at).second) {
+            const auto reached = [this](uintptr_t place, int deep) {
+                const auto [was, first] = visited_.emplace(place, deep);
+                if (!first && was->second <= deep)
+                    return false;
+                was->second = deep;
+                return true;
+            };
+            while (error.empty() && reached(at, depth)) {
                 const Instruction* i = instructionAt(at, error);
                 if (!i)
                     break;
@@ -385,33 +393,36 @@ public:
                 const bool direct = std::regex_search(text, m, directJump());
                 const std::string mnemonic = direct ? std::string(m[1]) : "";
                 const bool call = mnemonic.rfind("call", 0) == 0;
+                // Calls that never return (objdump cannot say so): the walk ends with them.
+                static const std::regex noReturn(R"(^(__stack_chk_fail|__assert_fail|__assert_perror_fail|abort|__fortify_fail|__chk_fail|__libc_fatal|_exit|exit|quick_exit|pthread_exit|__pthread_unwind_next|_Unwind_Resume|__cxa_throw|__cxa_rethrow|_ZSt9terminatev)(@plt|@@?[A-Z_0-9.]+)?$)");
+                if (direct && std::regex_match(std::string(m[3]), noReturn)) {
+                    notFollowed.insert(name() + " → " + std::string(m[3]));
+                    break;
+                }
                 if (direct && std::string(m[3]).find("@plt") != std::string::npos) {
-                    // Calls that never return (objdump cannot say so): the walk ends with them.
-                    static const std::regex noReturn(R"(<(__stack_chk_fail|__assert_fail|abort|__fortify_fail|__chk_fail|_exit|exit|pthread_exit|_Unwind_Resume|__cxa_throw|__cxa_rethrow|_ZSt9terminatev)@plt>)");
-                    if (std::regex_search(text, noReturn)) {
-                        notFollowed.insert(name() + " → " + std::string(m[3]));
-                        break;
-                    }
-                    toVisit.push_back(std::stoul(m[2], nullptr, 16)); // the stub, and its jump through the table
+                    toVisit.emplace_back(std::stoul(m[2], nullptr, 16), depth); // the stub, and its jump through the table
                     if (mnemonic == "jmp")
                         break;
                 } else if (direct && call) {
-                    if (whole)
-                        toVisit.push_back(std::stoul(m[2], nullptr, 16));
+                    // One call deep from the function the cycle calls (libc's sleep entering its
+                    // cancellation's state), but for what a cold part calls (see coldAt); every call
+                    // in a library the lock holds whole.
+                    if (whole || (depth == 0 && !coldAt(at, error)))
+                        toVisit.emplace_back(std::stoul(m[2], nullptr, 16), whole ? 0 : 1);
                     else
                         notFollowed.insert(name() + " → " + std::string(m[3]));
                 } else if (direct && mnemonic != "jmp") {
-                    toVisit.push_back(std::stoul(m[2], nullptr, 16));
+                    toVisit.emplace_back(std::stoul(m[2], nullptr, 16), depth);
                 } else if (direct) {
                     at = std::stoul(m[2], nullptr, 16);
                     continue;
                 }
                 std::smatch slot;
                 static const std::regex throughTable(R"((?:jmp|call)\s+\*0x[0-9a-f]+\(%rip\)\s+# ([0-9a-f]+))");
-                if (std::regex_search(text, slot, throughTable)) {
+                if (std::regex_search(text, slot, throughTable) && inTable(std::stoul(slot[1], nullptr, 16), error)) {
                     const uintptr_t target = *reinterpret_cast<const uintptr_t*>(base + std::stoul(slot[1], nullptr, 16));
                     if (target >= codeFrom && target < codeTo) {
-                        toVisit.push_back(target - base);
+                        toVisit.emplace_back(target - base, depth);
                     } else {
                         Dl_info named{};
                         const bool known = ::dladdr(reinterpret_cast<void*>(target), &named) && named.dli_sname;
@@ -419,9 +430,11 @@ public:
                     }
                 }
                 static const std::regex ends(R"(^\s*[0-9a-f]+:\s+(?:(?:bnd|notrack|rep|repz)\s+)*(ret|hlt|ud2|int3|jmp\s+\*))");
-                // 0: the library's code ends. Running on into the next symbol comes only after a
-                // call that does not return (the stack guard's, a failed assertion's).
-                if (std::regex_search(text, ends) || i->next == 0 || symbols_.count(i->next))
+                // 0: the library's code ends. Running on into the next symbol, or the next function
+                // the unwinding table lists, comes only after a call that does not return (the stack
+                // guard's, a failed assertion's, the printing of a fatal error's).
+                readFrames(error);
+                if (std::regex_search(text, ends) || i->next == 0 || symbols_.count(i->next) || starts_.count(i->next))
                     break;
                 at = i->next;
             }
@@ -432,6 +445,78 @@ public:
     }
 
 private:
+    // Whether `at` (as linked) is a slot of the library's table of addresses (.got, and .got.plt,
+    // its stubs'), which the loader binds as it loads the library: a pointer elsewhere in its data
+    // it sets as it runs (ld.so's to libc's free) is not followed.
+    bool inTable(uintptr_t at, std::string& error)
+    {
+        if (!tablesRead_) {
+            tablesRead_ = true;
+            FILE* out = ::popen(("readelf -SW '" + path + "' 2>/dev/null").c_str(), "r");
+            if (!out) {
+                error = "readelf could not be started";
+                return false;
+            }
+            static const std::regex section(R"(\]\s+\.got(?:\.plt)?\s+\S+\s+([0-9a-f]+)\s+[0-9a-f]+\s+([0-9a-f]+))");
+            char buffer[4096];
+            while (std::fgets(buffer, sizeof buffer, out)) {
+                const std::string line(buffer);
+                std::smatch m;
+                if (std::regex_search(line, m, section)) {
+                    const uintptr_t from = std::stoul(m[1], nullptr, 16);
+                    tables_.emplace_back(from, from + std::stoul(m[2], nullptr, 16));
+                }
+            }
+            ::pclose(out);
+        }
+        return std::any_of(tables_.begin(), tables_.end(), [at](const auto& t) { return at >= t.first && at < t.second; });
+    }
+
+    // Whether the library's code at `at` (as linked) is a function's cold part: the stretch the
+    // compiler moved out of it as never taken (a failed check, a cancellation, an error's report),
+    // whose unwinding record, as readelf reads it, starts in a frame set up already: a register
+    // saved, or the frame deeper than a return address.
+    bool coldAt(uintptr_t at, std::string& error)
+    {
+        readFrames(error);
+        return std::any_of(cold_.begin(), cold_.end(), [at](const auto& c) { return at >= c.first && at < c.second; });
+    }
+    // The unwinding table's records, as readelf reads them: where each function (or part) starts, and
+    // which are cold parts.
+    void readFrames(std::string& error)
+    {
+        if (!framesRead_) {
+            framesRead_ = true;
+            FILE* out = ::popen(("readelf --debug-dump=frames '" + path + "' 2>/dev/null").c_str(), "r");
+            if (!out) {
+                error = "readelf could not be started";
+                return;
+            }
+            static const std::regex fde(R"(FDE cie=[0-9a-f]+ pc=([0-9a-f]+)\.\.([0-9a-f]+))");
+            static const std::regex running(R"(^\s+(DW_CFA_offset|DW_CFA_def_cfa_expression|DW_CFA_def_cfa_offset: (\d+)|DW_CFA_def_cfa: r(\d+) \S+ ofs (\d+)))");
+            std::pair<uintptr_t, uintptr_t> open{0, 0};
+            char buffer[4096];
+            while (std::fgets(buffer, sizeof buffer, out)) {
+                const std::string line(buffer);
+                std::smatch m;
+                if (std::regex_search(line, m, fde)) {
+                    open = {std::stoul(m[1], nullptr, 16), std::stoul(m[2], nullptr, 16)};
+                    starts_.insert(open.first);
+                    continue;
+                }
+                if (open.second == 0 || line.find("Augmentation data:") != std::string::npos)
+                    continue;
+                if (std::regex_search(line, m, running)) {
+                    const bool deeper = m[2].matched ? m[2] != "8" : m[3].matched ? (m[3] != "7" || m[4] != "8") : true;
+                    if (deeper)
+                        cold_.push_back(open);
+                }
+                open = {0, 0}; // its first instruction read
+            }
+            ::pclose(out);
+        }
+    }
+
     struct Instruction {
         std::string text;
         uintptr_t next = 0; // 0: the stretch read ended here (perhaps cutting it): read again from it
@@ -489,7 +574,12 @@ public:
 
 private:
     std::map<uintptr_t, Instruction> code_;
-    std::set<uintptr_t> visited_;
+    std::map<uintptr_t, int> visited_; // each place walked, and how many calls deep it was reached
+    std::vector<std::pair<uintptr_t, uintptr_t>> cold_; // the cold parts (see coldAt)
+    std::set<uintptr_t> starts_; // where the unwinding table's records start
+    bool framesRead_ = false;
+    std::vector<std::pair<uintptr_t, uintptr_t>> tables_; // its table's sections (see inTable)
+    bool tablesRead_ = false;
     std::set<uintptr_t> symbols_; // where the library's named functions start
 };
 
