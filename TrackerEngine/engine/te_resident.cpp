@@ -171,6 +171,7 @@ struct LoadedCode {
     uintptr_t table = 0;
     size_t count = 0;
     uintptr_t slotsFrom = 0, slotsTo = 0; // its table of addresses, read-only once bound
+    uintptr_t writtenFrom = 0, writtenTo = 0; // the segment that table is in, its stubs' slots too
     bool program = false;
 
     uintptr_t start(size_t i) const { return table + uintptr_t(intptr_t(readInt32(table + 12 + 8 * i))); }
@@ -191,7 +192,102 @@ struct LoadedCode {
         return {start(low - 1), low < count ? std::min(start(low), to) : to};
     }
     bool isStart(uintptr_t at) const { return at >= from && at < to && count > 0 && function(at).first == at; }
+
+    // Whether the stretch the table lists from `at` is a part of a function already running, not a
+    // function's entry: its unwinding record starts with a frame set up already (a register saved,
+    // the frame deeper than the return address). The compiler moves a function's paths it holds
+    // never taken (a failed check's abort, a thread's cancellation, an error's report) out into
+    // such a part of their own, its cold part.
+    bool runningPart(uintptr_t at) const;
 };
+
+uint64_t readUleb(uintptr_t& at)
+{
+    uint64_t v = 0;
+    for (int shift = 0; shift < 64; shift += 7) {
+        const unsigned char byte = *reinterpret_cast<const unsigned char*>(at++);
+        v |= uint64_t(byte & 0x7f) << shift;
+        if (!(byte & 0x80))
+            break;
+    }
+    return v;
+}
+
+// The size of a pointer in the unwinding table's `encoding`; 0 for one this reading does not know.
+size_t encodedSize(unsigned char encoding)
+{
+    switch (encoding & 0x0f) {
+    case 0x03:
+    case 0x0b:
+        return 4;
+    case 0x00:
+    case 0x04:
+    case 0x0c:
+        return 8;
+    default:
+        return 0;
+    }
+}
+
+bool LoadedCode::runningPart(uintptr_t at) const
+{
+    size_t low = 0, high = count;
+    while (low < high) {
+        const size_t mid = (low + high) / 2;
+        if (start(mid) < at)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    if (low == count || start(low) != at)
+        return false;
+    const uintptr_t fde = table + uintptr_t(intptr_t(readInt32(table + 12 + 8 * low + 4)));
+    const auto length = uint32_t(readInt32(fde));
+    if (length == 0 || length == 0xffffffff)
+        return false;
+    const uintptr_t end = fde + 4 + length;
+    // Its common record: the augmentation ("zR", "zPLR") says how its addresses are written.
+    const uintptr_t cie = fde + 4 - uintptr_t(intptr_t(readInt32(fde + 4)));
+    const char* augmentation = reinterpret_cast<const char*>(cie + 9);
+    if (augmentation[0] != 'z')
+        return false;
+    uintptr_t p = cie + 9 + std::strlen(augmentation) + 1;
+    readUleb(p); // code alignment
+    readUleb(p); // data alignment (signed, skipped alike)
+    if (*reinterpret_cast<const unsigned char*>(cie + 8) == 1)
+        ++p; // the return address's column, a byte in version 1
+    else
+        readUleb(p);
+    readUleb(p); // the augmentation's length
+    size_t addressSize = 0;
+    for (const char* a = augmentation + 1; *a; ++a) {
+        if (*a == 'S')
+            continue; // a signal frame: no data
+        const unsigned char encoding = *reinterpret_cast<const unsigned char*>(p++);
+        if (*a == 'R')
+            addressSize = encodedSize(encoding);
+        else if (*a == 'P')
+            p += encodedSize(encoding);
+        else if (*a != 'L')
+            return false;
+    }
+    if (addressSize == 0)
+        return false;
+    uintptr_t q = fde + 8 + 2 * addressSize;
+    q += readUleb(q); // the record's own augmentation (its exception table's address)
+    if (q >= end)
+        return false;
+    const unsigned char op = *reinterpret_cast<const unsigned char*>(q++);
+    if ((op & 0xc0) == 0x80 || op == 0x05 || op == 0x0f) // a register saved; the frame as an expression
+        return true;
+    if (op == 0x0e) // the frame's size
+        return readUleb(q) != 8;
+    if (op == 0x0c) { // the frame's register and size: the stack pointer's and 8 at an entry
+        const uint64_t reg = readUleb(q);
+        return reg != 7 || readUleb(q) != 8;
+    }
+    return false;
+}
 
 // The loaded object whose code holds `at`; false for none and for the kernel's own page of time
 // functions (the vDSO), which is never taken back.
@@ -211,6 +307,7 @@ bool codeHolding(uintptr_t at, LoadedCode& code)
             const ElfW(Phdr)* text = nullptr;
             const ElfW(Phdr)* unwind = nullptr;
             const ElfW(Phdr)* slots = nullptr;
+            const ElfW(Phdr)* written = nullptr;
             for (int i = 0; i < info->dlpi_phnum; ++i) {
                 const ElfW(Phdr)& h = info->dlpi_phdr[i];
                 const uintptr_t from = info->dlpi_addr + h.p_vaddr;
@@ -218,6 +315,7 @@ bool codeHolding(uintptr_t at, LoadedCode& code)
                     text = &h;
                 unwind = h.p_type == PT_GNU_EH_FRAME ? &h : unwind;
                 slots = h.p_type == PT_GNU_RELRO ? &h : slots;
+                written = h.p_type == PT_LOAD && (h.p_flags & PF_W) ? &h : written;
             }
             if (!text)
                 return 0;
@@ -231,6 +329,10 @@ bool codeHolding(uintptr_t at, LoadedCode& code)
             if (slots) {
                 l->code->slotsFrom = info->dlpi_addr + slots->p_vaddr;
                 l->code->slotsTo = l->code->slotsFrom + slots->p_memsz;
+            }
+            if (written) {
+                l->code->writtenFrom = info->dlpi_addr + written->p_vaddr;
+                l->code->writtenTo = l->code->writtenFrom + written->p_memsz;
             }
             if (unwind) {
                 const auto* hdr = reinterpret_cast<const unsigned char*>(info->dlpi_addr + unwind->p_vaddr);
@@ -247,15 +349,32 @@ bool codeHolding(uintptr_t at, LoadedCode& code)
     return look.found;
 }
 
+// The slot of the object's table that the stub at `at` jumps through (jmp *slot(%rip), behind an
+// endbr64 and a bnd prefix where the object is built with them): a library calls its imports, and
+// its own exported functions, through such stubs. 0 where `at` is no stub.
+uintptr_t stubSlot(const LoadedCode& code, uintptr_t at)
+{
+    if (at < code.from || at + 16 > code.to)
+        return 0;
+    const auto* b = reinterpret_cast<const unsigned char*>(at);
+    size_t i = b[0] == 0xf3 && b[1] == 0x0f && b[2] == 0x1e && b[3] == 0xfa ? 4 : 0;
+    i += b[i] == 0xf2 ? 1 : 0;
+    if (b[i] != 0xff || b[i + 1] != 0x25)
+        return 0;
+    const uintptr_t slot = at + i + 6 + uintptr_t(intptr_t(readInt32(at + i + 2)));
+    return slot >= code.writtenFrom && slot + 8 <= code.writtenTo && slot % 8 == 0 ? slot : 0;
+}
+
 // What a function calls, read from its machine code: the functions of its own object it calls
 // directly (`calls`: a call lands on a function's start), where it jumps directly outside itself
 // (`jumps`: a function's start, or, with `jumpsInside`, any place of its object's code: its cold
 // part, the string functions' shared tails), and the functions it calls through its object's table
-// of addresses (`out`, as bound: a call or a jump through a slot, or a slot read into a register to
-// call more than once). A byte pattern that is not an instruction would have to name a function's
-// start, a slot or a place of the same code exactly to count.
+// of addresses (`out`, as bound: a call or a jump through a slot, a slot read into a register to
+// call more than once, or a call or jump to one of its stubs, the stub in `stubs`). A byte pattern
+// that is not an instruction would have to name a function's start, a slot or a place of the same
+// code exactly to count.
 struct Calls {
-    std::vector<uintptr_t> calls, jumps, out;
+    std::vector<uintptr_t> calls, jumps, out, stubs;
 };
 void callsOf(const LoadedCode& code, uintptr_t from, uintptr_t to, Calls& found, bool jumpsInside)
 {
@@ -278,6 +397,11 @@ void callsOf(const LoadedCode& code, uintptr_t from, uintptr_t to, Calls& found,
         else if ((b[i] == 0x48 || b[i] == 0x4c) && b[i + 1] == 0x8b && from + i + 3 <= to && (b[i + 2] & 0xc7) == 0x05)
             slot = after(at, 7); // mov slot(%rip), %reg
         const auto outside = [from, to](uintptr_t target) { return target && (target < from || target >= to); };
+        if (const uintptr_t stubs = outside(call | jump) ? stubSlot(code, call | jump) : 0) {
+            found.out.push_back(*reinterpret_cast<const uintptr_t*>(stubs));
+            found.stubs.push_back(call | jump);
+            continue;
+        }
         if (outside(call) && code.isStart(call))
             found.calls.push_back(call);
         if (outside(jump) && (code.isStart(jump) || (jumpsInside && jump >= code.from && jump < code.to)))
@@ -287,16 +411,65 @@ void callsOf(const LoadedCode& code, uintptr_t from, uintptr_t to, Calls& found,
     }
 }
 
+// The functions of the C and C++ runtimes that never return (the process's or the thread's end, a
+// failed check's, an exception's): a cycle that calls one is its last, and what they call on leads
+// into most of libc (the unwinder, the printing of a fatal error).
+bool neverReturns(uintptr_t at)
+{
+    static const std::vector<uintptr_t> ends = [] {
+        std::vector<uintptr_t> found;
+        for (const char* name : {"abort", "__assert_fail", "__assert_perror_fail", "__stack_chk_fail", "__fortify_fail", "__chk_fail",
+                                 "__libc_fatal", "_exit", "exit", "quick_exit", "pthread_exit", "__pthread_unwind_next", "__cxa_throw",
+                                 "__cxa_rethrow", "_Unwind_Resume", "_ZSt9terminatev"})
+            if (void* f = ::dlsym(RTLD_DEFAULT, name))
+                found.push_back(reinterpret_cast<uintptr_t>(f));
+        return found;
+    }();
+    return std::find(ends.begin(), ends.end(), at) != ends.end();
+}
+
+// Walks `code` from the functions `found` holds, each once (`visited`), where each jumps and what it
+// calls directly, to the end. With `keep`, what they call is not walked but left in `found.calls`
+// (but for what a cold part calls, see runningPart), a function that never returns is not walked,
+// each function walked is one to keep, added to `kept`, and every place its jumps land in joins (its
+// cold part, a shared tail).
+void walkFunctions(const LoadedCode& code, Calls& found, std::vector<uintptr_t>& visited, bool keep,
+                   std::vector<std::pair<uintptr_t, uintptr_t>>& kept)
+{
+    std::vector<uintptr_t> calls;
+    while ((!keep && !found.calls.empty()) || !found.jumps.empty()) {
+        std::vector<uintptr_t>& next = !keep && !found.calls.empty() ? found.calls : found.jumps;
+        const auto [from, to] = code.function(next.back());
+        next.pop_back();
+        if (std::find(visited.begin(), visited.end(), from) != visited.end() || (keep && neverReturns(from)))
+            continue;
+        visited.push_back(from);
+        if (keep)
+            kept.emplace_back(from, to);
+        const size_t before = found.calls.size();
+        callsOf(code, from, to, found, keep);
+        if (keep && code.runningPart(from))
+            found.calls.resize(before);
+    }
+}
+
 // The code of other libraries that the cycle calls, function by function: walked from the cycle's
 // roots (the functions laid out as the device's cycle, and the engine's te_cycle, which the device
 // calls through its client's pointer) through the program's own code to every call out of it (which
 // goes through its table of addresses: it builds without stubs, -fno-plt, and binds every call as it
 // loads): libc's memcpy and memset, its clock and cancel calls, ALSA's reads and writes, and
 // whatever a later change calls, without a list. Each is kept whole, with the stretches its jumps
-// lead to. What it calls in turn is not: in libc that leads on, through a sleep's cancellation and
-// a failed check's abort, into the printing of a fatal error and most of the library (half a MB,
-// where these functions are a few kB); nor what a library calls through its own stubs or a pointer.
-// The libraries above are whole already.
+// lead to, and what it calls through its library's stubs is followed on (ALSA's read takes its
+// lock in libc, its recovery calls ALSA's own exported functions), the stubs kept too, and what it
+// calls directly, one level on (below). Not what those call in turn: in libc that leads on into
+// the printing of errors and numbers, the conversion of characters and the loading of libraries
+// (310 kB more, where these functions are a few kB); nor the functions that never return, nor
+// what a cold part calls (a failed check's abort, a cancellation's unwinding: a cycle that takes one
+// is its last); nor what a library calls through a pointer of its own.
+// The libraries above are whole already: what they call out of themselves is found by walking them
+// from the cycle's calls into them, and, for the JACK library, from its waits for a cycle and its
+// signal of one done (jack_cycle_wait, jack_cycle_signal): its own thread calls the device's callback
+// between the same two, reached through virtual calls no walk follows (its futex, by libc's syscall).
 std::vector<std::pair<uintptr_t, uintptr_t>> calledLibraryCode()
 {
     std::vector<std::pair<uintptr_t, uintptr_t>> functions;
@@ -311,31 +484,48 @@ std::vector<std::pair<uintptr_t, uintptr_t>> calledLibraryCode()
             program.start(i) < reinterpret_cast<uintptr_t>(__oxb_device_cycle_end))
             found.calls.push_back(program.start(i));
     std::vector<uintptr_t> visited;
-    while (!found.calls.empty() || !found.jumps.empty()) {
-        std::vector<uintptr_t>& next = found.calls.empty() ? found.jumps : found.calls;
-        const auto [from, to] = program.function(next.back());
-        next.pop_back();
-        if (std::find(visited.begin(), visited.end(), from) != visited.end())
-            continue;
-        visited.push_back(from);
-        callsOf(program, from, to, found, false);
-    }
+    walkFunctions(program, found, visited, false, functions);
 
+    // Out of the program, library by library: a library locked whole is walked through what it
+    // calls directly for its calls out of it; another library's function is kept whole, and its
+    // calls through its stubs are followed in turn.
     visited.clear();
-    for (const uintptr_t entry : found.out) {
-        LoadedCode library;
-        if (inCycleLibraries(entry) || !codeHolding(entry, library) || library.program)
+    std::vector<uintptr_t> entries = std::move(found.out), walkedEntries, visitedOnce;
+    for (const char* name : {"jack_cycle_wait", "jack_cycle_signal"})
+        if (void* at = ::dlsym(RTLD_DEFAULT, name))
+            entries.push_back(reinterpret_cast<uintptr_t>(at));
+    while (!entries.empty()) {
+        const uintptr_t entry = entries.back();
+        entries.pop_back();
+        if (std::find(walkedEntries.begin(), walkedEntries.end(), entry) != walkedEntries.end())
             continue;
+        walkedEntries.push_back(entry);
+        LoadedCode library;
+        if (!codeHolding(entry, library) || library.program)
+            continue;
+        if (inCycleLibraries(entry)) {
+            // Its pages are locked already: its code is walked for what it calls out of it, through
+            // its own functions it calls directly.
+            Calls its;
+            its.calls.push_back(entry);
+            walkFunctions(library, its, visited, false, functions);
+            entries.insert(entries.end(), its.out.begin(), its.out.end());
+            continue;
+        }
         Calls its;
         its.jumps.push_back(entry);
-        while (!its.jumps.empty()) {
-            const auto [from, to] = library.function(its.jumps.back());
-            its.jumps.pop_back();
-            if (std::find(visited.begin(), visited.end(), from) != visited.end())
-                continue;
-            visited.push_back(from);
-            functions.emplace_back(from, to);
-            callsOf(library, from, to, its, true);
+        walkFunctions(library, its, visited, true, functions);
+        // And what those call directly, one level on: libc's lock waits on its futex and wakes the
+        // next waiter so, and a thread's naming formats its file's name so.
+        Calls next;
+        next.jumps = std::move(its.calls);
+        walkFunctions(library, next, visitedOnce, true, functions);
+        // The stubs run too: a stub is a jump through its slot, behind an endbr64 and a bnd prefix
+        // at most (16 bytes).
+        for (const Calls* c : {&its, &next}) {
+            for (const uintptr_t stub : c->stubs)
+                functions.emplace_back(stub, stub + 16);
+            entries.insert(entries.end(), c->out.begin(), c->out.end());
         }
     }
     return functions;

@@ -25,6 +25,7 @@
 #include <string>
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/uio.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -302,9 +303,12 @@ inline std::vector<std::pair<uintptr_t, uintptr_t>> lockedMappings()
 // A shared library's machine code, read from its file by the disassembler a stretch at a time as a
 // walk reaches it, and walked from a function the cycle calls: every instruction of it that can run,
 // through its direct jumps (into its cold part, a shared tail), up to a return or a jump through a
-// register. What it calls in turn is not walked: in libc that leads on, through a clock call's
-// cancel path, into the unwinder and the printing of a fatal error, most of the library. Its calls
-// through its library's own stubs and table of addresses are named, not walked.
+// register, and through its stubs and its table of addresses to the functions they are bound to:
+// its own (a library calls its exported functions so) are walked here, another library's are handed
+// back to be walked in theirs. In a library the lock holds whole the functions it calls directly are
+// walked too, for what they call out of it (libjack's wait for a cycle calls libc's syscall so).
+// Elsewhere what a function calls directly is not walked: in libc that leads on, through a clock
+// call's cancel path, into the unwinder and the printing of a fatal error, most of the library.
 class LibraryCode {
 public:
     // The library whose code holds `at` (an address as loaded); false for the program itself and
@@ -327,6 +331,8 @@ public:
                     if (info->dlpi_name && info->dlpi_name[0] == '/') {
                         l->library->path = info->dlpi_name;
                         l->library->base = info->dlpi_addr;
+                        l->library->codeFrom = from;
+                        l->library->codeTo = from + h.p_memsz;
                         l->found = true;
                     }
                     return 1;
@@ -339,23 +345,44 @@ public:
 
     std::string name() const { return path.substr(path.rfind('/') + 1); }
 
+    // Whether every page of its code is on a page a lock in `locked` holds.
+    bool lockedWhole(const std::vector<std::pair<uintptr_t, uintptr_t>>& locked) const
+    {
+        const auto page = uintptr_t(::sysconf(_SC_PAGESIZE));
+        for (uintptr_t at = codeFrom / page * page; at < codeTo; at += page)
+            if (std::none_of(locked.begin(), locked.end(), [at](const auto& m) { return at >= m.first && at < m.second; }))
+                return false;
+        return true;
+    }
+
     // Every instruction reached from `entry` (as loaded) that lies on a page no lock in `locked`
-    // holds, the first of each page; the functions it calls through its library's stubs or table
-    // are named in `throughStubs`. `error` when the code could not be read.
+    // holds, the first of each page. The functions of other libraries it reaches through its stubs
+    // and table are added to `out` (as loaded, with the name the table gives them); the calls it
+    // does not follow are named in `notFollowed`. `error` when the code could not be read.
     std::vector<uintptr_t> unlockedFrom(uintptr_t entry, const std::vector<std::pair<uintptr_t, uintptr_t>>& locked,
-                                        std::set<std::string>& throughStubs, std::string& error)
+                                        std::vector<std::pair<uintptr_t, std::string>>& out,
+                                        std::set<std::string>& notFollowed, std::string& error)
     {
         const auto page = uintptr_t(::sysconf(_SC_PAGESIZE));
         const auto isLocked = [&](uintptr_t at) {
             return std::any_of(locked.begin(), locked.end(), [at](const auto& m) { return at >= m.first && at < m.second; });
         };
+        const bool whole = lockedWhole(locked);
         std::vector<uintptr_t> unlocked;
         std::set<uintptr_t> seenPages;
-        std::vector<uintptr_t> toVisit{entry - base};
+        // Each place with how many calls deep it was reached from `entry`: 0 or 1.
+        std::vector<std::pair<uintptr_t, int>> toVisit{{entry - base, 0}};
         while (!toVisit.empty() && error.empty()) {
-            uintptr_t at = toVisit.back();
+            auto [at, depth] = toVisit.back();
             toVisit.pop_back();
-            while (error.empty() && visited_.insert(at).second) {
+            const auto reached = [this](uintptr_t place, int deep) {
+                const auto [was, first] = visited_.emplace(place, deep);
+                if (!first && was->second <= deep)
+                    return false;
+                was->second = deep;
+                return true;
+            };
+            while (error.empty() && reached(at, depth)) {
                 const Instruction* i = instructionAt(at, error);
                 if (!i)
                     break;
@@ -363,34 +390,51 @@ public:
                     unlocked.push_back(base + at);
                 const std::string& text = i->text;
                 std::smatch m;
-                bool direct = std::regex_search(text, m, directJump());
+                const bool direct = std::regex_search(text, m, directJump());
                 const std::string mnemonic = direct ? std::string(m[1]) : "";
-                if (direct && std::string(m[3]).find("@plt") != std::string::npos) {
-                    throughStubs.insert(name() + " → " + std::string(m[3]));
-                    direct = false; // a stub's jump through its library's table
-                    // Calls that never return (objdump cannot say so): the walk ends with them.
-                    static const std::regex noReturn(R"(<(__stack_chk_fail|__assert_fail|abort|__fortify_fail|__chk_fail|_exit|exit)@plt>)");
-                    if (std::regex_search(text, noReturn))
-                        break;
+                const bool call = mnemonic.rfind("call", 0) == 0;
+                // Calls that never return (objdump cannot say so): the walk ends with them.
+                static const std::regex noReturn(R"(^(__stack_chk_fail|__assert_fail|__assert_perror_fail|abort|__fortify_fail|__chk_fail|__libc_fatal|_exit|exit|quick_exit|pthread_exit|__pthread_unwind_next|_Unwind_Resume|__cxa_throw|__cxa_rethrow|_ZSt9terminatev)(@plt|@@?[A-Z_0-9.]+)?$)");
+                if (direct && std::regex_match(std::string(m[3]), noReturn)) {
+                    notFollowed.insert(name() + " → " + std::string(m[3]));
+                    break;
                 }
-                if (direct && mnemonic.rfind("call", 0) != 0 && mnemonic != "jmp")
-                    toVisit.push_back(std::stoul(m[2], nullptr, 16));
-                if (direct && mnemonic == "jmp") {
+                if (direct && std::string(m[3]).find("@plt") != std::string::npos) {
+                    toVisit.emplace_back(std::stoul(m[2], nullptr, 16), depth); // the stub, and its jump through the table
+                    if (mnemonic == "jmp")
+                        break;
+                } else if (direct && call) {
+                    // One call deep from the function the cycle calls (libc's sleep entering its
+                    // cancellation's state), but for what a cold part calls (see coldAt); every call
+                    // in a library the lock holds whole.
+                    if (whole || (depth == 0 && !coldAt(at, error)))
+                        toVisit.emplace_back(std::stoul(m[2], nullptr, 16), whole ? 0 : 1);
+                    else
+                        notFollowed.insert(name() + " → " + std::string(m[3]));
+                } else if (direct && mnemonic != "jmp") {
+                    toVisit.emplace_back(std::stoul(m[2], nullptr, 16), depth);
+                } else if (direct) {
                     at = std::stoul(m[2], nullptr, 16);
                     continue;
                 }
                 std::smatch slot;
                 static const std::regex throughTable(R"((?:jmp|call)\s+\*0x[0-9a-f]+\(%rip\)\s+# ([0-9a-f]+))");
-                if (std::regex_search(text, slot, throughTable)) {
+                if (std::regex_search(text, slot, throughTable) && inTable(std::stoul(slot[1], nullptr, 16), error)) {
                     const uintptr_t target = *reinterpret_cast<const uintptr_t*>(base + std::stoul(slot[1], nullptr, 16));
-                    Dl_info named{};
-                    if (::dladdr(reinterpret_cast<void*>(target), &named) && named.dli_sname && named.dli_fname)
-                        throughStubs.insert(name() + " → " + std::string(named.dli_fname).substr(std::string(named.dli_fname).rfind('/') + 1) + ": " + named.dli_sname);
+                    if (target >= codeFrom && target < codeTo) {
+                        toVisit.emplace_back(target - base, depth);
+                    } else {
+                        Dl_info named{};
+                        const bool known = ::dladdr(reinterpret_cast<void*>(target), &named) && named.dli_sname;
+                        out.emplace_back(target, name() + " calls " + (known ? named.dli_sname : "an unnamed function"));
+                    }
                 }
                 static const std::regex ends(R"(^\s*[0-9a-f]+:\s+(?:(?:bnd|notrack|rep|repz)\s+)*(ret|hlt|ud2|int3|jmp\s+\*))");
-                // 0: the library's code ends. Running on into the next symbol comes only after a
-                // call that does not return (the stack guard's, a failed assertion's).
-                if (std::regex_search(text, ends) || i->next == 0 || symbols_.count(i->next))
+                // 0: the library's code ends. Running on into the next symbol, or the next function
+                // the unwinding table lists, comes only after a call that does not return (the stack
+                // guard's, a failed assertion's, the printing of a fatal error's).
+                readFrames(error);
+                if (std::regex_search(text, ends) || i->next == 0 || symbols_.count(i->next) || starts_.count(i->next))
                     break;
                 at = i->next;
             }
@@ -401,6 +445,78 @@ public:
     }
 
 private:
+    // Whether `at` (as linked) is a slot of the library's table of addresses (.got, and .got.plt,
+    // its stubs'), which the loader binds as it loads the library: a pointer elsewhere in its data
+    // it sets as it runs (ld.so's to libc's free) is not followed.
+    bool inTable(uintptr_t at, std::string& error)
+    {
+        if (!tablesRead_) {
+            tablesRead_ = true;
+            FILE* out = ::popen(("readelf -SW '" + path + "' 2>/dev/null").c_str(), "r");
+            if (!out) {
+                error = "readelf could not be started";
+                return false;
+            }
+            static const std::regex section(R"(\]\s+\.got(?:\.plt)?\s+\S+\s+([0-9a-f]+)\s+[0-9a-f]+\s+([0-9a-f]+))");
+            char buffer[4096];
+            while (std::fgets(buffer, sizeof buffer, out)) {
+                const std::string line(buffer);
+                std::smatch m;
+                if (std::regex_search(line, m, section)) {
+                    const uintptr_t from = std::stoul(m[1], nullptr, 16);
+                    tables_.emplace_back(from, from + std::stoul(m[2], nullptr, 16));
+                }
+            }
+            ::pclose(out);
+        }
+        return std::any_of(tables_.begin(), tables_.end(), [at](const auto& t) { return at >= t.first && at < t.second; });
+    }
+
+    // Whether the library's code at `at` (as linked) is a function's cold part: the stretch the
+    // compiler moved out of it as never taken (a failed check, a cancellation, an error's report),
+    // whose unwinding record, as readelf reads it, starts in a frame set up already: a register
+    // saved, or the frame deeper than a return address.
+    bool coldAt(uintptr_t at, std::string& error)
+    {
+        readFrames(error);
+        return std::any_of(cold_.begin(), cold_.end(), [at](const auto& c) { return at >= c.first && at < c.second; });
+    }
+    // The unwinding table's records, as readelf reads them: where each function (or part) starts, and
+    // which are cold parts.
+    void readFrames(std::string& error)
+    {
+        if (!framesRead_) {
+            framesRead_ = true;
+            FILE* out = ::popen(("readelf --debug-dump=frames '" + path + "' 2>/dev/null").c_str(), "r");
+            if (!out) {
+                error = "readelf could not be started";
+                return;
+            }
+            static const std::regex fde(R"(FDE cie=[0-9a-f]+ pc=([0-9a-f]+)\.\.([0-9a-f]+))");
+            static const std::regex running(R"(^\s+(DW_CFA_offset|DW_CFA_def_cfa_expression|DW_CFA_def_cfa_offset: (\d+)|DW_CFA_def_cfa: r(\d+) \S+ ofs (\d+)))");
+            std::pair<uintptr_t, uintptr_t> open{0, 0};
+            char buffer[4096];
+            while (std::fgets(buffer, sizeof buffer, out)) {
+                const std::string line(buffer);
+                std::smatch m;
+                if (std::regex_search(line, m, fde)) {
+                    open = {std::stoul(m[1], nullptr, 16), std::stoul(m[2], nullptr, 16)};
+                    starts_.insert(open.first);
+                    continue;
+                }
+                if (open.second == 0 || line.find("Augmentation data:") != std::string::npos)
+                    continue;
+                if (std::regex_search(line, m, running)) {
+                    const bool deeper = m[2].matched ? m[2] != "8" : m[3].matched ? (m[3] != "7" || m[4] != "8") : true;
+                    if (deeper)
+                        cold_.push_back(open);
+                }
+                open = {0, 0}; // its first instruction read
+            }
+            ::pclose(out);
+        }
+    }
+
     struct Instruction {
         std::string text;
         uintptr_t next = 0; // 0: the stretch read ended here (perhaps cutting it): read again from it
@@ -454,10 +570,16 @@ private:
 public:
     std::string path;
     uintptr_t base = 0;
+    uintptr_t codeFrom = 0, codeTo = 0; // its code as loaded
 
 private:
     std::map<uintptr_t, Instruction> code_;
-    std::set<uintptr_t> visited_;
+    std::map<uintptr_t, int> visited_; // each place walked, and how many calls deep it was reached
+    std::vector<std::pair<uintptr_t, uintptr_t>> cold_; // the cold parts (see coldAt)
+    std::set<uintptr_t> starts_; // where the unwinding table's records start
+    bool framesRead_ = false;
+    std::vector<std::pair<uintptr_t, uintptr_t>> tables_; // its table's sections (see inTable)
+    bool tablesRead_ = false;
     std::set<uintptr_t> symbols_; // where the library's named functions start
 };
 
@@ -466,7 +588,7 @@ private:
 struct CycleWalk {
     std::set<std::string> names;
     std::set<std::string> outside;     // the libraries' functions it reached: "libc.so.6: memcpy@GLIBC_2.14"
-    std::set<std::string> notFollowed; // what those call through their own tables: "libjack.so.0 → libc.so.6: syscall"
+    std::set<std::string> notFollowed; // what those call and the walk does not follow: "libc.so.6 → __libc_fatal+0x10"
     std::set<std::string> faults;
     std::string error;
     std::string allFaults() const
@@ -487,7 +609,9 @@ struct CycleWalk {
 // which the device calls through its client's pointer, is a root by name. A call out of the program
 // (through its table of addresses, where its -fno-plt code makes every one) is followed into the
 // library's code, as locked by te_keep_cycle_resident, which the caller has run.
-inline CycleWalk walkTheCycle()
+// `alsoFrom`: places in libraries the cycle runs from besides the program's calls (a thread's loop in
+// a library, as its stack shows it: see returnsOf), each with what to call it.
+inline CycleWalk walkTheCycle(const std::vector<std::pair<uintptr_t, std::string>>& alsoFrom = {})
 {
     CycleWalk walk;
     struct Program {
@@ -545,7 +669,7 @@ inline CycleWalk walkTheCycle()
     for (const auto& [start, function] : functions)
         if ((start >= deviceFrom && start < deviceTo) || function.name == "te_cycle")
             toVisit.push_back(start);
-    std::vector<std::pair<uintptr_t, std::string>> calledOut; // a library's function as loaded, and who calls it
+    std::vector<std::pair<uintptr_t, std::string>> calledOut = alsoFrom; // a library's function as loaded, and who calls it
     std::set<uintptr_t> visited;
     while (!toVisit.empty()) {
         const uintptr_t start = toVisit.back();
@@ -586,7 +710,7 @@ inline CycleWalk walkTheCycle()
             continue; // walked already, or no library's code (its data, the kernel's time page)
         LibraryCode& library = libraries.emplace(found.path, found).first->second;
         walk.outside.insert(library.name() + ": " + via.substr(via.rfind(' ') + 1));
-        const std::vector<uintptr_t> unlocked = library.unlockedFrom(entry, locked, walk.notFollowed, walk.error);
+        const std::vector<uintptr_t> unlocked = library.unlockedFrom(entry, locked, calledOut, walk.notFollowed, walk.error);
         if (!unlocked.empty()) {
             char at[64];
             std::snprintf(at, sizeof at, "+0x%lx", static_cast<unsigned long>(unlocked.front() - library.base));
@@ -595,6 +719,66 @@ inline CycleWalk walkTheCycle()
         }
     }
     return walk;
+}
+
+// Where a thread of this process stands in libraries' code while it waits in a system call, in the
+// loop it runs in the library named `loop` (its next instruction, and each return address its stack
+// holds into a library, a word just after a call instruction, up to its outermost one into `loop`),
+// each named for `who`. Empty when the thread stood in no system call over a
+// second of looks (a thread waiting for its next cycle stands in one nearly all the time).
+inline std::string hexOf(uintptr_t v)
+{
+    char s[32];
+    std::snprintf(s, sizeof s, "%lx", static_cast<unsigned long>(v));
+    return s;
+}
+
+inline std::vector<std::pair<uintptr_t, std::string>> returnsOf(pid_t tid, const std::string& who, const std::string& loop)
+{
+    std::vector<std::pair<uintptr_t, std::string>> found;
+    unsigned long sp = 0, pc = 0;
+    for (int look = 0; look < 1000 && sp == 0; ++look) {
+        std::ifstream now("/proc/self/task/" + std::to_string(tid) + "/syscall");
+        std::string line;
+        std::getline(now, line);
+        const size_t last = line.rfind(' '), before = last == std::string::npos ? last : line.rfind(' ', last - 1);
+        if (line.empty() || line == "running" || line[0] == '-' || before == std::string::npos ||
+            std::sscanf(line.c_str() + before, " %lx %lx", &sp, &pc) != 2)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (sp == 0)
+        return found;
+    // The thread's stack, from its stack pointer to its mapping's end.
+    unsigned long end = 0;
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) {
+        unsigned long from = 0, to = 0;
+        if (std::sscanf(line.c_str(), "%lx-%lx", &from, &to) == 2 && sp >= from && sp < to)
+            end = to;
+    }
+    std::vector<uintptr_t> words(std::min<unsigned long>(end - sp, 256 << 10) / sizeof(uintptr_t));
+    iovec local{words.data(), words.size() * sizeof(uintptr_t)}, remote{reinterpret_cast<void*>(sp), local.iov_len};
+    if (end <= sp || ::process_vm_readv(::getpid(), &local, 1, &remote, 1, 0) != ssize_t(local.iov_len))
+        return found;
+    const auto byteAt = [](uintptr_t at) { return *reinterpret_cast<const unsigned char*>(at); };
+    LibraryCode library;
+    if (LibraryCode::holding(pc, library))
+        found.emplace_back(pc, who + " waits at " + library.name() + "+0x" + hexOf(pc - library.base));
+    for (const uintptr_t word : words) {
+        if (!LibraryCode::holding(word, library) || word < library.codeFrom + 8)
+            continue;
+        // call rel32; call *slot(%rip) or *disp32(reg); call *reg; call *disp8(reg) (with REX.B)
+        const bool afterCall = byteAt(word - 5) == 0xe8 || (byteAt(word - 6) == 0xff && (byteAt(word - 5) & 0x38) == 0x10) ||
+                               (byteAt(word - 2) == 0xff && (byteAt(word - 1) & 0xf8) == 0xd0) ||
+                               (byteAt(word - 3) == 0xff && (byteAt(word - 2) & 0xf8) == 0x50);
+        if (afterCall)
+            found.emplace_back(word, who + " returns to " + library.name() + "+0x" + hexOf(word - library.base));
+    }
+    // The outermost frames, from the stack's end up to the first that returns into `loop`, the library
+    // whose loop the thread runs, are the thread's start: they run on once it ends, not each cycle.
+    while (!found.empty() && found.back().second.find(" returns to " + loop + "+") == std::string::npos)
+        found.pop_back();
+    return found;
 }
 
 // Whether the walk reached a function whose name holds `part` (its mangled name, as objdump gives it).

@@ -162,15 +162,44 @@ TEST(CycleResidency, CallsIntoLibrariesAreBoundAtLoad)
 
 namespace {
 
-// A private JACK server with the dummy driver, its one device opened by an engine.
+// A private JACK server with the dummy driver, its one device opened by an engine playing a tone
+// into both sends, and the device's own thread, found as the one that waits once a cycle.
 struct EngineOnJack {
+    explicit EngineOnJack(const std::string& name) : dummy{"oxb-test-" + name, OXB_TEST_TMP "/jackd-" + name + ".log"} {}
     ~EngineOnJack()
     {
         if (engine)
             te_destroy(engine);
     }
-    DummyJack dummy{"oxb-test-residency", OXB_TEST_TMP "/jackd-residency.log"};
+    // Why the engine does not run on the server's device; empty once it does.
+    std::string start()
+    {
+        if (!dummy.server().waitUntilUp())
+            return "the test's JACK server did not start: " + dummy.server().account();
+        const uint32_t device = dummy.device();
+        if (device == 0)
+            return "the server is not listed";
+        engine = te_create();
+        if (!engine || te_open(engine, device, 256, 48000) != 0)
+            return "the engine did not open the server's device";
+        tone = toneIntoBothSends(engine, 48000 * 30);
+        uint64_t ran = 0;
+        deviceThread = threadWaitingOnceACycle([&] { return waitCycles(50); }, ran);
+        if (ran < 50)
+            return "the server ran too few cycles";
+        return deviceThread == 0 ? "no thread of this process waits once a cycle" : "";
+    }
+    uint64_t waitCycles(uint64_t cycles) const
+    {
+        const uint64_t from = te_cycles_begun(engine);
+        for (int wait = 0; wait < 500 && te_cycles_begun(engine) < from + cycles; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return te_cycles_begun(engine) - from;
+    }
+    DummyJack dummy;
     te_engine* engine = nullptr;
+    std::vector<float> tone;
+    pid_t deviceThread = 0;
 };
 
 } // namespace
@@ -184,26 +213,12 @@ TEST(CycleResidency, ADevicesCycleStoppedOrPlayingMeetsNoPageTheKernelTookBack)
 {
     if (!te_keep_cycle_resident())
         GTEST_SKIP() << "the memory-lock limit refused " << te_cycle_resident_bytes() << " bytes";
-    EngineOnJack jack;
-    ASSERT_TRUE(jack.dummy.server().waitUntilUp()) << "the test's JACK server did not start: " << jack.dummy.server().account();
-    const uint32_t device = jack.dummy.device();
-    ASSERT_NE(device, 0u) << "the server is not listed";
-    jack.engine = te_create();
+    EngineOnJack jack("residency");
+    const std::string why = jack.start();
+    ASSERT_EQ(why, "");
     te_engine* e = jack.engine;
-    ASSERT_NE(e, nullptr);
-    ASSERT_EQ(te_open(e, device, 256, 48000), 0);
-    const std::vector<float> tone = toneIntoBothSends(e, 48000 * 30);
-
-    const auto waitCycles = [e](uint64_t cycles) {
-        const uint64_t from = te_cycles_begun(e);
-        for (int wait = 0; wait < 500 && te_cycles_begun(e) < from + cycles; ++wait)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return te_cycles_begun(e) - from;
-    };
-    uint64_t ran = 0;
-    const pid_t deviceThread = threadWaitingOnceACycle([&] { return waitCycles(50); }, ran);
-    ASSERT_GE(ran, 50u) << "the server ran too few cycles";
-    ASSERT_NE(deviceThread, 0) << "no thread of this process waits once a cycle";
+    const pid_t deviceThread = jack.deviceThread;
+    const auto waitCycles = [&jack](uint64_t cycles) { return jack.waitCycles(cycles); };
 
     const struct {
         const char* name;
@@ -256,6 +271,28 @@ TEST(CycleResidency, WhatTheDevicesCycleCallsAndReadsIsAllLockedWithIt)
         notFollowed += "\n  " + call;
     std::printf("Locked for the cycle: %zu bytes. Calls out of the cycle's libraries, not followed:%s\n",
                 te_cycle_resident_bytes(), notFollowed.c_str());
+    EXPECT_TRUE(walk.faults.empty()) << walk.faults.size() << " of the cycle's calls or reads meet pages no lock holds:"
+                                     << walk.allFaults();
+}
+
+// Between cycles the device's thread runs the JACK library's own loop, which calls the device's
+// callback through pointers no walk of the program reaches: it waits for the server's signal of the
+// next cycle and, the cycle done, wakes the next client, each through libc (its futex, by syscall).
+// Those calls, and what the library calls out of itself on the way, are on pages a lock holds:
+// walked from where the waiting thread stands, as its stack says.
+TEST(CycleResidency, WhatTheJackLibrarysLoopCallsBetweenCyclesIsAllLockedWithIt)
+{
+    if (!te_keep_cycle_resident())
+        GTEST_SKIP() << "the memory-lock limit refused " << te_cycle_resident_bytes() << " bytes";
+    EngineOnJack jack("jack-loop");
+    const std::string why = jack.start();
+    ASSERT_EQ(why, "");
+    const auto from = returnsOf(jack.deviceThread, "the device's thread", "libjack.so.0");
+    ASSERT_TRUE(std::any_of(from.begin(), from.end(), [](const auto& f) { return f.second.find("returns to libjack") != std::string::npos; }))
+        << "the device's thread was not seen waiting in the JACK library";
+    const CycleWalk walk = walkTheCycle(from);
+    ASSERT_TRUE(walk.error.empty()) << walk.error;
+    EXPECT_TRUE(walk.outside.count("libc.so.6: syscall")) << "the walk did not follow the JACK library's futex call";
     EXPECT_TRUE(walk.faults.empty()) << walk.faults.size() << " of the cycle's calls or reads meet pages no lock holds:"
                                      << walk.allFaults();
 }

@@ -137,8 +137,8 @@ TEST(RecordBank, RingsAreLockedInMemoryUntilTheBankGoes)
 }
 
 // A normal user's default memory-lock limit is the eight rings' size exactly: the rings leave the
-// cycle's code its room (the engine's, the live graphs', libm's, libjack's and the libc functions the
-// cycle calls, about 1.4 MB), so that every cycle's code is locked and only the rings past it go
+// cycle's code its room (the engine's, the live graphs', libm's, libjack's, and the libc and ALSA
+// functions the cycle and those libraries call, about 1.5 MB), so that every cycle's code is locked and only the rings past it go
 // unlocked, the last ones first (written by recordings of that many inputs alone). In a process of its own, with nothing locked yet,
 // as the code is locked once a process: its exit code is the rings locked, twice, and 1 if the code
 // was locked.
