@@ -85,6 +85,30 @@ Ran run(const std::vector<std::string>& argv, std::chrono::milliseconds limit)
     return ran;
 }
 
+namespace {
+
+// A connection of its own to the display's default screen, and that screen's root; no connection when
+// the server refused one.
+struct ScreenConnection {
+    ScreenConnection()
+    {
+        int screenNumber = 0;
+        connection.reset(xcb_connect(nullptr, &screenNumber));
+        if (xcb_connection_has_error(connection.get())) {
+            connection.reset();
+            return;
+        }
+        xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection.get()));
+        for (int i = 0; i < screenNumber; ++i)
+            xcb_screen_next(&screens);
+        root = screens.data->root;
+    }
+    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection{nullptr, &xcb_disconnect};
+    xcb_window_t root = 0;
+};
+
+} // namespace
+
 WindowManager::WindowManager() { pid_ = spawn({OXB_OPENBOX, "--sm-disable"}); }
 
 WindowManager::~WindowManager() { stop(pid_); }
@@ -93,15 +117,11 @@ bool WindowManager::ready(std::chrono::milliseconds limit)
 {
     if (pid_ <= 0)
         return false;
-    int screenNumber = 0;
-    xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
-    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> held(connection, &xcb_disconnect);
-    if (xcb_connection_has_error(connection))
+    const ScreenConnection screen;
+    if (!screen.connection)
         return false;
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int i = 0; i < screenNumber; ++i)
-        xcb_screen_next(&screens);
-    const xcb_window_t root = screens.data->root;
+    xcb_connection_t* connection = screen.connection.get();
+    const xcb_window_t root = screen.root;
     const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
     const char name[] = "_NET_SUPPORTING_WM_CHECK";
@@ -132,17 +152,13 @@ bool WindowManager::ready(std::chrono::milliseconds limit)
     return run({OXB_XDOTOOL, "key", "shift"}, left).status == 0 && settled(connection, root, deadline);
 }
 
-namespace {
-
-xcb_atom_t internedAtom(xcb_connection_t* connection, const char* name)
+xcb_atom_t atomNamed(xcb_connection_t* connection, const char* name)
 {
     std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
         xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr),
         &std::free);
     return atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
-
-} // namespace
 
 // The first key the test's input device sends after the window manager started makes the server
 // hand the core keyboard a new map, and the manager then lets go of every key it binds and grabs
@@ -152,15 +168,8 @@ xcb_atom_t internedAtom(xcb_connection_t* connection, const char* name)
 // was told before (its events are handled in turn), so its keys are bound when the answer comes.
 bool WindowManager::settled(std::chrono::milliseconds limit)
 {
-    int screenNumber = 0;
-    xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
-    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> held(connection, &xcb_disconnect);
-    if (xcb_connection_has_error(connection))
-        return false;
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int i = 0; i < screenNumber; ++i)
-        xcb_screen_next(&screens);
-    return settled(connection, screens.data->root, std::chrono::steady_clock::now() + limit);
+    const ScreenConnection screen;
+    return screen.connection && settled(screen.connection.get(), screen.root, std::chrono::steady_clock::now() + limit);
 }
 
 bool WindowManager::settled(xcb_connection_t* connection, xcb_window_t root, std::chrono::steady_clock::time_point deadline)
@@ -168,8 +177,8 @@ bool WindowManager::settled(xcb_connection_t* connection, xcb_window_t root, std
     const auto left = [&] {
         return std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     };
-    const xcb_atom_t request = internedAtom(connection, "_NET_REQUEST_FRAME_EXTENTS");
-    const xcb_atom_t extents = internedAtom(connection, "_NET_FRAME_EXTENTS");
+    const xcb_atom_t request = atomNamed(connection, "_NET_REQUEST_FRAME_EXTENTS");
+    const xcb_atom_t extents = atomNamed(connection, "_NET_FRAME_EXTENTS");
     if (request == XCB_ATOM_NONE || extents == XCB_ATOM_NONE)
         return false;
     const xcb_window_t asking = xcb_generate_id(connection);

@@ -39,6 +39,9 @@ private:
     pid_t pid_ = -1;
 };
 
+// The atom of that name on the server of `connection` (made if none yet), XCB_ATOM_NONE on an error.
+xcb_atom_t atomNamed(xcb_connection_t* connection, const char* name);
+
 struct ScreenBox {
     int x = 0, y = 0, width = 0, height = 0;
     int centreX() const { return x + width / 2; }

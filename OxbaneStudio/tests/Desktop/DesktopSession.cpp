@@ -293,14 +293,6 @@ bool XWatch::waitForFocus(xcb_window_t window, std::chrono::milliseconds limit)
 
 namespace {
 
-xcb_atom_t atomNamed(xcb_connection_t* connection, const char* name)
-{
-    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr),
-        &std::free);
-    return atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
-
 // A request of a pager or taskbar to the window manager about `window` (the user's own request).
 void askWindowManager(xcb_connection_t* connection, xcb_window_t root, xcb_window_t window, const char* request,
                       bool add = true)
