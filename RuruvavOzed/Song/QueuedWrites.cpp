@@ -43,18 +43,29 @@ struct QueuedWrites::Shared {
     // ended (see beginQuit). Under `mutex`; the hook runs outside it.
     uint64_t quitNumber = 0;
     std::function<void()> landed;
+    // The hook was taken and has not returned yet. The quit waits for it as it waits for the write:
+    // the thread running it (a writer's) ends with the process, and what the hook does (a song's lock
+    // file removed) would otherwise be left half done by an exit that came first.
+    bool landedRunning = false;
 
     // The quit's hook, taken to be run once the mutex is let go, when its write is in place or ended.
     std::function<void()> landedNowLocked()
     {
         if (quitNumber == 0 || !landed || (renamed < quitNumber && done < quitNumber))
             return {};
+        landedRunning = true;
         return std::exchange(landed, nullptr);
     }
-    static void runHook(const std::function<void()>& hook)
+    // Whether the quit's hook is still to run or running. Under `mutex`.
+    bool landedPending() const { return landed || landedRunning; }
+    void runHook(const std::function<void()>& hook)
     {
-        if (hook)
-            hook();
+        if (!hook)
+            return;
+        hook();
+        std::lock_guard lock(mutex);
+        landedRunning = false;
+        moved.notify_all();
     }
 
     // Runs `write` as write `number` of this file on the calling thread.
@@ -205,7 +216,8 @@ void QueuedWrites::finish()
 void QueuedWrites::beginQuit(std::function<void()> landed)
 {
     if (!pending()) {
-        Shared::runHook(landed);
+        if (landed)
+            landed();
         return;
     }
     const uint64_t newest = given_;
@@ -248,7 +260,7 @@ void QueuedWrites::beginQuit(std::function<void()> landed)
     }
     std::function<void()> hook = shared_->landedNowLocked();
     lock.unlock();
-    Shared::runHook(hook);
+    shared_->runHook(hook);
 }
 
 bool QueuedWrites::quitBy(std::chrono::steady_clock::time_point deadline)
@@ -261,6 +273,9 @@ bool QueuedWrites::quitBy(std::chrono::steady_clock::time_point deadline)
     if (!shared_->moved.wait_until(lock, deadline, [&] { return shared_->done >= newest || shared_->renamed >= newest; }))
         return false;
     const bool ok = shared_->done >= newest ? shared_->doneOk : true;
+    // What waited for the file to be whole is done before the quit goes on, within the same deadline:
+    // past it the hook is left to finish, or not, as the process ends.
+    shared_->moved.wait_until(lock, deadline, [&] { return !shared_->landedPending(); });
     lock.unlock();
     tell(newest, ok);
     return true;

@@ -46,9 +46,11 @@ public:
     // the file to be whole (a song's lock) waits for it, whether the quit still waits or has gone on
     // without it.
     void beginQuit(std::function<void()> landed = {});
-    // Waits until `deadline` for the write beginQuit started. Tells the newest outcome now when it
-    // came in time, and returns whether it did (or nothing was left to write); past the deadline the
-    // file the disk holds stays in place, and the write may still land while the process ends.
+    // Waits until `deadline` for the write beginQuit started, and then, within the same deadline, for
+    // its `landed` to return: the threads running either end with the process, which may come next.
+    // Tells the newest outcome now when the write came in time, and returns whether it did (or nothing
+    // was left to write); past the deadline the file the disk holds stays in place, and the write (or
+    // its `landed`) may still land while the process ends.
     bool quitBy(std::chrono::steady_clock::time_point deadline);
     // Both halves at once, for a quit of this file alone.
     bool finishWithin(std::chrono::milliseconds limit)

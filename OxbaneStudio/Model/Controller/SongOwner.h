@@ -15,11 +15,13 @@
 //
 // The quit ends the owner in two halves (see QuitPlan): beginQuit starts its last write, and quitBy
 // waits for it up to the quit's deadline and ends the owner whatever it came to. The lock is not let
-// go by the quit's thread: it goes on the thread that sees the last write in place or failed, within
-// the bound or after it while the process ends; a write that never lands keeps it until the process
-// has ended, when the kernel lets it go (the process's end leaves it alone: LockFile::Release). So no
-// other studio reads song.json while the quit's write may still land over it. What waited for the
-// owner's end (a reopen of the song) is dropped by the quit, not run.
+// go by the quit's thread: it goes on the thread that sees the last write in place or failed, and
+// quitBy waits for it to have gone (its file removed) within the same deadline, so that a studio that
+// sees this one ended finds the song free. Past the bound it goes while the process ends; a write that
+// never lands keeps it until the process has ended, when the kernel lets it go (the process's end
+// leaves it alone: LockFile::Release), leaving its file, which the next taker takes over. So no other
+// studio reads song.json while the quit's write may still land over it. What waited for the owner's
+// end (a reopen of the song) is dropped by the quit, not run.
 //
 // Main thread only. When the open brought no lock (a song just made), the song's first write
 // takes it on the writer's thread, as making the lock file waits for the disk; until it holds it,

@@ -31,6 +31,7 @@ namespace {
 
 constexpr const char* heldSongVariable = "OXB_HOLD_SONG";
 constexpr const char* firstStudiosTrackName = "Rhythm, renamed by the first studio";
+constexpr double firstStudiosLevel = 0.5;
 
 // A studio in a process of its own, started on `song`: it renames the song's first track and
 // holds the song until it is told to quit.
@@ -125,6 +126,8 @@ TEST(OneStudioPerSong, DISABLED_FirstStudioHoldsItsSong)
     std::cout << "holding the song" << std::endl;
     std::string line;
     std::getline(std::cin, line);
+    // A fader moved just before the quit: the quit's own write keeps it.
+    moveFader(model, firstStudiosLevel);
     // As the studio quits: its process ends without tearing anything down.
     model.terminate();
     std::cout.flush();
@@ -136,10 +139,17 @@ TEST(OneStudioPerSong, ASecondStudioOpensNoSongTheFirstHoldsAndLosesNoEditOfIt)
     StudioTest::FreshSettings fresh;
     const fs::path song = StudioTest::songWithATake("one-studio-held");
     // The first studio started without a runtime folder (over ssh, under sudo) and with a temporary
-    // folder of its own; this one has both.
+    // folder of its own; this one has both. Its disk is slow to look at, the song's folder and the
+    // lock's: the quit's write lands on a writer's thread after the quit began, and the lock file's
+    // removal there takes its time while the quit goes on to the process's end.
     const fs::path ownTemporary = song.parent_path() / "one-studio-held-tmp";
     fs::create_directories(ownTemporary);
-    FirstStudio first(song, {{"XDG_RUNTIME_DIR", ""}, {"TMPDIR", QString::fromStdString(ownTemporary.string())}});
+    FirstStudio first(song, {{"XDG_RUNTIME_DIR", ""},
+                             {"TMPDIR", QString::fromStdString(ownTemporary.string())},
+                             {"LD_PRELOAD", OXB_TEST_SLOW_SYNC},
+                             {"OXB_SLOW_FOLDERS", QString::fromStdString(SongLock::lockFolder().string() + ":" + song.string())},
+                             {"OXB_SLOW_LOOK_MS", "20"},
+                             {"OXB_SLOW_SYNC_MS", "0"}});
     ASSERT_TRUE(first.holding()) << first.output();
     const fs::path lock = SongLock::lockFile(song);
     ASSERT_FALSE(lock.empty());
@@ -162,11 +172,14 @@ TEST(OneStudioPerSong, ASecondStudioOpensNoSongTheFirstHoldsAndLosesNoEditOfIt)
     EXPECT_FALSE(model.doc);
     EXPECT_EQ(model.message, "Dusk.talvek is already open in another Oxbane Studio (a song opens in one studio at a time).");
 
+    // Its exit status read, the first studio has ended: its song is whole on the disk and free.
     ASSERT_EQ(first.quit(), 0) << first.output();
-    EXPECT_EQ(savedTrackName(song), firstStudiosTrackName);
+    const Song quitWith = Song::decode(AtomicFile::read(song / "song.json"));
+    EXPECT_EQ(quitWith.tracks.at(0).name, firstStudiosTrackName);
+    EXPECT_EQ(quitWith.tracks.at(0).level, firstStudiosLevel);
     EXPECT_FALSE(fs::exists(lock)) << "the quit left the song's lock file";
 
-    // Once the first studio has let it go, the second opens it and its change joins the first's.
+    // The second opens it at once, and its change joins the first's.
     model.openSong(song);
     ASSERT_TRUE(model.doc) << model.message;
     EXPECT_EQ(model.message, "");

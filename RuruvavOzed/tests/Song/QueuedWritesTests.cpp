@@ -300,6 +300,50 @@ TEST(QueuedWrites, TheQuitRenamesTheNewestBytesWithinItsBoundOrLeavesTheOldFile)
     }
 }
 
+// What waits for the quit's write to be whole (a song's lock, let go once the song is in place)
+// runs on the thread that saw it land, and that thread ends with the process, which may come as soon
+// as the quit's end returns: the quit's end waits for it within its bound, and past the bound goes on.
+TEST(QueuedWrites, TheQuitsEndWaitsWithinItsBoundForWhatRunsOnceItsWriteLanded)
+{
+    application();
+    struct Row {
+        const char* name;
+        std::chrono::milliseconds bound;
+        bool heldPastTheBound; // else the hook takes 100 ms
+    };
+    for (const Row& row : {Row{"a hook within the bound", 3s, false}, Row{"a hook held past the bound", 1s, true}}) {
+        SCOPED_TRACE(row.name);
+        const fs::path file = TestFiles::emptyFolder("QueuedWrites-quit-hook") / "song.json";
+        std::optional<bool> told;
+        QueuedWrites writes([&](bool ok) { told = ok; });
+        writes.start([file] {
+            AtomicFile::write(file, "last");
+            return true;
+        });
+        Door held;
+        std::atomic<bool> done{false};
+        writes.beginQuit([&] {
+            if (row.heldPastTheBound)
+                held.pass(); // opened once the quit's end returned
+            else
+                std::this_thread::sleep_for(100ms);
+            done = true;
+        });
+        const auto began = std::chrono::steady_clock::now();
+        const bool inPlace = writes.quitBy(began + row.bound);
+        const auto took = std::chrono::steady_clock::now() - began;
+        const bool doneFirst = done;
+        held.openUp();
+        EXPECT_TRUE(inPlace);
+        EXPECT_EQ(told, std::optional<bool>(true));
+        EXPECT_EQ(doneFirst, !row.heldPastTheBound) << "the quit's end returned while its write's hook still ran";
+        EXPECT_LT(took, row.bound + 2s) << "the quit's end waited past its bound for the hook";
+        writes.finish();
+        EXPECT_TRUE(done);
+        EXPECT_EQ(AtomicFile::read(file), "last");
+    }
+}
+
 // The quit's own write of a newest write that waited, held by the disk beyond the quit's end: a
 // later finish() waits for it too, so that what its caller removes or reads next is not renamed over
 // by it.
