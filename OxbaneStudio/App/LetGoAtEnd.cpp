@@ -1,5 +1,7 @@
 #include "OxbaneStudio/App/LetGoAtEnd.h"
 
+#include "OxbaneStudio/App/DisplayLoss.h"
+
 #include "RuruvavOzed/Song/LockFile.h"
 
 #include <QGuiApplication>
@@ -7,12 +9,10 @@
 #include <QString>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <iterator>
 #include <cstdlib>
 #include <cstring>
-#include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -21,7 +21,6 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
-#include <X11/Xlib.h>
 
 namespace OxbaneStudio {
 
@@ -113,15 +112,6 @@ xcb_connection_t* xConnection()
     return x11 ? x11->connection() : nullptr;
 }
 
-std::atomic<int> endStatus{0};
-
-// What Xlib calls on the thread whose X call met the ended connection, in place of its own handler,
-// which says the X server broke and calls `exit`.
-int endWithTheProcess(Display*)
-{
-    ::_exit(endStatus.load());
-}
-
 } // namespace
 
 // Shut down, not closed: the connection's reader thread may be waiting on the socket, and a close
@@ -131,11 +121,9 @@ void endXConnection(int status)
     xcb_connection_t* connection = xConnection();
     if (!connection)
         return;
-    endStatus.store(status);
-    XSetIOErrorHandler(endWithTheProcess);
-    // A thread that writes to the shut socket must meet an error, not SIGPIPE, which would end the
-    // process as killed instead of with the quit's status.
-    std::signal(SIGPIPE, SIG_IGN);
+    // A thread whose X call meets the shut connection ends the process with the quit's status, and one
+    // that writes to the shut socket meets an error, not SIGPIPE, which would end it as killed.
+    DisplayLoss::endingWith(status);
     const int socket = xcb_get_file_descriptor(connection);
     if (socket >= 0)
         ::shutdown(socket, SHUT_RDWR);

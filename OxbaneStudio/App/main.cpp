@@ -1,6 +1,7 @@
 // The studio's process entry: the application object, quitting on SIGTERM and SIGINT as from the
 // menu, then the studio's windows and the event loop, and the process's end once the loop has quit.
 
+#include "OxbaneStudio/App/DisplayLoss.h"
 #include "OxbaneStudio/App/LetGoAtEnd.h"
 #include "OxbaneStudio/App/OxbaneStudioApp.h"
 #include "OxbaneStudio/App/ProcessEnd.h"
@@ -23,7 +24,10 @@ int main(int argc, char** argv)
     // Before the studio changes its own (the scratch folder's TMPDIR): what the programs it starts get.
     Platform::Process::keepUserEnvironment();
     OxbaneStudio::ScratchFolder::claim();
+    OxbaneStudio::DisplayLoss::watchTheStart();
     QApplication app(argc, argv);
+    // Before any handler of the quit is connected: a display that goes ends the studio as a quit does.
+    OxbaneStudio::DisplayLoss::watch();
     QApplication::setOrganizationName("Oxbane");
     QApplication::setApplicationName("Oxbane Studio");
     QApplication::setApplicationDisplayName("Oxbane Studio");
