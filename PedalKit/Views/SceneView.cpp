@@ -31,7 +31,10 @@
 #include <set>
 #include <utility>
 
+#include <csignal>
 #include <pthread.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
 
 namespace PedalKitViews {
 
@@ -515,18 +518,63 @@ bool windowingPlatform() {
     return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
 
+// The X connection of the application, when it has one (xcb), for a thread to ask whether it broke.
+xcb_connection_t* xConnection() {
+    if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_connection_t* loadsOn = nullptr;        // the connection the driver loads on, set before the load starts
+thread_local bool loadingTheDriver = false; // the load's thread, while the context is being made
+struct sigaction faultsBefore {};
+
+bool displayBroken() { return loadsOn && xcb_connection_has_error(loadsOn); }
+
+// Mesa 22's software rasteriser takes the empty answer of a connection that broke for an answer: its
+// driver's first question to the display, once the driver's libraries have been read (the longest
+// part of the load), reads through a null reply (check_xshm). The X server gone, the load's thread
+// stops there: it holds nothing another thread waits for but the load's answer, which nobody waits
+// for on a display that has gone (see loadAnswered), and the quit the broken connection began ends the
+// process. Any other fault goes on as it would have.
+void onFault(int, siginfo_t*, void*) {
+    if (loadingTheDriver && displayBroken())
+        for (;;) ::pause();
+    ::sigaction(SIGSEGV, &faultsBefore, nullptr);
+}
+
 // The first GL context of the process loads the graphics driver (Mesa's, with the LLVM it compiles
 // shaders with): a few hundred milliseconds of reading libraries, more on a busy disk. It is made on
 // a thread of its own, and its answer kept; the process's end waits for it, should it still load.
+// Not on an X server that has already gone.
 std::shared_future<bool>& driverLoad() {
-    static std::shared_future<bool> loading = std::async(std::launch::async, [] {
-        pthread_setname_np(pthread_self(), "oxb-gl-load");
-        QOpenGLContext context;
-        const bool made = context.create();
-        LibrariesKept::toTheLeakCheck();
-        return made;
-    }).share();
+    static std::shared_future<bool> loading = [] {
+        loadsOn = xConnection();
+        return std::async(std::launch::async, [] {
+            pthread_setname_np(pthread_self(), "oxb-gl-load");
+            struct sigaction stop {};
+            stop.sa_sigaction = onFault;
+            stop.sa_flags = SA_SIGINFO;
+            sigemptyset(&stop.sa_mask);
+            ::sigaction(SIGSEGV, &stop, &faultsBefore);
+            QOpenGLContext context;
+            loadingTheDriver = true;
+            const bool made = !displayBroken() && context.create();
+            loadingTheDriver = false;
+            ::sigaction(SIGSEGV, &faultsBefore, nullptr);
+            LibrariesKept::toTheLeakCheck();
+            return made;
+        }).share();
+    }();
     return loading;
+}
+
+// The load's answer, waited for; none once the display has gone, as the load may never give one then.
+bool loadAnswered() {
+    const std::shared_future<bool>& load = driverLoad();
+    while (load.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+        if (displayBroken()) return false;
+    return load.get();
 }
 
 } // namespace
@@ -536,7 +584,7 @@ void preloadGraphics() {
 }
 
 bool canDrawLive() {
-    static const bool can = windowingPlatform() && driverLoad().get();
+    static const bool can = windowingPlatform() && loadAnswered();
     return can;
 }
 
