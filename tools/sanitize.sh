@@ -85,10 +85,27 @@ case "$set_name" in
     #   keeps the shadow of read-only memory in a file it sizes in /tmp, which the limit leaves empty,
     #   so the first sanitized read of read-only memory (the engine's copy of its own code as it
     #   locks it) takes SIGBUS ("ThreadSanitizer: BUS").
-    # - EngineRefusalMessagesDeathTest: under its 64-kB memory-lock limit the message line of this
-    #   build says that the audio memory could not be locked but not that the engine's code could not:
-    #   a question for the engine's code lock, not a race; listed until it is answered.
-    studio_left_out='^(StudioScreen\.SwitchingTheAppearanceWithALongAnswerHoldsTheWindowNoTurnLong|SettingsKeyAtTheEndDeathTest\.AStalledKeyringHoldsTheQuitASecondAtMostAndLosesNoForget|ProcessEnd\.EndsWithinASecondBesideBusyCoresWhateverPriorityItsThreadsRunAt|SongAudioMemory\.SixteenTracksOfAMinuteOpenWithoutTheirSamplesInMemory|BoardsOnAFullDisk\.TheMixAndTheAuditionReadTheTakeABlockAtATime|Termination\.AFailedSaveMovesNothing|EngineRefusalMessagesDeathTest\..*)$'
+    # - EngineRefusalMessagesDeathTest: it asks that a 64-kB memory-lock limit be said for the engine's
+    #   code and for its audio memory. The runtime answers every mlock with success and locks nothing
+    #   (its interceptor, shared with AddressSanitizer: "ThreadSanitizer ignores mlock/mlockall/
+    #   munlock/munlockall" at verbosity=1), so the code's lock, a plain mlock, reads as done and is
+    #   never said; the audio memory's is, as its bank weighs the limit against VmLck before it locks.
+    #   Fifteen lines show it: the limit at 64 kB, CAP_IPC_LOCK out of the effective set, then mlock
+    #   of 1 MiB: -1 (ENOMEM) built plain, 0 built with -fsanitize=thread or -fsanitize=address.
+    # - the tests that start a JACK server and are its clients (SongInterface, JackBuffer, JackHotPlug,
+    #   DeviceRefreshOffTheWindow): this program runs with ignore_noninstrumented_modules, which Qt
+    #   needs, and under it a libjack thread cancelled inside an intercepted call (each client's close
+    #   cancels one in its read) ends "with ignores enabled", which no suppression reaches: the runtime
+    #   kills the process (tools/testing/tsan.supp shows it with a bare client). In one run of the set
+    #   it killed 4 of these 13 tests (the Tuner's on a stopped server, three of JackBuffer's), as
+    #   their clients closed; which ones is chance. The JACK device and libjack's threads beside the
+    #   list's are run without that option, in the audio devices' program (the "threads" set).
+    # - StudioScreen.LeavingWhileABlockRichAnswerStreamsNeverLaysOutWhatWent: it waits for a share of
+    #   a streaming answer to have come and then asks that the turn still run; in this build the
+    #   window, five to fifteen times slower, has seen that share only with the turn already over
+    #   ("Delete Chat, late", 1 run in 2 on a loaded machine, 114 s). A question of pace for the test,
+    #   listed until the test holds the rest of its answer back itself.
+    studio_left_out='^(StudioScreen\.LeavingWhileABlockRichAnswerStreamsNeverLaysOutWhatWent|SongInterface\..*|JackBuffer\..*|JackHotPlug\..*|DeviceRefreshOffTheWindow\..*|StudioScreen\.SwitchingTheAppearanceWithALongAnswerHoldsTheWindowNoTurnLong|SettingsKeyAtTheEndDeathTest\.AStalledKeyringHoldsTheQuitASecondAtMostAndLosesNoForget|ProcessEnd\.EndsWithinASecondBesideBusyCoresWhateverPriorityItsThreadsRunAt|SongAudioMemory\.SixteenTracksOfAMinuteOpenWithoutTheirSamplesInMemory|BoardsOnAFullDisk\.TheMixAndTheAuditionReadTheTakeABlockAtATime|Termination\.AFailedSaveMovesNothing|EngineRefusalMessagesDeathTest\..*)$'
     ;;
   *)
     echo "OXB_SANITIZE_SET is threads, writes or studio, not '$set_name'" >&2
@@ -100,8 +117,10 @@ status=0
 for tree in "${trees[@]}"; do
   build="build/$tree"
   reports="$root/$build/sanitizer-reports"
-  # The sanitizers' own warnings (GCC's -Wmaybe-uninitialized and -Wtsan in these trees) are not the
-  # build's: they stay warnings here, under CI=true too.
+  # These trees build without a warning (the false -Wmaybe-uninitialized the instrumentation brings
+  # is off in them: CMakeLists.txt), but not with -Werror, under CI=true neither: GCC's manual advises
+  # against it with the sanitizers, whose instrumentation can bring new false warnings with any new
+  # code. A warning here is one to read in the log.
   args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DOXB_BENCH=OFF -DOXB_WERROR=OFF)
   if [[ $tree == asan ]]; then
     args+=(-DOXB_SANITIZE=ON -DOXB_TSAN=OFF)

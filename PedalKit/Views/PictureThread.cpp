@@ -23,43 +23,29 @@ struct Ask {
     std::function<void(const QImage&)> done;
 };
 
-// An ask on its way back to the main thread, made or dropped. It travels as an event, not as a queued
+// An ask on its way back to the main thread, made or dropped. It waits in the thread's queue of
+// answers, under the thread's lock, and the main thread takes it out and ends it there. Not a queued
 // call: Qt lets go of a queued call's function on whichever thread drops the last hold on it, and
 // that is the poster whenever the main thread has run the call before the poster's own hold goes
-// (on a loaded machine, one post in a few hundred), which would end the ask's `done` here. An event
-// is deleted by the thread it is delivered on.
-class Answer : public QEvent {
-public:
-    Answer(Ask ask, std::optional<QImage> image) : QEvent(type()), ask(std::move(ask)), image(std::move(image)) {}
-    static QEvent::Type type() {
-        static const auto registered = QEvent::Type(QEvent::registerEventType());
-        return registered;
-    }
-
+// (on a loaded machine, one post in a few hundred), which would end the ask's `done` here. Nor the
+// answer inside an event: what an event carries is handed over by Qt's own lock, which a race
+// detector does not see (ThreadSanitizer took the image's end on the main thread for a race with
+// its making here).
+struct Answer {
     Ask ask;
     std::optional<QImage> image; // none for a dropped ask
 };
 
-// Lives on the main thread and takes the answers there.
-class Answers : public QObject {
-protected:
-    bool event(QEvent* event) override {
-        if (event->type() != Answer::type()) return QObject::event(event);
-        auto* answer = static_cast<Answer*>(event);
-        if (answer->image && answer->ask.context && !Leaving::underWay()) answer->ask.done(*answer->image);
-        return true;
-    }
-};
-
 class Pictures;
 
-// Lives on the pictures thread and takes one ask there for each wake. A wake carries nothing: the asks
-// wait in the thread's queue under its lock, so everything that crosses between the threads is ordered
-// by a lock a race detector sees too (a queued call's function, made on the main thread and read here
-// after Qt's own lock, would be one more thing handed over).
-class Runner : public QObject {
+// Takes one step of the pictures' for each wake, on the thread it lives on: one takes the asks on the
+// pictures thread, one the answers on the main thread. A wake carries nothing: the asks and the answers
+// wait in the thread's queues under its lock, so everything that crosses between the threads is ordered
+// by a lock a race detector sees too (a queued call's function, or an event's payload, is handed over
+// by Qt's own lock, which it does not).
+class Steps : public QObject {
 public:
-    explicit Runner(Pictures& pictures) : pictures_(pictures) {}
+    Steps(Pictures& pictures, void (Pictures::*step)()) : pictures_(pictures), step_(step) {}
     static QEvent::Type wake() {
         static const auto registered = QEvent::Type(QEvent::registerEventType());
         return registered;
@@ -70,6 +56,7 @@ protected:
 
 private:
     Pictures& pictures_;
+    void (Pictures::*step_)();
 };
 
 // "oxb-pictures": the pictures thread. Its stage (the window Qt Quick draws the pictures through)
@@ -88,7 +75,20 @@ public:
             if (urgent) asks_.push_front(std::move(ask));
             else asks_.push_back(std::move(ask));
         }
-        QCoreApplication::postEvent(&runner_, new QEvent(Runner::wake()));
+        QCoreApplication::postEvent(&runner_, new QEvent(Steps::wake()));
+    }
+
+    // Main thread: the oldest answer, told to its asker unless it was dropped, the asker went or
+    // the studio is leaving; it ends here.
+    void answerOne() {
+        std::optional<Answer> answer;
+        {
+            std::lock_guard lock(lock_);
+            if (answered_.empty()) return;
+            answer.emplace(std::move(answered_.front()));
+            answered_.pop_front();
+        }
+        if (answer->image && answer->ask.context && !Leaving::underWay()) answer->ask.done(*answer->image);
     }
 
     // Main thread.
@@ -108,7 +108,7 @@ protected:
     }
 
 private:
-    friend class Runner;
+    friend class Steps;
 
     void next() {
         Ask ask;
@@ -126,28 +126,38 @@ private:
             Leaving::endBeforeTheStaticsMadeSoFar();
         }
         if (Leaving::underWay()) return dropOnMainThread(std::move(ask));
-        QCoreApplication::postEvent(&answers_, new Answer(std::move(ask), std::move(image)));
+        answer({std::move(ask), std::move(image)});
+    }
+
+    void answer(Answer answer) {
+        {
+            std::lock_guard lock(lock_);
+            answered_.push_back(std::move(answer));
+        }
+        QCoreApplication::postEvent(&answers_, new QEvent(Steps::wake()));
     }
 
     // What an ask holds (its `done` above all) was made on the main thread and may go only there. Once
     // the application has gone nothing is left to post to: it goes here with the thread's end.
     void dropOnMainThread(Ask ask) {
-        if (QCoreApplication::instance()) QCoreApplication::postEvent(&answers_, new Answer(std::move(ask), std::nullopt));
+        if (QCoreApplication::instance()) answer({std::move(ask), std::nullopt});
     }
 
     QuickPicture::Stage* stage_;
-    Runner runner_{*this};
-    Answers answers_;
+    Steps runner_{*this, &Pictures::next};
+    Steps answers_{*this, &Pictures::answerOne};
     bool madeOne_ = false; // this thread only
     std::mutex lock_;
     std::deque<Ask> asks_;
+    std::deque<Answer> answered_;
 };
 
-bool Runner::event(QEvent* event) {
+bool Steps::event(QEvent* event) {
     if (event->type() != wake()) return QObject::event(event);
-    pictures_.next();
+    (pictures_.*step_)();
     return true;
 }
+
 
 Pictures* thread = nullptr; // main thread only; never deleted, as it may outlive the application
 

@@ -538,7 +538,18 @@ OXB_CYCLE_CODE int JackDevice::process(uint32_t frames, void* self)
         }
         d->inList_.buffers[i] = {1, uint32_t(frames * sizeof(float)), data};
     }
+    // The copy's reads come before the second look's. Both read memory another program writes,
+    // with no atomic word of ours between them to carry the order, so a fence is what orders them.
+    // ThreadSanitizer models fences not at all (GCC says so at every one), but it sees nothing here
+    // to check either: the other side is another process's writes into shared memory.
+#if defined(__SANITIZE_THREAD__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wtsan"
+#endif
     std::atomic_thread_fence(std::memory_order_acquire);
+#if defined(__SANITIZE_THREAD__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     // Another program's client that runs late can still be writing its outputs into these inputs
     // while this call copies them, within one cycle of the server's clock (its late call ended and
     // its next began): inputs that changed under the copy hold parts of two of its cycles, and the

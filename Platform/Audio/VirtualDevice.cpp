@@ -138,14 +138,18 @@ Status VirtualDevice::bufferFrameSizeRange(double& minimum, double& maximum) con
     return kNoError;
 }
 
+double VirtualDevice::rateNow() const noexcept
+{
+    if (switching_.load(std::memory_order_acquire)
+        && std::chrono::steady_clock::now().time_since_epoch().count() >= switchAt_.load(std::memory_order_relaxed))
+        return pendingRate_.load(std::memory_order_relaxed);
+    return rate_.load(std::memory_order_relaxed);
+}
+
 Status VirtualDevice::nominalSampleRate(double& rate) const
 {
-    ++rateReads_;
-    if (switching_ && std::chrono::steady_clock::now() >= switchAt_) {
-        rate_ = pendingRate_;
-        switching_ = false;
-    }
-    rate = rate_;
+    rateReads_.fetch_add(1, std::memory_order_relaxed);
+    rate = rateNow();
     return kNoError;
 }
 
@@ -156,15 +160,21 @@ Status VirtualDevice::setNominalSampleRate(double rate)
         return kUnsupportedOperation;
     switch (config_.rateSwitch) {
     case VirtualDeviceConfig::RateSwitch::immediate:
-        rate_ = rate;
+        rate_.store(rate, std::memory_order_relaxed);
         break;
-    case VirtualDeviceConfig::RateSwitch::delayed:
-        pendingRate_ = rate;
-        switching_ = true;
-        switchAt_ = std::chrono::steady_clock::now()
-                    + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                        std::chrono::duration<double>(config_.rateSwitchSeconds));
+    case VirtualDeviceConfig::RateSwitch::delayed: {
+        // What the device runs at now (an earlier switch that has landed included) stands while
+        // this one is on its way; readers see the old switch or none, never half of the new one.
+        rate_.store(rateNow(), std::memory_order_relaxed);
+        switching_.store(false, std::memory_order_relaxed);
+        const auto at = std::chrono::steady_clock::now()
+                        + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                            std::chrono::duration<double>(config_.rateSwitchSeconds));
+        pendingRate_.store(rate, std::memory_order_relaxed);
+        switchAt_.store(at.time_since_epoch().count(), std::memory_order_relaxed);
+        switching_.store(true, std::memory_order_release);
         break;
+    }
     case VirtualDeviceConfig::RateSwitch::never:
         break;
     }
@@ -211,7 +221,8 @@ Status VirtualDevice::startHardware()
             pthread_setname_np(pthread_self(), "oxb-virtual-io");
             auto next = std::chrono::steady_clock::now();
             while (!quit_.load()) {
-                double rate = rate_ > 0 ? rate_ : 48000;
+                const double now = rateNow();
+                const double rate = now > 0 ? now : 48000;
                 if (config_.clockSpeed > 0) {
                     next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                         std::chrono::duration<double>(frames_.load() / rate / config_.clockSpeed));

@@ -111,7 +111,7 @@ public:
     // Script changes between tests; not for use while the device runs.
     VirtualDeviceConfig& script() { return config_; }
     int rateSets() const { return rateSets_; }
-    int rateReads() const { return rateReads_; }
+    int rateReads() const { return rateReads_.load(std::memory_order_relaxed); }
     uint64_t cyclesRun() const { return cycles_.load(); }
 
     Status uid(std::string& out) const override;
@@ -140,17 +140,25 @@ protected:
 private:
     void cycle() noexcept;
     float noise() noexcept;
+    // The rate as of now: a delayed switch whose time has come reads as done. It changes nothing,
+    // so the list's readers and the clock thread read the same atomics without a lock.
+    double rateNow() const noexcept;
 
     VirtualDeviceConfig config_;
     InputSource source_;
     OutputSink sink_;
     std::atomic<uint32_t> frames_;
-    mutable int rateReads_ = 0;
+    mutable std::atomic<int> rateReads_{0};
     int rateSets_ = 0;
-    mutable double rate_;
-    mutable double pendingRate_ = 0;
-    mutable bool switching_ = false;
-    std::chrono::steady_clock::time_point switchAt_;
+    // Read by any thread that asks for the rate and by the clock thread each cycle; written only
+    // by setNominalSampleRate. A delayed switch is published by `switching_` (release), after the
+    // rate and the time it lands at.
+    std::atomic<double> rate_;
+    std::atomic<double> pendingRate_{0};
+    std::atomic<std::chrono::steady_clock::rep> switchAt_{0};
+    std::atomic<bool> switching_{false};
+    static_assert(std::atomic<double>::is_always_lock_free && std::atomic<std::chrono::steady_clock::rep>::is_always_lock_free,
+                  "the clock thread reads the rate without a lock");
 
     std::vector<float> inputMemory_, outputMemory_;
     oxb_audio_buffer_list inputList_{}, outputList_{};

@@ -309,8 +309,8 @@ void AudioEngine::cyclesUnderWayEnd()
     // A cycle that begins after the stores before this reads what they stored; one begun before may
     // still read what they replaced, until it ends. A cycle under way ends within its own work,
     // whatever its server does next: a server that stopped answering starts no cycle, and this
-    // returns at once, where waiting for cycles to come would wait for the server.
-    std::atomic_thread_fence(std::memory_order_seq_cst);
+    // returns at once, where waiting for cycles to come would wait for the server. The count itself
+    // orders the stores before it (te_engine.h), so no fence stands before it.
     te_wait_cycles_ended(e_, te_cycles_begun(e_));
 }
 

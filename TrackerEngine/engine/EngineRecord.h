@@ -132,7 +132,8 @@ struct te_engine {
     // Cycles begun: one more than `cycles` while a cycle runs. Counted before the cycle reads
     // `playing`, both in the one order of every thread's sequentially consistent operations, so a
     // stop that reads it after clearing `playing` knows every cycle that may still record.
-    std::atomic<uint64_t> cyclesBegun{0};
+    // Mutable: te_cycles_begun reads it by adding nothing to it (see there).
+    mutable std::atomic<uint64_t> cyclesBegun{0};
     std::atomic<uint64_t> dropouts{0};
     std::atomic<uint64_t> lateSwaps{0};
 

@@ -560,7 +560,12 @@ void te_stop(te_engine* e)
 
 uint64_t te_cycles_begun(const te_engine* e)
 {
-    return e ? e->cyclesBegun.load(std::memory_order_seq_cst) : 0;
+    // A read that adds nothing, made as a read-modify-write: it reads the newest count, and a cycle
+    // whose own count comes after it in the counter's order reads what this reads from (both are
+    // read-modify-writes). So every store this thread made before the call, in whatever order, is
+    // seen by each cycle it does not count: no fence is needed before it (and none is seen by
+    // ThreadSanitizer, which does not model fences).
+    return e ? e->cyclesBegun.fetch_add(0, std::memory_order_seq_cst) : 0;
 }
 
 void te_wait_cycles_ended(te_engine* e, uint64_t begun)

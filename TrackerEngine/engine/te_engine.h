@@ -162,7 +162,8 @@ void te_wait_cycles(te_engine* e, int32_t cycles);
 /* The end of a recording, from its stop on (any thread but the I/O thread): te_cycles_begun read
    after te_stop counts every cycle that may still write the record rings; te_wait_cycles_ended waits
    (1 ms polls, for as long as it takes) until that many cycles have ended, so the rings hold their
-   last sample, and returns at once when the device is closed. */
+   last sample, and returns at once when the device is closed. Each cycle that te_cycles_begun does
+   not count sees every store its caller made before it, in any memory order. */
 uint64_t te_cycles_begun(const te_engine* e);
 void te_wait_cycles_ended(te_engine* e, uint64_t begun);
 

@@ -124,9 +124,10 @@ int64_t te_play_ring_slot_holds(const te_play_ring* ring, int32_t slot) {
 float* te_play_ring_take(te_play_ring* ring, int32_t slot) {
     if (!ring || slot < 0 || slot >= ring->blocks)
         return nullptr;
-    // Empty before a single sample changes: a cycle copying the old block sees the word move.
-    ring->holds[slot].store(-1, std::memory_order_seq_cst);
-    std::atomic_thread_fence(std::memory_order_seq_cst);
+    // Empty before a single sample changes: a cycle copying the old block sees the word move. The
+    // exchange's acquire half keeps every later write of the samples after it (a store alone, even
+    // sequentially consistent, lets later writes move before it).
+    ring->holds[slot].exchange(-1, std::memory_order_acq_rel);
     return ring->samples + std::size_t(slot) * std::size_t(kBlock);
 }
 
@@ -160,9 +161,11 @@ int64_t te_play_ring_read(const te_play_ring* ring, int64_t from, int64_t count,
                         ring->samples + std::size_t(slot) * std::size_t(kBlock) + std::size_t(offset),
                         sizeof(float) * std::size_t(n));
             // The reader marks a block empty before it writes: a word that still names the block
-            // after the copy means the copy is the block's.
-            std::atomic_thread_fence(std::memory_order_acquire);
-            return ring->holds[slot].load(std::memory_order_relaxed) == block;
+            // after the copy means the copy is the block's. The word is read by adding nothing to
+            // it: the release half of a read-modify-write keeps the copy's reads before it, which
+            // an acquire load does not (it orders only what follows it). One locked instruction a
+            // block; it neither waits nor changes the word.
+            return ring->holds[slot].fetch_add(0, std::memory_order_acq_rel) == block;
         },
         [&](int64_t at, int64_t n) { std::memset(out + at, 0, sizeof(float) * std::size_t(n)); });
     if (held < count)

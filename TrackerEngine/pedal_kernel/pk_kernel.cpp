@@ -32,10 +32,10 @@ double onePole(double hz, double rate)
 
 // Four doubles side by side: the four sub-samples of one input sample are shaped together (one
 // AVX2 register, or two SSE2 registers on the baseline build).
-// The lanes never cross a call between separately built files, so the note that passing them
-// differs with and without AVX does not apply.
+// The lanes never cross a call between separately built files, so GCC's note that passing them
+// differs with and without AVX does not apply (this file is built with -Wno-psabi for it:
+// TrackerEngine's CMakeLists.txt).
 using Lanes = double __attribute__((vector_size(32)));
-#pragma GCC diagnostic ignored "-Wpsabi"
 
 // tanh as a rational function of odd and even polynomials, within 3e-7 of std::tanh everywhere
 // (the shaper's output is a float anyway), several times cheaper and free of branches.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <atomic>
 #include <thread>
+#include <vector>
 
 using namespace Platform::Audio;
 
@@ -266,6 +267,50 @@ TEST(VirtualDevice, ReturnRouteChoosesWhatReachesTheLoopInput)
             ASSERT_EQ(v, k.input0) << int(k.route);
     }
     d.stop(id);
+}
+
+// The device list asks a running device for its rate on its own thread (the window's, a song's
+// opening) while the clock thread paces each cycle by that rate: a switch that lands in between
+// is read by both, and a read must write nothing the clock reads (a read that folded the landed
+// switch into the rate raced the clock thread: ThreadSanitizer, which runs this, reports that).
+TEST(VirtualDevice, ARunningDevicesRateIsReadFromAnotherThreadAsASwitchLands)
+{
+    auto c = named("switching");
+    c.clock = VirtualDeviceConfig::Clock::realTime;
+    c.clockSpeed = 50;
+    c.bufferFrames = 64;
+    c.rateSwitch = VirtualDeviceConfig::RateSwitch::delayed;
+    c.rateSwitchSeconds = 0.02;
+    VirtualDevice d(c);
+    Probe p;
+    IOProcID id = 0;
+    d.createIOProcID(&Probe::proc, &p, id);
+    d.start(id);
+    ASSERT_EQ(d.setNominalSampleRate(44100), kNoError);
+    std::vector<double> seen;
+    auto read = [&] {
+        double rate = 0;
+        d.nominalSampleRate(rate);
+        if (seen.empty() || seen.back() != rate)
+            seen.push_back(rate);
+    };
+    const auto start = std::chrono::steady_clock::now();
+    do
+        read();
+    while (seen.back() != 44100 && std::chrono::steady_clock::now() - start < std::chrono::seconds(10));
+    // The clock goes on at the new rate while the reads go on.
+    const uint64_t landed = d.cyclesRun();
+    while (d.cyclesRun() < landed + 20 && std::chrono::steady_clock::now() - start < std::chrono::seconds(10))
+        read();
+    const uint64_t cycles = d.cyclesRun();
+    d.stop(id);
+    // 48000 until the switch's time, then 44100 for good (a stalled first read may see only 44100).
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), 44100);
+    EXPECT_LE(seen.size(), 2u);
+    if (seen.size() == 2)
+        EXPECT_EQ(seen.front(), 48000);
+    EXPECT_GE(cycles, landed + 20);
 }
 
 TEST(VirtualDevice, FastClockWaitsForItsGate)

@@ -694,7 +694,7 @@ long lockedKilobytes()
 }
 
 // Why this process cannot lock `bytes` more; empty when it can.
-std::string lockRefusal(std::size_t bytes)
+std::string lockRefusal([[maybe_unused]] std::size_t bytes)
 {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     return "the sanitizer ignores mlock";
