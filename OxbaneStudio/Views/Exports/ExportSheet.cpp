@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QGuiApplication>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -64,8 +65,27 @@ ExportSheet::ExportSheet(AppModel& model, QWidget* parent) : QWidget(parent), mo
     if (model_.doc)
         for (const std::int64_t id : model_.doc->song.vocalTracks())
             leftOut_.insert(id);
-    connect(&model_, &AppModel::changed, this, [this] { rebuild(); });
+    connect(&model_, &AppModel::changed, this, [this] { rebuildOnceLetGo(); });
     rebuild();
+}
+
+// A click is a press and a release on one control: a rebuild between them takes the pressed control
+// away, and the click with it (the Export button did nothing when a long song's background renders
+// changed the model under the pointer). A change that comes while a button is held shows once it is
+// let go; the click on the control it was pressed on is taken first.
+void ExportSheet::rebuildOnceLetGo()
+{
+    if (QGuiApplication::mouseButtons() == Qt::NoButton) {
+        rebuild();
+        return;
+    }
+    if (rebuildWaits_)
+        return;
+    rebuildWaits_ = true;
+    QTimer::singleShot(heldLookMs, this, [this] {
+        rebuildWaits_ = false;
+        rebuildOnceLetGo();
+    });
 }
 
 QLabel* ExportSheet::note(const QString& text, bool wraps)

@@ -46,7 +46,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // How often a change that came while a button was held looks again whether it was let go.
+    static constexpr int heldLookMs = 30;
     void rebuild();
+    void rebuildOnceLetGo();
     QLabel* note(const QString& text, bool wraps);
     QLabel* heading(const QString& text);
     QCheckBox* storedCheckbox(const QString& title, const char* key, const QString& tip);
@@ -56,6 +59,7 @@ private:
     RuruvavOzed::ExportStems stems_ = RuruvavOzed::ExportStems::both;
     std::set<std::int64_t> leftOut_;
     bool rebuilding_ = false;
+    bool rebuildWaits_ = false;
 };
 
 } // namespace OxbaneStudio

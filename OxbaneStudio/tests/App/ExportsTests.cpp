@@ -186,6 +186,32 @@ TEST_F(ExportsTest, SheetOptionsAndTheSongsMaster)
     EXPECT_TRUE(shows(sheet, "3 tracks play through a board")) << texts(sheet).join("|").toStdString();
 }
 
+// A change of the song between the press and the release of a click on Export (a long song's renders
+// landing) rebuilt the sheet under the pointer: the pressed button went, and the click with it.
+TEST_F(ExportsTest, AClickOnExportIsTakenWhenTheSongChangesWhileTheButtonIsHeld)
+{
+    open(songWithTakes("held"));
+    ExportSheet sheet(model);
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    int dismissed = 0;
+    QObject::connect(&sheet, &ExportSheet::dismissed, &sheet, [&] { ++dismissed; });
+    auto* button = find<QAbstractButton>(sheet, "Export");
+    ASSERT_TRUE(button);
+    const QPoint at = button->mapTo(&sheet, button->rect().center());
+
+    QTest::mousePress(sheet.windowHandle(), Qt::LeftButton, {}, at);
+    model.doc->song.attach(drive("Crunch"), 1);
+    emit model.changed();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTest::mouseRelease(sheet.windowHandle(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(dismissed, 1) << "the click on Export did nothing";
+    // The change shows once the button is let go.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shows(sheet, "One track plays through a board"); }, 5000));
+    QTRY_VERIFY_WITH_TIMEOUT(!model.busy, 120000);
+}
+
 TEST_F(ExportsTest, ScreenListsGradesAndMarksPackages)
 {
     open(songWithTakes("screen"));
