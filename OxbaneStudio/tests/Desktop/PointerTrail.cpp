@@ -50,38 +50,21 @@ PointerTrail::~PointerTrail()
 
 void PointerTrail::recorded(const xcb_record_enable_context_reply_t& reply)
 {
-    // Each element comes after the server's time: an event of 32 bytes, or a request as the client
-    // sent it, its length (in words) in its third and fourth bytes.
-    const std::uint8_t* data = xcb_record_enable_context_data(&reply);
-    const int length = xcb_record_enable_context_data_length(&reply);
-    for (int at = 0; at + stampBytes < length;) {
-        const std::uint8_t* element = data + at + stampBytes;
-        Step step{word(data + at), reply.category == fromClient ? reply.xid_base : 0, 0, false, false, 0, 0, 0, 0};
-        if (reply.category == fromServer) {
+    const std::uint32_t client = reply.category == fromClient ? reply.xid_base : 0;
+    eachElement(
+        reply,
+        [&](std::uint32_t time, const std::uint8_t* element) {
             // A device event: the button, then where on the root it went down or up.
-            step.kind = element[0] & ~0x80;
-            step.detail = element[1];
-            step.x = word<std::int16_t>(element + 20);
-            step.y = word<std::int16_t>(element + 22);
-            steps_.push_back(step);
-            at += stampBytes + eventBytes;
-        } else if (reply.category == fromClient) {
-            const int bytes = 4 * word<std::uint16_t>(element + 2);
-            if (bytes <= 0)
-                return;
-            step.request = true;
-            step.input = input_ && element[0] == input_;
-            step.kind = step.input ? element[1] : element[0];
+            steps_.push_back({time, client, std::uint8_t(element[0] & ~0x80), false, false, element[1], 0,
+                              word<std::int16_t>(element + 20), word<std::int16_t>(element + 22)});
+        },
+        [&](std::uint32_t time, const std::uint8_t* element) {
+            const bool input = input_ && element[0] == input_;
+            const std::uint8_t kind = input ? element[1] : element[0];
             // A map, an unmap or a grab names its window next; a release names none.
-            step.window = word(element + 4);
-            if (step.input || step.kind == mapWindow || step.kind == unmapWindow || step.kind == grabPointer ||
-                step.kind == ungrabPointer)
-                steps_.push_back(step);
-            at += stampBytes + bytes;
-        } else {
-            return;
-        }
-    }
+            if (input || kind == mapWindow || kind == unmapWindow || kind == grabPointer || kind == ungrabPointer)
+                steps_.push_back({time, client, kind, true, input, 0, word(element + 4), 0, 0});
+        });
 }
 
 std::string PointerTrail::account()
