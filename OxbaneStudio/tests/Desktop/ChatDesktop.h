@@ -8,6 +8,7 @@
 
 #include "DesktopTest.h"
 #include "LoopbackModelServer.h"
+#include "PointerTrail.h"
 
 #include <gtest/gtest.h>
 
@@ -99,11 +100,14 @@ struct ChatDesktop : DesktopTest {
         // The item is clicked a while after the menu stands on screen: a click on a fixed pause from
         // the button's lands on the window below when a busy studio maps its menu late.
         const std::vector<xcb_window_t> before = watch.mappedPopups();
+        // Where the clicks went, for the account of one that did nothing.
+        PointerTrail trail;
         ASSERT_NO_FATAL_FAILURE(click(model));
         // The menu's own window, standing where its item is: a tooltip that comes up meanwhile (the
         // pointer rests on "Model") is another popup, which a wait for any new one would take.
         const std::optional<xcb_window_t> menu = watch.waitForMenuOver(before, item.centreX(), item.centreY(), windowLimit);
-        ASSERT_TRUE(menu.has_value()) << "a click on \"Model\" opened no menu";
+        ASSERT_TRUE(menu.has_value()) << "a click on \"Model\" opened no menu over " << item.centreX() << ","
+                                      << item.centreY() << "; popups now:" << popupsNow() << "\n" << trail.account();
         std::this_thread::sleep_for(500ms);
         ASSERT_NO_FATAL_FAILURE(click(item));
         // Until the studio takes the click the menu stands and holds the pointer: a click the walk
@@ -111,7 +115,27 @@ struct ChatDesktop : DesktopTest {
         // opened from the menu stayed after a click on its "Back to Zorlo", and the walk's next
         // "Model" opened nothing). The walk goes on once the menu has gone, as a person waits for a
         // menu to close before clicking where it stood; a tooltip still up does not hold it.
-        ASSERT_TRUE(watch.waitForUnmapped(*menu, windowLimit)) << "the menu still stands after a click on its item";
+        ASSERT_TRUE(watch.waitForUnmapped(*menu, windowLimit))
+            << "the menu still stands after a click on its item at " << item.centreX() << "," << item.centreY()
+            << "; popups now:" << popupsNow() << "\n" << trail.account();
+    }
+
+    // Each popup mapped now: its window, where it stands and the kinds its client gave it.
+    std::string popupsNow()
+    {
+        std::string said;
+        char line[96];
+        for (const xcb_window_t popup : watch.mappedPopups()) {
+            std::snprintf(line, sizeof line, "\n  0x%x", popup);
+            said += line;
+            if (const std::optional<ScreenBox> box = watch.frame(popup)) {
+                std::snprintf(line, sizeof line, " %dx%d+%d+%d", box->width, box->height, box->x, box->y);
+                said += line;
+            }
+            for (const std::string& type : watch.windowTypes(popup))
+                said.append(" ").append(type);
+        }
+        return said;
     }
 
     // Every place the walks click, while the window shows no long answer.

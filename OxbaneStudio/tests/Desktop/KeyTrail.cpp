@@ -48,16 +48,11 @@ KeyTrail::~KeyTrail()
 
 void KeyTrail::recorded(const xcb_record_enable_context_reply_t& reply)
 {
-    // Each element comes after the server's time: an event of 32 bytes, or a request as the client
-    // sent it, its length (in words) in its third and fourth bytes.
-    const std::uint8_t* data = xcb_record_enable_context_data(&reply);
-    const int length = xcb_record_enable_context_data_length(&reply);
-    for (int at = 0; at + stampBytes < length;) {
-        const std::uint8_t* element = data + at + stampBytes;
-        Step step{word(data + at), reply.category == fromClient ? reply.xid_base : 0, 0, false, 0, 0, 0, 0, 0, 0};
-        if (reply.category == fromServer) {
-            step.kind = element[0] & ~0x80;
-            step.detail = element[1];
+    const std::uint32_t client = reply.category == fromClient ? reply.xid_base : 0;
+    eachElement(
+        reply,
+        [&](std::uint32_t time, const std::uint8_t* element) {
+            Step step{time, client, std::uint8_t(element[0] & ~0x80), false, element[1], 0, 0, 0, 0, 0};
             if (step.kind == XCB_KEY_PRESS || step.kind == XCB_KEY_RELEASE) {
                 step.state = word<std::uint16_t>(element + 28);
             } else {
@@ -65,13 +60,9 @@ void KeyTrail::recorded(const xcb_record_enable_context_reply_t& reply)
                 step.mode = element[8];
             }
             steps_.push_back(step);
-            at += stampBytes + eventBytes;
-        } else if (reply.category == fromClient) {
-            const int bytes = 4 * word<std::uint16_t>(element + 2);
-            if (bytes <= 0)
-                return;
-            step.kind = element[0];
-            step.request = true;
+        },
+        [&](std::uint32_t time, const std::uint8_t* element) {
+            Step step{time, client, element[0], true, 0, 0, 0, 0, 0, 0};
             if (step.kind == sendEvent && (element[12] & ~0x80) == XCB_CLIENT_MESSAGE) {
                 // SendEvent: the destination, then the event: its window, its type, its first word.
                 step.window = word(element + 16);
@@ -86,11 +77,7 @@ void KeyTrail::recorded(const xcb_record_enable_context_reply_t& reply)
                 step.window = word(element + 4);
                 steps_.push_back(step);
             }
-            at += stampBytes + bytes;
-        } else {
-            return;
-        }
-    }
+        });
 }
 
 std::string KeyTrail::atomName(std::uint32_t atom)

@@ -92,4 +92,29 @@ void Recording::end(std::thread& reader)
     xcb_flush(control);
 }
 
+void eachElement(const xcb_record_enable_context_reply_t& reply,
+                 const std::function<void(std::uint32_t time, const std::uint8_t* event)>& event,
+                 const std::function<void(std::uint32_t time, const std::uint8_t* request)>& request)
+{
+    // Each element comes after the server's time: an event of 32 bytes, or a request as the client
+    // sent it, its length (in words) in its third and fourth bytes.
+    const std::uint8_t* data = xcb_record_enable_context_data(&reply);
+    const int length = xcb_record_enable_context_data_length(&reply);
+    for (int at = 0; at + stampBytes < length;) {
+        const std::uint8_t* element = data + at + stampBytes;
+        if (reply.category == fromServer) {
+            event(word(data + at), element);
+            at += stampBytes + eventBytes;
+        } else if (reply.category == fromClient) {
+            const int bytes = 4 * word<std::uint16_t>(element + 2);
+            if (bytes <= 0)
+                return;
+            request(word(data + at), element);
+            at += stampBytes + bytes;
+        } else {
+            return;
+        }
+    }
+}
+
 } // namespace OxbaneStudioDesktop::ServerRecord

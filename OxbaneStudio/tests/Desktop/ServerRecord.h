@@ -63,4 +63,11 @@ Word word(const std::uint8_t* at)
     return value;
 }
 
+// Walks one reply of a record made with the server's time asked for, in the server's order: each event
+// it holds (from the server) to `event`, each request as its client sent it to `request`, each with the
+// server's time; a reply of anything else holds neither.
+void eachElement(const xcb_record_enable_context_reply_t& reply,
+                 const std::function<void(std::uint32_t time, const std::uint8_t* event)>& event,
+                 const std::function<void(std::uint32_t time, const std::uint8_t* request)>& request);
+
 } // namespace OxbaneStudioDesktop::ServerRecord
