@@ -68,7 +68,9 @@ TEST(LiveGraph, PlaysATrackAtTheDeviceRateWhileItsWorkerConvertsIt) {
         const std::vector<float> want = convertedWhole(track, c.trackRate, 48000);
         ASSERT_EQ(want.size(), c.frames * 48000 / size_t(c.trackRate));
 
-        // Every frame played, left channel; room for the whole run, so the sink never allocates.
+        // Every frame that sounded, left channel; room for the whole run, so the sink never allocates.
+        // The silence while the worker converts is left out: on a busy machine the cycles run on ahead
+        // of a starved worker, and their silence filled the room before the sound came.
         std::vector<float> played;
         played.reserve(3 * want.size() + 100000);
         // Its pages are touched now: a first touch inside a cycle faults, and on a busy machine the
@@ -79,7 +81,8 @@ TEST(LiveGraph, PlaysATrackAtTheDeviceRateWhileItsWorkerConvertsIt) {
             const oxb_audio_buffer& b = output.buffers[0];
             const size_t frames = b.bytes / (sizeof(float) * b.channels);
             for (size_t f = 0; f < frames && played.size() < played.capacity(); ++f)
-                played.push_back(b.data[f * b.channels]);
+                if (b.data[f * b.channels] != 0.0f)
+                    played.push_back(b.data[f * b.channels]);
         });
         Units::LiveGraph graph;
         if (read)

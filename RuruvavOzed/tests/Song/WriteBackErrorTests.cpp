@@ -11,10 +11,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <optional>
 #include <span>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 using namespace RuruvavOzed;
@@ -78,6 +80,11 @@ TEST(WriteBackErrors, ATakeWrittenBehindIsCompletedWithWhatReachedItAndSaysTheEr
     writer.writeBehind(WAVWriter::recordingStretch);
     for (size_t at = 0; at < samples.size(); at += 16384)
         writer.append(std::span<const float>(samples.data() + at, std::min<size_t>(16384, samples.size() - at)));
+    // The write-behind has sent a stretch to the disk (on a busy machine its thread may not have run
+    // yet: a finish before that checks no stretch's write-back).
+    for (const auto give = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+         refused.calls() < 1 && std::chrono::steady_clock::now() < give;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     try {
         writer.finish();
         ADD_FAILURE() << "a take whose write-back failed finished as good";
