@@ -10,6 +10,7 @@
 #include "Platform/Settings/SettingsStore.h"
 #include "RuruvavOzed/Export/SongSheet.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -82,10 +83,18 @@ void ExportSheet::rebuildOnceLetGo()
     if (rebuildWaits_)
         return;
     rebuildWaits_ = true;
-    QTimer::singleShot(heldLookMs, this, [this] {
+    qApp->installEventFilter(this);
+}
+
+bool ExportSheet::eventFilter(QObject* watched, QEvent* event)
+{
+    // The release reaches a window and then its widget: one look, after both (and the click it ends).
+    if (rebuildWaits_ && event->type() == QEvent::MouseButtonRelease) {
         rebuildWaits_ = false;
-        rebuildOnceLetGo();
-    });
+        qApp->removeEventFilter(this);
+        QTimer::singleShot(0, this, [this] { rebuildOnceLetGo(); });
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QLabel* ExportSheet::note(const QString& text, bool wraps)

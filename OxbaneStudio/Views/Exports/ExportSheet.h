@@ -43,11 +43,10 @@ signals:
     void dismissed();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    // How often a change that came while a button was held looks again whether it was let go.
-    static constexpr int heldLookMs = 30;
     void rebuild();
     void rebuildOnceLetGo();
     QLabel* note(const QString& text, bool wraps);
