@@ -33,11 +33,11 @@
 #include "VornDocKit/Renderer/VornDocInlineRenderer.h"
 #include "VornDocKit/tests/EveryKindAnswer.h"
 #include "Platform/ViewKit/tests/EventLoopTurns.h"
+#include "Platform/ViewKit/tests/ThreadTimes.h"
 
 #include "Platform/Settings/SettingsStore.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QClipboard>
 #include <QFile>
@@ -957,10 +957,11 @@ TEST_F(StudioScreen, ClosingAChatWithALongAnswerHoldsTheWindowNoTurnLong)
         user::click(one(*screen->headButton()->sheet(), way.button));
         if (way.quitMidway) {
             ASSERT_TRUE(StudioTest::waitUntil([&] { return screen->face() != "thread" || store->current()->transcript().empty(); }, 10));
-            QElapsedTimer clock;
-            clock.start();
-            screen.reset();
-            EXPECT_LT(clock.elapsed(), 1000) << "the window took long to go";
+            // The window's own time: the wall less what the thread stood ready for a core, which
+            // on a loaded machine is the machine's (1,134 ms by the clock once, on two busy cores).
+            const std::optional<double> gone = PlatformViewKitTest::heldBy([&] { screen.reset(); });
+            ASSERT_TRUE(gone.has_value()) << "no schedstat for the main thread";
+            EXPECT_LT(*gone, 1000.0) << "the window took long to go";
             EXPECT_TRUE(first.isNull() && last.isNull());
             // What would have gone in later turns is gone with the window: nothing is left to go.
             StudioTest::settle();
