@@ -217,7 +217,8 @@ int32_t te_keep_library_resident(const void* const* entries, size_t count, size_
 /* Keeps in memory the code a device's cycle runs behind the function tables of an open device
    object (an ALSA pcm: its operations, chosen as it opened, a plug's slave's and a loaded module's),
    found in the object's own words and the objects and tables they point to, and walked as the
-   cycle's calls out are. The object stays open meanwhile. Off the audio thread and the window's,
+   cycle's calls out are, with the constants that code reads in its library (its switches' tables).
+   The object stays open meanwhile. Off the audio thread and the window's,
    before the device's first cycle. 1 when locked, 0 when the memory-lock limit refused; `bytes`
    (may be null) gets the bytes newly locked, which te_cycle_resident_bytes counts from then on. */
 int32_t te_keep_device_resident(const void* object, size_t* bytes);

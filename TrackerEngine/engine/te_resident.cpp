@@ -629,23 +629,68 @@ const Mapping* mappingOf(const std::vector<Mapping>& maps, uintptr_t at)
     return after != maps.begin() && at < std::prev(after)->to ? &*std::prev(after) : nullptr;
 }
 
-// Locks the pages of `runs` that are still a file's (a run of another library's code), moved into
-// memory of the process's own as the cycle's; the pages moved already are locked already. `taken`
-// gets the bytes newly locked (or asked for, where the limit refused).
-int32_t lockFilePages(const Functions& runs, size_t& taken)
+// Locks the pages of `runs` that are still a file's, moved into memory of the process's own as the
+// cycle's (the pages moved already are locked already): another library's code, with `protection`
+// PROT_READ | PROT_EXEC, or its constants, with PROT_READ; with 0, a table the loader wrote once (its
+// relocated constants), locked where it is. `taken` gets the bytes newly locked (or asked for,
+// where the limit refused).
+int32_t lockFilePages(const Functions& runs, size_t& taken, int protection)
 {
+    // The relocated constants locked in place so far, counted once: a lock leaves them the file's.
+    static Functions lockedInPlace;
     const std::vector<Mapping> maps = mappingsNow();
     int32_t locked = 1;
     for (const auto& [from, to] : runs) {
         for (const Mapping& m : maps) {
             const uintptr_t begin = std::max(from, m.from), end = std::min(to, m.to);
-            if (begin >= end || !m.file || !m.code)
+            const bool kind = (protection & PROT_EXEC) ? m.code : !m.code && !m.written;
+            if (begin >= end || !m.file || !kind)
                 continue;
-            taken += end - begin;
-            locked &= lockWhole(reinterpret_cast<const char*>(begin), reinterpret_cast<const char*>(end), PROT_READ | PROT_EXEC);
+            if (protection != 0 || std::find(lockedInPlace.begin(), lockedInPlace.end(), std::pair{begin, end}) == lockedInPlace.end())
+                taken += end - begin;
+            if (protection == 0)
+                lockedInPlace.emplace_back(begin, end);
+            locked &= lockWhole(reinterpret_cast<const char*>(begin), reinterpret_cast<const char*>(end), protection);
         }
     }
     return locked;
+}
+
+// The constants the `functions` of the libraries whose code is `within` read where their library
+// keeps them: a switch's table of jumps, a conversion's table of labels, a table of values. Each is a
+// place their code names by its distance from an instruction's end (lea or mov off(%rip)) in the
+// library's read-only data, or in its table of relocated constants (`relocated`), with the kilobyte
+// after it, a table's length at most. A byte pattern that is no instruction would have to land in
+// that data to count.
+void constantsOf(const Functions& functions, const Functions& within, Functions& readOnly, Functions& relocated)
+{
+    for (const auto& [from, to] : functions) {
+        if (std::none_of(within.begin(), within.end(), [at = from](const auto& code) { return at >= code.first && at < code.second; }))
+            continue;
+        const Segments library = libraryHolding(reinterpret_cast<const void*>(from));
+        const auto* b = reinterpret_cast<const unsigned char*>(from);
+        for (uintptr_t i = 0; from + i + 5 <= to; ++i) {
+            if ((b[i] & 0xc7) != 0x05) // a ModRM byte naming off(%rip)
+                continue;
+            const uintptr_t at = from + i + 5 + uintptr_t(intptr_t(readInt32(from + i + 1)));
+            for (int k = 0; k < library.count; ++k) {
+                const auto segmentFrom = reinterpret_cast<uintptr_t>(library.from[k]), segmentTo = reinterpret_cast<uintptr_t>(library.to[k]);
+                if (at < segmentFrom || at >= segmentTo || (library.protection[k] & PROT_EXEC))
+                    continue;
+                (library.protection[k] == 0 ? relocated : readOnly).emplace_back(at, std::min(at + 1024, segmentTo));
+            }
+        }
+    }
+}
+
+// Locks other libraries' `functions`, and the constants read by those of the libraries whose code is
+// `within`, as lockFilePages.
+int32_t lockFunctions(const Functions& functions, const Functions& within, size_t& taken)
+{
+    Functions readOnly, relocated;
+    constantsOf(functions, within, readOnly, relocated);
+    return lockFilePages(pagesOf(functions), taken, PROT_READ | PROT_EXEC) & lockFilePages(pagesOf(readOnly), taken, PROT_READ) &
+           lockFilePages(pagesOf(relocated), taken, 0);
 }
 
 } // namespace
@@ -835,11 +880,11 @@ void pointerCallOffsets(uintptr_t from, uintptr_t to, std::vector<uint32_t>& off
 // functions it calls by pointer, from the cycle's own calls into the device's library (its reads and
 // writes read their operation from the pcm's table so) to what those functions call so in turn
 // (a plug's write calls its slave's), until no more join. A table's other functions (a pcm's
-// opening, its configuration, its printing) are not a cycle's.
-Functions deviceCode(const void* object)
+// opening, its configuration, its printing) are not a cycle's. `libraries` gets the code of the
+// libraries the object's functions are in.
+Functions deviceCode(const void* object, Functions& libraries)
 {
     const std::vector<HeldFunction> held = functionsHeldBy(object);
-    std::vector<std::pair<uintptr_t, uintptr_t>> libraries; // the code of the libraries holding them
     for (const HeldFunction& f : held) {
         LoadedCode code;
         if (codeHolding(f.at, code) && std::find(libraries.begin(), libraries.end(), std::pair{code.from, code.to}) == libraries.end())
@@ -896,7 +941,7 @@ int32_t te_keep_library_resident(const void* const* entries, size_t count, size_
                 roots.push_back(reinterpret_cast<uintptr_t>(entries[i]));
         Functions functions;
         libraryCodeFrom(std::move(roots), &own, functions);
-        locked &= lockFilePages(pagesOf(functions), taken);
+        locked &= lockFunctions(functions, {}, taken);
     }
     if (bytes)
         *bytes = taken;
@@ -906,9 +951,10 @@ int32_t te_keep_library_resident(const void* const* entries, size_t count, size_
 int32_t te_keep_device_resident(const void* object, size_t* bytes)
 {
     const std::lock_guard hold(keeping());
-    const Functions functions = deviceCode(object);
+    Functions libraries;
+    const Functions functions = deviceCode(object, libraries);
     size_t taken = 0;
-    const int32_t locked = lockFilePages(pagesOf(functions), taken);
+    const int32_t locked = lockFunctions(functions, libraries, taken);
     deviceBytes.fetch_add(taken);
     if (bytes)
         *bytes = taken;
