@@ -18,6 +18,8 @@ namespace {
 
 void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
 
+std::atomic<AlsaDevice::CodeKeeper> codeKeeper{nullptr};
+
 // A PCM that takes whatever it is given at once (ALSA's "null", a plain file) keeps no clock: its
 // buffer is empty again the moment it was written. The loop then keeps the device's rate by the
 // monotonic clock, a period at a time, as a card's buffer would make it wait. A card holds what it
@@ -315,6 +317,8 @@ Status AlsaDevice::availableNominalSampleRates(std::vector<RateRange>& out) cons
     return kNoError;
 }
 
+void AlsaDevice::setCodeKeeper(CodeKeeper keeper) { codeKeeper.store(keeper); }
+
 Status AlsaDevice::startHardware()
 {
     snd_pcm_uframes_t period = frames_.load();
@@ -342,6 +346,13 @@ Status AlsaDevice::startHardware()
     outMemory_.assign(size_t(kMaxFrames) * outputs_, 0.0f);
     quit_.store(false);
     io_ = std::thread([this] {
+        // Before the first cycle, on the thread whose cycles run it: the PCMs stay open until this
+        // thread has ended.
+        if (const CodeKeeper keep = codeKeeper.load()) {
+            keep(playback_);
+            if (capture_)
+                keep(capture_);
+        }
         // The studio hears of a lost card once its cycles have ended, outside the cycle's code.
         if (ioLoop())
             AudioSystem::shared().deviceLost();

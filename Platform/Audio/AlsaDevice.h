@@ -40,6 +40,13 @@ public:
     Status setNominalSampleRate(double rate) override;
     Status availableNominalSampleRates(std::vector<RateRange>& out) const override;
 
+    // What keeps an open PCM's code in memory: the functions its cycle reaches through the tables
+    // ALSA chose as it opened (a plug's conversion, a loaded module's transfer), found only in the
+    // open PCM. Called with each PCM as a run starts, on the device's own thread before its first
+    // cycle, the PCM open until that run ends; none until it is set. Any thread.
+    using CodeKeeper = void (*)(const snd_pcm_t* pcm);
+    static void setCodeKeeper(CodeKeeper keeper);
+
     uint64_t cyclesRun() const { return cycles_.load(); }
     // False once the PCM said its device is gone (a card unplugged while it ran).
     bool isAlive() const override { return !lost_.load(); }

@@ -22,7 +22,7 @@ struct FilesFolder {
     std::filesystem::path folder;
 };
 
-using CodeKeeper = void (*)(const void* code, const std::string& name);
+using CodeKeeper = void (*)(const std::vector<const void*>& code, const std::string& name);
 std::atomic<CodeKeeper> codeKeeper{nullptr};
 
 FilesFolder& files() {
@@ -53,7 +53,7 @@ std::filesystem::path filesFolder() {
     return files().folder.empty() ? userFilesFolder() : files().folder;
 }
 
-void setCodeKeeper(void (*keeper)(const void* code, const std::string& name)) { codeKeeper.store(keeper); }
+void setCodeKeeper(CodeKeeper keeper) { codeKeeper.store(keeper); }
 
 Instance::Instance(const LilvPlugin* plugin, const Ports& ports, double rate, uint32_t maximumFrames, float* controls)
     : outputs_(ports.all.size(), 0.0f), silence_(std::max<uint32_t>(maximumFrames, 2048), 0.0f),
@@ -122,7 +122,16 @@ Instance::Instance(const LilvPlugin* plugin, const Ports& ports, double rate, ui
             name = named ? lilv_node_as_string(named) : lilv_node_as_uri(lilv_plugin_get_uri(plugin));
             lilv_node_free(named);
         }
-        keep(reinterpret_cast<const void*>(lilv_instance_get_descriptor(instance_)->run), name);
+        // What the cycle calls of it: run() each cycle; connect_port() as a chain's buffers change,
+        // activate() and deactivate() as a board goes live or stops.
+        const LV2_Descriptor* descriptor = lilv_instance_get_descriptor(instance_);
+        std::vector<const void*> code{reinterpret_cast<const void*>(descriptor->run)};
+        for (const auto* function : {reinterpret_cast<const void*>(descriptor->connect_port),
+                                     reinterpret_cast<const void*>(descriptor->activate),
+                                     reinterpret_cast<const void*>(descriptor->deactivate)})
+            if (function)
+                code.push_back(function);
+        keep(code, name);
     }
 
     for (const Port& port : ports.all) {

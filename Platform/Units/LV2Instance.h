@@ -28,8 +28,9 @@ class Worker;
 void setFilesFolder(const std::filesystem::path& folder);
 std::filesystem::path filesFolder();
 
-// Called with the plug-in's run() and name as each instance is made (see LV2Plugins::setCodeKeeper).
-void setCodeKeeper(void (*keeper)(const void* code, const std::string& name));
+// Called with the plug-in's functions the cycle calls, run() first, and its name as each instance is
+// made (see LV2Plugins::setCodeKeeper).
+void setCodeKeeper(void (*keeper)(const std::vector<const void*>& code, const std::string& name));
 
 class Instance {
 public:

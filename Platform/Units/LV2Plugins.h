@@ -77,8 +77,9 @@ void setFilesFolder(const std::filesystem::path& folder);
 
 // What keeps a plug-in's code in memory once an instance of it is made (its run() is the cycle's code
 // too): the studio's, which locks against the memory-lock limit off the instantiating thread; none
-// until it is set. `code` is an address in the plug-in's library, `name` the plug-in's own.
-using CodeKeeper = void (*)(const void* code, const std::string& name);
+// until it is set. `code` holds the functions of the plug-in's library the cycle calls, run() first
+// (then connect_port(), activate() and deactivate() where it has them); `name` is the plug-in's own.
+using CodeKeeper = void (*)(const std::vector<const void*>& code, const std::string& name);
 void setCodeKeeper(CodeKeeper keeper);
 
 } // namespace LV2Plugins

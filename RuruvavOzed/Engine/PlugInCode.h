@@ -14,4 +14,8 @@ namespace RuruvavOzed {
 // process; any thread.
 void keepPlugInsCodeResident();
 
+// From now on, every ALSA device keeps the code behind its open PCMs' tables in memory as each run
+// starts. Once a process; any thread.
+void keepDevicesCodeResident();
+
 } // namespace RuruvavOzed

@@ -70,6 +70,9 @@ std::int32_t RingReader::ringBlocks(double sampleRate) {
 }
 
 RingReader::RingReader(const te_engine* engine) : engine_(engine) {
+    // A device opened from now on keeps what its cycle runs of the tables it chose (before any the
+    // engine plays on: they open after it).
+    keepDevicesCodeResident();
     thread_ = std::thread([this] {
         // "oxb-rings": the ring reader.
         pthread_setname_np(pthread_self(), "oxb-rings");

@@ -202,15 +202,26 @@ int32_t te_rings_locked(const te_engine* e);
    process; 1 when locked, 0 when the memory-lock limit refused, the pages then only read ahead
    (they may fault again under pressure). Calls into shared libraries are bound as the program loads. */
 int32_t te_keep_cycle_resident(void);
-/* The bytes te_keep_cycle_resident locks: what a memory-lock limit must leave room for. */
+/* The bytes te_keep_cycle_resident locks, and the devices' code te_keep_device_resident has locked:
+   what a memory-lock limit must leave room for. */
 size_t te_cycle_resident_bytes(void);
 /* Keeps a loaded library's code and constants in memory as te_keep_cycle_resident keeps the
    cycle's (moved into locked memory of the process's own): a plug-in's, whose run() the cycle calls
-   once the plug-in is instantiated. `at` is an address in the library, which the caller holds loaded
-   meanwhile; its segments are locked until it is unloaded. Reads the library's pages in: off the
-   audio thread and the window's. 1 when locked (or locked already), 0 when the memory-lock limit
-   refused or `at` is in no library; `bytes` (may be null) gets the bytes it takes. */
-int32_t te_keep_library_resident(const void* at, size_t* bytes);
+   once the plug-in is instantiated; and, function by function, what `entries` (its functions the
+   cycle calls: run(), connect_port(), activate()…, `count` of them, the first not null) call in
+   other libraries, found as the cycle's calls out are. The caller holds the library loaded
+   meanwhile; its segments are locked until it is unloaded. Reads the pages in: off the audio thread
+   and the window's. 1 when locked (or locked already), 0 when the memory-lock limit refused or the
+   entries are in no library; `bytes` (may be null) gets the bytes it takes. */
+int32_t te_keep_library_resident(const void* const* entries, size_t count, size_t* bytes);
+/* Keeps in memory the code a device's cycle runs behind the function tables of an open device
+   object (an ALSA pcm: its operations, chosen as it opened, a plug's slave's and a loaded module's),
+   found in the object's own words and the objects and tables they point to, and walked as the
+   cycle's calls out are, with the constants that code reads in its library (its switches' tables).
+   The object stays open meanwhile. Off the audio thread and the window's,
+   before the device's first cycle. 1 when locked, 0 when the memory-lock limit refused; `bytes`
+   (may be null) gets the bytes newly locked, which te_cycle_resident_bytes counts from then on. */
+int32_t te_keep_device_resident(const void* object, size_t* bytes);
 
 /* One cycle of `frames` frames (I/O thread). Either list may be null. */
 void te_cycle(te_engine* e, const oxb_audio_buffer_list* input, oxb_audio_buffer_list* output, uint32_t frames);

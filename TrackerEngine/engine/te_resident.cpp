@@ -5,12 +5,15 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <dlfcn.h>
+#include <iterator>
 #include <link.h>
+#include <malloc.h>
 #include <mutex>
 #include <sys/auxv.h>
 #include <sys/mman.h>
@@ -453,47 +456,15 @@ void walkFunctions(const LoadedCode& code, Calls& found, std::vector<uintptr_t>&
     }
 }
 
-// The code of other libraries that the cycle calls, function by function: walked from the cycle's
-// roots (the functions laid out as the device's cycle, and the engine's te_cycle, which the device
-// calls through its client's pointer) through the program's own code to every call out of it (which
-// goes through its table of addresses: it builds without stubs, -fno-plt, and binds every call as it
-// loads): libc's memcpy and memset, its clock and cancel calls, ALSA's reads and writes, and
-// whatever a later change calls, without a list. Each is kept whole, with the stretches its jumps
-// lead to, and what it calls through its library's stubs is followed on (ALSA's read takes its
-// lock in libc, its recovery calls ALSA's own exported functions), the stubs kept too, and what it
-// calls directly, one level on (below). Not what those call in turn: in libc that leads on into
-// the printing of errors and numbers, the conversion of characters and the loading of libraries
-// (310 kB more, where these functions are a few kB); nor the functions that never return, nor
-// what a cold part calls (a failed check's abort, a cancellation's unwinding: a cycle that takes one
-// is its last); nor what a library calls through a pointer of its own.
-// The libraries above are whole already: what they call out of themselves is found by walking them
-// from the cycle's calls into them, and, for the JACK library, from its waits for a cycle and its
-// signal of one done (jack_cycle_wait, jack_cycle_signal): its own thread calls the device's callback
-// between the same two, reached through virtual calls no walk follows (its futex, by libc's syscall).
-std::vector<std::pair<uintptr_t, uintptr_t>> calledLibraryCode()
-{
-    std::vector<std::pair<uintptr_t, uintptr_t>> functions;
-    LoadedCode program;
-    void (*const cycle)(te_engine*, const oxb_audio_buffer_list*, oxb_audio_buffer_list*, uint32_t) = &te_cycle;
-    if (!codeHolding(reinterpret_cast<uintptr_t>(cycle), program) || program.count == 0)
-        return functions;
-    Calls found;
-    found.calls.push_back(reinterpret_cast<uintptr_t>(cycle));
-    for (size_t i = 0; i < program.count; ++i)
-        if (program.start(i) >= reinterpret_cast<uintptr_t>(__oxb_device_cycle_start) &&
-            program.start(i) < reinterpret_cast<uintptr_t>(__oxb_device_cycle_end))
-            found.calls.push_back(program.start(i));
-    std::vector<uintptr_t> visited;
-    walkFunctions(program, found, visited, false, functions);
+using Functions = std::vector<std::pair<uintptr_t, uintptr_t>>;
 
-    // Out of the program, library by library: a library locked whole is walked through what it
-    // calls directly for its calls out of it; another library's function is kept whole, and its
-    // calls through its stubs are followed in turn.
-    visited.clear();
-    std::vector<uintptr_t> entries = std::move(found.out), walkedEntries, visitedOnce;
-    for (const char* name : {"jack_cycle_wait", "jack_cycle_signal"})
-        if (void* at = ::dlsym(RTLD_DEFAULT, name))
-            entries.push_back(reinterpret_cast<uintptr_t>(at));
+// What the library functions at `entries` run, into `functions`, library by library: a library
+// locked whole (the cycle's, or `whole`: a plug-in's) is walked through what it calls directly for
+// its calls out of it; another library's function is kept whole, and its calls through its stubs
+// are followed in turn.
+void libraryCodeFrom(std::vector<uintptr_t> entries, const LoadedCode* whole, Functions& functions)
+{
+    std::vector<uintptr_t> visited, walkedEntries, visitedOnce;
     while (!entries.empty()) {
         const uintptr_t entry = entries.back();
         entries.pop_back();
@@ -503,7 +474,7 @@ std::vector<std::pair<uintptr_t, uintptr_t>> calledLibraryCode()
         LoadedCode library;
         if (!codeHolding(entry, library) || library.program)
             continue;
-        if (inCycleLibraries(entry)) {
+        if (inCycleLibraries(entry) || (whole && entry >= whole->from && entry < whole->to)) {
             // Its pages are locked already: its code is walked for what it calls out of it, through
             // its own functions it calls directly.
             Calls its;
@@ -528,28 +499,198 @@ std::vector<std::pair<uintptr_t, uintptr_t>> calledLibraryCode()
             entries.insert(entries.end(), c->out.begin(), c->out.end());
         }
     }
+}
+
+// The code of other libraries that the cycle calls, function by function: walked from the cycle's
+// roots (the functions laid out as the device's cycle, and the engine's te_cycle, which the device
+// calls through its client's pointer) through the program's own code to every call out of it (which
+// goes through its table of addresses: it builds without stubs, -fno-plt, and binds every call as it
+// loads): libc's memcpy and memset, its clock and cancel calls, ALSA's reads and writes, and
+// whatever a later change calls, without a list. Each is kept whole, with the stretches its jumps
+// lead to, and what it calls through its library's stubs is followed on (ALSA's read takes its
+// lock in libc, its recovery calls ALSA's own exported functions), the stubs kept too, and what it
+// calls directly, one level on (below). Not what those call in turn: in libc that leads on into
+// the printing of errors and numbers, the conversion of characters and the loading of libraries
+// (310 kB more, where these functions are a few kB); nor the functions that never return, nor
+// what a cold part calls (a failed check's abort, a cancellation's unwinding: a cycle that takes one
+// is its last); nor what a library calls through a pointer of its own.
+// The libraries above are whole already: what they call out of themselves is found by walking them
+// from the cycle's calls into them, and, for the JACK library, from its waits for a cycle and its
+// signal of one done (jack_cycle_wait, jack_cycle_signal): its own thread calls the device's callback
+// between the same two, reached through virtual calls no walk follows (its futex, by libc's syscall).
+Functions calledLibraryCode()
+{
+    Functions functions;
+    LoadedCode program;
+    void (*const cycle)(te_engine*, const oxb_audio_buffer_list*, oxb_audio_buffer_list*, uint32_t) = &te_cycle;
+    if (!codeHolding(reinterpret_cast<uintptr_t>(cycle), program) || program.count == 0)
+        return functions;
+    Calls found;
+    found.calls.push_back(reinterpret_cast<uintptr_t>(cycle));
+    for (size_t i = 0; i < program.count; ++i)
+        if (program.start(i) >= reinterpret_cast<uintptr_t>(__oxb_device_cycle_start) &&
+            program.start(i) < reinterpret_cast<uintptr_t>(__oxb_device_cycle_end))
+            found.calls.push_back(program.start(i));
+    std::vector<uintptr_t> visited;
+    walkFunctions(program, found, visited, false, functions);
+
+    // Out of the program.
+    std::vector<uintptr_t> entries = std::move(found.out);
+    for (const char* name : {"jack_cycle_wait", "jack_cycle_signal"})
+        if (void* at = ::dlsym(RTLD_DEFAULT, name))
+            entries.push_back(reinterpret_cast<uintptr_t>(at));
+    libraryCodeFrom(std::move(entries), nullptr, functions);
     return functions;
 }
 
-// The pages holding those functions, in runs, each run whole pages apart from the next.
-const std::vector<std::pair<uintptr_t, uintptr_t>>& calledLibraryPages()
+// The pages holding `functions`, in runs, each run whole pages apart from the next.
+Functions pagesOf(const Functions& functions)
 {
-    static const std::vector<std::pair<uintptr_t, uintptr_t>> runs = [] {
-        const auto page = uintptr_t(::sysconf(_SC_PAGESIZE));
-        std::vector<std::pair<uintptr_t, uintptr_t>> pages;
-        for (const auto& [from, to] : calledLibraryCode())
-            pages.emplace_back(from / page * page, (to + page - 1) / page * page);
-        std::sort(pages.begin(), pages.end());
-        std::vector<std::pair<uintptr_t, uintptr_t>> merged;
-        for (const auto& run : pages) {
-            if (!merged.empty() && run.first <= merged.back().second)
-                merged.back().second = std::max(merged.back().second, run.second);
-            else
-                merged.push_back(run);
-        }
-        return merged;
-    }();
+    const auto page = uintptr_t(::sysconf(_SC_PAGESIZE));
+    Functions pages;
+    for (const auto& [from, to] : functions)
+        pages.emplace_back(from / page * page, (to + page - 1) / page * page);
+    std::sort(pages.begin(), pages.end());
+    Functions merged;
+    for (const auto& run : pages) {
+        if (!merged.empty() && run.first <= merged.back().second)
+            merged.back().second = std::max(merged.back().second, run.second);
+        else
+            merged.push_back(run);
+    }
+    return merged;
+}
+
+// The functions the cycle calls in other libraries, and the pages holding them.
+const Functions& calledLibraryFunctions()
+{
+    static const Functions functions = calledLibraryCode();
+    return functions;
+}
+
+const Functions& calledLibraryPages()
+{
+    static const Functions runs = pagesOf(calledLibraryFunctions());
     return runs;
+}
+
+// One lock at a time: the cycle's, a device's and plug-ins' may be asked for at once, on threads of
+// their own, and each moves pages another may be moving.
+std::mutex& keeping()
+{
+    static std::mutex one;
+    return one;
+}
+
+// The bytes the devices' code has taken (te_keep_device_resident), for the limit's room.
+std::atomic<size_t> deviceBytes{0};
+
+// A mapping of the process as /proc says of it now.
+struct Mapping {
+    uintptr_t from = 0, to = 0;
+    bool readable = false, written = false, code = false;
+    bool file = false; // a file's pages (a library's), not memory of the process's own
+    bool heap = false; // memory of its own it allocates from: the heap, another arena's mapping
+};
+
+std::vector<Mapping> mappingsNow()
+{
+    std::vector<Mapping> found;
+    std::FILE* maps = std::fopen("/proc/self/maps", "re");
+    if (!maps)
+        return found;
+    char line[4096 + 256];
+    while (std::fgets(line, sizeof line, maps)) {
+        Mapping m;
+        unsigned long from = 0, to = 0, inode = 0;
+        char access[5] = {};
+        int named = 0;
+        if (std::sscanf(line, "%lx-%lx %4s %*x %*s %lu %n", &from, &to, access, &inode, &named) < 4)
+            continue;
+        const char* name = line + named;
+        m.from = from;
+        m.to = to;
+        m.readable = access[0] == 'r';
+        m.written = access[1] == 'w';
+        m.code = access[2] == 'x';
+        m.file = inode != 0;
+        // A thread's stack, the kernel's pages ([stack], [vvar]) are named; an arena's mapping is not.
+        m.heap = !m.file && m.readable && m.written && (name[0] != '[' || std::strncmp(name, "[heap]", 6) == 0);
+        found.push_back(m);
+    }
+    std::fclose(maps);
+    return found;
+}
+
+// The mapping holding `at`, of mappings in the order /proc lists them (by address); null for none.
+const Mapping* mappingOf(const std::vector<Mapping>& maps, uintptr_t at)
+{
+    const auto after = std::upper_bound(maps.begin(), maps.end(), at, [](uintptr_t a, const Mapping& m) { return a < m.from; });
+    return after != maps.begin() && at < std::prev(after)->to ? &*std::prev(after) : nullptr;
+}
+
+// Locks the pages of `runs` that are still a file's, moved into memory of the process's own as the
+// cycle's (the pages moved already are locked already): another library's code, with `protection`
+// PROT_READ | PROT_EXEC, or its constants, with PROT_READ; with 0, a table the loader wrote once (its
+// relocated constants), locked where it is. `taken` gets the bytes newly locked (or asked for,
+// where the limit refused).
+int32_t lockFilePages(const Functions& runs, size_t& taken, int protection)
+{
+    // The relocated constants locked in place so far, counted once: a lock leaves them the file's.
+    static Functions lockedInPlace;
+    const std::vector<Mapping> maps = mappingsNow();
+    int32_t locked = 1;
+    for (const auto& [from, to] : runs) {
+        for (const Mapping& m : maps) {
+            const uintptr_t begin = std::max(from, m.from), end = std::min(to, m.to);
+            const bool kind = (protection & PROT_EXEC) ? m.code : !m.code && !m.written;
+            if (begin >= end || !m.file || !kind)
+                continue;
+            if (protection != 0 || std::find(lockedInPlace.begin(), lockedInPlace.end(), std::pair{begin, end}) == lockedInPlace.end())
+                taken += end - begin;
+            if (protection == 0)
+                lockedInPlace.emplace_back(begin, end);
+            locked &= lockWhole(reinterpret_cast<const char*>(begin), reinterpret_cast<const char*>(end), protection);
+        }
+    }
+    return locked;
+}
+
+// The constants the `functions` of the libraries whose code is `within` read where their library
+// keeps them: a switch's table of jumps, a conversion's table of labels, a table of values. Each is a
+// place their code names by its distance from an instruction's end (lea or mov off(%rip)) in the
+// library's read-only data, or in its table of relocated constants (`relocated`), with the kilobyte
+// after it, a table's length at most. A byte pattern that is no instruction would have to land in
+// that data to count.
+void constantsOf(const Functions& functions, const Functions& within, Functions& readOnly, Functions& relocated)
+{
+    for (const auto& [from, to] : functions) {
+        if (std::none_of(within.begin(), within.end(), [at = from](const auto& code) { return at >= code.first && at < code.second; }))
+            continue;
+        const Segments library = libraryHolding(reinterpret_cast<const void*>(from));
+        const auto* b = reinterpret_cast<const unsigned char*>(from);
+        for (uintptr_t i = 0; from + i + 5 <= to; ++i) {
+            if ((b[i] & 0xc7) != 0x05) // a ModRM byte naming off(%rip)
+                continue;
+            const uintptr_t at = from + i + 5 + uintptr_t(intptr_t(readInt32(from + i + 1)));
+            for (int k = 0; k < library.count; ++k) {
+                const auto segmentFrom = reinterpret_cast<uintptr_t>(library.from[k]), segmentTo = reinterpret_cast<uintptr_t>(library.to[k]);
+                if (at < segmentFrom || at >= segmentTo || (library.protection[k] & PROT_EXEC))
+                    continue;
+                (library.protection[k] == 0 ? relocated : readOnly).emplace_back(at, std::min(at + 1024, segmentTo));
+            }
+        }
+    }
+}
+
+// Locks other libraries' `functions`, and the constants read by those of the libraries whose code is
+// `within`, as lockFilePages.
+int32_t lockFunctions(const Functions& functions, const Functions& within, size_t& taken)
+{
+    Functions readOnly, relocated;
+    constantsOf(functions, within, readOnly, relocated);
+    return lockFilePages(pagesOf(functions), taken, PROT_READ | PROT_EXEC) & lockFilePages(pagesOf(readOnly), taken, PROT_READ) &
+           lockFilePages(pagesOf(relocated), taken, 0);
 }
 
 } // namespace
@@ -560,6 +701,7 @@ int32_t te_keep_cycle_resident(void)
     static std::once_flag once;
     static int32_t locked = 0;
     std::call_once(once, [] {
+        const std::lock_guard hold(keeping());
         locked = lockWhole(__oxb_cycle_code_start, __oxb_cycle_code_end, PROT_READ | PROT_EXEC) &
                  lockWhole(__oxb_cycle_constants_start, __oxb_cycle_constants_end, PROT_READ);
         // A library's pages are moved into memory of the process's own too: its segments begin and
@@ -583,42 +725,239 @@ namespace {
 // file's, as /proc says of its mappings now.
 bool movedAlready(const char* at)
 {
-    std::FILE* maps = std::fopen("/proc/self/maps", "re");
-    if (!maps)
-        return false;
-    bool moved = false;
-    char line[4096 + 256];
-    while (std::fgets(line, sizeof line, maps)) {
-        unsigned long from = 0, to = 0, inode = 0;
-        if (std::sscanf(line, "%lx-%lx %*s %*x %*s %lu", &from, &to, &inode) == 3 &&
-            reinterpret_cast<uintptr_t>(at) >= from && reinterpret_cast<uintptr_t>(at) < to) {
-            moved = inode == 0;
-            break;
+    const std::vector<Mapping> maps = mappingsNow();
+    const Mapping* m = mappingOf(maps, reinterpret_cast<uintptr_t>(at));
+    return m && !m->file;
+}
+
+// The bytes of the heap's block that starts at `at`, in the mapping `in`; 0 where no block in use
+// starts there (a pointer into one, into a block freed, or into data that is no block). Asked of the
+// allocator only once the block's own words say it is one: the C library's allocator answers for a
+// start of its blocks alone, and reads past a false one.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+extern "C" int __sanitizer_get_ownership(const volatile void* at);
+extern "C" size_t __sanitizer_get_allocated_size(const volatile void* at);
+size_t heapBlockAt(uintptr_t at, const Mapping&)
+{
+    const auto* block = reinterpret_cast<const void*>(at);
+    return __sanitizer_get_ownership(block) ? __sanitizer_get_allocated_size(block) : 0;
+}
+#else
+size_t heapBlockAt(uintptr_t at, const Mapping& in)
+{
+    // The C library's block: its size word just before it (its low three bits flags: 2 a block of a
+    // mapping of its own), and the next block's size word, whose lowest bit says this one is in use.
+    if (at % 16 != 0 || at < in.from + 16)
+        return 0;
+    const uintptr_t size = *reinterpret_cast<const uintptr_t*>(at - 8);
+    const uintptr_t block = size & ~uintptr_t(7);
+    if ((size & 2) != 0 || block < 32 || block > (64u << 10) || at - 16 + block + 16 > in.to)
+        return 0;
+    if ((*reinterpret_cast<const uintptr_t*>(at - 16 + block + 8) & 1) == 0)
+        return 0;
+    return ::malloc_usable_size(reinterpret_cast<void*>(at));
+}
+#endif
+
+// A function's address an open device object holds: where it is (`offset` bytes into its object or
+// table) and what it is.
+struct HeldFunction {
+    uintptr_t at = 0;
+    uint32_t offset = 0;
+};
+
+// The functions an open device object holds the addresses of, where the library it belongs to keeps
+// what it chose as it opened: ALSA's pcm points to its tables of operations (a read-only table in
+// the library, or a loaded module's) and to the pcm it sends to in turn (a plug's slave), each a
+// block of the heap. Read without knowing their layout: every word of the object that is the start
+// of a function in a library (by its unwinding table) is one; a word that points to a block of the
+// heap is an object read so in turn, one to a library's read-only data a table, read while its words
+// are functions' starts (or empty). Bounded: eight objects deep, 256 objects, 4 kB each, tables of
+// 64 words.
+__attribute__((no_sanitize("address", "thread"))) std::vector<HeldFunction> functionsHeldBy(const void* object)
+{
+    constexpr int deepest = 8;
+    constexpr size_t mostObjects = 256, mostBytes = 4096, mostTableWords = 64;
+    const std::vector<Mapping> maps = mappingsNow();
+    std::vector<HeldFunction> held;
+    std::vector<uintptr_t> seen;
+    std::vector<std::pair<uintptr_t, int>> objects{{reinterpret_cast<uintptr_t>(object), 0}};
+    LoadedCode code;
+    const auto functionStart = [&](uintptr_t word) {
+        const Mapping* m = mappingOf(maps, word);
+        return m && m->code && codeHolding(word, code) && !code.program && code.isStart(word);
+    };
+    while (!objects.empty() && seen.size() < mostObjects) {
+        const auto [at, depth] = objects.back();
+        objects.pop_back();
+        if (std::find(seen.begin(), seen.end(), at) != seen.end())
+            continue;
+        seen.push_back(at);
+        const Mapping* m = mappingOf(maps, at);
+        if (!m)
+            continue;
+        if (m->file && !m->written && !m->code) {
+            for (size_t i = 0; i < mostTableWords && at + 8 * (i + 1) <= m->to; ++i) {
+                const uintptr_t word = *reinterpret_cast<const uintptr_t*>(at + 8 * i);
+                if (word != 0 && !functionStart(word))
+                    break;
+                if (word != 0)
+                    held.push_back({word, uint32_t(8 * i)});
+            }
+            continue;
+        }
+        const size_t bytes = std::min(heapBlockAt(at, *m), mostBytes);
+        for (size_t i = 0; i + 8 <= bytes; i += 8) {
+            const uintptr_t word = *reinterpret_cast<const uintptr_t*>(at + i);
+            const Mapping* points = mappingOf(maps, word);
+            if (!points || !points->readable)
+                continue;
+            if (points->code) {
+                if (functionStart(word))
+                    held.push_back({word, uint32_t(i)});
+            } else if (depth < deepest && word % 8 == 0 && (points->heap || (points->file && !points->written))) {
+                objects.emplace_back(word, depth + 1);
+            }
         }
     }
-    std::fclose(maps);
-    return moved;
+    return held;
+}
+
+// The offsets at which the code [from, to) reads a function's address to call it, from a table or
+// an object whose address is in a register: a call or jump through `offset(%reg)`, or a load of
+// `offset(%reg)` into the register that a call or jump through a register uses a few instructions on
+// (after a check that it is set: `if (pcm->fast_ops->writei) return pcm->fast_ops->writei(…)`). A
+// byte pattern that is no instruction adds an offset at most.
+void pointerCallOffsets(uintptr_t from, uintptr_t to, std::vector<uint32_t>& offsets)
+{
+    const auto* b = reinterpret_cast<const unsigned char*>(from);
+    const size_t length = to - from;
+    const auto add = [&offsets](int64_t offset) {
+        if (offset >= 0 && offset < 4096 && offset % 8 == 0 &&
+            std::find(offsets.begin(), offsets.end(), uint32_t(offset)) == offsets.end())
+            offsets.push_back(uint32_t(offset));
+    };
+    // The offset a memory operand at `at` (its ModRM byte) names, -1 for none with a base register.
+    const auto offsetAt = [&](size_t at) -> int64_t {
+        const unsigned mod = b[at] >> 6, rm = b[at] & 7;
+        const size_t disp = at + 1 + (rm == 4 ? 1 : 0);
+        if (mod == 0)
+            return rm == 5 ? -1 : 0; // (%rip + disp) is the program's table, read elsewhere
+        if (mod == 1 && disp < length)
+            return int8_t(b[disp]);
+        if (mod == 2 && disp + 4 <= length)
+            return readInt32(from + disp);
+        return -1;
+    };
+    for (size_t i = 0; i + 2 < length; ++i) {
+        if (b[i] != 0xff)
+            continue;
+        const unsigned modrm = b[i + 1], reg = (modrm >> 3) & 7;
+        if (reg != 2 && reg != 4)
+            continue; // not a call (/2) or a jump (/4)
+        if ((modrm >> 6) != 3) {
+            add(offsetAt(i + 1));
+            continue;
+        }
+        // Through a register: the load into it, up to 24 bytes back (mov offset(%base), %reg).
+        const unsigned target = (modrm & 7) | (i > 0 && (b[i - 1] & 0xf1) == 0x41 ? 8 : 0);
+        for (size_t back = 3; back <= 24 && back <= i; ++back) {
+            const size_t at = i - back;
+            const unsigned rex = b[at];
+            if ((rex & 0xf8) != 0x48 || b[at + 1] != 0x8b)
+                continue;
+            const unsigned loaded = ((b[at + 2] >> 3) & 7) | ((rex & 4) ? 8 : 0);
+            if (loaded == target && (b[at + 2] >> 6) != 3) {
+                add(offsetAt(at + 2));
+                break;
+            }
+        }
+    }
+}
+
+// The functions of libraries an open device object's cycle reaches through its tables: of the
+// functions it holds (functionsHeldBy), those at the offsets where the code already kept reads the
+// functions it calls by pointer, from the cycle's own calls into the device's library (its reads and
+// writes read their operation from the pcm's table so) to what those functions call so in turn
+// (a plug's write calls its slave's), until no more join. A table's other functions (a pcm's
+// opening, its configuration, its printing) are not a cycle's. `libraries` gets the code of the
+// libraries the object's functions are in.
+Functions deviceCode(const void* object, Functions& libraries)
+{
+    const std::vector<HeldFunction> held = functionsHeldBy(object);
+    for (const HeldFunction& f : held) {
+        LoadedCode code;
+        if (codeHolding(f.at, code) && std::find(libraries.begin(), libraries.end(), std::pair{code.from, code.to}) == libraries.end())
+            libraries.emplace_back(code.from, code.to);
+    }
+    const auto inLibraries = [&libraries](uintptr_t at) {
+        return std::any_of(libraries.begin(), libraries.end(), [at](const auto& l) { return at >= l.first && at < l.second; });
+    };
+    std::vector<uint32_t> offsets;
+    for (const auto& [from, to] : calledLibraryFunctions())
+        if (inLibraries(from))
+            pointerCallOffsets(from, to, offsets);
+    Functions functions;
+    std::vector<uintptr_t> rooted;
+    for (size_t scanned = 0;;) {
+        std::vector<uintptr_t> roots;
+        for (const HeldFunction& f : held)
+            if (std::find(offsets.begin(), offsets.end(), f.offset) != offsets.end() &&
+                std::find(rooted.begin(), rooted.end(), f.at) == rooted.end()) {
+                roots.push_back(f.at);
+                rooted.push_back(f.at);
+            }
+        if (roots.empty())
+            return functions;
+        libraryCodeFrom(std::move(roots), nullptr, functions);
+        for (; scanned < functions.size(); ++scanned)
+            if (inLibraries(functions[scanned].first))
+                pointerCallOffsets(functions[scanned].first, functions[scanned].second, offsets);
+    }
 }
 
 } // namespace
 
-int32_t te_keep_library_resident(const void* at, size_t* bytes)
+int32_t te_keep_library_resident(const void* const* entries, size_t count, size_t* bytes)
 {
-    // One at a time: two plug-ins' instances of one library may be kept at once.
-    static std::mutex one;
-    const std::lock_guard hold(one);
-    const Segments library = libraryHolding(at);
+    const std::lock_guard hold(keeping());
+    const Segments library = libraryHolding(count > 0 ? entries[0] : nullptr);
     const auto page = uintptr_t(::sysconf(_SC_PAGESIZE));
     size_t taken = 0;
     for (int i = 0; i < library.count; ++i)
         taken += (reinterpret_cast<uintptr_t>(library.to[i]) + page - 1) / page * page -
                  reinterpret_cast<uintptr_t>(library.from[i]) / page * page;
-    if (bytes)
-        *bytes = taken;
     int32_t locked = library.count > 0;
     for (int i = 0; i < library.count; ++i)
         if (library.protection[i] == 0 || !movedAlready(library.from[i]))
             locked &= lockWhole(library.from[i], library.to[i], library.protection[i]);
+    // What its functions call in other libraries, as the cycle's calls into them are kept: the C
+    // library's copies, its clock; the math library is whole already.
+    LoadedCode own;
+    if (locked && codeHolding(reinterpret_cast<uintptr_t>(entries[0]), own) && !own.program) {
+        std::vector<uintptr_t> roots;
+        for (size_t i = 0; i < count; ++i)
+            if (entries[i])
+                roots.push_back(reinterpret_cast<uintptr_t>(entries[i]));
+        Functions functions;
+        libraryCodeFrom(std::move(roots), &own, functions);
+        locked &= lockFunctions(functions, {}, taken);
+    }
+    if (bytes)
+        *bytes = taken;
+    return locked;
+}
+
+int32_t te_keep_device_resident(const void* object, size_t* bytes)
+{
+    const std::lock_guard hold(keeping());
+    Functions libraries;
+    const Functions functions = deviceCode(object, libraries);
+    size_t taken = 0;
+    const int32_t locked = lockFunctions(functions, libraries, taken);
+    deviceBytes.fetch_add(taken);
+    if (bytes)
+        *bytes = taken;
     return locked;
 }
 
@@ -635,5 +974,5 @@ size_t te_cycle_resident_bytes(void)
             bytes += size_t(span(library.from[i], library.to[i]));
     for (const auto& [from, to] : calledLibraryPages())
         bytes += size_t(to - from);
-    return bytes;
+    return bytes + deviceBytes.load();
 }

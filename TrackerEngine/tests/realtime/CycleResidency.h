@@ -53,19 +53,14 @@ inline bool resident(const void* at)
     return ::mincore(start, page, &in) == 0 && (in & 1) != 0;
 }
 
-// Asks the kernel to take back every page of the program's own file that it can, as memory
-// pressure would (locked pages stay); false where it cannot be asked.
-inline bool pageOutTheProgram()
+// Asks the kernel to take back every page of a file this process maps (the program, a library) that
+// it can, as memory pressure would (locked pages stay); false where it cannot be asked.
+inline bool pageOut(const std::string& file)
 {
-    char self[4096];
-    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    if (length <= 0)
-        return false;
-    self[length] = '\0';
     std::ifstream maps("/proc/self/maps");
     bool asked = false;
     for (std::string line; std::getline(maps, line);) {
-        if (line.size() < std::strlen(self) || line.compare(line.size() - std::strlen(self), std::string::npos, self) != 0)
+        if (line.size() < file.size() || line.compare(line.size() - file.size(), std::string::npos, file) != 0)
             continue;
         uintptr_t from = 0, to = 0;
         if (std::sscanf(line.c_str(), "%lx-%lx", &from, &to) != 2)
@@ -76,12 +71,25 @@ inline bool pageOutTheProgram()
     }
     // What the kernel could not take from the process's mappings at once it drops from the page
     // cache once no mapping holds it: the next touch of it reads the disk, as under pressure.
-    const int file = ::open(self, O_RDONLY | O_CLOEXEC);
-    if (file >= 0) {
-        ::posix_fadvise(file, 0, 0, POSIX_FADV_DONTNEED);
-        ::close(file);
+    const int opened = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (opened >= 0) {
+        ::posix_fadvise(opened, 0, 0, POSIX_FADV_DONTNEED);
+        ::close(opened);
     }
     return asked;
+}
+
+inline std::string programFile()
+{
+    char self[4096];
+    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    return length > 0 ? std::string(self, size_t(length)) : std::string();
+}
+
+inline bool pageOutTheProgram()
+{
+    const std::string self = programFile();
+    return !self.empty() && pageOut(self);
 }
 
 inline long majorFaultsOfThisThread()
@@ -93,35 +101,40 @@ inline long majorFaultsOfThisThread()
 
 enum class Pressed { taken, cannotAsk, tookNothing };
 
-// The program's pages asked back until the control page has gone: a page the program met only just
-// now may still wait in a processor's batch on its way to the kernel's lists, where it cannot be
-// taken, so the kernel is asked again.
-inline Pressed pressTheProgram()
+// A file's pages asked back until `control`, a page of it nothing locks, has gone: a page the
+// process met only just now may still wait in a processor's batch on its way to the kernel's lists,
+// where it cannot be taken, so the kernel is asked again.
+inline Pressed pressTheFile(const std::string& file, const void* control)
 {
-    static_cast<void>(*static_cast<const volatile unsigned char*>(controlPage));
-    if (!resident(controlPage))
+    static_cast<void>(*static_cast<const volatile unsigned char*>(control));
+    if (!resident(control))
         return Pressed::tookNothing;
-    if (!pageOutTheProgram())
+    if (!pageOut(file))
         return Pressed::cannotAsk;
-    for (int ask = 0; ask < 200 && resident(controlPage); ++ask) {
+    for (int ask = 0; ask < 200 && resident(control); ++ask) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        pageOutTheProgram();
+        pageOut(file);
     }
-    return resident(controlPage) ? Pressed::tookNothing : Pressed::taken;
+    return resident(control) ? Pressed::tookNothing : Pressed::taken;
 }
 
-// Pressure that lasts, while a device's thread runs on: the program's pages asked back until the
-// control page has gone, then again over a stretch of cycles, since a page that thread met only
-// just now cannot be taken yet (see pressTheProgram).
-inline Pressed pressTheProgramAWhile()
+// The program's pages so, the control page above the one of its own nothing runs.
+inline Pressed pressTheProgram() { return pressTheFile(programFile(), controlPage); }
+
+// Pressure that lasts, while a device's thread runs on: a file's pages asked back until `control`
+// has gone, then again over a stretch of cycles, since a page that thread met only just now cannot
+// be taken yet (see pressTheFile).
+inline Pressed pressTheFileAWhile(const std::string& file, const void* control)
 {
-    const Pressed pressed = pressTheProgram();
+    const Pressed pressed = pressTheFile(file, control);
     for (int ask = 0; pressed == Pressed::taken && ask < 20; ++ask) {
         std::this_thread::sleep_for(std::chrono::milliseconds(7));
-        pageOutTheProgram();
+        pageOut(file);
     }
     return pressed;
 }
+
+inline Pressed pressTheProgramAWhile() { return pressTheFileAWhile(programFile(), controlPage); }
 
 // What /proc says of one thread of this process: its major faults and its voluntary switches (a
 // wait each, such as the device thread's for its next cycle).

@@ -1,6 +1,8 @@
 // The cycle's code and constants stay in memory once kept there: a page the kernel is asked to
 // take back comes back only from the disk, inside the cycle that meets it.
+#include "Platform/Audio/AlsaDevice.h"
 #include "Platform/Audio/AudioSystem.h"
+#include "Platform/Audio/CycleCode.h"
 #include "Platform/Audio/tests/JackTestServer.h"
 #include "TrackerEngine/engine/te_engine.h"
 
@@ -9,14 +11,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <dlfcn.h>
 #include <elf.h>
+#include <filesystem>
 #include <fstream>
 #include <link.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace CycleResidency;
@@ -295,4 +301,144 @@ TEST(CycleResidency, WhatTheJackLibrarysLoopCallsBetweenCyclesIsAllLockedWithIt)
     EXPECT_TRUE(walk.outside.count("libc.so.6: syscall")) << "the walk did not follow the JACK library's futex call";
     EXPECT_TRUE(walk.faults.empty()) << walk.faults.size() << " of the cycle's calls or reads meet pages no lock holds:"
                                      << walk.allFaults();
+}
+
+namespace {
+
+// The thread of this process named `name`, 0 when none.
+pid_t threadNamed(const std::string& name)
+{
+    for (const auto& [tid, counts] : threadCounts()) {
+        std::ifstream comm("/proc/self/task/" + std::to_string(tid) + "/comm");
+        std::string named;
+        std::getline(comm, named);
+        if (named == name)
+            return tid;
+    }
+    return 0;
+}
+
+// A page of a library's code that no lock holds and nothing here runs: the middle of the largest
+// stretch of its code still mapped from its file (a lock moves what it holds into memory of the
+// process's own). Null when none is.
+const void* unlockedCodePageOf(const std::string& file)
+{
+    std::ifstream maps("/proc/self/maps");
+    uintptr_t from = 0, to = 0;
+    for (std::string line; std::getline(maps, line);) {
+        uintptr_t f = 0, t = 0;
+        char access[5] = {};
+        if (line.size() < file.size() || line.compare(line.size() - file.size(), std::string::npos, file) != 0 ||
+            std::sscanf(line.c_str(), "%lx-%lx %4s", &f, &t, access) != 3 || access[2] != 'x')
+            continue;
+        if (t - f > to - from) {
+            from = f;
+            to = t;
+        }
+    }
+    const auto page = uintptr_t(::sysconf(_SC_PAGESIZE));
+    return to - from >= 4 * page ? reinterpret_cast<const void*>((from + (to - from) / 2) / page * page) : nullptr;
+}
+
+// A device's cycles, counted: laid out as the cycle's code, which the program keeps in memory.
+OXB_CYCLE_CODE int32_t countCycle(const oxb_audio_buffer_list*, const oxb_audio_time*, oxb_audio_buffer_list*, const oxb_audio_time*, void* cycles)
+{
+    static_cast<std::atomic<uint64_t>*>(cycles)->fetch_add(1);
+    return 0;
+}
+
+} // namespace
+
+// An ALSA pcm's reads and writes run code ALSA chose as it opened the pcm: the operations of its
+// kind (null, a plug over it, a tee into a file, the conversions a plug puts in between), reached
+// through tables the open pcm points to, which no reading of the program's code finds. Under memory
+// pressure the kernel takes those pages of ALSA's library back as any other's, its code and the
+// constants it reads (a copy's and a conversion's tables of jumps, met by a cycle on a busy machine),
+// and the device's thread waits on the disk for them inside its cycle (19 to 60 times in 100 cycles
+// of each pcm below, where nothing kept them). Kept as the device's run starts (the keeper the studio
+// hands the device), its cycles meet no page the kernel took back, counted in the device's thread,
+// while the kernel took back ALSA's pages that no cycle runs.
+TEST(CycleResidency, AnAlsaDevicesCycleMeetsNoPageOfItsPcmsCodeTheKernelTookBack)
+{
+    if (!te_keep_cycle_resident())
+        GTEST_SKIP() << "the memory-lock limit refused " << te_cycle_resident_bytes() << " bytes";
+    Dl_info alsa{};
+    void* const writes = ::dlsym(RTLD_DEFAULT, "snd_pcm_writei");
+    ASSERT_TRUE(writes && ::dladdr(writes, &alsa) && alsa.dli_fname) << "no ALSA library in the program";
+    // As its mappings name it: the file itself, not the link the loader found it by.
+    const std::string library = std::filesystem::canonical(alsa.dli_fname).string();
+
+    // A plug that converts: ALSA's own configuration, and a pcm of 16 bits at 44.1 kHz under a plug.
+    const std::string configuration = OXB_TEST_TMP "/alsa-converting.conf";
+    std::ofstream(configuration) << "</usr/share/alsa/alsa.conf>\n"
+                                    "pcm.oxb_converting { type plug slave { pcm \"null\" format S16_LE rate 44100 } }\n";
+    ::setenv("ALSA_CONFIG_PATH", configuration.c_str(), 1);
+    struct Kept {
+        std::atomic<int> pcms{0}, refused{0};
+        std::atomic<size_t> bytes{0};
+        std::atomic<long> longestMs{0};
+    };
+    static Kept kept;
+    const size_t cycleBytes = te_cycle_resident_bytes();
+    Platform::Audio::AlsaDevice::setCodeKeeper([](const snd_pcm_t* pcm) {
+        size_t bytes = 0;
+        const auto start = std::chrono::steady_clock::now();
+        kept.refused += te_keep_device_resident(pcm, &bytes) == 0 ? 1 : 0;
+        const long ms = long(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+        kept.longestMs.store(std::max(kept.longestMs.load(), ms));
+        kept.bytes += bytes;
+        ++kept.pcms;
+    });
+
+    const struct {
+        const char* pcm;
+        const char* what;
+    } cases[] = {{"null", "the null pcm"},
+                 {"plug:null", "a plug over it"},
+                 {"tee:null,'/dev/null',raw", "a tee into a file"},
+                 {"oxb_converting", "a plug converting to 16 bits at 44.1 kHz"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto device = Platform::Audio::AlsaDevice::probe(c.pcm);
+        ASSERT_NE(device, nullptr) << c.pcm << " did not open";
+        ASSERT_EQ(device->setNominalSampleRate(48000), Platform::Audio::kNoError);
+        device->setBufferFrameSize(256);
+        std::atomic<uint64_t> cycles{0};
+        Platform::Audio::IOProcID id = 0;
+        ASSERT_EQ(device->createIOProcID(&countCycle, &cycles, id), Platform::Audio::kNoError);
+        const int pcmsBefore = kept.pcms.load();
+        const size_t bytesBefore = kept.bytes.load();
+        ASSERT_EQ(device->start(id), Platform::Audio::kNoError);
+        const auto waitCycles = [&cycles](uint64_t more) {
+            const uint64_t until = cycles.load() + more;
+            for (int look = 0; look < 5000 && cycles.load() < until; ++look)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            return cycles.load() >= until;
+        };
+        ASSERT_TRUE(waitCycles(4)) << "the device ran no cycles";
+        EXPECT_GE(kept.pcms.load() - pcmsBefore, 1) << "the keeper was not handed the open pcm";
+        std::printf("%s: %zu bytes more kept\n", c.pcm, kept.bytes.load() - bytesBefore);
+        ASSERT_EQ(kept.refused.load(), 0) << "the memory-lock limit refused " << kept.bytes.load() << " bytes";
+        const pid_t io = threadNamed("oxb-alsa-io");
+        ASSERT_NE(io, 0) << "no device thread";
+        const void* control = unlockedCodePageOf(library);
+        ASSERT_NE(control, nullptr) << "all of ALSA's code is locked: the test proves nothing";
+
+        const long faults = countsOf(io).majorFaults;
+        const Pressed pressed = pressTheFileAWhile(library, control);
+        if (pressed == Pressed::cannotAsk)
+            GTEST_SKIP() << "this kernel cannot be asked to take a page back (errno " << errno << ")";
+        ASSERT_EQ(pressed, Pressed::taken) << "the kernel took nothing back: the test proves nothing";
+        EXPECT_TRUE(waitCycles(100)) << "the device stopped running cycles";
+        EXPECT_EQ(countsOf(io).majorFaults - faults, 0) << "the device's thread waited on the disk for ALSA's code";
+        device->stop(id);
+        device->destroyIOProcID(id);
+    }
+    Platform::Audio::AlsaDevice::setCodeKeeper(nullptr);
+    ::unsetenv("ALSA_CONFIG_PATH");
+    // The figures the memory-lock limit's room is judged by.
+    std::printf("ALSA's code kept for the cycles of %d pcms: %zu bytes (%ld ms at most for one), the cycle's code %zu bytes before, "
+                "%zu after\n",
+                kept.pcms.load(), kept.bytes.load(), kept.longestMs.load(), cycleBytes, te_cycle_resident_bytes());
+    EXPECT_EQ(te_cycle_resident_bytes(), cycleBytes + kept.bytes.load()) << "the limit's room leaves out the devices' code";
 }

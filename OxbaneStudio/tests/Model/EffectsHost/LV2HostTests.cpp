@@ -28,6 +28,7 @@
 #include <set>
 #include <sstream>
 #include <thread>
+#include <dlfcn.h>
 #include <link.h>
 #include <linux/capability.h>
 #include <sys/resource.h>
@@ -574,6 +575,38 @@ std::vector<LibraryMapping> segmentsOf(const std::string& name) {
     std::_Exit(1);
 }
 
+// Whether the page at `at` is locked memory of the process's own (a lock moved it out of its file).
+bool keptAsOwnMemory(uintptr_t at) {
+    std::ifstream smaps("/proc/self/smaps");
+    bool holds = false, own = false;
+    for (std::string line; std::getline(smaps, line);) {
+        unsigned long from = 0, to = 0, inode = 0;
+        if (line.rfind("VmFlags:", 0) == 0 && holds)
+            return own && line.find(" lo") != std::string::npos;
+        if (line.find(':') != 8 && std::sscanf(line.c_str(), "%lx-%lx %*s %*x %*s %lu", &from, &to, &inode) == 3) {
+            holds = at >= from && at < to;
+            own = inode == 0;
+        }
+    }
+    return false;
+}
+
+// The limiter's instance made as a live board makes it, then until what its run() calls in the C
+// library is kept with it (10 s at most): its copies between its delay line and the buffers (memcpy,
+// as the loader bound it; nothing else here keeps the C library). Its exit code is 0 once that
+// function's page is locked memory of the process's own, 1 when it never was.
+[[noreturn]] void makeTheLimiterAndWaitForWhatItsRunCalls() {
+    RuruvavOzed::keepPlugInsCodeResident();
+    auto unit = scanned().instantiate(Units::LV2Plugins::description(dplURI));
+    unit->setFormats({48000, 2}, {48000, 2});
+    unit->allocateRenderResources();
+    const auto copies = reinterpret_cast<uintptr_t>(::dlsym(RTLD_DEFAULT, "memcpy"));
+    for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10); std::chrono::steady_clock::now() < until;
+         std::this_thread::sleep_for(std::chrono::milliseconds(20)))
+        if (keptAsOwnMemory(copies)) std::_Exit(0);
+    std::_Exit(1);
+}
+
 // As a normal user whose memory-lock limit is used up (CAP_IPC_LOCK out of the effective set, the
 // limit at what is locked already): two instances of the amp and of the limiter made, the refusals
 // waited for; its exit code is the sentences an engine is told, the plug-ins' first (on stderr).
@@ -618,6 +651,12 @@ TEST(LV2HostDeathTest, APlugInsCodeIsKeptInMemoryAsItsInstanceIsMade) {
     hostScratch("lv2-resident");
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(makeTheAmpAndWaitForItsCode(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(LV2HostDeathTest, WhatAPlugInsRunCallsInTheCLibraryIsKeptInMemoryWithIt) {
+    hostScratch("lv2-resident-calls");
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(makeTheLimiterAndWaitForWhatItsRunCalls(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(LV2HostDeathTest, APlugInsCodeTheLimitRefusesIsSaidOnceNamingItAndTheLimit) {
