@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 
+#include <sys/socket.h>
+
 namespace OxbaneStudioDesktop {
 
 using namespace ServerRecord;
@@ -41,9 +43,21 @@ std::optional<Clock::time_point> steadyTime(std::uint32_t serverTime, Clock::tim
     return now - std::chrono::milliseconds(ago);
 }
 
+// The X server's process: the peer of the connection's socket, as the kernel tells it; nothing over a
+// connection that is not a local socket.
+pid_t serverOf(xcb_connection_t* connection)
+{
+    ucred peer{};
+    socklen_t length = sizeof peer;
+    if (!connection || ::getsockopt(xcb_get_file_descriptor(connection), SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0)
+        return 0;
+    return peer.pid;
+}
+
 } // namespace
 
-LoopProbe::LoopProbe(xcb_window_t window, pid_t studio) : studio_(window), ready_(studio, studio)
+LoopProbe::LoopProbe(xcb_window_t window, pid_t studio)
+    : studio_(window), ready_(studio, studio, serverOf(record_.control))
 {
     if (!record_.connected())
         return;
@@ -182,12 +196,18 @@ void LoopProbe::keep(Waits& waits, std::chrono::milliseconds wait, std::chrono::
     waits.longestOwnOnCore =
         span ? std::chrono::duration_cast<std::chrono::milliseconds>(ready_.runningBetween(span->first, span->second))
              : std::chrono::milliseconds(0);
+    waits.longestOwnServerReady = span ? serverReady(span->first, span->second) : std::chrono::milliseconds(0);
 }
 
 std::chrono::milliseconds LoopProbe::own(std::chrono::milliseconds wait, Clock::time_point from, Clock::time_point to) const
 {
     const auto ready = std::chrono::duration_cast<std::chrono::milliseconds>(ready_.readyBetween(from, to));
-    return std::max(wait - ready, std::chrono::milliseconds(0));
+    return std::max(wait - ready - serverReady(from, to), std::chrono::milliseconds(0));
+}
+
+std::chrono::milliseconds LoopProbe::serverReady(Clock::time_point from, Clock::time_point to) const
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(ready_.sleptWhileServerReadyBetween(from, to));
 }
 
 } // namespace OxbaneStudioDesktop
