@@ -105,7 +105,7 @@ std::string figures(const LoopProbe::Waits& waits)
 {
     return std::to_string(waits.longest.count()) + " ms by the clock, " + std::to_string(waits.longestOwn.count()) +
            " of its own, " + std::to_string(waits.longestOwnOnCore.count()) + " on a core, " +
-           std::to_string(waits.longestOwnServerReady.count()) + " the X server's taken off";
+           std::to_string(waits.longestOwnXReady.count()) + " the X threads' taken off";
 }
 
 class LoopProbeTest : public ::testing::Test {
@@ -193,7 +193,7 @@ TEST_F(LoopProbeTest, TellsAWaitTheThreadWorkedFromOneItSlept)
     const LoopProbe::Waits slept = stalled(probe, 's');
     EXPECT_GE(slept.longestOwn, stall - 20ms) << slept.longest.count() << " ms by the clock";
     EXPECT_LE(slept.longestOwnOnCore, 50ms);
-    EXPECT_LE(slept.longestOwnServerReady, 20ms);
+    EXPECT_LE(slept.longestOwnXReady, 20ms);
     std::printf("worked: %s; slept: %s\n", figures(worked).c_str(), figures(slept).c_str());
 }
 
@@ -302,7 +302,7 @@ TEST_F(LoopProbeTest, TakesOffWhatTheThreadSleptOnAServerThatNoCoreRan)
     // its own ready time. A sixth of the stall at least: on a loaded machine the probe's readings come
     // seldom, and a stretch between two of them in which the server ran at all tells nothing.
     if (apart) {
-        EXPECT_GE(onTheServer.longestOwnServerReady, serverStall / 6) << figures(onTheServer);
+        EXPECT_GE(onTheServer.longestOwnXReady, serverStall / 6) << figures(onTheServer);
     }
     std::printf("round trips: %s\n", figures(onTheServer).c_str());
 }

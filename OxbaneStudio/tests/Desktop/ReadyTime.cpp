@@ -33,16 +33,14 @@ int opened(const std::string& path) { return ::open(path.c_str(), O_RDONLY | O_C
 
 } // namespace
 
-ReadyTime::ReadyTime(pid_t pid, pid_t tid, pid_t server)
+ReadyTime::ReadyTime(pid_t pid, pid_t tid, std::vector<Thread> x)
 {
-    const std::string task = "/proc/" + std::to_string(pid) + "/task/" + std::to_string(tid);
-    fd_ = opened(task + "/schedstat");
-    state_ = opened(task + "/stat");
-    if (server > 0) {
-        const std::string main = "/proc/" + std::to_string(server) + "/task/" + std::to_string(server);
-        serverTimes_ = opened(main + "/schedstat");
-        serverState_ = opened(main + "/stat");
-    }
+    const auto taskOf = [](Thread thread) { return "/proc/" + std::to_string(thread.pid) + "/task/" + std::to_string(thread.tid); };
+    fd_ = opened(taskOf({pid, tid}) + "/schedstat");
+    state_ = opened(taskOf({pid, tid}) + "/stat");
+    for (size_t i = 0; i < std::min(x.size(), x_.size()); ++i)
+        if (x[i].pid > 0 && x[i].tid > 0)
+            x_[i] = {opened(taskOf(x[i]) + "/schedstat"), opened(taskOf(x[i]) + "/stat")};
     if (fd_ >= 0)
         reader_ = std::thread([this] { read(); });
 }
@@ -56,7 +54,7 @@ ReadyTime::~ReadyTime()
         stopping_ = true;
     }
     reader_.join();
-    for (const int fd : {fd_, state_, serverTimes_, serverState_})
+    for (const int fd : {fd_, state_, x_[0].first, x_[0].second, x_[1].first, x_[1].second})
         if (fd >= 0)
             ::close(fd);
 }
@@ -66,16 +64,17 @@ void ReadyTime::read()
     for (;;) {
         const auto times = PlatformViewKitTest::readThreadTimes(fd_);
         const char state = stateOf(state_);
-        const auto server = PlatformViewKitTest::readThreadTimes(serverTimes_);
-        const char serverState = stateOf(serverState_);
+        std::array<Reading::Other, 2> x;
+        for (size_t i = 0; i < x.size(); ++i)
+            if (const auto times = PlatformViewKitTest::readThreadTimes(x_[i].first))
+                x[i] = {stateOf(x_[i].second) == 'R', std::uint64_t(times->running)};
         const Clock::time_point at = Clock::now();
         {
             std::lock_guard lock(mutex_);
             // A thread that has ended reads nothing more.
             if (stopping_ || !times)
                 return;
-            readings_.push_back({at, std::uint64_t(times->queued), std::uint64_t(times->running), state == 'S' || state == 'D',
-                                 server && serverState == 'R', server ? std::uint64_t(server->running) : 0});
+            readings_.push_back({at, std::uint64_t(times->queued), std::uint64_t(times->running), state == 'S' || state == 'D', x});
             while (!readings_.empty() && at - readings_.front().at > kept)
                 readings_.pop_front();
         }
@@ -104,7 +103,7 @@ ReadyTime::inside(Clock::time_point from, Clock::time_point to) const
     return {first, after};
 }
 
-std::chrono::nanoseconds ReadyTime::sleptWhileServerReadyBetween(Clock::time_point from, Clock::time_point to) const
+std::chrono::nanoseconds ReadyTime::sleptWhileXReadyBetween(Clock::time_point from, Clock::time_point to) const
 {
     std::lock_guard lock(mutex_);
     const auto [first, after] = inside(from, to);
@@ -113,8 +112,10 @@ std::chrono::nanoseconds ReadyTime::sleptWhileServerReadyBetween(Clock::time_poi
         const Reading& begin = *reading;
         const Reading& end = *std::next(reading);
         const bool threadSlept = begin.asleep && end.asleep && end.ready == begin.ready && end.running == begin.running;
-        const bool serverWaited = begin.serverRunnable && end.serverRunnable && end.serverRunning == begin.serverRunning;
-        if (threadSlept && serverWaited)
+        bool xWaited = false;
+        for (size_t i = 0; i < begin.x.size(); ++i)
+            xWaited = xWaited || (begin.x[i].runnable && end.x[i].runnable && end.x[i].running == begin.x[i].running);
+        if (threadSlept && xWaited)
             slept += end.at - begin.at;
     }
     return std::chrono::duration_cast<std::chrono::nanoseconds>(slept);
