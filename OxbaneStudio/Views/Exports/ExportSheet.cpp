@@ -8,9 +8,9 @@
 #include "OxbaneStudio/Views/Theme/Fonts.h"
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
 #include "Platform/Settings/SettingsStore.h"
+#include "Platform/ViewKit/AfterRelease.h"
 #include "RuruvavOzed/Export/SongSheet.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -66,35 +66,12 @@ ExportSheet::ExportSheet(AppModel& model, QWidget* parent) : QWidget(parent), mo
     if (model_.doc)
         for (const std::int64_t id : model_.doc->song.vocalTracks())
             leftOut_.insert(id);
-    connect(&model_, &AppModel::changed, this, [this] { rebuildOnceLetGo(); });
+    // A click is a press and a release on one control: a change of the model between them (a long
+    // song's background renders landing under the pointer) took the pressed control away, and the
+    // Export button did nothing. A change that comes while a button is held shows once it is let go.
+    auto* held = new Platform::ViewKit::AfterRelease(this, [this] { rebuild(); });
+    connect(&model_, &AppModel::changed, this, [held] { held->request(); });
     rebuild();
-}
-
-// A click is a press and a release on one control: a rebuild between them takes the pressed control
-// away, and the click with it (the Export button did nothing when a long song's background renders
-// changed the model under the pointer). A change that comes while a button is held shows once it is
-// let go; the click on the control it was pressed on is taken first.
-void ExportSheet::rebuildOnceLetGo()
-{
-    if (QGuiApplication::mouseButtons() == Qt::NoButton) {
-        rebuild();
-        return;
-    }
-    if (rebuildWaits_)
-        return;
-    rebuildWaits_ = true;
-    qApp->installEventFilter(this);
-}
-
-bool ExportSheet::eventFilter(QObject* watched, QEvent* event)
-{
-    // The release reaches a window and then its widget: one look, after both (and the click it ends).
-    if (rebuildWaits_ && event->type() == QEvent::MouseButtonRelease) {
-        rebuildWaits_ = false;
-        qApp->removeEventFilter(this);
-        QTimer::singleShot(0, this, [this] { rebuildOnceLetGo(); });
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 QLabel* ExportSheet::note(const QString& text, bool wraps)

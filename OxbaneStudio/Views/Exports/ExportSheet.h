@@ -43,12 +43,10 @@ signals:
     void dismissed();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void rebuild();
-    void rebuildOnceLetGo();
     QLabel* note(const QString& text, bool wraps);
     QLabel* heading(const QString& text);
     QCheckBox* storedCheckbox(const QString& title, const char* key, const QString& tip);
@@ -58,7 +56,6 @@ private:
     RuruvavOzed::ExportStems stems_ = RuruvavOzed::ExportStems::both;
     std::set<std::int64_t> leftOut_;
     bool rebuilding_ = false;
-    bool rebuildWaits_ = false;
 };
 
 } // namespace OxbaneStudio

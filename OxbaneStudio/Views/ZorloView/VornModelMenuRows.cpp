@@ -1,6 +1,7 @@
 #include "OxbaneStudio/Views/ZorloView/VornModelMenuRows.h"
 
 #include "Platform/ViewKit/AccessibleMenu.h"
+#include "Platform/ViewKit/AfterRelease.h"
 
 #include "OxbaneStudio/Model/Zorlo/VornChatStore.h"
 #include "OxbaneStudio/Views/Theme/Fonts.h"
@@ -106,10 +107,13 @@ VornModelMenuRows::VornModelMenuRows(VornChatStore& store, bool marksPick, std::
     rows_ = new QVBoxLayout(this);
     rows_->setContentsMargins(0, 0, 0, 0);
     rows_->setSpacing(1);
-    connect(&store_, &VornChatStore::changed, this, [this](VornChatStore::Field field) {
+    // The lists change while the menu stands (the servers' models are read again each time it
+    // opens): a row pressed keeps its click, the rows built anew once the button is let go.
+    auto* held = new Platform::ViewKit::AfterRelease(this, [this] { rebuild(); });
+    connect(&store_, &VornChatStore::changed, this, [held](VornChatStore::Field field) {
         using F = VornChatStore::Field;
         if (field == F::devices || field == F::deviceCatalogs || field == F::catalog || field == F::choice)
-            rebuild();
+            held->request();
     });
     rebuild();
 }
@@ -122,9 +126,13 @@ void VornModelMenuRows::showEvent(QShowEvent* event)
 
 void VornModelMenuRows::rebuild()
 {
+    // The old rows leave the screen at once; they are deleted once the events already sent to them
+    // have been handled.
     while (QLayoutItem* item = rows_->takeAt(0)) {
-        if (QWidget* widget = item->widget())
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
             widget->deleteLater();
+        }
         delete item;
     }
     const auto pick = [this](const QString& title, const VornModelChoice& choice, const QString& identifier) {
@@ -194,6 +202,14 @@ void VornModelMenuRows::rebuild()
         }
     }
     rows_->addStretch(1);
+    // Qt shows a child added to a widget on screen only on a later turn of the event loop, and until
+    // then the layout counts it as absent: the standing menu shrank to its buttons and grew again on
+    // every rebuild, and a click that came in between landed where its item no longer stood. The new
+    // rows show at once, so the first layout pass already has their height.
+    if (isVisible())
+        for (int i = 0; i < rows_->count(); ++i)
+            if (QWidget* widget = rows_->itemAt(i)->widget())
+                widget->show();
 }
 
 } // namespace OxbaneStudio

@@ -115,6 +115,10 @@ VornyHeadSheet::VornyHeadSheet(VornChatStore& store, std::function<void()> close
         column->addWidget(rowsArea_);
         fitRows();
     }
+    // Height the sheet has beyond its rows' (the popover takes a new size a turn after the rows do)
+    // goes below them: spread between the rows it moved "Chats" and "New chat" down from where the
+    // pointer had found them, under a menu that stands.
+    column->addStretch(1);
     connect(chats_, &QAbstractButton::clicked, this, [&store, close, showChats] {
         close();
         if (showChats)
@@ -148,10 +152,11 @@ void VornyHeadSheet::fitRows()
     const QMargins margins = layout()->contentsMargins();
     const int rowsWidth = sheetWidth - margins.left() - margins.right();
     const int wanted = rows->hasHeightForWidth() ? rows->heightForWidth(rowsWidth) : rows->sizeHint().height();
-    // What the sheet holds besides the rows: its margins, the two buttons and the rule, with their gaps.
+    // What the sheet holds besides the rows: its margins, the two buttons and the rule, with their gaps
+    // (the stretch below the rows takes no room of its own).
     int above = margins.top() + margins.bottom();
     for (int i = 0; i < layout()->count(); ++i)
-        if (QLayoutItem* item = layout()->itemAt(i); item->widget() != rowsArea_)
+        if (QLayoutItem* item = layout()->itemAt(i); item->widget() != rowsArea_ && !item->spacerItem())
             above += item->sizeHint().height() + static_cast<QVBoxLayout*>(layout())->spacing();
     const int height = std::clamp(wanted, 0, std::max(0, room_ - above));
     if (rowsArea_->height() != height || rowsArea_->minimumHeight() != height)

@@ -800,6 +800,98 @@ TEST_F(ChatScreen, TheModelMenuIsAsTallAsItsRows)
     }
 }
 
+// The menu's rows are built again while it stands: the servers' model lists are read each time it
+// opens and land a moment later. A click at an item where the person saw it lands on that item at
+// every turn of the event loop the rebuild takes to settle (the popover takes the rows' new height
+// a turn after they do), and a row pressed as a list lands keeps its click.
+TEST_F(ChatScreen, AClickOnTheModelMenuLandsOnItsItemWhileTheRowsAreBuiltAgain)
+{
+    using Models = VornCatalogLoaded<std::vector<VornDeviceModel>>;
+    const Models two{{{"org/tiny-7b", {}, {}}, {"org/small-13b", {}, {}}}};
+    const Models three{{{"org/tiny-7b", {}, {}}, {"org/small-13b", {}, {}}, {"org/large-70b", {}, {}}}};
+    const char* chats = "studio.zorlo.chats";
+    const char* newChat = "studio.zorlo.newChat";
+    const auto opened = [&](QWidget& window, std::function<void()> showChats) {
+        store->setDevices({{.id = "a", .name = "Studio PC", .baseURL = server.url().toString(), .isOnline = true, .isThisMachine = true,
+                            .beatIsFresh = true}});
+        store->hasRoster = true;
+        store->select(VornModelChoice::Auto{});
+        auto* button = new VornyHeadButton(*store, {}, std::move(showChats), &window);
+        button->move(200, 8);
+        button->resize(button->sizeHint());
+        StudioTest::shown(window, {720, 480});
+        user::click(button);
+        return button;
+    };
+
+    struct Case {
+        const char* name;
+        VornDeviceCatalogState before;              // the server's list as the menu opens
+        std::vector<VornDeviceCatalogState> landing; // what lands after, one straight after the other
+        const char* item;                           // clicked where it stood as the menu opened
+        int turns;                                  // turns of the event loop between the landing and the click
+    };
+    const Case cases[] = {
+        {"Chats, the list landing as it is read, at once", VornCatalogLoading{}, {two}, chats, 0},
+        {"Chats, one turn after", VornCatalogLoading{}, {two}, chats, 1},
+        {"Chats, two turns after", VornCatalogLoading{}, {two}, chats, 2},
+        {"Chats, three turns after", VornCatalogLoading{}, {two}, chats, 3},
+        {"New chat, one turn after", VornCatalogLoading{}, {two}, newChat, 1},
+        {"Chats, the list read again, one turn after", two, {VornCatalogLoading{}, two}, chats, 1},
+        {"Chats, the list grown by a model, one turn after", two, {three}, chats, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store->setDeviceCatalogs({{"a", c.before}});
+        int chatLists = 0;
+        QWidget window;
+        VornyHeadButton* button = opened(window, [&] { ++chatLists; });
+        ASSERT_TRUE(button->showsSheet());
+        QWidget* popover = button->sheet();
+        ASSERT_TRUE(StudioTest::waitUntil([&] { return popover->isVisible(); }, 10));
+        StudioTest::settle();
+        QWidget* item = one(*popover, c.item);
+        ASSERT_TRUE(item) << c.item;
+        const QPoint at = item->mapTo(popover, item->rect().center());
+        // A chat with a question in it, which New chat leaves for a new one.
+        const std::shared_ptr<VornChat> before = store->current();
+        before->setTranscript({ask("Which take?"), answer("The second.")});
+
+        for (const VornDeviceCatalogState& state : c.landing)
+            store->setDeviceCatalogs({{"a", state}});
+        for (int turn = 0; turn < c.turns; ++turn)
+            QCoreApplication::processEvents();
+        QTest::mouseClick(popover->windowHandle(), Qt::LeftButton, {}, at);
+        EXPECT_TRUE(StudioTest::waitUntil([&] { return !button->showsSheet(); }, 10)) << "the menu still stands after the click";
+        if (c.item == chats)
+            EXPECT_EQ(chatLists, 1) << "the click on Chats did not show the chats";
+        else
+            EXPECT_NE(store->current(), before) << "the click on New chat started no chat";
+        StudioTest::settle();
+    }
+
+    // Pressed on a model's row and let go there, a longer list landing between the press and the
+    // release: the row pressed is the one picked.
+    store->setDeviceCatalogs({{"a", two}});
+    QWidget window;
+    VornyHeadButton* button = opened(window, {});
+    ASSERT_TRUE(button->showsSheet());
+    QWidget* popover = button->sheet();
+    ASSERT_TRUE(StudioTest::waitUntil([&] { return popover->isVisible(); }, 10));
+    StudioTest::settle();
+    QWidget* row = one(*popover, "panel.vorny.model.device.a.org/small-13b");
+    ASSERT_TRUE(row);
+    const QPoint at = row->mapTo(popover, row->rect().center());
+    QTest::mousePress(popover->windowHandle(), Qt::LeftButton, {}, at);
+    store->setDeviceCatalogs({{"a", three}});
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTest::mouseRelease(popover->windowHandle(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(store->choice(), (VornModelChoice{VornModelChoice::Device{"a", "org/small-13b"}})) << "the click on the pressed row picked nothing";
+    EXPECT_TRUE(StudioTest::waitUntil([&] { return !button->showsSheet(); }, 10)) << "a pick closes the menu";
+    StudioTest::settle();
+}
+
 // ----- the screen on the studio
 
 struct StudioScreen : ChatScreen {

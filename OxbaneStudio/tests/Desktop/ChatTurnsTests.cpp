@@ -105,10 +105,11 @@ struct ChatTurns : ChatDesktop {
     // The table printed, and each of its waits held within the bound.
     void expectNoTurnLong()
     {
-        std::printf("Longest wait for the window's answer (ms: by the clock / the studio's own)\n");
+        std::printf("Longest wait for the window's answer (ms: by the clock / the studio's own / taken off it as the X threads')\n");
         for (const Row& row : table)
-            std::printf("  %-36s %6lld %6lld (%d pings answered)\n", row.what, static_cast<long long>(row.waits.longest.count()),
-                        static_cast<long long>(row.waits.longestOwn.count()), row.waits.answered);
+            std::printf("  %-36s %6lld %6lld %6lld (%d pings answered)\n", row.what, static_cast<long long>(row.waits.longest.count()),
+                        static_cast<long long>(row.waits.longestOwn.count()),
+                        static_cast<long long>(row.waits.longestOwnXReady.count()), row.waits.answered);
         for (const Row& row : table) {
             EXPECT_GT(row.waits.answered, 0) << row.what << ": no ping was answered";
             EXPECT_LE(row.waits.longestOwn, turnBound) << row.what << " kept the window from answering for "

@@ -7,6 +7,13 @@
 #include <memory>
 #include <optional>
 
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <dirent.h>
+#include <sys/socket.h>
+
 namespace OxbaneStudioDesktop {
 
 using namespace ServerRecord;
@@ -41,9 +48,33 @@ std::optional<Clock::time_point> steadyTime(std::uint32_t serverTime, Clock::tim
     return now - std::chrono::milliseconds(ago);
 }
 
+// The threads the studio's window waits on over the X connection: the X server's main thread (the
+// peer of the connection's socket, as the kernel tells it; none over a connection that is not a local
+// socket) and the studio's thread that reads the connection (Qt names it "QXcbEventQueue").
+std::vector<ReadyTime::Thread> xThreadsOf(xcb_connection_t* connection, pid_t studio)
+{
+    std::vector<ReadyTime::Thread> threads;
+    ucred peer{};
+    socklen_t length = sizeof peer;
+    if (connection && ::getsockopt(xcb_get_file_descriptor(connection), SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0)
+        threads.push_back({peer.pid, peer.pid});
+    const std::string tasks = "/proc/" + std::to_string(studio) + "/task";
+    if (DIR* folder = ::opendir(tasks.c_str())) {
+        while (const dirent* entry = ::readdir(folder)) {
+            std::ifstream comm(tasks + "/" + entry->d_name + "/comm");
+            std::string name;
+            if (entry->d_name[0] != '.' && std::getline(comm, name) && name == "QXcbEventQueue")
+                threads.push_back({studio, pid_t(std::atoi(entry->d_name))});
+        }
+        ::closedir(folder);
+    }
+    return threads;
+}
+
 } // namespace
 
-LoopProbe::LoopProbe(xcb_window_t window, pid_t studio) : studio_(window), ready_(studio, studio)
+LoopProbe::LoopProbe(xcb_window_t window, pid_t studio)
+    : studio_(window), ready_(studio, studio, xThreadsOf(record_.control, studio))
 {
     if (!record_.connected())
         return;
@@ -182,12 +213,18 @@ void LoopProbe::keep(Waits& waits, std::chrono::milliseconds wait, std::chrono::
     waits.longestOwnOnCore =
         span ? std::chrono::duration_cast<std::chrono::milliseconds>(ready_.runningBetween(span->first, span->second))
              : std::chrono::milliseconds(0);
+    waits.longestOwnXReady = span ? xReady(span->first, span->second) : std::chrono::milliseconds(0);
 }
 
 std::chrono::milliseconds LoopProbe::own(std::chrono::milliseconds wait, Clock::time_point from, Clock::time_point to) const
 {
     const auto ready = std::chrono::duration_cast<std::chrono::milliseconds>(ready_.readyBetween(from, to));
-    return std::max(wait - ready, std::chrono::milliseconds(0));
+    return std::max(wait - ready - xReady(from, to), std::chrono::milliseconds(0));
+}
+
+std::chrono::milliseconds LoopProbe::xReady(Clock::time_point from, Clock::time_point to) const
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(ready_.sleptWhileXReadyBetween(from, to));
 }
 
 } // namespace OxbaneStudioDesktop

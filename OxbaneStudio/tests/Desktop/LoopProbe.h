@@ -9,8 +9,11 @@
 // round) never counts against the studio.
 //
 // Nor does the studio's GUI thread standing ready while other programs hold every core: each wait
-// is also given less the time that thread stood in the run queue meanwhile (see ReadyTime), which
-// is what the studio itself kept the window waiting.
+// is also given less the time that thread stood in the run queue meanwhile (see ReadyTime), and
+// less the time it slept while the X server, or the studio's thread that reads the X connection,
+// stood in the run queue (a round trip the thread makes to a server that no core runs, a reply or
+// the ping itself not yet read off the connection, the ping and its answer waiting in the server),
+// which is what the studio itself kept the window waiting.
 #pragma once
 
 #include <chrono>
@@ -51,6 +54,10 @@ public:
         // Of that wait, the time the GUI thread ran on a core; the rest of it the thread slept (on
         // the disk, a lock, another thread). Said with a wait over its bound, to tell work from waiting.
         std::chrono::milliseconds longestOwnOnCore{0};
+        // Of the same wait, the time taken off because the GUI thread slept while the X server or the
+        // studio's reader of the X connection stood ready: said beside the others, so that a reader
+        // sees what their share was.
+        std::chrono::milliseconds longestOwnXReady{0};
         int answered = 0;
     };
     // The waits since the last call (or since the start), and a fresh count from now on.
@@ -64,6 +71,7 @@ private:
     void counted(std::uint32_t from, std::uint32_t to);
     std::chrono::milliseconds own(std::chrono::milliseconds wait, ReadyTime::Clock::time_point from,
                                   ReadyTime::Clock::time_point to) const;
+    std::chrono::milliseconds xReady(ReadyTime::Clock::time_point from, ReadyTime::Clock::time_point to) const;
     // A wait and its own share into `waits`, the longest kept with its time on a core.
     void keep(Waits& waits, std::chrono::milliseconds wait, std::chrono::milliseconds own,
               std::optional<std::pair<ReadyTime::Clock::time_point, ReadyTime::Clock::time_point>> span) const;

@@ -80,8 +80,10 @@ def showing_named(node, name, skip=None, in_window=False, window=None, every=Fal
             found = showing_named(child, name, skip, in_window, inside, every)
             if found is not None:
                 return found
-        except GLib.GError:
-            # An element that went away while it was read.
+        except (GLib.GError, NotImplementedError):
+            # An element that went away while it was read: the bus says so with an error, or, once
+            # the element has gone, pyatspi finds none of its interfaces (a face on its way out, read
+            # on a busy machine while the studio deleted its rows).
             continue
     return None
 
@@ -199,8 +201,12 @@ def main():
         if gone and app is not None and element is None:
             return 0
         if element is not None and not gone and holds(element, focused, text, selected, busy, description):
-            box = element.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-            if box.width > 0 and box.height > 0:
+            try:
+                box = element.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            except (GLib.GError, NotImplementedError):
+                # Gone since it was found: looked for again.
+                box = None
+            if box is not None and box.width > 0 and box.height > 0:
                 json.dump({"x": box.x, "y": box.y, "width": box.width, "height": box.height}, sys.stdout)
                 return 0
         # Each announcement on the main context (or a tenth of a second without one) is a reason to
