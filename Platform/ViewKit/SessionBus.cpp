@@ -103,10 +103,13 @@ Heard ask(const sockaddr_un& where, socklen_t length, Clock::time_point deadline
 bool worthConnecting(Clock::time_point deadline) {
     QList<QByteArray> entries = qgetenv("DBUS_SESSION_BUS_ADDRESS").split(';');
     entries.removeAll(QByteArray());
-    if (entries.isEmpty()) {
+    // With no address libdbus looks in the runtime folder; one set but empty (no entries) it cannot use.
+    if (!qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS")) {
         const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+        // As libdbus takes it: the socket itself, the user's own.
         struct stat found{};
-        if (runtime.isEmpty() || ::stat((runtime + "/bus").constData(), &found) != 0 || !S_ISSOCK(found.st_mode))
+        if (runtime.isEmpty() || ::lstat((runtime + "/bus").constData(), &found) != 0 || !S_ISSOCK(found.st_mode) ||
+            found.st_uid != ::getuid())
             return false;
         entries << "unix:path=" + runtime + "/bus";
     }
