@@ -50,6 +50,9 @@ int main(int argc, char** argv)
         // With the window drawn and its plugins loaded: every screen's code in memory before its first visit.
         studio.afterFirstFrame(&Platform::Process::keepCodeResident);
     });
+    // Qt's event loop asks for the session bus on this thread as it starts (its accessibility bridge):
+    // not before the bus is settled, which a stalled bus's address makes wait at most a second here,
+    // before any window is up.
     Platform::ViewKit::SessionBus::awaitBeforeTheLoop();
     OxbaneStudio::endProcess(QApplication::exec());
 }
