@@ -11,9 +11,12 @@
 #include "OxbaneStudio/Model/Zorlo/VornChatStore.h"
 #include "OxbaneStudio/Views/Shell/ControlKeys.h"
 #include "OxbaneStudio/Views/Shell/LaunchFrame.h"
+#include "OxbaneStudio/Views/Theme/AppearanceSetting.h"
 #include "OxbaneStudio/Views/Theme/DesktopMotion.h"
 #include "PedalKit/Views/SceneView.h"
+#include "Platform/ViewKit/ColorScheme.h"
 #include "Platform/ViewKit/MenuOpening.h"
+#include "Platform/ViewKit/SessionBus.h"
 #include "Platform/Units/LV2Plugins.h"
 
 #include <QAction>
@@ -76,6 +79,39 @@ void OxbaneStudioApp::start()
         delete about_;
         delete settings_;
         delete createPedal_;
+    });
+}
+
+void OxbaneStudioApp::startOnceTheDesktopAnswers(std::function<void()> started)
+{
+    using Platform::ViewKit::ColorScheme;
+    struct Gate {
+        bool bus = false, scheme = false, started = false;
+    };
+    auto gate = std::make_shared<Gate>();
+    auto* waiting = new QObject(this);
+    const auto go = [this, gate, waiting, started = std::move(started)] {
+        if (gate->started || !gate->bus || !gate->scheme)
+            return;
+        gate->started = true;
+        waiting->deleteLater();
+        start();
+        started();
+    };
+    ColorScheme& scheme = ColorScheme::shared();
+    // An appearance of the studio's own draws the same whatever the desktop says.
+    gate->scheme = scheme.answered() || Appearance::stored() != AppearanceSetting::system;
+    connect(&scheme, &ColorScheme::portalAnswered, waiting, [gate, go] {
+        gate->scheme = true;
+        go();
+    });
+    QTimer::singleShot(schemeBoundMs, waiting, [gate, go] {
+        gate->scheme = true;
+        go();
+    });
+    Platform::ViewKit::SessionBus::whenSettled(waiting, [gate, go] {
+        gate->bus = true;
+        go();
     });
 }
 

@@ -27,6 +27,13 @@ public:
 
     // Builds the controller (the studio's start-up) and the effects host, and shows the main window.
     void start();
+    // start() once the desktop has answered, the event loop turning meanwhile, then `started`: the
+    // session bus settled (nothing of Qt's may ask for it before, see SessionBus) and the desktop's
+    // colour scheme read, so that the first window is drawn in the desktop's appearance; the scheme is
+    // waited for no longer than schemeBound, a later answer changing the window as the desktop's own
+    // change does.
+    void startOnceTheDesktopAnswers(std::function<void()> started);
+    static constexpr int schemeBoundMs = 250;
     // Runs `then` once, in a turn of its own after the main window's first frame was drawn (or, should
     // it never be shown, a few seconds after the start): work of other threads that shares the process's
     // memory map or its libraries' lock with the window (the graphics driver's load, the code read in)

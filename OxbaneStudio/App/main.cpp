@@ -11,6 +11,7 @@
 #include "Platform/Process/ResidentCode.h"
 #include "Platform/Process/UserEnvironment.h"
 #include "Platform/Settings/SettingsStore.h"
+#include "Platform/ViewKit/SessionBus.h"
 
 #include <QApplication>
 #include <QStyleFactory>
@@ -26,6 +27,9 @@ int main(int argc, char** argv)
     OxbaneStudio::ScratchFolder::claim();
     OxbaneStudio::DisplayLoss::watchTheStart();
     QApplication app(argc, argv);
+    // The session bus is looked for at once, off this thread, so that its answer (and the desktop's
+    // colour scheme) is in by the time the window is made.
+    Platform::ViewKit::SessionBus::reach();
     // Before any handler of the quit is connected: a display that goes ends the studio as a quit does.
     OxbaneStudio::DisplayLoss::watch();
     QApplication::setOrganizationName("Oxbane");
@@ -42,8 +46,13 @@ int main(int argc, char** argv)
     OxbaneStudio::Fonts::registerBundled();
     OxbaneStudio::TerminationSignals::install();
     OxbaneStudio::OxbaneStudioApp studio;
-    studio.start();
-    // With the window drawn and its plugins loaded: every screen's code in memory before its first visit.
-    studio.afterFirstFrame(&Platform::Process::keepCodeResident);
+    studio.startOnceTheDesktopAnswers([&studio] {
+        // With the window drawn and its plugins loaded: every screen's code in memory before its first visit.
+        studio.afterFirstFrame(&Platform::Process::keepCodeResident);
+    });
+    // Qt's event loop asks for the session bus on this thread as it starts (its accessibility bridge):
+    // not before the bus is settled, which a stalled bus's address makes wait at most a second here,
+    // before any window is up.
+    Platform::ViewKit::SessionBus::awaitBeforeTheLoop();
     OxbaneStudio::endProcess(QApplication::exec());
 }

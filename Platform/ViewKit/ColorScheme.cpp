@@ -1,11 +1,13 @@
 #include "Platform/ViewKit/ColorScheme.h"
 
 #include "Platform/ViewKit/DesktopPortal.h"
+#include "Platform/ViewKit/SessionBus.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QGuiApplication>
+#include <QMetaObject>
 #include <QPalette>
 
 namespace Platform::ViewKit {
@@ -43,12 +45,14 @@ ColorScheme& ColorScheme::shared() {
 }
 
 ColorScheme::ColorScheme() {
-    auto bus = QDBusConnection::sessionBus();
-    if (bus.isConnected()) {
-        auto* listener = new PortalListener(this);
-        bus.connect(service, path, settings, QStringLiteral("SettingChanged"), listener,
-                    SLOT(settingChanged(QDBusMessage)));
-    }
+    // The listener lives here; connecting it asks the bus who owns the portal's name, which waits on
+    // the bus: that is done on the bus's thread.
+    auto* listener = new PortalListener(this);
+    SessionBus::run([listener](QDBusConnection bus) {
+        if (bus.isConnected())
+            bus.connect(service, path, settings, QStringLiteral("SettingChanged"), listener,
+                        SLOT(settingChanged(QDBusMessage)));
+    });
     refreshFromPortal();
 }
 
@@ -59,14 +63,24 @@ std::optional<Scheme> ColorScheme::fromPortalValue(uint value) {
 }
 
 void ColorScheme::refreshFromPortal() {
-    auto bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) return setDesktop(std::nullopt);
-    auto call = QDBusMessage::createMethodCall(service, path, settings, QStringLiteral("Read"));
-    call << appearanceGroup << schemeKey;
-    const QDBusMessage reply = bus.call(call, QDBus::Block, 1000);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-        return setDesktop(std::nullopt);
-    setDesktop(fromPortalValue(unwrap(reply.arguments().constFirst())));
+    // The scheme lives as long as the process, so the answer may always come back to it.
+    SessionBus::run([this](QDBusConnection bus) {
+        std::optional<Scheme> found;
+        if (bus.isConnected()) {
+            auto call = QDBusMessage::createMethodCall(service, path, settings, QStringLiteral("Read"));
+            call << appearanceGroup << schemeKey;
+            // A portal started for this call (by the bus's activation) may take seconds; the window
+            // does not wait for it, only this thread does.
+            const QDBusMessage reply = bus.call(call, QDBus::Block, readBoundMs);
+            if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
+                found = fromPortalValue(unwrap(reply.arguments().constFirst()));
+        }
+        QMetaObject::invokeMethod(this, [this, found] {
+            answered_ = true;
+            setDesktop(found);
+            emit portalAnswered();
+        }, Qt::QueuedConnection);
+    });
 }
 
 void ColorScheme::setDesktop(std::optional<Scheme> scheme) {

@@ -1,7 +1,8 @@
 #pragma once
 // The effective colour scheme of the application: an appearance the program forces (light or dark), else
 // the desktop's preference read from the freedesktop portal's `color-scheme` and followed live, else the
-// lightness of the platform palette's window colour.
+// lightness of the platform palette's window colour. The portal is asked on the session bus's own
+// thread (SessionBus): until it answered, the desktop's preference reads as none.
 #include <QObject>
 #include <optional>
 
@@ -22,14 +23,21 @@ public:
     std::optional<Scheme> forced() const { return forced_; }
     void force(std::optional<Scheme> scheme);
 
-    // Asks the portal again (used at start-up and by tests that start a portal of their own).
+    // Asks the portal again (at start-up, and tests that start a portal of their own), on the session
+    // bus's thread: the answer is taken in a later turn of this thread's loop, portalAnswered() then.
     void refreshFromPortal();
+    // Whether an answer of the portal's (or of its absence) has come since the start.
+    bool answered() const { return answered_; }
+    // How long the bus's thread waits for the portal's answer.
+    static constexpr int readBoundMs = 5000;
 
     // The portal's encoding: 1 prefers dark, 2 prefers light, anything else has no preference.
     static std::optional<Scheme> fromPortalValue(uint value);
 
 signals:
     void changed();
+    // The portal answered (or the bus did not, or no portal is there); desktop() holds what it said.
+    void portalAnswered();
 
 private:
     friend class PortalListener;
@@ -39,6 +47,7 @@ private:
 
     std::optional<Scheme> desktop_;
     std::optional<Scheme> forced_;
+    bool answered_ = false;
 };
 
 }  // namespace Platform::ViewKit

@@ -7,6 +7,7 @@
 #include "Platform/ViewKit/FileDialog.h"
 #include "Platform/ViewKit/FolderModel.h"
 #include "Platform/ViewKit/LocalPath.h"
+#include "Platform/ViewKit/SessionBus.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -133,9 +134,11 @@ QStringList chooseIn(FileDialog::Mode mode, const QString& title, const QString&
 
 // Asks the desktop's chooser; nothing when no portal answered.
 std::optional<QStringList> chooseOnDesktop(const QString& portalBus, DesktopChooser::Question question) {
+    // Until the session bus is settled (SessionBus) asking for it would wait on it: as if no portal.
+    const std::optional<QDBusConnection> session = portalBus.isEmpty() ? SessionBus::connection() : std::nullopt;
+    if (portalBus.isEmpty() && !session) return std::nullopt;
     const QDBusConnection bus =
-        portalBus.isEmpty() ? QDBusConnection::sessionBus()
-                            : QDBusConnection::connectToBus(portalBus, QStringLiteral("oxb-portal-") + portalBus);
+        session ? *session : QDBusConnection::connectToBus(portalBus, QStringLiteral("oxb-portal-") + portalBus);
     question.folder = startIn(question.folder);
     auto chosen = DesktopChooser::ask(question, bus);
     if (chosen && !chosen->isEmpty()) {
@@ -254,8 +257,9 @@ void WidgetPresenter::reveal(const QString& path) {
         QFileInfo info(path);
         Process::openWithDesktop(QUrl::fromLocalFile(info.isDir() ? path : info.absolutePath()));
     };
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) return openTheFolder();
+    const std::optional<QDBusConnection> settled = SessionBus::connection();
+    if (!settled || !settled->isConnected()) return openTheFolder();
+    QDBusConnection bus = *settled;
     auto message = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));

@@ -2,7 +2,8 @@
 // A desktop portal's FileChooser of the tests' own, on a bus of theirs: it takes OpenFile and SaveFile
 // as the real portal does (a Request object at request/<sender>/<token>, the Response signal on it
 // with the chosen URIs) and answers each from its script, so a test sees what the studio asked and
-// what reached the song. Header-only, no moc: a test program serves it on its own loop, and the
+// what reached the song. It can also play the portal's Settings: the desktop's colour scheme, read
+// as the real portal answers it (a variant in a variant), at once or late. Header-only, no moc: a test program serves it on its own loop, and the
 // oxb_test_portal program serves it for a studio run of its own.
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -14,6 +15,7 @@
 #include <QTimer>
 #include <QVariantMap>
 #include <deque>
+#include <optional>
 #include <functional>
 
 namespace OxbTesting {
@@ -34,6 +36,11 @@ public:
     };
 
     std::deque<Answer> answers;
+    // The colour scheme Settings.Read gives (1 prefers dark, 2 light), `schemeAfterMs` after the
+    // question; none: Settings is not served, as by a portal without it. Other settings are not found.
+    std::optional<uint> colorScheme;
+    int schemeAfterMs = 0;
+    std::function<void(const QString& group, const QString& key)> onRead;
     QList<Asked> asked;
     std::function<void(const Asked&)> onAsked;
     std::function<void(const QString& request)> onClosed;
@@ -59,6 +66,19 @@ public:
     }
 
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+        if (message.interface() == QLatin1String("org.freedesktop.portal.Settings") && colorScheme &&
+            message.member() == QLatin1String("Read") && message.arguments().size() == 2) {
+            const QString group = message.arguments()[0].toString(), key = message.arguments()[1].toString();
+            if (onRead)
+                onRead(group, key);
+            const QDBusMessage reply =
+                group == QLatin1String("org.freedesktop.appearance") && key == QLatin1String("color-scheme")
+                    ? message.createReply(QVariant::fromValue(QDBusVariant(QVariant::fromValue(QDBusVariant(*colorScheme)))))
+                    : message.createErrorReply(QStringLiteral("org.freedesktop.portal.Error.NotFound"),
+                                               QStringLiteral("Requested setting not found"));
+            QTimer::singleShot(schemeAfterMs, [connection, reply] { QDBusConnection(connection).send(reply); });
+            return true;
+        }
         if (message.interface() == QLatin1String("org.freedesktop.portal.Request") &&
             message.member() == QLatin1String("Close")) {
             closed << message.path();

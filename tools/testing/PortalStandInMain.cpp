@@ -1,8 +1,9 @@
-// oxb_test_portal <record> [--silent | <uri>...]: the tests' portal stand-in (PortalStandIn.h) on the
-// session bus for a run of the studio. Each question it takes answers with the URIs given (a cancel
-// when none; never, with --silent, as a chooser the person has not answered yet) and is written to
-// <record> as one JSON line, as is each Close of a request; a line {"ready":true} first, once the
-// portal's name is had.
+// oxb_test_portal <record> [--color-scheme=<value>[@<ms>]] [--silent | <uri>...]: the tests' portal
+// stand-in (PortalStandIn.h) on the session bus for a run of the studio. Each question it takes
+// answers with the URIs given (a cancel when none; never, with --silent, as a chooser the person has
+// not answered yet) and is written to <record> as one JSON line, as is each Close of a request and
+// each setting read; a line {"ready":true} first, once the portal's name is had. With
+// --color-scheme it serves the desktop's colour scheme too, <ms> after each read.
 #include "tools/testing/PortalStandIn.h"
 
 #include <QCoreApplication>
@@ -28,8 +29,16 @@ int main(int argc, char** argv) {
     };
     OxbTesting::PortalStandIn portal;
     using Kind = OxbTesting::PortalStandIn::Answer::Kind;
-    const bool silent = arguments.value(2) == QLatin1String("--silent");
-    const QStringList uris = silent ? QStringList{} : arguments.mid(2);
+    QStringList rest = arguments.mid(2);
+    const QString schemeOption = QStringLiteral("--color-scheme=");
+    if (rest.value(0).startsWith(schemeOption)) {
+        const QStringList value = rest.takeFirst().mid(schemeOption.size()).split(u'@');
+        portal.colorScheme = value.value(0).toUInt();
+        portal.schemeAfterMs = value.value(1).toInt();
+        portal.onRead = [&](const QString& group, const QString& key) { write({{"read", group + u' ' + key}}); };
+    }
+    const bool silent = rest.value(0) == QLatin1String("--silent");
+    const QStringList uris = silent ? QStringList{} : rest;
     for (int i = 0; i < 16; ++i)
         portal.answers.push_back({silent ? Kind::silent : uris.isEmpty() ? Kind::cancel : Kind::pick, uris, 300});
     portal.onClosed = [&](const QString& request) { write({{"closed", request}}); };

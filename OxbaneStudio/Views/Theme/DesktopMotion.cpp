@@ -2,14 +2,13 @@
 
 #include "OxbaneStudio/Views/ZorloView/VornChatChrome.h"
 #include "Platform/ViewKit/DesktopPortal.h"
+#include "Platform/ViewKit/SessionBus.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
 #include <QDBusVariant>
-#include <QPointer>
+#include <QMetaObject>
 
 namespace OxbaneStudio::DesktopMotion {
 
@@ -37,11 +36,16 @@ public slots:
     }
 };
 
-QPointer<Listener>& listener()
+// Made by follow(), on the window's thread, and kept as long as the process: the bus's thread sends
+// its answers to it.
+Listener*& listener()
 {
-    static QPointer<Listener> one;
+    static Listener* one = nullptr;
     return one;
 }
+
+// A wait on the portal's answer, on the bus's thread only.
+constexpr int readBoundMs = 5000;
 
 } // namespace
 
@@ -55,19 +59,19 @@ std::optional<bool> reduceFromPortalValue(const QVariant& value)
 
 void refresh()
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() || !listener())
+    Listener* const to = listener();
+    if (!to)
         return;
-    QDBusMessage call = QDBusMessage::createMethodCall(Portal::service, Portal::path, Portal::settings, QStringLiteral("Read"));
-    call << interfaceGroup << animationsKey;
-    // The window's thread never waits on the bus: the answer is taken when it comes, an error (no
-    // portal, no such setting) leaving motion as it is.
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), listener());
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [](QDBusPendingCallWatcher* done) {
-        const QDBusMessage reply = done->reply();
+    // The window's thread never waits on the bus: the read waits on the bus's thread, and its answer
+    // is taken on the window's; an error (no portal, no such setting) leaves motion as it is.
+    Platform::ViewKit::SessionBus::run([to](QDBusConnection bus) {
+        if (!bus.isConnected())
+            return;
+        QDBusMessage call = QDBusMessage::createMethodCall(Portal::service, Portal::path, Portal::settings, QStringLiteral("Read"));
+        call << interfaceGroup << animationsKey;
+        const QDBusMessage reply = bus.call(call, QDBus::Block, readBoundMs);
         if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
-            take(reply.arguments().constFirst());
-        done->deleteLater();
+            QMetaObject::invokeMethod(to, [value = reply.arguments().constFirst()] { take(value); }, Qt::QueuedConnection);
     });
 }
 
@@ -76,11 +80,12 @@ void follow()
     if (listener() || !qApp)
         return;
     listener() = new Listener;
-    listener()->setParent(qApp);
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (bus.isConnected())
-        bus.connect(Portal::service, Portal::path, Portal::settings, QStringLiteral("SettingChanged"), listener(),
-                    SLOT(settingChanged(QDBusMessage)));
+    // Connecting asks the bus who owns the portal's name: on the bus's thread too.
+    Platform::ViewKit::SessionBus::run([to = listener()](QDBusConnection bus) {
+        if (bus.isConnected())
+            bus.connect(Portal::service, Portal::path, Portal::settings, QStringLiteral("SettingChanged"), to,
+                        SLOT(settingChanged(QDBusMessage)));
+    });
     refresh();
 }
 

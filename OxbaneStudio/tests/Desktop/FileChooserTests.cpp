@@ -4,6 +4,7 @@
 // test's bus (tools/testing/PortalStandIn.h). Each pick reaches the song: a take in song.json.
 #include "DesktopTest.h"
 #include "LoopProbe.h"
+#include "PortalProgram.h"
 
 #include "RuruvavOzed/Song/AtomicFile.h"
 #include "RuruvavOzed/Song/SongDocument.h"
@@ -77,36 +78,6 @@ std::string joined(const std::vector<std::string>& names)
         all += (all.empty() ? "" : ", ") + name;
     return "[" + all + "]";
 }
-
-// The portal stand-in (oxb_test_portal) on the test's session bus, answering with `answer`: the URIs
-// to pick, or --silent; what it was asked is in its record, one JSON line each.
-class PortalProgram {
-public:
-    PortalProgram(const fs::path& folder, const QStringList& answer) : record_(folder / "portal-record")
-    {
-        process_.setProcessChannelMode(QProcess::ForwardedChannels);
-        process_.start(QStringLiteral(OXB_TEST_PORTAL), QStringList{QString::fromStdString(record_.string())} + answer);
-    }
-    ~PortalProgram()
-    {
-        process_.terminate();
-        process_.waitForFinished(5000);
-    }
-    // Waits for the portal's name to be had.
-    bool ready() const
-    {
-        return untilInFolder(record_.parent_path(), [&] { return recorded().find("\"ready\"") != std::string::npos; }, 10s);
-    }
-    std::string recorded() const
-    {
-        std::ifstream in(record_);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-
-private:
-    fs::path record_;
-    QProcess process_;
-};
 
 struct FileChooser : DesktopTest {
     std::unique_ptr<StudioProcess> running;

@@ -1,8 +1,7 @@
 // The desktop's colour scheme and animations setting through the freedesktop portal, on a private
 // session bus: the test runs
 // itself again under dbus-run-session with OXB_PRIVATE_BUS set, so that the portal it plays is the only
-// one the studio can reach, and plays it on a connection and a thread of its own so that the studio's
-// blocking read can be answered.
+// one the studio can reach, and plays it on a connection and a thread of its own.
 #include "OxbaneStudio/Views/Theme/AppearanceSetting.h"
 #include "OxbaneStudio/Views/Theme/DesktopMotion.h"
 #include "OxbaneStudio/Views/ZorloView/VornChatChrome.h"
@@ -15,6 +14,7 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QImage>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
 #include <QThread>
@@ -113,7 +113,10 @@ TEST(PortalColorScheme, AShownWindowFollowsThePortalUnlessTheSettingForcesASchem
     FakePortal& portal = played.portal;
 
     Appearance::store(AppearanceSetting::system);
+    // The portal is read on the bus's thread; its answer comes in a later turn.
+    QSignalSpy answered(&ColorScheme::shared(), &ColorScheme::portalAnswered);
     ColorScheme::shared().refreshFromPortal();
+    ASSERT_TRUE(answered.wait(10000));
     QWidget window;
     auto* child = new QWidget(&window);
     themed(&window);

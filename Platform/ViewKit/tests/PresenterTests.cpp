@@ -1,5 +1,6 @@
 #include "Platform/ViewKit/Presenter.h"
 #include "Platform/ViewKit/ScriptedPresenter.h"
+#include "Platform/ViewKit/SessionBus.h"
 #include "Platform/ViewKit/tests/EventLoopTurns.h"
 #include "Platform/ViewKit/tests/PrivateSessionBus.h"
 #include "Platform/ViewKit/tests/TestApp.h"
@@ -96,9 +97,12 @@ TEST(Reveal, TheWindowGoesOnWhileTheFileManagerTakesItsTimeAndTheFolderOpensOnce
     ASSERT_TRUE(folder.isValid());
     Testing::PrivateSessionBus bus(folder.path());
     ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
-    // Before the first use of the session bus in this program.
+    // Before the first use of the session bus in this program, which the kit reaches off the window's
+    // thread: the reveal asks the bus only once it is settled.
     qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
-    ASSERT_TRUE(QDBusConnection::sessionBus().isConnected());
+    SessionBus::reach();
+    ASSERT_TRUE(QTest::qWaitFor(SessionBus::settled, 10000));
+    ASSERT_TRUE(SessionBus::connection().has_value());
 
     // The desktop's opener, which the folder goes to: it notes what it was given.
     const QString opened = folder.filePath(QStringLiteral("opened"));

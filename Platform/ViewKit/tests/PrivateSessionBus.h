@@ -12,14 +12,15 @@ namespace Platform::ViewKit::Testing {
 // plays no part.
 class PrivateSessionBus {
 public:
-    explicit PrivateSessionBus(const QString& folder) {
+    // It listens where `listen` says ("unix:path=…"), else on a socket of its own in the temporary folder.
+    explicit PrivateSessionBus(const QString& folder, const QString& listen = {}) {
         QFile config(folder + QStringLiteral("/bus.conf"));
         if (!config.open(QIODevice::WriteOnly)) return;
         // The session bus's own policy, without its service folders.
-        config.write(QStringLiteral("<busconfig><type>session</type><listen>unix:tmpdir=%1</listen><auth>EXTERNAL</auth>"
+        config.write(QStringLiteral("<busconfig><type>session</type><listen>%1</listen><auth>EXTERNAL</auth>"
                                     "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
                                     "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n")
-                         .arg(QDir::tempPath())
+                         .arg(listen.isEmpty() ? QStringLiteral("unix:tmpdir=") + QDir::tempPath() : listen)
                          .toUtf8());
         config.close();
         daemon_.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=") + config.fileName(),
