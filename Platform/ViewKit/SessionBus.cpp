@@ -30,7 +30,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-enum class State { unreached, reaching, connected, absent };
+// silent: the bus did not answer, and its address is not yet replaced (that is done on the thread
+// that reached the bus, never on the bus's own: setenv beside another thread's getenv is a race).
+enum class State { unreached, reaching, connected, silent, absent };
 std::atomic<State> state{State::unreached};
 
 // What the socket of an address entry did when asked.
@@ -154,7 +156,18 @@ std::vector<Waiting>& waiting() {
     return all;
 }
 
+// On the thread that reached the bus, once the bus's thread has heard: a silent bus's address
+// gives way to one that fails at once, so that nothing of Qt's (its accessibility bridge, a menu
+// bar's look for a global menu) waits on it later.
+void takeSilentAsAbsent() {
+    State silent = State::silent;
+    if (state.load() != State::silent) return;
+    qputenv("DBUS_SESSION_BUS_ADDRESS", QByteArrayLiteral("disabled:"));
+    state.compare_exchange_strong(silent, State::absent);
+}
+
 void tellSettled() {
+    takeSilentAsAbsent();
     for (Waiting& one : std::exchange(waiting(), {}))
         if (one.context) QMetaObject::invokeMethod(one.context.data(), std::move(one.then), Qt::QueuedConnection);
 }
@@ -167,17 +180,12 @@ void reach() {
     relay = new QObject;  // lives as long as the process, on the thread that reached the bus
     const Clock::time_point deadline = Clock::now() + answerBound;
     QMetaObject::invokeMethod(worker(), [deadline] {
-        bool connected = false;
-        if (worthConnecting(deadline)) {
-            connected = QDBusConnection::sessionBus().isConnected();
-        } else {
-            // Nothing of Qt's (its accessibility bridge, a menu bar's look for a global menu) may
-            // wait on it later: an address that fails at once stands in for it.
-            qputenv("DBUS_SESSION_BUS_ADDRESS", QByteArrayLiteral("disabled:"));
-        }
+        const bool worth = worthConnecting(deadline);
+        const bool connected = worth && QDBusConnection::sessionBus().isConnected();
         {
             const std::lock_guard lock(settling);
-            state = connected ? State::connected : State::absent;
+            // A bus that answered and then refused Qt is absent as it is: its address already fails.
+            state = connected ? State::connected : worth ? State::absent : State::silent;
         }
         settledNow.notify_all();
         QMetaObject::invokeMethod(relay, &tellSettled, Qt::QueuedConnection);
@@ -188,7 +196,9 @@ void awaitBeforeTheLoop() {
     reach();
     std::unique_lock lock(settling);
     // The probe ends by answerBound; a bus that answered it then says Hello to Qt within as long.
-    settledNow.wait_for(lock, 2 * answerBound, [] { return settled(); });
+    settledNow.wait_for(lock, 2 * answerBound, [] { return settled() || state.load() == State::silent; });
+    lock.unlock();
+    takeSilentAsAbsent();
 }
 
 bool settled() {
