@@ -100,12 +100,7 @@ case "$set_name" in
     #   it killed 4 of these 13 tests (the Tuner's on a stopped server, three of JackBuffer's), as
     #   their clients closed; which ones is chance. The JACK device and libjack's threads beside the
     #   list's are run without that option, in the audio devices' program (the "threads" set).
-    # - StudioScreen.LeavingWhileABlockRichAnswerStreamsNeverLaysOutWhatWent: it waits for a share of
-    #   a streaming answer to have come and then asks that the turn still run; in this build the
-    #   window, five to fifteen times slower, has seen that share only with the turn already over
-    #   ("Delete Chat, late", 1 run in 2 on a loaded machine, 114 s). A question of pace for the test,
-    #   listed until the test holds the rest of its answer back itself.
-    studio_left_out='^(StudioScreen\.LeavingWhileABlockRichAnswerStreamsNeverLaysOutWhatWent|SongInterface\..*|JackBuffer\..*|JackHotPlug\..*|DeviceRefreshOffTheWindow\..*|StudioScreen\.SwitchingTheAppearanceWithALongAnswerHoldsTheWindowNoTurnLong|SettingsKeyAtTheEndDeathTest\.AStalledKeyringHoldsTheQuitASecondAtMostAndLosesNoForget|ProcessEnd\.EndsWithinASecondBesideBusyCoresWhateverPriorityItsThreadsRunAt|SongAudioMemory\.SixteenTracksOfAMinuteOpenWithoutTheirSamplesInMemory|BoardsOnAFullDisk\.TheMixAndTheAuditionReadTheTakeABlockAtATime|Termination\.AFailedSaveMovesNothing|EngineRefusalMessagesDeathTest\..*)$'
+    studio_left_out='^(SongInterface\..*|JackBuffer\..*|JackHotPlug\..*|DeviceRefreshOffTheWindow\..*|StudioScreen\.SwitchingTheAppearanceWithALongAnswerHoldsTheWindowNoTurnLong|SettingsKeyAtTheEndDeathTest\.AStalledKeyringHoldsTheQuitASecondAtMostAndLosesNoForget|ProcessEnd\.EndsWithinASecondBesideBusyCoresWhateverPriorityItsThreadsRunAt|SongAudioMemory\.SixteenTracksOfAMinuteOpenWithoutTheirSamplesInMemory|BoardsOnAFullDisk\.TheMixAndTheAuditionReadTheTakeABlockAtATime|Termination\.AFailedSaveMovesNothing|EngineRefusalMessagesDeathTest\..*)$'
     ;;
   *)
     echo "OXB_SANITIZE_SET is threads, writes or studio, not '$set_name'" >&2
