@@ -108,9 +108,10 @@ case "$set_name" in
     #   fast_unwind_on_malloc=0 (the leak list's entries need whole stacks), so every allocation
     #   unwinds its stack from the unwind tables, and a long answer's parse and layout allocate by the
     #   hundred thousand. Its longest turn came to 250-1080 ms against 200 (OpenChat's two), the
-    #   window's close to 2.5 s against 1 s, a slow model list's read past its wait; each of these
-    #   passed in the same tree with fast_unwind_on_malloc=1 (9.8, 9.0, 6.2 and 15 s).
-    asan_studio_left_out='^(EngineRefusalMessagesDeathTest\..*|OpenChat\.OneLongRunOfProseIsDrawnInShortTurns|OpenChat\.ALongAnswerRichInBlocksIsDrawnInShortTurns|StudioScreen\.ClosingAChatWithALongAnswerHoldsTheWindowNoTurnLong|Composer\.AModelListThatFailedIsReadAgainWhileTheComposerShows)$'
+    #   window's close to 2.5 s against 1 s, a slow model list's read past its wait, the leaving's and
+    #   the appearance switch's longest turns to 250-265 ms; each of these passed in the same tree with
+    #   fast_unwind_on_malloc=1 (9.8, 9.0, 6.2, 15, 26 and 17 s).
+    asan_studio_left_out='^(EngineRefusalMessagesDeathTest\..*|OpenChat\.OneLongRunOfProseIsDrawnInShortTurns|OpenChat\.ALongAnswerRichInBlocksIsDrawnInShortTurns|StudioScreen\.ClosingAChatWithALongAnswerHoldsTheWindowNoTurnLong|Composer\.AModelListThatFailedIsReadAgainWhileTheComposerShows|StudioScreen\.LeavingALongAnswerHoldsTheWindowNoTurnLong|StudioScreen\.SwitchingTheAppearanceWithALongAnswerHoldsTheWindowNoTurnLong)$'
     ;;
   *)
     echo "OXB_SANITIZE_SET is threads, writes or studio, not '$set_name'" >&2
