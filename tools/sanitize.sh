@@ -17,7 +17,7 @@
 #   OXB_SANITIZE_SET=studio tools/sanitize.sh tsan
 #                                     every test of the studio's own program (OxbaneStudio_studio_tests,
 #                                     about 20 min on three cores), but those listed below as bound by
-#                                     the sanitizer itself
+#                                     the sanitizer itself (a list for each tree)
 #   OXB_JOBS=N                        compile jobs (4 at most by default: a sanitizer's objects are
 #                                     large and its compiles take twice the memory)
 #
@@ -76,7 +76,8 @@ case "$set_name" in
     core_test_files=""
     targets=(OxbaneStudio_studio_tests)
     regex="" # the program's tests are picked by their command, below
-    # Left out of this set, each for what the sanitizer does to the program, not for a report:
+    # Left out of this set under ThreadSanitizer, each for what the sanitizer does to the program, not
+    # for a report:
     # - bounds of time (ThreadSanitizer runs the studio five to fifteen times slower): the longest
     #   turn of the window's thread, the quit's second, the end's second;
     # - bounds of memory (its shadow doubles what every touched page costs): a song's audio memory
@@ -100,12 +101,17 @@ case "$set_name" in
     #   it killed 4 of these 13 tests (the Tuner's on a stopped server, three of JackBuffer's), as
     #   their clients closed; which ones is chance. The JACK device and libjack's threads beside the
     #   list's are run without that option, in the audio devices' program (the "threads" set).
-    # - StudioScreen.LeavingWhileABlockRichAnswerStreamsNeverLaysOutWhatWent: it waits for a share of
-    #   a streaming answer to have come and then asks that the turn still run; in this build the
-    #   window, five to fifteen times slower, has seen that share only with the turn already over
-    #   ("Delete Chat, late", 1 run in 2 on a loaded machine, 114 s). A question of pace for the test,
-    #   listed until the test holds the rest of its answer back itself.
-    studio_left_out='^(StudioScreen\.LeavingWhileABlockRichAnswerStreamsNeverLaysOutWhatWent|SongInterface\..*|JackBuffer\..*|JackHotPlug\..*|DeviceRefreshOffTheWindow\..*|StudioScreen\.SwitchingTheAppearanceWithALongAnswerHoldsTheWindowNoTurnLong|SettingsKeyAtTheEndDeathTest\.AStalledKeyringHoldsTheQuitASecondAtMostAndLosesNoForget|ProcessEnd\.EndsWithinASecondBesideBusyCoresWhateverPriorityItsThreadsRunAt|SongAudioMemory\.SixteenTracksOfAMinuteOpenWithoutTheirSamplesInMemory|BoardsOnAFullDisk\.TheMixAndTheAuditionReadTheTakeABlockAtATime|Termination\.AFailedSaveMovesNothing|EngineRefusalMessagesDeathTest\..*)$'
+    tsan_studio_left_out='^(SongInterface\..*|JackBuffer\..*|JackHotPlug\..*|DeviceRefreshOffTheWindow\..*|StudioScreen\.SwitchingTheAppearanceWithALongAnswerHoldsTheWindowNoTurnLong|SettingsKeyAtTheEndDeathTest\.AStalledKeyringHoldsTheQuitASecondAtMostAndLosesNoForget|ProcessEnd\.EndsWithinASecondBesideBusyCoresWhateverPriorityItsThreadsRunAt|SongAudioMemory\.SixteenTracksOfAMinuteOpenWithoutTheirSamplesInMemory|BoardsOnAFullDisk\.TheMixAndTheAuditionReadTheTakeABlockAtATime|Termination\.AFailedSaveMovesNothing|EngineRefusalMessagesDeathTest\..*)$'
+    # Left out of it under AddressSanitizer, each for what the sanitizer does to the program:
+    # - EngineRefusalMessagesDeathTest: the runtime's mlock, as above.
+    # - bounds of time on the window's thread with a long answer: this tree runs with
+    #   fast_unwind_on_malloc=0 (the leak list's entries need whole stacks), so every allocation
+    #   unwinds its stack from the unwind tables, and a long answer's parse and layout allocate by the
+    #   hundred thousand. Its longest turn came to 250-1080 ms against 200 (OpenChat's two), the
+    #   window's close to 2.5 s against 1 s, a slow model list's read past its wait, the leaving's and
+    #   the appearance switch's longest turns to 250-265 ms; each of these passed in the same tree with
+    #   fast_unwind_on_malloc=1 (9.8, 9.0, 6.2, 15, 26 and 17 s).
+    asan_studio_left_out='^(EngineRefusalMessagesDeathTest\..*|OpenChat\.OneLongRunOfProseIsDrawnInShortTurns|OpenChat\.ALongAnswerRichInBlocksIsDrawnInShortTurns|StudioScreen\.ClosingAChatWithALongAnswerHoldsTheWindowNoTurnLong|Composer\.AModelListThatFailedIsReadAgainWhileTheComposerShows|StudioScreen\.LeavingALongAnswerHoldsTheWindowNoTurnLong|StudioScreen\.SwitchingTheAppearanceWithALongAnswerHoldsTheWindowNoTurnLong)$'
     ;;
   *)
     echo "OXB_SANITIZE_SET is threads, writes or studio, not '$set_name'" >&2
@@ -185,7 +191,8 @@ def labels(test):
 others = [test["name"] for test in tests if "OxbaneStudio" in labels(test)
           and not any(part.endswith("/OxbaneStudio_studio_tests") for part in test.get("command", []))]
 print("^(" + "|".join(re.sub(r"([][.*+?^$|(){}\\])", r"\\\1", name) for name in others) + ")$")')
-    selection=(-L '^OxbaneStudio$' -E "$apart|$studio_left_out")
+    left_out=${tree}_studio_left_out
+    selection=(-L '^OxbaneStudio$' -E "$apart|${!left_out}")
   else
     selection=(-R "$regex")
   fi

@@ -55,7 +55,9 @@ struct Reaper {
     }
 };
 
+#ifndef VORNDOC_POOL_OFF
 std::size_t classOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kGrain; }
+#endif
 
 } // namespace
 
@@ -76,7 +78,8 @@ void* take(std::size_t size)
     return ::operator new(size);
 }
 
-void give(void* memory, std::size_t size) noexcept
+// The size goes unread where the pool is off: the allocator then takes every payload back itself.
+void give(void* memory, [[maybe_unused]] std::size_t size) noexcept
 {
     if (memory == nullptr) return;
 #ifndef VORNDOC_POOL_OFF

@@ -66,7 +66,12 @@ bool pickInAudioPane(OxbaneStudioApp& app, const char* picker, const QString& ti
     QWidget* settings = StudioTest::shownWindow("settings");
     if (!settings)
         return false;
-    auto* pane = settings->findChild<AudioSettings*>();
+    // The pane has no meta-object of its own, so findChild<AudioSettings*> would take the first widget
+    // of any kind (a scroll area): its own type is asked instead.
+    AudioSettings* pane = nullptr;
+    for (QWidget* child : settings->findChildren<QWidget*>())
+        if ((pane = dynamic_cast<AudioSettings*>(child)))
+            break;
     auto* menu = pane ? pane->findChild<StudioMenu*>(QString::fromLatin1(picker)) : nullptr;
     if (!menu)
         return false;

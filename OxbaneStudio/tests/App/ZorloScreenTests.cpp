@@ -1341,13 +1341,18 @@ TEST_F(StudioScreen, LeavingWhileABlockRichAnswerStreamsNeverLaysOutWhatWent)
     const QString long_ = everykind::answer(1.1 * 1024 * 1024 / double(everykind::answer(1).toUtf8().size()));
     ASSERT_GT(long_.toUtf8().size(), 1'100'000);
     QStringList deltas;
-    for (qsizetype at = 0; at < long_.size(); at += 8 * 1024)
-        deltas << long_.mid(at, 8 * 1024);
+    const qsizetype piece = 8 * 1024;
+    for (qsizetype at = 0; at < long_.size(); at += piece)
+        deltas << long_.mid(at, piece);
     const QByteArray body = streamed(deltas);
+    // The server holds the rest of the answer back once the share the test waits for went out, until
+    // the user has left: the answer is still arriving as they leave, however slow the machine runs.
+    qsizetype holdAt = -1;
     server.script = [&](const OxbaneStudio::Test::ScriptedRequest&) {
         OxbaneStudio::Test::ScriptedAnswer answer{200, body};
         answer.chunk = body.size() / deltas.size() + 1;
         answer.pauseMs = 15;
+        answer.holdAt = holdAt;
         return answer;
     };
     enum class Way { toTheList, toANewChat, toAnotherChat, stop, deleteChat, settings, quit };
@@ -1364,6 +1369,12 @@ TEST_F(StudioScreen, LeavingWhileABlockRichAnswerStreamsNeverLaysOutWhatWent)
     for (const auto& way : ways)
         for (const double share : {0.2, 0.7}) {
             SCOPED_TRACE(std::string(way.name) + (share < 0.5 ? ", early" : ", late"));
+            // The fewest pieces that bring the share: the stream stops at the first frame after them,
+            // so the share is there only once the server holds.
+            const qsizetype wanted = qsizetype(share * double(long_.size()));
+            const qsizetype before = (wanted + piece - 1) / piece;
+            ASSERT_LT(before, deltas.size());
+            holdAt = streamed(deltas.mid(0, before)).size() - streamed({}).size();
             // The faces cross-fade when the user turns them from the sheet, unless motion is reduced.
             setVornReduceMotion(way.way != Way::toTheList && way.way != Way::toANewChat);
             store->showThread();
@@ -1376,7 +1387,7 @@ TEST_F(StudioScreen, LeavingWhileABlockRichAnswerStreamsNeverLaysOutWhatWent)
             useTheModelServer();
             chat->setDraft(QStringLiteral("Show me every block you can draw"));
             ASSERT_TRUE(store->send(chat));
-            // Left once that share of the answer came, its blocks drawn and new ones on their way.
+            // Left once that share of the answer came, its blocks drawn and the rest on its way.
             QPointer<VornChatAnswerRow> row;
             QPointer<QWidget> first;
             ASSERT_TRUE(StudioTest::waitUntil([&] {
@@ -1385,7 +1396,7 @@ TEST_F(StudioScreen, LeavingWhileABlockRichAnswerStreamsNeverLaysOutWhatWent)
                 if (!row || !row->reply()->showsBlocks() || chat->transcript().empty())
                     return false;
                 first = row->reply()->renderer()->blockView(0);
-                return chat->transcript().back().text.size() >= qsizetype(share * double(long_.size()));
+                return chat->transcript().back().text.size() >= wanted;
             }, 120)) << "the answer never streamed that far";
             ASSERT_TRUE(chat->isTurning());
             const auto fromTheSheet = [&](const char* button) {
@@ -1406,6 +1417,7 @@ TEST_F(StudioScreen, LeavingWhileABlockRichAnswerStreamsNeverLaysOutWhatWent)
                 ASSERT_NO_FATAL_FAILURE(deleteTheFirstListedChat(*screen));
             }
             // The rest of the stream comes (or its turn ends), drawn or not, with the face leaving.
+            server.resume();
             ASSERT_TRUE(StudioTest::waitUntil([&] { return !chat->isTurning(); }, 120)) << "the turn never ended";
             if (way.way == Way::settings)
                 screen->show();

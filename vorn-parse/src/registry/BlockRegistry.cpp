@@ -61,19 +61,21 @@ BlockNameSet label_typed_block_names(const std::map<std::string, BlockSpecRow, s
 
 const std::map<std::string, BlockSpecRow, std::less<>>& BLOCKS_SPEC()
 {
-    static const auto spec = load_blocks_spec(kEmbeddedRegistry);
+    // Never destroyed, nor the name sets below: a parse still running on a pool's thread as the
+    // process exits reads them after the exit handlers would have freed them.
+    static const auto& spec = *new auto(load_blocks_spec(kEmbeddedRegistry));
     return spec;
 }
 
 const BlockNameSet& KNOWN_BLOCK_NAMES()
 {
-    static const BlockNameSet names = known_block_names(BLOCKS_SPEC());
+    static const BlockNameSet& names = *new BlockNameSet(known_block_names(BLOCKS_SPEC()));
     return names;
 }
 
 const BlockNameSet& LABEL_TYPED_BLOCK_NAMES()
 {
-    static const BlockNameSet names = label_typed_block_names(BLOCKS_SPEC());
+    static const BlockNameSet& names = *new BlockNameSet(label_typed_block_names(BLOCKS_SPEC()));
     return names;
 }
 

@@ -4,6 +4,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -23,19 +24,37 @@ const char *reasonOf(int status)
     }
 }
 
-// Writes the body `chunk` bytes per turn of the event loop, `pauseMs` apart; `wrote` hears of each piece.
-void writeInPieces(QPointer<QTcpSocket> socket, QByteArray body, qsizetype at, qsizetype chunk, int pauseMs, std::function<void()> wrote)
+struct Pieces {
+    QByteArray body;
+    qsizetype chunk = 0;
+    int pauseMs = 0;
+    qsizetype holdAt = -1; // -1 once the hold was let go
+    std::function<void()> wrote;
+    std::function<void(std::function<void()>)> hold;
+};
+
+// Writes the body `chunk` bytes per turn of the event loop, `pauseMs` apart, stopping at `holdAt` until
+// the hold lets it go on; `wrote` hears of each piece.
+void writeInPieces(QPointer<QTcpSocket> socket, std::shared_ptr<Pieces> pieces, qsizetype at)
 {
     if (!socket || socket->state() != QAbstractSocket::ConnectedState)
         return;
-    if (at >= body.size()) {
+    if (at >= pieces->body.size()) {
         socket->disconnectFromHost();
         return;
     }
-    socket->write(body.mid(at, chunk));
+    if (at == pieces->holdAt) {
+        pieces->holdAt = -1;
+        pieces->hold([socket, pieces, at] { writeInPieces(socket, pieces, at); });
+        return;
+    }
+    qsizetype end = std::min(at + pieces->chunk, pieces->body.size());
+    if (pieces->holdAt > at)
+        end = std::min(end, pieces->holdAt);
+    socket->write(pieces->body.mid(at, end - at));
     socket->flush();
-    wrote();
-    QTimer::singleShot(pauseMs, socket, [socket, body, at, chunk, pauseMs, wrote] { writeInPieces(socket, body, at + chunk, chunk, pauseMs, wrote); });
+    pieces->wrote();
+    QTimer::singleShot(pieces->pauseMs, socket, [socket, pieces, end] { writeInPieces(socket, pieces, end); });
 }
 
 } // namespace
@@ -50,6 +69,12 @@ ScriptedServer::ScriptedServer()
 }
 
 QUrl ScriptedServer::url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort())); }
+
+void ScriptedServer::resume()
+{
+    for (auto& rest : std::exchange(held_, {}))
+        rest();
+}
 
 void ScriptedServer::serve(QTcpSocket *socket)
 {
@@ -122,9 +147,10 @@ void ScriptedServer::send(QTcpSocket *socket, ScriptedAnswer answer, const std::
     }
     if (answer.byteByByte || answer.chunk > 0) {
         const qsizetype chunk = answer.byteByByte ? 1 : answer.chunk;
-        QTimer::singleShot(0, socket, [this, socket = QPointer<QTcpSocket>(socket), body = answer.body, chunk, pause = answer.pauseMs] {
-            writeInPieces(socket, body, 0, chunk, pause, [this] { lastWrite = std::chrono::steady_clock::now(); });
-        });
+        auto pieces = std::make_shared<Pieces>(Pieces{answer.body, chunk, answer.pauseMs, answer.holdAt,
+            [this] { lastWrite = std::chrono::steady_clock::now(); },
+            [this](std::function<void()> rest) { held_.push_back(std::move(rest)); }});
+        QTimer::singleShot(0, socket, [socket = QPointer<QTcpSocket>(socket), pieces] { writeInPieces(socket, pieces, 0); });
         return;
     }
     socket->write(answer.body);

@@ -34,6 +34,9 @@ struct ScriptedAnswer {
     // The body in writes of this many bytes, `pauseMs` apart: a stream that takes its time.
     qsizetype chunk = 0;
     int pauseMs = 0;
+    // With `chunk`: the pieces stop once the body up to this byte went out, and the rest waits for
+    // ScriptedServer::resume(), so a test acts while the answer is surely still arriving, at any pace.
+    qsizetype holdAt = -1;
     // The body as one chunk and the last chunk (chunked transfer coding) instead of a declared length;
     // `byteByByte`, `dropAt` and `chunk` then apply to the coded bytes.
     bool chunked = false;
@@ -48,6 +51,8 @@ class ScriptedServer : public QObject {
 public:
     ScriptedServer();
     QUrl url() const;
+    // Lets the rest of every answer that waits at its `holdAt` go out.
+    void resume();
 
     std::function<ScriptedAnswer(const ScriptedRequest &)> script;
     std::vector<ScriptedRequest> requests;
@@ -63,6 +68,7 @@ private:
     void serve(class QTcpSocket *socket);
     void send(QTcpSocket *socket, ScriptedAnswer answer, const std::shared_ptr<bool> &closing);
     QTcpServer server_;
+    std::vector<std::function<void()>> held_;
 };
 
 } // namespace OxbaneStudio::Test
