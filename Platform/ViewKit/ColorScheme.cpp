@@ -44,15 +44,8 @@ ColorScheme& ColorScheme::shared() {
     return *instance;
 }
 
-ColorScheme::ColorScheme() {
-    // The listener lives here; connecting it asks the bus who owns the portal's name, which waits on
-    // the bus: that is done on the bus's thread.
-    auto* listener = new PortalListener(this);
-    SessionBus::run([listener](QDBusConnection bus) {
-        if (bus.isConnected())
-            bus.connect(service, path, settings, QStringLiteral("SettingChanged"), listener,
-                        SLOT(settingChanged(QDBusMessage)));
-    });
+ColorScheme::ColorScheme() : listener_(new PortalListener(this)) {
+    // The listener lives here; it is hooked to the portal that answers the read, on the bus's thread.
     refreshFromPortal();
 }
 
@@ -66,14 +59,22 @@ void ColorScheme::refreshFromPortal() {
     // The scheme lives as long as the process, so the answer may always come back to it.
     SessionBus::run([this](QDBusConnection bus) {
         std::optional<Scheme> found;
-        if (bus.isConnected()) {
+        const auto read = [&bus] {
             auto call = QDBusMessage::createMethodCall(service, path, settings, QStringLiteral("Read"));
             call << appearanceGroup << schemeKey;
             // A portal started for this call (by the bus's activation) may take seconds; the window
             // does not wait for it, only this thread does.
-            const QDBusMessage reply = bus.call(call, QDBus::Block, readBoundMs);
-            if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
-                found = fromPortalValue(unwrap(reply.arguments().constFirst()));
+            return bus.call(call, QDBus::Block, readBoundMs);
+        };
+        if (bus.isConnected()) {
+            QDBusMessage reply = read();
+            const auto answered = [](const QDBusMessage& m) {
+                return m.type() == QDBusMessage::ReplyMessage && !m.arguments().isEmpty();
+            };
+            if (answered(reply) &&
+                DesktopPortal::followChangesFrom(bus, reply.service(), portalHooked_, listener_, SLOT(settingChanged(QDBusMessage))))
+                if (QDBusMessage again = read(); answered(again)) reply = again;
+            if (answered(reply)) found = fromPortalValue(unwrap(reply.arguments().constFirst()));
         }
         QMetaObject::invokeMethod(this, [this, found] {
             answered_ = true;

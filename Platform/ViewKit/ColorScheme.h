@@ -4,6 +4,7 @@
 // lightness of the platform palette's window colour. The portal is asked on the session bus's own
 // thread (SessionBus): until it answered, the desktop's preference reads as none.
 #include <QObject>
+#include <QString>
 #include <optional>
 
 
@@ -48,6 +49,8 @@ private:
     std::optional<Scheme> desktop_;
     std::optional<Scheme> forced_;
     bool answered_ = false;
+    QObject* listener_ = nullptr;  // a child, hooked to the portal on the bus's thread
+    QString portalHooked_;         // the bus's thread's: the portal's unique name the listener follows
 };
 
 }  // namespace Platform::ViewKit

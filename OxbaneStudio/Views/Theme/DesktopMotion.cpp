@@ -67,10 +67,20 @@ void refresh()
     Platform::ViewKit::SessionBus::run([to](QDBusConnection bus) {
         if (!bus.isConnected())
             return;
-        QDBusMessage call = QDBusMessage::createMethodCall(Portal::service, Portal::path, Portal::settings, QStringLiteral("Read"));
-        call << interfaceGroup << animationsKey;
-        const QDBusMessage reply = bus.call(call, QDBus::Block, readBoundMs);
-        if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
+        const auto read = [&bus] {
+            QDBusMessage call = QDBusMessage::createMethodCall(Portal::service, Portal::path, Portal::settings, QStringLiteral("Read"));
+            call << interfaceGroup << animationsKey;
+            return bus.call(call, QDBus::Block, readBoundMs);
+        };
+        const auto answered = [](const QDBusMessage& m) {
+            return m.type() == QDBusMessage::ReplyMessage && !m.arguments().isEmpty();
+        };
+        // The bus's thread's own: the portal's unique name the listener follows.
+        static QString hooked;
+        QDBusMessage reply = read();
+        if (answered(reply) && Portal::followChangesFrom(bus, reply.service(), hooked, to, SLOT(settingChanged(QDBusMessage))))
+            if (QDBusMessage again = read(); answered(again)) reply = again;
+        if (answered(reply))
             QMetaObject::invokeMethod(to, [value = reply.arguments().constFirst()] { take(value); }, Qt::QueuedConnection);
     });
 }
@@ -80,12 +90,7 @@ void follow()
     if (listener() || !qApp)
         return;
     listener() = new Listener;
-    // Connecting asks the bus who owns the portal's name: on the bus's thread too.
-    Platform::ViewKit::SessionBus::run([to = listener()](QDBusConnection bus) {
-        if (bus.isConnected())
-            bus.connect(Portal::service, Portal::path, Portal::settings, QStringLiteral("SettingChanged"), to,
-                        SLOT(settingChanged(QDBusMessage)));
-    });
+    // Hooked to the portal that answers the read, on the bus's thread.
     refresh();
 }
 
