@@ -67,6 +67,7 @@ void ColorScheme::refreshFromPortal() {
             return bus.call(call, QDBus::Block, readBoundMs);
         };
         if (bus.isConnected()) {
+            DesktopPortal::followChanges(bus, listener_, SLOT(settingChanged(QDBusMessage)));
             QDBusMessage reply = read();
             const auto answered = [](const QDBusMessage& m) {
                 return m.type() == QDBusMessage::ReplyMessage && !m.arguments().isEmpty();

@@ -19,20 +19,24 @@ inline QVariant unwrapped(QVariant value) {
     return value;
 }
 
+// Hooks `receiver`'s `slot` to the settings' change signal on the portal's well-known name (Qt makes
+// it once): it follows a portal that comes up later or starts again under a new unique name, as far
+// as Qt's watch of the name's owner reaches.
+inline void followChanges(QDBusConnection& bus, QObject* receiver, const char* slot) {
+    bus.connect(service, path, settings, QStringLiteral("SettingChanged"), receiver, slot);
+}
+
 // Hooks `receiver`'s `slot` to the settings' change signal as sent by `sender`, the unique name on the
 // bus of the portal whose answer just came, in place of the sender hooked before (`hooked`, kept by the
-// caller on the bus's thread, which alone calls this). Qt's hook on the portal's well-known name takes
-// the name's owner as the hook is made, and drops as a stranger's every change from a portal that
-// owned the name only later: one the bus starts on demand (the first read activates it), or one that
-// came up after the hook (the tests' stand-in, 1 run in 10 on a busy core). The portal that answered is
-// the one that speaks. Says whether the hook is new, so that the caller reads once more for a change
-// sent before it. The hook on the well-known name stays as well (Qt makes it once): it follows a
-// portal that starts again under a new unique name; a change both hooks hear is taken twice, the same.
+// caller on the bus's thread, which alone calls this). Qt's hook on the well-known name takes the
+// name's owner as the hook is made, and drops as a stranger's every change from a portal that owned
+// the name only later (one the bus starts on demand, at the first read; one that came up beside the
+// hook). The portal that answered is the one that speaks. Says whether the hook is new, so that the
+// caller reads once more for a change sent before it. A change both hooks hear is taken twice, the same.
 inline bool followChangesFrom(QDBusConnection& bus, const QString& sender, QString& hooked, QObject* receiver,
                               const char* slot) {
-    const QString member = QStringLiteral("SettingChanged");
-    bus.connect(service, path, settings, member, receiver, slot);
     if (sender.isEmpty() || sender == hooked) return false;
+    const QString member = QStringLiteral("SettingChanged");
     if (!hooked.isEmpty()) bus.disconnect(hooked, path, settings, member, receiver, slot);
     hooked.clear();
     if (!bus.connect(sender, path, settings, member, receiver, slot)) return false;

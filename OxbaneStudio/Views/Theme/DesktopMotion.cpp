@@ -77,6 +77,7 @@ void refresh()
         };
         // The bus's thread's own: the portal's unique name the listener follows.
         static QString hooked;
+        Portal::followChanges(bus, to, SLOT(settingChanged(QDBusMessage)));
         QDBusMessage reply = read();
         if (answered(reply) && Portal::followChangesFrom(bus, reply.service(), hooked, to, SLOT(settingChanged(QDBusMessage))))
             if (QDBusMessage again = read(); answered(again)) reply = again;

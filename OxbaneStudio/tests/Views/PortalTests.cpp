@@ -113,10 +113,11 @@ TEST(PortalColorScheme, AShownWindowFollowsThePortalUnlessTheSettingForcesASchem
     FakePortal& portal = played.portal;
 
     Appearance::store(AppearanceSetting::system);
-    // The portal is read on the bus's thread; its answer comes in a later turn.
-    QSignalSpy answered(&ColorScheme::shared(), &ColorScheme::portalAnswered);
+    // The portal is read on the bus's thread; its answer comes in a later turn. An answer of a read
+    // made before this portal stood (the scheme's own, at its start) may come first: the wait is for
+    // the portal's own word.
     ColorScheme::shared().refreshFromPortal();
-    ASSERT_TRUE(answered.wait(10000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return ColorScheme::shared().desktop() == Platform::ViewKit::Scheme::dark; }, 10000));
     QWidget window;
     auto* child = new QWidget(&window);
     themed(&window);
