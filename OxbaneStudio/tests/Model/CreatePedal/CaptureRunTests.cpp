@@ -4,9 +4,7 @@
 #include "RuruvavOzed/Capture/CaptureManifest.h"
 #include "RuruvavOzed/Song/WAVFile.h"
 
-#include <chrono>
 #include <cmath>
-#include <thread>
 
 using namespace OxbaneStudio;
 using namespace OxbaneStudioTests;
@@ -183,14 +181,7 @@ TEST_F(CaptureRunTest, UnpluggingOrStoppingMidRunLeavesItUnmarkedAndEarlierFiles
         EXPECT_EQ(readBack(where.reampURL(run.name, *session->state)).size(), keeper.size());
         EXPECT_EQ(int64_t(readBack(where.signalURL(run.name, CaptureSignal::sweep30)).size()),
                   RuruvavOzed::frames(CaptureSignal::sweep30, 48000));
-        // The unfinished signal's file is let go off the window's thread, after the run has ended:
-        // on a busy machine it can still stand as the run's end is told.
-        const auto unfinished = where.signalURL(run.name, CaptureSignal::sweep20);
-        for (int look = 0; look < 1000 && std::filesystem::exists(unfinished); ++look) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        EXPECT_FALSE(std::filesystem::exists(unfinished));
+        EXPECT_FALSE(std::filesystem::exists(where.signalURL(run.name, CaptureSignal::sweep20)));
         session->engine().close();
     }
 }
