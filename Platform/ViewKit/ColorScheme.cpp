@@ -59,24 +59,12 @@ void ColorScheme::refreshFromPortal() {
     // The scheme lives as long as the process, so the answer may always come back to it.
     SessionBus::run([this](QDBusConnection bus) {
         std::optional<Scheme> found;
-        const auto read = [&bus] {
-            auto call = QDBusMessage::createMethodCall(service, path, settings, QStringLiteral("Read"));
-            call << appearanceGroup << schemeKey;
-            // A portal started for this call (by the bus's activation) may take seconds; the window
-            // does not wait for it, only this thread does.
-            return bus.call(call, QDBus::Block, readBoundMs);
-        };
-        if (bus.isConnected()) {
-            DesktopPortal::followChanges(bus, listener_, SLOT(settingChanged(QDBusMessage)));
-            QDBusMessage reply = read();
-            const auto answered = [](const QDBusMessage& m) {
-                return m.type() == QDBusMessage::ReplyMessage && !m.arguments().isEmpty();
-            };
-            if (answered(reply) &&
-                DesktopPortal::followChangesFrom(bus, reply.service(), portalHooked_, listener_, SLOT(settingChanged(QDBusMessage))))
-                if (QDBusMessage again = read(); answered(again)) reply = again;
-            if (answered(reply)) found = fromPortalValue(unwrap(reply.arguments().constFirst()));
-        }
+        // A portal started for the read (by the bus's activation) may take seconds; the window does
+        // not wait for it, only this thread does.
+        if (bus.isConnected())
+            if (const auto value = DesktopPortal::readFollowing(bus, appearanceGroup, schemeKey, readBoundMs, portalHooked_,
+                                                                listener_, SLOT(settingChanged(QDBusMessage))))
+                found = fromPortalValue(unwrap(*value));
         QMetaObject::invokeMethod(this, [this, found] {
             answered_ = true;
             setDesktop(found);

@@ -3,10 +3,13 @@
 // where they are, and a value as the portal sends it, wrapped in one variant or two by its version
 // (Read against ReadOne).
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDBusVariant>
 #include <QObject>
 #include <QString>
 #include <QVariant>
+
+#include <optional>
 
 namespace Platform::ViewKit::DesktopPortal {
 
@@ -42,6 +45,27 @@ inline bool followChangesFrom(QDBusConnection& bus, const QString& sender, QStri
     if (!bus.connect(sender, path, settings, member, receiver, slot)) return false;
     hooked = sender;
     return true;
+}
+
+// Reads the setting `group`/`key` on the bus's thread, waiting at most `boundMs`, with `receiver`'s
+// `slot` hooked to the setting's changes as above; the value as the portal sent it, none when it did
+// not answer (no portal, no such setting).
+inline std::optional<QVariant> readFollowing(QDBusConnection& bus, const QString& group, const QString& key, int boundMs,
+                                             QString& hooked, QObject* receiver, const char* slot) {
+    const auto read = [&] {
+        QDBusMessage call = QDBusMessage::createMethodCall(service, path, settings, QStringLiteral("Read"));
+        call << group << key;
+        return bus.call(call, QDBus::Block, boundMs);
+    };
+    const auto answered = [](const QDBusMessage& m) {
+        return m.type() == QDBusMessage::ReplyMessage && !m.arguments().isEmpty();
+    };
+    followChanges(bus, receiver, slot);
+    QDBusMessage reply = read();
+    if (answered(reply) && followChangesFrom(bus, reply.service(), hooked, receiver, slot))
+        if (QDBusMessage again = read(); answered(again)) reply = again;
+    if (!answered(reply)) return std::nullopt;
+    return reply.arguments().constFirst();
 }
 
 }  // namespace Platform::ViewKit::DesktopPortal

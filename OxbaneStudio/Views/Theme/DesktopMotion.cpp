@@ -67,22 +67,11 @@ void refresh()
     Platform::ViewKit::SessionBus::run([to](QDBusConnection bus) {
         if (!bus.isConnected())
             return;
-        const auto read = [&bus] {
-            QDBusMessage call = QDBusMessage::createMethodCall(Portal::service, Portal::path, Portal::settings, QStringLiteral("Read"));
-            call << interfaceGroup << animationsKey;
-            return bus.call(call, QDBus::Block, readBoundMs);
-        };
-        const auto answered = [](const QDBusMessage& m) {
-            return m.type() == QDBusMessage::ReplyMessage && !m.arguments().isEmpty();
-        };
         // The bus's thread's own: the portal's unique name the listener follows.
         static QString hooked;
-        Portal::followChanges(bus, to, SLOT(settingChanged(QDBusMessage)));
-        QDBusMessage reply = read();
-        if (answered(reply) && Portal::followChangesFrom(bus, reply.service(), hooked, to, SLOT(settingChanged(QDBusMessage))))
-            if (QDBusMessage again = read(); answered(again)) reply = again;
-        if (answered(reply))
-            QMetaObject::invokeMethod(to, [value = reply.arguments().constFirst()] { take(value); }, Qt::QueuedConnection);
+        if (const auto value = Portal::readFollowing(bus, interfaceGroup, animationsKey, readBoundMs, hooked, to,
+                                                     SLOT(settingChanged(QDBusMessage))))
+            QMetaObject::invokeMethod(to, [value = *value] { take(value); }, Qt::QueuedConnection);
     });
 }
 
