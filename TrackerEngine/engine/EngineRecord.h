@@ -123,6 +123,15 @@ struct te_engine {
     std::atomic<int32_t> recording{0};
     std::atomic<int64_t> pendingSeek{-1};
     std::atomic<int64_t> punchIn{0};
+    // Where the transport is, as its readers see it. A play or a seek is an ask: the place asked
+    // for, and the count of asks made, raised after the seek that carries it. A cycle reads that
+    // count before it takes up the transport and publishes it with its place: a cycle that began
+    // before an ask and ends after it publishes the place the transport stood, under the count
+    // before, and readers see the place asked for until a cycle that took the ask up has told its
+    // own (te_position). So a reader never sees a new take at the end of the last one.
+    std::atomic<int64_t> askedPosition{0};
+    std::atomic<uint64_t> asks{0};
+    std::atomic<uint64_t> asksShown{0};
     std::atomic<int64_t> publishedPosition{0};
     int64_t position = 0;
     // I/O thread only: frames the transport has waited where it landed (a play's start, a seek)

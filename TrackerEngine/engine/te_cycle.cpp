@@ -378,6 +378,13 @@ void tellRingsLost(te_engine* e, uint32_t recorded)
                       te_session_jumps_late(e->session));
 }
 
+// The cycle's place, told with the count of asks it read before it took up the transport.
+void publishPosition(te_engine* e, uint64_t asks)
+{
+    e->publishedPosition.store(e->position, std::memory_order_release);
+    e->asksShown.store(asks, std::memory_order_release);
+}
+
 } // namespace
 
 void te_cycle(te_engine* e, const oxb_audio_buffer_list* input, oxb_audio_buffer_list* output, uint32_t frames)
@@ -395,6 +402,8 @@ void te_cycle(te_engine* e, const oxb_audio_buffer_list* input, oxb_audio_buffer
     // 2-4. Transport. The cycle counts itself begun before it reads `playing` (see EngineRecord.h).
     e->cyclesBegun.fetch_add(1, std::memory_order_seq_cst);
     const bool playing = e->playing.load(std::memory_order_seq_cst) != 0;
+    // Read before the seek: every ask it counts has its seek taken up by now (see EngineRecord.h).
+    const uint64_t asks = e->asks.load(std::memory_order_acquire);
     const int64_t seek = e->pendingSeek.exchange(-1, std::memory_order_acq_rel);
     if (seek >= 0) {
         e->position = seek;
@@ -496,7 +505,7 @@ void te_cycle(te_engine* e, const oxb_audio_buffer_list* input, oxb_audio_buffer
     // 8. A stopped engine outputs silence.
     if (!playing) {
         tellRingsLost(e, 0);
-        e->publishedPosition.store(e->position, std::memory_order_release);
+        publishPosition(e, asks);
         e->cycles.fetch_add(1, std::memory_order_acq_rel);
         return;
     }
@@ -506,7 +515,7 @@ void te_cycle(te_engine* e, const oxb_audio_buffer_list* input, oxb_audio_buffer
         const auto most = int64_t(e->sampleRate.load(std::memory_order_acquire) * TE_LANDING_WAIT_SECONDS);
         if (e->landingFrames < most && !tracksHeld(e, mix, e->position + masterLatency)) {
             e->landingFrames += F;
-            e->publishedPosition.store(e->position, std::memory_order_release);
+            publishPosition(e, asks);
             e->cycles.fetch_add(1, std::memory_order_acq_rel);
             return;
         }
@@ -629,7 +638,7 @@ void te_cycle(te_engine* e, const oxb_audio_buffer_list* input, oxb_audio_buffer
 
     // 23. Advance the play head; the counter is the cycle's last act.
     e->position += F;
-    e->publishedPosition.store(e->position, std::memory_order_release);
+    publishPosition(e, asks);
     e->cycles.fetch_add(1, std::memory_order_acq_rel);
 }
 

@@ -174,7 +174,9 @@ void te_prepare(te_engine* e, double sampleRate)
     e->playing.store(0);
     e->recording.store(0);
     e->pendingSeek.store(-1);
+    e->askedPosition.store(0);
     e->publishedPosition.store(0);
+    e->asksShown.store(e->asks.load());
 }
 
 void te_destroy(te_engine* e)
@@ -261,8 +263,27 @@ int32_t te_is_playing(const te_engine* e)
 
 int64_t te_position(const te_engine* e)
 {
-    return e ? e->publishedPosition.load() : 0;
+    if (!e)
+        return 0;
+    // An ask no cycle has told its place for yet reads as the place asked for (see EngineRecord.h).
+    const uint64_t asked = e->asks.load(std::memory_order_acquire);
+    if (e->asksShown.load(std::memory_order_acquire) != asked)
+        return e->askedPosition.load(std::memory_order_acquire);
+    return e->publishedPosition.load(std::memory_order_acquire);
 }
+
+namespace {
+
+// A play's start or a seek: the place, then the seek that carries it, then the count of asks, so
+// that a cycle that reads the count sees the seek it counts.
+void ask(te_engine* e, int64_t at)
+{
+    e->askedPosition.store(at, std::memory_order_release);
+    e->pendingSeek.store(at, std::memory_order_release);
+    e->asks.fetch_add(1, std::memory_order_acq_rel);
+}
+
+} // namespace
 
 float te_meter_momentary(const te_engine* e)
 {
@@ -547,8 +568,7 @@ void te_play(te_engine* e, int64_t from, int32_t recording, int64_t punchIn)
     const int64_t start = from > 0 ? from : 0;
     e->punchIn.store(punchIn, std::memory_order_release);
     e->recording.store(recording, std::memory_order_release);
-    e->pendingSeek.store(start, std::memory_order_release);
-    e->publishedPosition.store(start, std::memory_order_release);
+    ask(e, start);
     e->playing.store(1, std::memory_order_release);
 }
 
@@ -582,8 +602,7 @@ void te_seek(te_engine* e, int64_t position)
     if (e->playing.load() != 0 && e->recording.load() != 0)
         return;
     const int64_t at = position > 0 ? position : 0;
-    e->pendingSeek.store(at, std::memory_order_release);
-    e->publishedPosition.store(at, std::memory_order_release);
+    ask(e, at);
 }
 
 void te_set_rec_slot(te_engine* e, int32_t ring, int32_t input)

@@ -165,6 +165,16 @@ long long megabytes(const fs::path& folder)
     return static_cast<long long>(bytes / 1000000);
 }
 
+// The room left on the disk that holds `folder`, in GB: the export writes its stems and then the
+// package's zip, about 11 GB in all, before the package stands, so a disk short of room ends
+// the export with the studio's "is full" in its status line, not with a zip.
+std::string roomOnItsDisk(const fs::path& folder)
+{
+    std::error_code ec;
+    const fs::space_info space = fs::space(folder, ec);
+    return ec ? "unknown (" + ec.message() + ")" : std::to_string(space.available / 1000000000) + " GB";
+}
+
 std::string joined(const std::vector<std::string>& names)
 {
     std::string text;
@@ -216,6 +226,7 @@ TEST_F(QuitDuringExport, EachWayOfQuittingStopsTheExportAndEndsTheStudioAtOnce)
         ASSERT_NO_FATAL_FAILURE(findControl(studio, "Stop", stop)) << "the click on \"Export the package\" started no export";
         ASSERT_TRUE(exportsEvents.appears(studio, zipLimit, zipping))
             << "the export never reached its zip; the exports folder holds " << joined(entriesOf(exports))
+            << "; room left on its disk: " << roomOnItsDisk(exports) << " (the export needs about 11 GB)"
             << "; the studio said:\n" << studio.standardError();
         const auto zipAfter = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
 

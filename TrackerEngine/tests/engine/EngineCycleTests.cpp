@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
 #include <sys/mman.h>
 #include <limits>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -140,6 +142,70 @@ TEST(EngineState, SendsAndReturnLevelsAreClamped)
         quietReads = te_return_peak(e, 0) == 0.0f ? quietReads + 1 : 0;
     }
     EXPECT_EQ(quietReads, 5);
+}
+
+// A play made while a cycle is under way: the cycle began before it, with the transport stopped
+// where the last take ended, and ends after it. The place the play starts from is what the
+// transport reads from then on; the cycle must not tell the place it began at over it, or a new
+// take would read as already at the end of the last one (and a capture's pass that waits for that
+// end would end before a frame of it was recorded). The play is made at the one point that
+// matters, on this one thread: the cycle's first read of its input meets a page it may not read,
+// and the fault's handler makes the play before it lets the cycle go on.
+struct PlayInACycle {
+    static inline te_engine* engine = nullptr;
+    static inline char* page = nullptr;
+    static inline size_t bytes = 0;
+    static inline int plays = 0;
+
+    static void onFault(int, siginfo_t* info, void*)
+    {
+        const auto* at = static_cast<const char*>(info->si_addr);
+        if (at < page || at >= page + bytes) {
+            // Not this test's page: a real fault, which ends the program as it would have.
+            std::signal(SIGSEGV, SIG_DFL);
+            return;
+        }
+        te_play(engine, 0, 0, 0);
+        ++plays;
+        mprotect(page, bytes, PROT_READ | PROT_WRITE);
+    }
+};
+
+TEST(EngineCycle, APlayMadeWhileACycleRunsIsWhereTheTransportReads)
+{
+    Engine e;
+    constexpr uint32_t frames = 256, inputs = 4;
+    const size_t bytes = size_t(sysconf(_SC_PAGESIZE));
+    ASSERT_GE(bytes, size_t(frames) * inputs * sizeof(float));
+    void* page = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(page, MAP_FAILED);
+    std::vector<float> out(size_t(frames) * 2);
+    const auto* input = static_cast<const float*>(page);
+
+    const int64_t end = 48000 * 60;
+    te_play(e, end, 0, end);
+    te_test_cycle(e, input, inputs, out.data(), 2, frames);
+    te_stop(e);
+    te_test_cycle(e, input, inputs, out.data(), 2, frames);
+    ASSERT_EQ(te_position(e), end + frames) << "the transport stopped where the last take ended";
+
+    PlayInACycle::engine = e;
+    PlayInACycle::page = static_cast<char*>(page);
+    PlayInACycle::bytes = bytes;
+    struct sigaction action {}, before {};
+    action.sa_sigaction = PlayInACycle::onFault;
+    action.sa_flags = SA_SIGINFO;
+    sigemptyset(&action.sa_mask);
+    ASSERT_EQ(sigaction(SIGSEGV, &action, &before), 0);
+    ASSERT_EQ(mprotect(page, bytes, PROT_NONE), 0);
+    te_test_cycle(e, input, inputs, out.data(), 2, frames);
+    sigaction(SIGSEGV, &before, nullptr);
+    ASSERT_EQ(PlayInACycle::plays, 1) << "the play was made inside the cycle";
+    EXPECT_EQ(te_position(e), 0) << "where the play starts, not where the transport stood";
+
+    te_test_cycle(e, input, inputs, out.data(), 2, frames);
+    EXPECT_EQ(te_position(e), frames) << "the next cycle takes the play up and rolls from its start";
+    munmap(page, bytes);
 }
 
 TEST(EngineCycle, StoppedEngineIsSilentButMeasuresInputsAndTap)
