@@ -198,8 +198,11 @@ print("^(" + "|".join(re.sub(r"([][.*+?^$|(){}\\])", r"\\\1", name) for name in 
   fi
   echo "== $tree: tests ${regex:-of the studio program}"
   set +e
-  (cd "$build" && "${runner[@]}" ctest --output-on-failure --timeout 1800 -j "$jobs" "${selection[@]}" -LE '^PlatformAudio$' "$@")
-  tests_status=$?
+  # The tests' own output is kept beside the report files: a report the runtime prints instead of
+  # logging (UBSan's, in a tree it shares with ASan) is counted from it too.
+  output="$reports/ctest-output.log"
+  (cd "$build" && "${runner[@]}" ctest --output-on-failure --timeout 1800 -j "$jobs" "${selection[@]}" -LE '^PlatformAudio$' "$@") 2>&1 | tee "$output"
+  tests_status=${PIPESTATUS[0]}
   if [[ $set_name == threads ]]; then
     # The audio devices' program uses no Qt, and runs under ThreadSanitizer without
     # ignore_noninstrumented_modules: with it, a thread libjack cancels inside a call the runtime
@@ -212,15 +215,18 @@ print("^(" + "|".join(re.sub(r"([][.*+?^$|(){}\\])", r"\\\1", name) for name in 
       audio_options=(env "TSAN_OPTIONS=$TSAN_OPTIONS:ignore_noninstrumented_modules=0")
       skipped=(-E "^(${tsan_skips})\$")
     fi
-    (cd "$build" && "${audio_options[@]}" "${runner[@]}" ctest --output-on-failure --timeout 1800 -j "$jobs" -R "$regex" -L '^PlatformAudio$' "${skipped[@]}" "$@")
-    audio_status=$?
+    (cd "$build" && "${audio_options[@]}" "${runner[@]}" ctest --output-on-failure --timeout 1800 -j "$jobs" -R "$regex" -L '^PlatformAudio$' "${skipped[@]}" "$@") 2>&1 | tee -a "$output"
+    audio_status=${PIPESTATUS[0]}
     if [[ $tests_status -eq 0 ]]; then
       tests_status=$audio_status
     fi
   fi
   set -e
   # "finished with ignores enabled" is a report too: the runtime kills the process there.
-  count=$(cat "$reports"/* 2>/dev/null | grep -cE '^WARNING: ThreadSanitizer|==[0-9]+==ThreadSanitizer: .*Dying|^ThreadSanitizer: .*finished with ignores enabled|^==[0-9]+==ERROR: (Address|Leak|Thread)Sanitizer|: runtime error: ' || true)
+  # Each report is either in a log file or in the output, never in both.
+  logged=$(find "$reports" -type f ! -name ctest-output.log -exec cat {} + 2>/dev/null | grep -cE '^WARNING: ThreadSanitizer|==[0-9]+==ThreadSanitizer: .*Dying|^ThreadSanitizer: .*finished with ignores enabled|^==[0-9]+==ERROR: (Address|Leak|Thread)Sanitizer|: runtime error: ' || true)
+  printed=$(grep -cE ': runtime error: ' "$output" 2>/dev/null || true)
+  count=$(( logged + printed ))
   echo "== $tree: $count sanitizer reports (in $build/sanitizer-reports)"
   if [[ $tests_status -ne 0 || $count -ne 0 ]]; then
     status=1

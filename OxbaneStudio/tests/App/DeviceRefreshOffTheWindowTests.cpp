@@ -72,7 +72,9 @@ TEST(DeviceRefreshOffTheWindow, AStoppedJackServerHoldsNeitherTheTunerNorTheInte
          }},
         {"section-interface",
          [](OxbaneStudioApp& app) {
-             const auto* view = app.mainWindow()->findChild<InterfaceView*>();
+             // By its name: the view has no meta-object of its own, so findChild<InterfaceView*>
+             // would take the first widget of any kind.
+             const auto* view = app.mainWindow()->findChild<QWidget*>(QStringLiteral("InterfaceView"));
              return view && view->isVisible();
          }},
     };
