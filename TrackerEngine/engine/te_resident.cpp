@@ -859,9 +859,11 @@ void pointerCallOffsets(uintptr_t from, uintptr_t to, std::vector<uint32_t>& off
             add(offsetAt(i + 1));
             continue;
         }
-        // Through a register: the load into it, up to 24 bytes back (mov offset(%base), %reg).
+        // Through a register: the load into it, up to 64 bytes back (mov offset(%base), %reg), the
+        // nearest first. ALSA's write loads its pcm's operation, checks it is set, puts its own
+        // arguments in place and its saved registers back before it jumps: 33 bytes.
         const unsigned target = (modrm & 7) | (i > 0 && (b[i - 1] & 0xf1) == 0x41 ? 8 : 0);
-        for (size_t back = 3; back <= 24 && back <= i; ++back) {
+        for (size_t back = 3; back <= 64 && back <= i; ++back) {
             const size_t at = i - back;
             const unsigned rex = b[at];
             if ((rex & 0xf8) != 0x48 || b[at + 1] != 0x8b)
