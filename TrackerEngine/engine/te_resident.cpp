@@ -877,26 +877,28 @@ void pointerCallOffsets(uintptr_t from, uintptr_t to, std::vector<uint32_t>& off
     }
 }
 
-// The functions of libraries an open device object's cycle reaches through its tables: of the
-// functions it holds (functionsHeldBy), those at the offsets where the code already kept reads the
-// functions it calls by pointer, from the cycle's own calls into the device's library (its reads and
-// writes read their operation from the pcm's table so) to what those functions call so in turn
-// (a plug's write calls its slave's), until no more join. A table's other functions (a pcm's
-// opening, its configuration, its printing) are not a cycle's. `libraries` gets the code of the
-// libraries the object's functions are in.
-Functions deviceCode(const void* object, Functions& libraries)
+// The functions of libraries an open object's cycle reaches through the functions it holds (`held`,
+// as functionsHeldBy finds them): those at the offsets where the code already kept (`kept`) reads the
+// functions it calls by pointer, to what those functions call so in turn, until no more join. A
+// device's: from the cycle's own calls into the device's library (its reads and writes read their
+// operation from the pcm's table so), a plug's write calling its slave's; a plug-in's: from what its
+// run() calls out (FFTW's execute calls its plan's apply from the plan's table, which calls its child
+// plans' and its codelets so). A table's other functions (a pcm's opening, its configuration, its
+// printing; a plan's destruction) are not a cycle's. `libraries` gets the code of the libraries the
+// object's functions are in (but `whole`'s, a plug-in's own, locked whole).
+Functions heldCode(const std::vector<HeldFunction>& held, const Functions& kept, const LoadedCode* whole, Functions& libraries)
 {
-    const std::vector<HeldFunction> held = functionsHeldBy(object);
     for (const HeldFunction& f : held) {
         LoadedCode code;
-        if (codeHolding(f.at, code) && std::find(libraries.begin(), libraries.end(), std::pair{code.from, code.to}) == libraries.end())
+        if (codeHolding(f.at, code) && !(whole && code.from == whole->from) &&
+            std::find(libraries.begin(), libraries.end(), std::pair{code.from, code.to}) == libraries.end())
             libraries.emplace_back(code.from, code.to);
     }
     const auto inLibraries = [&libraries](uintptr_t at) {
         return std::any_of(libraries.begin(), libraries.end(), [at](const auto& l) { return at >= l.first && at < l.second; });
     };
     std::vector<uint32_t> offsets;
-    for (const auto& [from, to] : calledLibraryFunctions())
+    for (const auto& [from, to] : kept)
         if (inLibraries(from))
             pointerCallOffsets(from, to, offsets);
     Functions functions;
@@ -904,14 +906,14 @@ Functions deviceCode(const void* object, Functions& libraries)
     for (size_t scanned = 0;;) {
         std::vector<uintptr_t> roots;
         for (const HeldFunction& f : held)
-            if (std::find(offsets.begin(), offsets.end(), f.offset) != offsets.end() &&
+            if (inLibraries(f.at) && std::find(offsets.begin(), offsets.end(), f.offset) != offsets.end() &&
                 std::find(rooted.begin(), rooted.end(), f.at) == rooted.end()) {
                 roots.push_back(f.at);
                 rooted.push_back(f.at);
             }
         if (roots.empty())
             return functions;
-        libraryCodeFrom(std::move(roots), nullptr, functions);
+        libraryCodeFrom(std::move(roots), whole, functions);
         for (; scanned < functions.size(); ++scanned)
             if (inLibraries(functions[scanned].first))
                 pointerCallOffsets(functions[scanned].first, functions[scanned].second, offsets);
@@ -920,7 +922,18 @@ Functions deviceCode(const void* object, Functions& libraries)
 
 } // namespace
 
-int32_t te_keep_library_resident(const void* const* entries, size_t count, size_t* bytes)
+size_t te_functions_held_by(const void* object, const void** functions, uint32_t* offsets, size_t capacity)
+{
+    const std::vector<HeldFunction> held = object ? functionsHeldBy(object) : std::vector<HeldFunction>{};
+    for (size_t i = 0; i < held.size() && i < capacity; ++i) {
+        functions[i] = reinterpret_cast<const void*>(held[i].at);
+        offsets[i] = held[i].offset;
+    }
+    return held.size();
+}
+
+int32_t te_keep_library_resident(const void* const* entries, size_t count, const void* const* held, const uint32_t* offsets,
+                                 size_t heldCount, size_t* bytes)
 {
     const std::lock_guard hold(keeping());
     const Segments library = libraryHolding(count > 0 ? entries[0] : nullptr);
@@ -934,7 +947,9 @@ int32_t te_keep_library_resident(const void* const* entries, size_t count, size_
         if (library.protection[i] == 0 || !movedAlready(library.from[i]))
             locked &= lockWhole(library.from[i], library.to[i], library.protection[i]);
     // What its functions call in other libraries, as the cycle's calls into them are kept: the C
-    // library's copies, its clock; the math library is whole already.
+    // library's copies, its clock; the math library is whole already. And what those reach through
+    // the functions its instance holds (FFTW's plans: their apply functions and codelets), with the
+    // constants those read in their library (a codelet's factors).
     LoadedCode own;
     if (locked && codeHolding(reinterpret_cast<uintptr_t>(entries[0]), own) && !own.program) {
         std::vector<uintptr_t> roots;
@@ -943,7 +958,13 @@ int32_t te_keep_library_resident(const void* const* entries, size_t count, size_
                 roots.push_back(reinterpret_cast<uintptr_t>(entries[i]));
         Functions functions;
         libraryCodeFrom(std::move(roots), &own, functions);
-        locked &= lockFunctions(functions, {}, taken);
+        std::vector<HeldFunction> instance;
+        for (size_t i = 0; i < heldCount; ++i)
+            instance.push_back({reinterpret_cast<uintptr_t>(held[i]), offsets[i]});
+        Functions libraries;
+        const Functions reached = heldCode(instance, functions, &own, libraries);
+        functions.insert(functions.end(), reached.begin(), reached.end());
+        locked &= lockFunctions(functions, libraries, taken);
     }
     if (bytes)
         *bytes = taken;
@@ -954,7 +975,7 @@ int32_t te_keep_device_resident(const void* object, size_t* bytes)
 {
     const std::lock_guard hold(keeping());
     Functions libraries;
-    const Functions functions = deviceCode(object, libraries);
+    const Functions functions = heldCode(functionsHeldBy(object), calledLibraryFunctions(), nullptr, libraries);
     size_t taken = 0;
     const int32_t locked = lockFunctions(functions, libraries, taken);
     deviceBytes.fetch_add(taken);
