@@ -773,7 +773,10 @@ struct HeldFunction {
 // of a function in a library (by its unwinding table) is one; a word that points to a block of the
 // heap is an object read so in turn, one to a library's read-only data a table, read while its words
 // are functions' starts (or empty). Bounded: eight objects deep, 256 objects, 4 kB each, tables of
-// 64 words.
+// 64 words. The objects an object holding a function points to are read first (a plan's children,
+// each holding its apply function, a plug's slave), the others in the order they are found: a
+// plug-in's instance also points to what its host gave it (the URIs' map, whose thousands of
+// nodes hold no function), which would otherwise take the bound before its plans are reached.
 __attribute__((no_sanitize("address", "thread"))) std::vector<HeldFunction> functionsHeldBy(const void* object)
 {
     constexpr int deepest = 8;
@@ -781,15 +784,19 @@ __attribute__((no_sanitize("address", "thread"))) std::vector<HeldFunction> func
     const std::vector<Mapping> maps = mappingsNow();
     std::vector<HeldFunction> held;
     std::vector<uintptr_t> seen;
-    std::vector<std::pair<uintptr_t, int>> objects{{reinterpret_cast<uintptr_t>(object), 0}};
+    std::vector<std::pair<uintptr_t, int>> near, others{{reinterpret_cast<uintptr_t>(object), 0}};
+    size_t nextOther = 0;
     LoadedCode code;
     const auto functionStart = [&](uintptr_t word) {
         const Mapping* m = mappingOf(maps, word);
         return m && m->code && codeHolding(word, code) && !code.program && code.isStart(word);
     };
-    while (!objects.empty() && seen.size() < mostObjects) {
-        const auto [at, depth] = objects.back();
-        objects.pop_back();
+    while ((!near.empty() || nextOther < others.size()) && seen.size() < mostObjects) {
+        const auto [at, depth] = !near.empty() ? near.back() : others[nextOther];
+        if (!near.empty())
+            near.pop_back();
+        else
+            ++nextOther;
         if (std::find(seen.begin(), seen.end(), at) != seen.end())
             continue;
         seen.push_back(at);
@@ -807,6 +814,8 @@ __attribute__((no_sanitize("address", "thread"))) std::vector<HeldFunction> func
             continue;
         }
         const size_t bytes = std::min(heapBlockAt(at, *m), mostBytes);
+        const size_t heldBefore = held.size();
+        std::vector<std::pair<uintptr_t, int>> pointed;
         for (size_t i = 0; i + 8 <= bytes; i += 8) {
             const uintptr_t word = *reinterpret_cast<const uintptr_t*>(at + i);
             const Mapping* points = mappingOf(maps, word);
@@ -816,8 +825,13 @@ __attribute__((no_sanitize("address", "thread"))) std::vector<HeldFunction> func
                 if (functionStart(word))
                     held.push_back({word, uint32_t(i)});
             } else if (depth < deepest && word % 8 == 0 && (points->heap || (points->file && !points->written))) {
-                objects.emplace_back(word, depth + 1);
+                pointed.emplace_back(word, depth + 1);
             }
+        }
+        // A table (read-only data) is read at once, where a function may be held through it.
+        for (const auto& next : pointed) {
+            const Mapping* points = mappingOf(maps, next.first);
+            (held.size() > heldBefore || !points->heap ? near : others).push_back(next);
         }
     }
     return held;
