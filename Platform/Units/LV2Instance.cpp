@@ -174,15 +174,14 @@ void Instance::keepCode() {
         name = named ? lilv_node_as_string(named) : lilv_node_as_uri(lilv_plugin_get_uri(plugin));
         lilv_node_free(named);
     }
-    // What the cycle calls of it: run() each cycle; connect_port() as a chain's buffers change,
-    // activate() and deactivate() as a board goes live or stops.
+    // What the cycle calls of it: run() each cycle, connect_port() as a chain's buffers change. Not
+    // activate() and deactivate(), which run on the thread that makes or ends a board, never in a
+    // cycle: what they call in other libraries (FFTW's planning, its plans' destruction and waking)
+    // is no cycle's, and was most of what was kept of FFTW.
     const LV2_Descriptor* descriptor = lilv_instance_get_descriptor(instance_);
     std::vector<const void*> code{reinterpret_cast<const void*>(descriptor->run)};
-    for (const auto* function : {reinterpret_cast<const void*>(descriptor->connect_port),
-                                 reinterpret_cast<const void*>(descriptor->activate),
-                                 reinterpret_cast<const void*>(descriptor->deactivate)})
-        if (function)
-            code.push_back(function);
+    if (descriptor->connect_port)
+        code.push_back(reinterpret_cast<const void*>(descriptor->connect_port));
     keep(code, lilv_instance_get_handle(instance_), name);
 }
 

@@ -772,7 +772,11 @@ struct HeldFunction {
 // block of the heap. Read without knowing their layout: every word of the object that is the start
 // of a function in a library (by its unwinding table) is one; a word that points to a block of the
 // heap is an object read so in turn, one to a library's read-only data a table, read while its words
-// are functions' starts (or empty). Bounded: eight objects deep, 256 objects, 4 kB each, tables of
+// are functions' starts (or empty) and until its first function comes again: tables of one kind lie
+// side by side, each starting with the same function or with none (FFTW's plans' tables, four words
+// each, every one starting with its kind's solve or with none: read as one, a plan's table named the
+// next tables' wake-up and destruction functions at the offsets its apply functions call their
+// codelets through). Bounded: eight objects deep, 256 objects, 4 kB each, tables of
 // 64 words. The objects an object holding a function points to are read first (a plan's children,
 // each holding its apply function, a plug's slave), the others in the order they are found: a
 // plug-in's instance also points to what its host gave it (the URIs' map, whose thousands of
@@ -806,7 +810,7 @@ __attribute__((no_sanitize("address", "thread"))) std::vector<HeldFunction> func
         if (m->file && !m->written && !m->code) {
             for (size_t i = 0; i < mostTableWords && at + 8 * (i + 1) <= m->to; ++i) {
                 const uintptr_t word = *reinterpret_cast<const uintptr_t*>(at + 8 * i);
-                if (word != 0 && !functionStart(word))
+                if ((word != 0 && !functionStart(word)) || (i > 0 && word == *reinterpret_cast<const uintptr_t*>(at)))
                     break;
                 if (word != 0)
                     held.push_back({word, uint32_t(8 * i)});
@@ -851,10 +855,15 @@ void pointerCallOffsets(uintptr_t from, uintptr_t to, std::vector<uint32_t>& off
             std::find(offsets.begin(), offsets.end(), uint32_t(offset)) == offsets.end())
             offsets.push_back(uint32_t(offset));
     };
-    // The offset a memory operand at `at` (its ModRM byte) names, -1 for none with a base register.
-    const auto offsetAt = [&](size_t at) -> int64_t {
+    // The offset a memory operand at `at` (its ModRM byte; `extended`: its base register is r8-r15)
+    // names, -1 for none with a base register, and for the stack's (a function's address the code
+    // put aside there: FFTW's apply functions keep their child plan's apply so, read from it at 56,
+    // and the slot's 8 named the plans' wake-up functions).
+    const auto offsetAt = [&](size_t at, bool extended) -> int64_t {
         const unsigned mod = b[at] >> 6, rm = b[at] & 7;
         const size_t disp = at + 1 + (rm == 4 ? 1 : 0);
+        if (rm == 4 && !extended && at + 1 < length && (b[at + 1] & 7) == 4)
+            return -1;
         if (mod == 0)
             return rm == 5 ? -1 : 0; // (%rip + disp) is the program's table, read elsewhere
         if (mod == 1 && disp < length)
@@ -870,7 +879,7 @@ void pointerCallOffsets(uintptr_t from, uintptr_t to, std::vector<uint32_t>& off
         if (reg != 2 && reg != 4)
             continue; // not a call (/2) or a jump (/4)
         if ((modrm >> 6) != 3) {
-            add(offsetAt(i + 1));
+            add(offsetAt(i + 1, i > 0 && (b[i - 1] & 0xf1) == 0x41));
             continue;
         }
         // Through a register: the load into it, up to 64 bytes back (mov offset(%base), %reg), the
@@ -884,7 +893,7 @@ void pointerCallOffsets(uintptr_t from, uintptr_t to, std::vector<uint32_t>& off
                 continue;
             const unsigned loaded = ((b[at + 2] >> 3) & 7) | ((rex & 4) ? 8 : 0);
             if (loaded == target && (b[at + 2] >> 6) != 3) {
-                add(offsetAt(at + 2));
+                add(offsetAt(at + 2, (rex & 1) != 0));
                 break;
             }
         }
