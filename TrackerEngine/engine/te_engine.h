@@ -202,8 +202,8 @@ int32_t te_rings_locked(const te_engine* e);
    process; 1 when locked, 0 when the memory-lock limit refused, the pages then only read ahead
    (they may fault again under pressure). Calls into shared libraries are bound as the program loads. */
 int32_t te_keep_cycle_resident(void);
-/* The bytes te_keep_cycle_resident locks, and the devices' code te_keep_device_resident has locked:
-   what a memory-lock limit must leave room for. */
+/* The bytes te_keep_cycle_resident locks, the devices' code te_keep_device_resident has locked and
+   the plug-ins' te_keep_library_resident has: what a memory-lock limit must leave room for. */
 size_t te_cycle_resident_bytes(void);
 /* Keeps a loaded library's code and constants in memory as te_keep_cycle_resident keeps the
    cycle's (moved into locked memory of the process's own): a plug-in's, whose run() the cycle calls
@@ -212,7 +212,8 @@ size_t te_cycle_resident_bytes(void);
    other libraries, found as the cycle's calls out are. The caller holds the library loaded
    meanwhile; its segments are locked until it is unloaded. Reads the pages in: off the audio thread
    and the window's. 1 when locked (or locked already), 0 when the memory-lock limit refused or the
-   entries are in no library; `bytes` (may be null) gets the bytes it takes. With `held` (the
+   entries are in no library; `bytes` (may be null) gets the bytes it takes, which
+   te_cycle_resident_bytes counts from then on (once a library as loaded). With `held` (the
    functions its instance holds, as te_functions_held_by read them, `heldCount` of them), what the
    functions kept call through those too (FFTW's plans: their apply functions and codelets), walked as
    te_keep_device_resident walks a device's tables. */

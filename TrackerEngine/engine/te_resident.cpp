@@ -15,6 +15,7 @@
 #include <link.h>
 #include <malloc.h>
 #include <mutex>
+#include <string>
 #include <sys/auxv.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -585,6 +586,41 @@ std::mutex& keeping()
 // The bytes the devices' code has taken (te_keep_device_resident), for the limit's room.
 std::atomic<size_t> deviceBytes{0};
 
+// The bytes each plug-in's library has taken with what it reaches (te_keep_library_resident), by
+// its file, as loaded at `at`: a second instance of it adds only what it locked anew, and a library
+// loaded again (elsewhere, its old pages gone with it) counts afresh. Changed under keeping(); the
+// sum is read without it (the room is asked for on threads that may not wait on a lock being made).
+struct PlugInBytes {
+    std::string file;
+    uintptr_t at = 0;
+    size_t bytes = 0;
+};
+std::vector<PlugInBytes>& plugInsKept()
+{
+    static std::vector<PlugInBytes> kept;
+    return kept;
+}
+std::atomic<size_t> plugInBytes{0};
+
+void countPlugIn(const void* entry, uintptr_t at, size_t segments, size_t taken)
+{
+    Dl_info in{};
+    const std::string file = ::dladdr(entry, &in) && in.dli_fname ? in.dli_fname : "";
+    std::vector<PlugInBytes>& kept = plugInsKept();
+    auto found = std::find_if(kept.begin(), kept.end(), [&file](const PlugInBytes& p) { return p.file == file; });
+    if (found == kept.end())
+        found = kept.insert(kept.end(), PlugInBytes{file, at, 0});
+    if (found->at == at && found->bytes > 0)
+        found->bytes += taken - segments;
+    else
+        found->bytes = taken;
+    found->at = at;
+    size_t sum = 0;
+    for (const PlugInBytes& p : kept)
+        sum += p.bytes;
+    plugInBytes.store(sum);
+}
+
 // A mapping of the process as /proc says of it now.
 struct Mapping {
     uintptr_t from = 0, to = 0;
@@ -961,10 +997,11 @@ int32_t te_keep_library_resident(const void* const* entries, size_t count, const
     const std::lock_guard hold(keeping());
     const Segments library = libraryHolding(count > 0 ? entries[0] : nullptr);
     const auto page = uintptr_t(::sysconf(_SC_PAGESIZE));
-    size_t taken = 0;
+    size_t segments = 0;
     for (int i = 0; i < library.count; ++i)
-        taken += (reinterpret_cast<uintptr_t>(library.to[i]) + page - 1) / page * page -
-                 reinterpret_cast<uintptr_t>(library.from[i]) / page * page;
+        segments += (reinterpret_cast<uintptr_t>(library.to[i]) + page - 1) / page * page -
+                    reinterpret_cast<uintptr_t>(library.from[i]) / page * page;
+    size_t taken = segments;
     int32_t locked = library.count > 0;
     for (int i = 0; i < library.count; ++i)
         if (library.protection[i] == 0 || !movedAlready(library.from[i]))
@@ -989,6 +1026,8 @@ int32_t te_keep_library_resident(const void* const* entries, size_t count, const
         functions.insert(functions.end(), reached.begin(), reached.end());
         locked &= lockFunctions(functions, libraries, taken);
     }
+    if (library.count > 0)
+        countPlugIn(entries[0], reinterpret_cast<uintptr_t>(library.from[0]), segments, taken);
     if (bytes)
         *bytes = taken;
     return locked;
@@ -1020,5 +1059,5 @@ size_t te_cycle_resident_bytes(void)
             bytes += size_t(span(library.from[i], library.to[i]));
     for (const auto& [from, to] : calledLibraryPages())
         bytes += size_t(to - from);
-    return bytes + deviceBytes.load();
+    return bytes + deviceBytes.load() + plugInBytes.load();
 }

@@ -11,6 +11,7 @@
 #include "RuruvavOzed/Engine/LockRefusals.h"
 #include "RuruvavOzed/Engine/PlugInCode.h"
 #include "RuruvavOzed/Song/WAVFile.h"
+#include "TrackerEngine/engine/te_engine.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -629,6 +630,14 @@ struct TouchedPages {
     }
 };
 
+// The bytes this process has locked (VmLck).
+size_t lockedBytesNow() {
+    std::ifstream status("/proc/self/status");
+    size_t kilobytes = 0;
+    for (std::string line; std::getline(status, line);) std::sscanf(line.c_str(), "VmLck: %zu kB", &kilobytes);
+    return kilobytes * 1024;
+}
+
 // The process's threads now.
 std::set<std::string> threadsNow() {
     std::set<std::string> threads;
@@ -640,9 +649,12 @@ std::set<std::string> threadsNow() {
 // a second of a 440 Hz tone through it with FFTW's code trapped page by page: its exit code is 0 when
 // every page of FFTW's code the runs touched (its plans' apply functions and codelets, reached
 // through the plans' pointers) is locked memory of the process's own, 1 when one is not (each named on
-// stderr), 2 when the runs touched none of it, 3 when the keeping never ended.
+// stderr), 2 when the runs touched none of it, 3 when the keeping never ended, 4 when the bytes the
+// memory-lock limit must leave room for (te_cycle_resident_bytes) did not grow by what the keeping
+// locked (the process's VmLck).
 [[noreturn]] void makeTheTunerAndTrapWhatItsRunsTouchInFFTW() {
     RuruvavOzed::keepPlugInsCodeResident();
+    const size_t countedBefore = te_cycle_resident_bytes(), lockedBefore = lockedBytesNow();
     auto unit = scanned().instantiate(Units::LV2Plugins::description(tunerURI));
     unit->setFormats({48000, 1}, {48000, 1});
     // The keeping is over once the threads its activations started (one an instance: the one that
@@ -662,6 +674,9 @@ std::set<std::string> threadsNow() {
     void* fftw = ::dlopen("libfftw3f.so.3", RTLD_NOW | RTLD_NOLOAD);
     const auto execute = reinterpret_cast<uintptr_t>(fftw ? ::dlsym(fftw, "fftwf_execute") : nullptr);
     if (!kept || !execute) std::_Exit(3);
+    const size_t counted = te_cycle_resident_bytes() - countedBefore, locked = lockedBytesNow() - lockedBefore;
+    std::fprintf(stderr, "kept %zu bytes, counted %zu\n", locked, counted);
+    if (counted != locked) std::_Exit(4);
     struct Code {
         uintptr_t base = 0, from = UINTPTR_MAX, to = 0;
     } code;
