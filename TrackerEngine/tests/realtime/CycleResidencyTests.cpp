@@ -378,7 +378,7 @@ OXB_CYCLE_CODE int32_t countCycle(const oxb_audio_buffer_list*, const oxb_audio_
 // through tables the open pcm points to, which no reading of the program's code finds. Under memory
 // pressure the kernel takes those pages of ALSA's library back as any other's, its code and the
 // constants it reads (a copy's and a conversion's tables of jumps, met by a cycle on a busy machine),
-// and the device's thread waits on the disk for them inside its cycle (19 to 60 times in 100 cycles
+// and the device's thread waits on the disk for them inside its cycle (47 to 105 times in 100 cycles
 // of each pcm below, where nothing kept them). Kept as the device's run starts (the keeper the studio
 // hands the device), its cycles meet no page the kernel took back, counted in the device's thread,
 // while the kernel took back ALSA's pages that no cycle runs.
