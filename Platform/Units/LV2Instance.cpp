@@ -22,7 +22,7 @@ struct FilesFolder {
     std::filesystem::path folder;
 };
 
-using CodeKeeper = void (*)(const std::vector<const void*>& code, const std::string& name);
+using CodeKeeper = void (*)(const std::vector<const void*>& code, const void* handle, const std::string& name);
 std::atomic<CodeKeeper> codeKeeper{nullptr};
 
 FilesFolder& files() {
@@ -59,7 +59,7 @@ Instance::Instance(const LilvPlugin* plugin, const Ports& ports, double rate, ui
     : outputs_(ports.all.size(), 0.0f), silence_(std::max<uint32_t>(maximumFrames, 2048), 0.0f),
       sink_(silence_.size(), 0.0f), sequenceType_(map(LV2_ATOM__Sequence)), chunkType_(map(LV2_ATOM__Chunk)),
       maximumBlock_(int32_t(maximumFrames)), nominalBlock_(int32_t(std::min<uint32_t>(maximumFrames, 512))),
-      rate_(float(rate)) {
+      rate_(float(rate)), plugin_(plugin) {
     const LV2_URID intType = map(LV2_ATOM__Int);
     options_[0] = {LV2_OPTIONS_INSTANCE, 0, map(LV2_BUF_SIZE__maxBlockLength), sizeof(int32_t), intType, &maximumBlock_};
     options_[1] = {LV2_OPTIONS_INSTANCE, 0, map(LV2_BUF_SIZE__minBlockLength), sizeof(int32_t), intType, &minimumBlock_};
@@ -114,26 +114,6 @@ Instance::Instance(const LilvPlugin* plugin, const Ports& ports, double rate, ui
         hasWorker = instance_ && lilv_plugin_has_extension_data(plugin, world().workerInterface);
     }
     if (!instance_) throw UnitError(Status::failedInitialization, "The plug-in could not be instantiated.");
-    if (const CodeKeeper keep = codeKeeper.load()) {
-        std::string name;
-        {
-            std::lock_guard hold(world().lock);
-            LilvNode* named = lilv_plugin_get_name(plugin);
-            name = named ? lilv_node_as_string(named) : lilv_node_as_uri(lilv_plugin_get_uri(plugin));
-            lilv_node_free(named);
-        }
-        // What the cycle calls of it: run() each cycle; connect_port() as a chain's buffers change,
-        // activate() and deactivate() as a board goes live or stops.
-        const LV2_Descriptor* descriptor = lilv_instance_get_descriptor(instance_);
-        std::vector<const void*> code{reinterpret_cast<const void*>(descriptor->run)};
-        for (const auto* function : {reinterpret_cast<const void*>(descriptor->connect_port),
-                                     reinterpret_cast<const void*>(descriptor->activate),
-                                     reinterpret_cast<const void*>(descriptor->deactivate)})
-            if (function)
-                code.push_back(function);
-        keep(code, name);
-    }
-
     for (const Port& port : ports.all) {
         switch (port.kind) {
         case PortKind::audio: break;   // the owner's
@@ -174,6 +154,35 @@ void Instance::activate() {
     if (active_) return;
     lilv_instance_activate(instance_);
     active_ = true;
+    if (!kept_) {
+        kept_ = true;
+        keepCode();
+    }
+}
+
+// Once activated (a plug-in may make what its run() uses, an FFT's plans, as it activates), before
+// any cycle runs it: the keeper reads its handle while this thread still owns it.
+void Instance::keepCode() {
+    const CodeKeeper keep = codeKeeper.load();
+    if (!keep) return;
+    std::string name;
+    const LilvPlugin* plugin = nullptr;
+    {
+        std::lock_guard hold(world().lock);
+        plugin = plugin_;
+        LilvNode* named = lilv_plugin_get_name(plugin);
+        name = named ? lilv_node_as_string(named) : lilv_node_as_uri(lilv_plugin_get_uri(plugin));
+        lilv_node_free(named);
+    }
+    // What the cycle calls of it: run() each cycle, connect_port() as a chain's buffers change. Not
+    // activate() and deactivate(), which run on the thread that makes or ends a board, never in a
+    // cycle: what they call in other libraries (FFTW's planning, its plans' destruction and waking)
+    // is no cycle's, and was most of what was kept of FFTW.
+    const LV2_Descriptor* descriptor = lilv_instance_get_descriptor(instance_);
+    std::vector<const void*> code{reinterpret_cast<const void*>(descriptor->run)};
+    if (descriptor->connect_port)
+        code.push_back(reinterpret_cast<const void*>(descriptor->connect_port));
+    keep(code, lilv_instance_get_handle(instance_), name);
 }
 
 void Instance::deactivate() {

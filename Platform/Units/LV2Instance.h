@@ -28,9 +28,9 @@ class Worker;
 void setFilesFolder(const std::filesystem::path& folder);
 std::filesystem::path filesFolder();
 
-// Called with the plug-in's functions the cycle calls, run() first, and its name as each instance is
-// made (see LV2Plugins::setCodeKeeper).
-void setCodeKeeper(void (*keeper)(const std::vector<const void*>& code, const std::string& name));
+// Called with the plug-in's functions the cycle calls, run() first, its instance's handle and its
+// name as each instance is first activated (see LV2Plugins::setCodeKeeper).
+void setCodeKeeper(void (*keeper)(const std::vector<const void*>& code, const void* handle, const std::string& name));
 
 class Instance {
 public:
@@ -57,6 +57,8 @@ private:
         LV2_State_Free_Path free;
     };
 
+    void keepCode();
+
     LilvInstance* instance_ = nullptr;
     bool active_ = false;
     std::vector<float> outputs_;                 // control outputs, by port
@@ -67,6 +69,8 @@ private:
     uint32_t sequenceType_ = 0, chunkType_ = 0;
     int32_t maximumBlock_, minimumBlock_ = 1, nominalBlock_;
     float rate_;
+    const LilvPlugin* plugin_;
+    bool kept_ = false; // its code handed to the keeper (at its first activation)
     LV2_Options_Option options_[5];
     std::unique_ptr<Paths> paths_;
     std::unique_ptr<Worker> worker_;

@@ -75,11 +75,13 @@ int probeMain(const std::string& uri, double rate);
 // Where plug-ins keep the files they make (state paths): the open song's folder for the studio.
 void setFilesFolder(const std::filesystem::path& folder);
 
-// What keeps a plug-in's code in memory once an instance of it is made (its run() is the cycle's code
-// too): the studio's, which locks against the memory-lock limit off the instantiating thread; none
-// until it is set. `code` holds the functions of the plug-in's library the cycle calls, run() first
-// (then connect_port(), activate() and deactivate() where it has them); `name` is the plug-in's own.
-using CodeKeeper = void (*)(const std::vector<const void*>& code, const std::string& name);
+// What keeps a plug-in's code in memory once an instance of it is first activated (its run() is the
+// cycle's code too): the studio's, which locks against the memory-lock limit off the activating
+// thread; none until it is set. `code` holds the functions of the plug-in's library the cycle calls,
+// run() first (then connect_port() where it has one: activate() and deactivate() run in no cycle);
+// `handle` is the instance's, which no cycle runs yet while the keeper is called (what it made as it
+// activated, an FFT's plans, is read from it then); `name` is the plug-in's own.
+using CodeKeeper = void (*)(const std::vector<const void*>& code, const void* handle, const std::string& name);
 void setCodeKeeper(CodeKeeper keeper);
 
 } // namespace LV2Plugins

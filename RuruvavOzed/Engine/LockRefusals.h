@@ -23,7 +23,7 @@ public:
     // The cycle's own code and constants were locked (te_keep_cycle_resident), or could not be: a
     // refusal is said once a process, as they are locked once a process.
     static void codeTried(bool locked);
-    // A plug-in's code (te_keep_library_resident, as its instance is made) was locked, or could
+    // A plug-in's code (te_keep_library_resident, as its instance is first activated) was locked, or could
     // not be: the first refusal is said once a process, naming that plug-in and its size.
     static void plugInCodeTried(bool locked, const std::string& name, std::size_t bytes);
     // The refusals not told yet, each a sentence, the code's first; each is told once: an engine's

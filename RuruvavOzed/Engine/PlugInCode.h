@@ -2,11 +2,13 @@
 // A plug-in's code kept in memory as the cycle's own is: an instance's run() is called inside the
 // device's cycle (a live board's chain), and under memory pressure the kernel takes a plug-in
 // library's pages back as it does the program's, the cycle then waiting on the disk for them. As
-// each instance is made its library's code and constants are locked (te_keep_library_resident), on
-// a thread of their own since an instance may be made on the window's thread; against the
-// memory-lock limit the rings and the cycle's code have taken their room of, so a refusal is said once
-// a process (LockRefusals), naming the plug-in and the limit. What a plug-in's library calls in
-// other libraries (a convolver's FFT library) is not kept.
+// each instance is first activated its library's code and constants are locked
+// (te_keep_library_resident), on a thread of their own since an instance may be activated on the
+// window's thread; against the memory-lock limit the rings and the cycle's code have taken their
+// room of, so a refusal is said once a process (LockRefusals), naming the plug-in and the limit.
+// What its functions call in other libraries is kept with it, and what those reach through the
+// functions its instance holds (read as it activates, on the activating thread: an FFT's plans, their
+// apply functions and codelets in FFTW).
 
 namespace RuruvavOzed {
 

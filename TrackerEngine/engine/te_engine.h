@@ -202,8 +202,8 @@ int32_t te_rings_locked(const te_engine* e);
    process; 1 when locked, 0 when the memory-lock limit refused, the pages then only read ahead
    (they may fault again under pressure). Calls into shared libraries are bound as the program loads. */
 int32_t te_keep_cycle_resident(void);
-/* The bytes te_keep_cycle_resident locks, and the devices' code te_keep_device_resident has locked:
-   what a memory-lock limit must leave room for. */
+/* The bytes te_keep_cycle_resident locks, the devices' code te_keep_device_resident has locked and
+   the plug-ins' te_keep_library_resident has: what a memory-lock limit must leave room for. */
 size_t te_cycle_resident_bytes(void);
 /* Keeps a loaded library's code and constants in memory as te_keep_cycle_resident keeps the
    cycle's (moved into locked memory of the process's own): a plug-in's, whose run() the cycle calls
@@ -212,8 +212,19 @@ size_t te_cycle_resident_bytes(void);
    other libraries, found as the cycle's calls out are. The caller holds the library loaded
    meanwhile; its segments are locked until it is unloaded. Reads the pages in: off the audio thread
    and the window's. 1 when locked (or locked already), 0 when the memory-lock limit refused or the
-   entries are in no library; `bytes` (may be null) gets the bytes it takes. */
-int32_t te_keep_library_resident(const void* const* entries, size_t count, size_t* bytes);
+   entries are in no library; `bytes` (may be null) gets the bytes it takes, which
+   te_cycle_resident_bytes counts from then on (once a library as loaded). With `held` (the
+   functions its instance holds, as te_functions_held_by read them, `heldCount` of them), what the
+   functions kept call through those too (FFTW's plans: their apply functions and codelets), walked as
+   te_keep_device_resident walks a device's tables. */
+int32_t te_keep_library_resident(const void* const* entries, size_t count, const void* const* held, const uint32_t* offsets,
+                                 size_t heldCount, size_t* bytes);
+/* The functions an object holds (a plug-in's instance: the plans it made), read as
+   te_keep_device_resident reads a device's: every word of it, and of the heap blocks and read-only
+   tables those point to, bounded, that is a function's start in a library. Up to `capacity` of them
+   into `functions`, each with the byte `offsets` it is at in its object or table; returns how many
+   there are. Reads the object now: the caller's thread owns it meanwhile (no cycle runs it). */
+size_t te_functions_held_by(const void* object, const void** functions, uint32_t* offsets, size_t capacity);
 /* Keeps in memory the code a device's cycle runs behind the function tables of an open device
    object (an ALSA pcm: its operations, chosen as it opened, a plug's slave's and a loaded module's),
    found in the object's own words and the objects and tables they point to, and walked as the

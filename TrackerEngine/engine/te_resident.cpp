@@ -15,6 +15,7 @@
 #include <link.h>
 #include <malloc.h>
 #include <mutex>
+#include <string>
 #include <sys/auxv.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -585,6 +586,41 @@ std::mutex& keeping()
 // The bytes the devices' code has taken (te_keep_device_resident), for the limit's room.
 std::atomic<size_t> deviceBytes{0};
 
+// The bytes each plug-in's library has taken with what it reaches (te_keep_library_resident), by
+// its file, as loaded at `at`: a second instance of it adds only what it locked anew, and a library
+// loaded again (elsewhere, its old pages gone with it) counts afresh. Changed under keeping(); the
+// sum is read without it (the room is asked for on threads that may not wait on a lock being made).
+struct PlugInBytes {
+    std::string file;
+    uintptr_t at = 0;
+    size_t bytes = 0;
+};
+std::vector<PlugInBytes>& plugInsKept()
+{
+    static std::vector<PlugInBytes> kept;
+    return kept;
+}
+std::atomic<size_t> plugInBytes{0};
+
+void countPlugIn(const void* entry, uintptr_t at, size_t segments, size_t taken)
+{
+    Dl_info in{};
+    const std::string file = ::dladdr(entry, &in) && in.dli_fname ? in.dli_fname : "";
+    std::vector<PlugInBytes>& kept = plugInsKept();
+    auto found = std::find_if(kept.begin(), kept.end(), [&file](const PlugInBytes& p) { return p.file == file; });
+    if (found == kept.end())
+        found = kept.insert(kept.end(), PlugInBytes{file, at, 0});
+    if (found->at == at && found->bytes > 0)
+        found->bytes += taken - segments;
+    else
+        found->bytes = taken;
+    found->at = at;
+    size_t sum = 0;
+    for (const PlugInBytes& p : kept)
+        sum += p.bytes;
+    plugInBytes.store(sum);
+}
+
 // A mapping of the process as /proc says of it now.
 struct Mapping {
     uintptr_t from = 0, to = 0;
@@ -772,8 +808,15 @@ struct HeldFunction {
 // block of the heap. Read without knowing their layout: every word of the object that is the start
 // of a function in a library (by its unwinding table) is one; a word that points to a block of the
 // heap is an object read so in turn, one to a library's read-only data a table, read while its words
-// are functions' starts (or empty). Bounded: eight objects deep, 256 objects, 4 kB each, tables of
-// 64 words.
+// are functions' starts (or empty) and until its first function comes again: tables of one kind lie
+// side by side, each starting with the same function or with none (FFTW's plans' tables, four words
+// each, every one starting with its kind's solve or with none: read as one, a plan's table named the
+// next tables' wake-up and destruction functions at the offsets its apply functions call their
+// codelets through). Bounded: eight objects deep, 256 objects, 4 kB each, tables of
+// 64 words. The objects an object holding a function points to are read first (a plan's children,
+// each holding its apply function, a plug's slave), the others in the order they are found: a
+// plug-in's instance also points to what its host gave it (the URIs' map, whose thousands of
+// nodes hold no function), which would otherwise take the bound before its plans are reached.
 __attribute__((no_sanitize("address", "thread"))) std::vector<HeldFunction> functionsHeldBy(const void* object)
 {
     constexpr int deepest = 8;
@@ -781,15 +824,19 @@ __attribute__((no_sanitize("address", "thread"))) std::vector<HeldFunction> func
     const std::vector<Mapping> maps = mappingsNow();
     std::vector<HeldFunction> held;
     std::vector<uintptr_t> seen;
-    std::vector<std::pair<uintptr_t, int>> objects{{reinterpret_cast<uintptr_t>(object), 0}};
+    std::vector<std::pair<uintptr_t, int>> near, others{{reinterpret_cast<uintptr_t>(object), 0}};
+    size_t nextOther = 0;
     LoadedCode code;
     const auto functionStart = [&](uintptr_t word) {
         const Mapping* m = mappingOf(maps, word);
         return m && m->code && codeHolding(word, code) && !code.program && code.isStart(word);
     };
-    while (!objects.empty() && seen.size() < mostObjects) {
-        const auto [at, depth] = objects.back();
-        objects.pop_back();
+    while ((!near.empty() || nextOther < others.size()) && seen.size() < mostObjects) {
+        const auto [at, depth] = !near.empty() ? near.back() : others[nextOther];
+        if (!near.empty())
+            near.pop_back();
+        else
+            ++nextOther;
         if (std::find(seen.begin(), seen.end(), at) != seen.end())
             continue;
         seen.push_back(at);
@@ -799,7 +846,7 @@ __attribute__((no_sanitize("address", "thread"))) std::vector<HeldFunction> func
         if (m->file && !m->written && !m->code) {
             for (size_t i = 0; i < mostTableWords && at + 8 * (i + 1) <= m->to; ++i) {
                 const uintptr_t word = *reinterpret_cast<const uintptr_t*>(at + 8 * i);
-                if (word != 0 && !functionStart(word))
+                if ((word != 0 && !functionStart(word)) || (i > 0 && word == *reinterpret_cast<const uintptr_t*>(at)))
                     break;
                 if (word != 0)
                     held.push_back({word, uint32_t(8 * i)});
@@ -807,6 +854,8 @@ __attribute__((no_sanitize("address", "thread"))) std::vector<HeldFunction> func
             continue;
         }
         const size_t bytes = std::min(heapBlockAt(at, *m), mostBytes);
+        const size_t heldBefore = held.size();
+        std::vector<std::pair<uintptr_t, int>> pointed;
         for (size_t i = 0; i + 8 <= bytes; i += 8) {
             const uintptr_t word = *reinterpret_cast<const uintptr_t*>(at + i);
             const Mapping* points = mappingOf(maps, word);
@@ -816,8 +865,13 @@ __attribute__((no_sanitize("address", "thread"))) std::vector<HeldFunction> func
                 if (functionStart(word))
                     held.push_back({word, uint32_t(i)});
             } else if (depth < deepest && word % 8 == 0 && (points->heap || (points->file && !points->written))) {
-                objects.emplace_back(word, depth + 1);
+                pointed.emplace_back(word, depth + 1);
             }
+        }
+        // A table (read-only data) is read at once, where a function may be held through it.
+        for (const auto& next : pointed) {
+            const Mapping* points = mappingOf(maps, next.first);
+            (held.size() > heldBefore || !points->heap ? near : others).push_back(next);
         }
     }
     return held;
@@ -837,10 +891,15 @@ void pointerCallOffsets(uintptr_t from, uintptr_t to, std::vector<uint32_t>& off
             std::find(offsets.begin(), offsets.end(), uint32_t(offset)) == offsets.end())
             offsets.push_back(uint32_t(offset));
     };
-    // The offset a memory operand at `at` (its ModRM byte) names, -1 for none with a base register.
-    const auto offsetAt = [&](size_t at) -> int64_t {
+    // The offset a memory operand at `at` (its ModRM byte; `extended`: its base register is r8-r15)
+    // names, -1 for none with a base register, and for the stack's (a function's address the code
+    // put aside there: FFTW's apply functions keep their child plan's apply so, read from it at 56,
+    // and the slot's 8 named the plans' wake-up functions).
+    const auto offsetAt = [&](size_t at, bool extended) -> int64_t {
         const unsigned mod = b[at] >> 6, rm = b[at] & 7;
         const size_t disp = at + 1 + (rm == 4 ? 1 : 0);
+        if (rm == 4 && !extended && at + 1 < length && (b[at + 1] & 7) == 4)
+            return -1;
         if (mod == 0)
             return rm == 5 ? -1 : 0; // (%rip + disp) is the program's table, read elsewhere
         if (mod == 1 && disp < length)
@@ -856,45 +915,49 @@ void pointerCallOffsets(uintptr_t from, uintptr_t to, std::vector<uint32_t>& off
         if (reg != 2 && reg != 4)
             continue; // not a call (/2) or a jump (/4)
         if ((modrm >> 6) != 3) {
-            add(offsetAt(i + 1));
+            add(offsetAt(i + 1, i > 0 && (b[i - 1] & 0xf1) == 0x41));
             continue;
         }
-        // Through a register: the load into it, up to 24 bytes back (mov offset(%base), %reg).
+        // Through a register: the load into it, up to 64 bytes back (mov offset(%base), %reg), the
+        // nearest first. ALSA's write loads its pcm's operation, checks it is set, puts its own
+        // arguments in place and its saved registers back before it jumps: 33 bytes.
         const unsigned target = (modrm & 7) | (i > 0 && (b[i - 1] & 0xf1) == 0x41 ? 8 : 0);
-        for (size_t back = 3; back <= 24 && back <= i; ++back) {
+        for (size_t back = 3; back <= 64 && back <= i; ++back) {
             const size_t at = i - back;
             const unsigned rex = b[at];
             if ((rex & 0xf8) != 0x48 || b[at + 1] != 0x8b)
                 continue;
             const unsigned loaded = ((b[at + 2] >> 3) & 7) | ((rex & 4) ? 8 : 0);
             if (loaded == target && (b[at + 2] >> 6) != 3) {
-                add(offsetAt(at + 2));
+                add(offsetAt(at + 2, (rex & 1) != 0));
                 break;
             }
         }
     }
 }
 
-// The functions of libraries an open device object's cycle reaches through its tables: of the
-// functions it holds (functionsHeldBy), those at the offsets where the code already kept reads the
-// functions it calls by pointer, from the cycle's own calls into the device's library (its reads and
-// writes read their operation from the pcm's table so) to what those functions call so in turn
-// (a plug's write calls its slave's), until no more join. A table's other functions (a pcm's
-// opening, its configuration, its printing) are not a cycle's. `libraries` gets the code of the
-// libraries the object's functions are in.
-Functions deviceCode(const void* object, Functions& libraries)
+// The functions of libraries an open object's cycle reaches through the functions it holds (`held`,
+// as functionsHeldBy finds them): those at the offsets where the code already kept (`kept`) reads the
+// functions it calls by pointer, to what those functions call so in turn, until no more join. A
+// device's: from the cycle's own calls into the device's library (its reads and writes read their
+// operation from the pcm's table so), a plug's write calling its slave's; a plug-in's: from what its
+// run() calls out (FFTW's execute calls its plan's apply from the plan's table, which calls its child
+// plans' and its codelets so). A table's other functions (a pcm's opening, its configuration, its
+// printing; a plan's destruction) are not a cycle's. `libraries` gets the code of the libraries the
+// object's functions are in (but `whole`'s, a plug-in's own, locked whole).
+Functions heldCode(const std::vector<HeldFunction>& held, const Functions& kept, const LoadedCode* whole, Functions& libraries)
 {
-    const std::vector<HeldFunction> held = functionsHeldBy(object);
     for (const HeldFunction& f : held) {
         LoadedCode code;
-        if (codeHolding(f.at, code) && std::find(libraries.begin(), libraries.end(), std::pair{code.from, code.to}) == libraries.end())
+        if (codeHolding(f.at, code) && !(whole && code.from == whole->from) &&
+            std::find(libraries.begin(), libraries.end(), std::pair{code.from, code.to}) == libraries.end())
             libraries.emplace_back(code.from, code.to);
     }
     const auto inLibraries = [&libraries](uintptr_t at) {
         return std::any_of(libraries.begin(), libraries.end(), [at](const auto& l) { return at >= l.first && at < l.second; });
     };
     std::vector<uint32_t> offsets;
-    for (const auto& [from, to] : calledLibraryFunctions())
+    for (const auto& [from, to] : kept)
         if (inLibraries(from))
             pointerCallOffsets(from, to, offsets);
     Functions functions;
@@ -902,14 +965,14 @@ Functions deviceCode(const void* object, Functions& libraries)
     for (size_t scanned = 0;;) {
         std::vector<uintptr_t> roots;
         for (const HeldFunction& f : held)
-            if (std::find(offsets.begin(), offsets.end(), f.offset) != offsets.end() &&
+            if (inLibraries(f.at) && std::find(offsets.begin(), offsets.end(), f.offset) != offsets.end() &&
                 std::find(rooted.begin(), rooted.end(), f.at) == rooted.end()) {
                 roots.push_back(f.at);
                 rooted.push_back(f.at);
             }
         if (roots.empty())
             return functions;
-        libraryCodeFrom(std::move(roots), nullptr, functions);
+        libraryCodeFrom(std::move(roots), whole, functions);
         for (; scanned < functions.size(); ++scanned)
             if (inLibraries(functions[scanned].first))
                 pointerCallOffsets(functions[scanned].first, functions[scanned].second, offsets);
@@ -918,21 +981,35 @@ Functions deviceCode(const void* object, Functions& libraries)
 
 } // namespace
 
-int32_t te_keep_library_resident(const void* const* entries, size_t count, size_t* bytes)
+size_t te_functions_held_by(const void* object, const void** functions, uint32_t* offsets, size_t capacity)
+{
+    const std::vector<HeldFunction> held = object ? functionsHeldBy(object) : std::vector<HeldFunction>{};
+    for (size_t i = 0; i < held.size() && i < capacity; ++i) {
+        functions[i] = reinterpret_cast<const void*>(held[i].at);
+        offsets[i] = held[i].offset;
+    }
+    return held.size();
+}
+
+int32_t te_keep_library_resident(const void* const* entries, size_t count, const void* const* held, const uint32_t* offsets,
+                                 size_t heldCount, size_t* bytes)
 {
     const std::lock_guard hold(keeping());
     const Segments library = libraryHolding(count > 0 ? entries[0] : nullptr);
     const auto page = uintptr_t(::sysconf(_SC_PAGESIZE));
-    size_t taken = 0;
+    size_t segments = 0;
     for (int i = 0; i < library.count; ++i)
-        taken += (reinterpret_cast<uintptr_t>(library.to[i]) + page - 1) / page * page -
-                 reinterpret_cast<uintptr_t>(library.from[i]) / page * page;
+        segments += (reinterpret_cast<uintptr_t>(library.to[i]) + page - 1) / page * page -
+                    reinterpret_cast<uintptr_t>(library.from[i]) / page * page;
+    size_t taken = segments;
     int32_t locked = library.count > 0;
     for (int i = 0; i < library.count; ++i)
         if (library.protection[i] == 0 || !movedAlready(library.from[i]))
             locked &= lockWhole(library.from[i], library.to[i], library.protection[i]);
     // What its functions call in other libraries, as the cycle's calls into them are kept: the C
-    // library's copies, its clock; the math library is whole already.
+    // library's copies, its clock; the math library is whole already. And what those reach through
+    // the functions its instance holds (FFTW's plans: their apply functions and codelets), with the
+    // constants those read in their library (a codelet's factors).
     LoadedCode own;
     if (locked && codeHolding(reinterpret_cast<uintptr_t>(entries[0]), own) && !own.program) {
         std::vector<uintptr_t> roots;
@@ -941,8 +1018,16 @@ int32_t te_keep_library_resident(const void* const* entries, size_t count, size_
                 roots.push_back(reinterpret_cast<uintptr_t>(entries[i]));
         Functions functions;
         libraryCodeFrom(std::move(roots), &own, functions);
-        locked &= lockFunctions(functions, {}, taken);
+        std::vector<HeldFunction> instance;
+        for (size_t i = 0; i < heldCount; ++i)
+            instance.push_back({reinterpret_cast<uintptr_t>(held[i]), offsets[i]});
+        Functions libraries;
+        const Functions reached = heldCode(instance, functions, &own, libraries);
+        functions.insert(functions.end(), reached.begin(), reached.end());
+        locked &= lockFunctions(functions, libraries, taken);
     }
+    if (library.count > 0)
+        countPlugIn(entries[0], reinterpret_cast<uintptr_t>(library.from[0]), segments, taken);
     if (bytes)
         *bytes = taken;
     return locked;
@@ -952,7 +1037,7 @@ int32_t te_keep_device_resident(const void* object, size_t* bytes)
 {
     const std::lock_guard hold(keeping());
     Functions libraries;
-    const Functions functions = deviceCode(object, libraries);
+    const Functions functions = heldCode(functionsHeldBy(object), calledLibraryFunctions(), nullptr, libraries);
     size_t taken = 0;
     const int32_t locked = lockFunctions(functions, libraries, taken);
     deviceBytes.fetch_add(taken);
@@ -974,5 +1059,5 @@ size_t te_cycle_resident_bytes(void)
             bytes += size_t(span(library.from[i], library.to[i]));
     for (const auto& [from, to] : calledLibraryPages())
         bytes += size_t(to - from);
-    return bytes + deviceBytes.load();
+    return bytes + deviceBytes.load() + plugInBytes.load();
 }

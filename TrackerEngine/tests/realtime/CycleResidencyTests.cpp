@@ -340,6 +340,30 @@ const void* unlockedCodePageOf(const std::string& file)
     return to - from >= 4 * page ? reinterpret_cast<const void*>((from + (to - from) / 2) / page * page) : nullptr;
 }
 
+// The other processes that map `file` now: the kernel takes back at a process's asking only the
+// pages no other process maps, so a page of the file that another process runs too stays whatever
+// this process's locks do.
+std::vector<pid_t> otherProcessesMapping(const std::string& file)
+{
+    std::vector<pid_t> found;
+    DIR* processes = ::opendir("/proc");
+    if (!processes)
+        return found;
+    while (const dirent* process = ::readdir(processes)) {
+        const pid_t pid = pid_t(std::atol(process->d_name));
+        if (pid <= 0 || pid == ::getpid())
+            continue;
+        std::ifstream maps(std::string("/proc/") + process->d_name + "/maps");
+        for (std::string line; std::getline(maps, line);)
+            if (line.size() >= file.size() && line.compare(line.size() - file.size(), std::string::npos, file) == 0) {
+                found.push_back(pid);
+                break;
+            }
+    }
+    ::closedir(processes);
+    return found;
+}
+
 // A device's cycles, counted: laid out as the cycle's code, which the program keeps in memory.
 OXB_CYCLE_CODE int32_t countCycle(const oxb_audio_buffer_list*, const oxb_audio_time*, oxb_audio_buffer_list*, const oxb_audio_time*, void* cycles)
 {
@@ -354,7 +378,7 @@ OXB_CYCLE_CODE int32_t countCycle(const oxb_audio_buffer_list*, const oxb_audio_
 // through tables the open pcm points to, which no reading of the program's code finds. Under memory
 // pressure the kernel takes those pages of ALSA's library back as any other's, its code and the
 // constants it reads (a copy's and a conversion's tables of jumps, met by a cycle on a busy machine),
-// and the device's thread waits on the disk for them inside its cycle (19 to 60 times in 100 cycles
+// and the device's thread waits on the disk for them inside its cycle (47 to 105 times in 100 cycles
 // of each pcm below, where nothing kept them). Kept as the device's run starts (the keeper the studio
 // hands the device), its cycles meet no page the kernel took back, counted in the device's thread,
 // while the kernel took back ALSA's pages that no cycle runs.
@@ -367,6 +391,10 @@ TEST(CycleResidency, AnAlsaDevicesCycleMeetsNoPageOfItsPcmsCodeTheKernelTookBack
     ASSERT_TRUE(writes && ::dladdr(writes, &alsa) && alsa.dli_fname) << "no ALSA library in the program";
     // As its mappings name it: the file itself, not the link the loader found it by.
     const std::string library = std::filesystem::canonical(alsa.dli_fname).string();
+    // The test's run loads a copy of the library of its own (LD_LIBRARY_PATH, set by the build).
+    const std::vector<pid_t> others = otherProcessesMapping(library);
+    ASSERT_TRUE(others.empty()) << others.size() << " other processes (process " << others.front() << " first) map " << library
+                                << ": the pages they hold are not taken back, and the test proves nothing";
 
     // A plug that converts: ALSA's own configuration, and a pcm of 16 bits at 44.1 kHz under a plug.
     const std::string configuration = OXB_TEST_TMP "/alsa-converting.conf";

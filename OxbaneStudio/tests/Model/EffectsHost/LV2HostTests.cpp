@@ -11,6 +11,7 @@
 #include "RuruvavOzed/Engine/LockRefusals.h"
 #include "RuruvavOzed/Engine/PlugInCode.h"
 #include "RuruvavOzed/Song/WAVFile.h"
+#include "TrackerEngine/engine/te_engine.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -20,9 +21,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -31,6 +35,7 @@
 #include <dlfcn.h>
 #include <link.h>
 #include <linux/capability.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <signal.h>
@@ -47,6 +52,7 @@ const char* const ampURI = "http://lv2plug.in/plugins/eg-amp";
 const char* const dplURI = "http://gareus.org/oss/lv2/dpl#stereo";
 const char* const eqURI = "http://gareus.org/oss/lv2/fil4#stereo";
 const char* const compressorURI = "http://gareus.org/oss/lv2/darc#stereo";
+const char* const tunerURI = "http://gareus.org/oss/lv2/fat1"; // its pitch found by FFTW's transforms
 constexpr double lsb = 1.0 / 8388608;   // one step of 24 bits
 
 std::string read(const fs::path& file) {
@@ -100,7 +106,7 @@ fs::path lv2Path() {
         fs::create_directories(root);
         for (const char* installed : {"core.lv2", "eg-amp.lv2", "dpl.lv2", "fil4.lv2", "darc.lv2", "units.lv2",
                                       "port-props.lv2", "options.lv2", "buf-size.lv2", "urid.lv2", "atom.lv2",
-                                      "worker.lv2", "resize-port.lv2", "state.lv2"})
+                                      "worker.lv2", "resize-port.lv2", "state.lv2", "fat1.lv2", "midi.lv2"})
             if (fs::exists(fs::path("/usr/lib/lv2") / installed))
                 fs::create_directory_symlink(fs::path("/usr/lib/lv2") / installed, root / installed);
         for (const TestPlugIn& p : testPlugIns) {
@@ -607,6 +613,120 @@ bool keptAsOwnMemory(uintptr_t at) {
     std::_Exit(1);
 }
 
+// The pages of a library's code a run touches: its code made inaccessible, each page given back as
+// the first instruction or read in it faults (a fault of another page ends the process as ever).
+struct TouchedPages {
+    static inline uintptr_t from = 0, to = 0;
+    static inline std::array<uintptr_t, 4096> pages{};
+    static inline std::atomic<size_t> count{0};
+    static void fault(int, siginfo_t* info, void*) {
+        const auto at = reinterpret_cast<uintptr_t>(info->si_addr), page = at / 4096 * 4096;
+        if (at < from || at >= to || count.load() == pages.size()) {
+            ::signal(SIGSEGV, SIG_DFL);
+            return;
+        }
+        pages[count.fetch_add(1)] = page;
+        ::mprotect(reinterpret_cast<void*>(page), 4096, PROT_READ | PROT_EXEC);
+    }
+};
+
+// The bytes this process has locked (VmLck).
+size_t lockedBytesNow() {
+    std::ifstream status("/proc/self/status");
+    size_t kilobytes = 0;
+    for (std::string line; std::getline(status, line);) std::sscanf(line.c_str(), "VmLck: %zu kB", &kilobytes);
+    return kilobytes * 1024;
+}
+
+// The process's threads now.
+std::set<std::string> threadsNow() {
+    std::set<std::string> threads;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) threads.insert(task.path().filename());
+    return threads;
+}
+
+// The pitch corrector's instance made as a live board makes it, its code kept (10 s at most), then
+// a second of a 440 Hz tone through it with FFTW's code trapped page by page: its exit code is 0 when
+// every page of FFTW's code the runs touched (its plans' apply functions and codelets, reached
+// through the plans' pointers) is locked memory of the process's own, 1 when one is not (each named on
+// stderr), 2 when the runs touched none of it, 3 when the keeping never ended, 4 when the bytes the
+// memory-lock limit must leave room for (te_cycle_resident_bytes) did not grow by what the keeping
+// locked (the process's VmLck).
+[[noreturn]] void makeTheTunerAndTrapWhatItsRunsTouchInFFTW() {
+    RuruvavOzed::keepPlugInsCodeResident();
+    const size_t countedBefore = te_cycle_resident_bytes(), lockedBefore = lockedBytesNow();
+    auto unit = scanned().instantiate(Units::LV2Plugins::description(tunerURI));
+    unit->setFormats({48000, 1}, {48000, 1});
+    // The keeping is over once the threads its activations started (one an instance: the one that
+    // plays, the one that measures its latency) are gone.
+    const std::set<std::string> before = threadsNow();
+    unit->allocateRenderResources();
+    std::set<std::string> keeping;
+    for (const std::string& thread : threadsNow())
+        if (!before.count(thread)) keeping.insert(thread);
+    bool kept = false;
+    for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+         !kept && std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(std::chrono::milliseconds(20))) {
+        const std::set<std::string> now = threadsNow();
+        kept = std::none_of(keeping.begin(), keeping.end(), [&now](const std::string& thread) { return now.count(thread) != 0; });
+    }
+    // Loaded with the plug-in, local to it.
+    void* fftw = ::dlopen("libfftw3f.so.3", RTLD_NOW | RTLD_NOLOAD);
+    const auto execute = reinterpret_cast<uintptr_t>(fftw ? ::dlsym(fftw, "fftwf_execute") : nullptr);
+    if (!kept || !execute) std::_Exit(3);
+    const size_t counted = te_cycle_resident_bytes() - countedBefore, locked = lockedBytesNow() - lockedBefore;
+    std::fprintf(stderr, "kept %zu bytes, counted %zu\n", locked, counted);
+    if (counted != locked) std::_Exit(4);
+    struct Code {
+        uintptr_t base = 0, from = UINTPTR_MAX, to = 0;
+    } code;
+    Dl_info library{};
+    ::dladdr(reinterpret_cast<void*>(execute), &library);
+    code.base = reinterpret_cast<uintptr_t>(library.dli_fbase);
+    dl_iterate_phdr([](dl_phdr_info* info, size_t, void* data) {
+        auto& c = *static_cast<Code*>(data);
+        if (info->dlpi_addr != c.base) return 0;
+        for (int i = 0; i < info->dlpi_phnum; ++i)
+            if (info->dlpi_phdr[i].p_type == PT_LOAD && (info->dlpi_phdr[i].p_flags & PF_X)) {
+                c.from = std::min<uintptr_t>(c.from, (c.base + info->dlpi_phdr[i].p_vaddr) / 4096 * 4096);
+                c.to = std::max<uintptr_t>(c.to, (c.base + info->dlpi_phdr[i].p_vaddr + info->dlpi_phdr[i].p_memsz + 4095) / 4096 * 4096);
+            }
+        return 1;
+    }, &code);
+
+    std::vector<float> tone(48000), out(tone.size());
+    for (size_t i = 0; i < tone.size(); ++i) tone[i] = 0.5f * float(std::sin(2 * M_PI * 440.0 * double(i) / 48000));
+    constexpr uint32_t block = 256;
+    Units::BufferList input, output;
+    input.count = output.count = 1;
+    TouchedPages::from = code.from;
+    TouchedPages::to = code.to;
+    struct sigaction trap{};
+    trap.sa_sigaction = &TouchedPages::fault;
+    trap.sa_flags = SA_SIGINFO;
+    sigaction(SIGSEGV, &trap, nullptr);
+    ::mprotect(reinterpret_cast<void*>(code.from), code.to - code.from, PROT_NONE);
+    for (size_t at = 0; at + block <= tone.size(); at += block) {
+        input.buffers[0] = {tone.data() + at, block * sizeof(float)};
+        output.buffers[0] = {out.data() + at, block * sizeof(float)};
+        unit->renderBlock(block, input, output);
+    }
+    ::mprotect(reinterpret_cast<void*>(code.from), code.to - code.from, PROT_READ | PROT_EXEC);
+    ::signal(SIGSEGV, SIG_DFL);
+    const size_t touched = TouchedPages::count.load();
+    int missing = 0;
+    for (size_t i = 0; i < touched; ++i)
+        if (!keptAsOwnMemory(TouchedPages::pages[i])) {
+            Dl_info near{};
+            ::dladdr(reinterpret_cast<void*>(TouchedPages::pages[i]), &near);
+            std::fprintf(stderr, "not kept: page at +0x%lx (near %s)\n", (unsigned long)(TouchedPages::pages[i] - code.base),
+                         near.dli_sname ? near.dli_sname : "?");
+            missing = 1;
+        }
+    std::fprintf(stderr, "touched %zu pages\n", touched);
+    std::_Exit(touched == 0 ? 2 : missing);
+}
+
 // As a normal user whose memory-lock limit is used up (CAP_IPC_LOCK out of the effective set, the
 // limit at what is locked already): two instances of the amp and of the limiter made, the refusals
 // waited for; its exit code is the sentences an engine is told, the plug-ins' first (on stderr).
@@ -657,6 +777,12 @@ TEST(LV2HostDeathTest, WhatAPlugInsRunCallsInTheCLibraryIsKeptInMemoryWithIt) {
     hostScratch("lv2-resident-calls");
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(makeTheLimiterAndWaitForWhatItsRunCalls(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(LV2HostDeathTest, WhatAnFFTPlugInsRunsReachThroughItsPlansIsKeptInMemoryWithIt) {
+    hostScratch("lv2-resident-plans");
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(makeTheTunerAndTrapWhatItsRunsTouchInFFTW(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(LV2HostDeathTest, APlugInsCodeTheLimitRefusesIsSaidOnceNamingItAndTheLimit) {
