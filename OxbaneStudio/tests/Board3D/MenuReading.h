@@ -13,11 +13,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QProcess>
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -71,6 +73,33 @@ inline Row rowOf(const QJsonObject& object)
     QStringList states;
     for (const QJsonValue& state : object.value("states").toArray()) states.append(state.toString());
     return {object.value("role").toString(), object.value("name").toString(), states};
+}
+
+// A key pressed and let go as a person does it: the release once the press has reached a widget. With the
+// bus on, Qt's bridge holds each key for the registry's answer and delivers it afterwards; once the
+// registry's last listener has gone (a reader done with its menu), the bridge hands keys on at once, and
+// a release sent in the same instant as its press overtakes the press still held: the button hears the
+// release first, stays down and never clicks. A person lets go a tenth of a second after pressing, long
+// after the registry has answered.
+inline void keyInTurn(Qt::Key key)
+{
+    QWindow* window = user::keyboardWindow();
+    ASSERT_NE(window, nullptr) << "no window has the keyboard";
+    struct Arrival final : QObject {
+        Qt::Key key;
+        bool reached = false;
+        explicit Arrival(Qt::Key k) : key(k) { qApp->installEventFilter(this); }
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            // The window hands a key on to its focus widget: a key at a widget is no longer held.
+            if (event->type() == QEvent::KeyPress && watched->isWidgetType() && static_cast<QKeyEvent*>(event)->key() == key)
+                reached = true;
+            return false;
+        }
+    } arrival(key);
+    QTest::keyPress(window, key);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return arrival.reached; }, 10000)) << "the press never reached a widget";
+    QTest::keyRelease(window, key);
 }
 
 // Starts the reader for the menu named `name`, runs `open` once it listens, and turns the event loop

@@ -132,11 +132,13 @@ TEST_F(ScreenReaderMenus, TheFaultCardsModelMenuReadsAsAMenuOfTheModelRows)
     // Opened again from the keyboard: Down walks on to the next row and Up back; Escape closes the menu
     // (which goes) and gives the keyboard back. The remedy holds the focus again as soon as the menu
     // goes, and the keyboard's mark a turn later: a key pressed in between opens the menu as a click does.
+    // The reader has just gone, so the bridge may stop holding keys between the Space's press and its
+    // release: the two come in turn, as a person's do.
     ASSERT_TRUE(QTest::qWaitFor([&] {
         return QApplication::focusWidget() == card->action() && Platform::ViewKit::FocusMark::keyboardFocused() == card->action();
     }, 10000)) << StudioTest::focusName();
     ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == window.windowHandle(); }, 10000));
-    user::key(Qt::Key_Space);
+    ASSERT_NO_FATAL_FAILURE(MenuReading::keyInTurn(Qt::Key_Space));
     QPointer<QMenu> menu;
     ASSERT_TRUE(QTest::qWaitFor([&] {
         // The menu shown, not the one closed before (it goes once its close is processed).
