@@ -399,9 +399,13 @@ OXB_CYCLE_CODE int32_t countCycle(const oxb_audio_buffer_list*, const oxb_audio_
 // pressure the kernel takes those pages of ALSA's library back as any other's, its code and the
 // constants it reads (a copy's and a conversion's tables of jumps, met by a cycle on a busy machine),
 // and the device's thread waits on the disk for them inside its cycle (47 to 105 times in 100 cycles
-// of each pcm below, where nothing kept them). Kept as the device's run starts (the keeper the studio
-// hands the device), its cycles meet no page the kernel took back, counted in the device's thread,
-// while the kernel took back ALSA's pages that no cycle runs.
+// of each pcm below, where nothing kept them). A desktop's pcm often goes through a module ALSA loads
+// as it opens (a sound server's, a rate converter's) and the libraries that calls: a resampling
+// plug's cycle runs libsamplerate's sinc through a table of its converters and reads its
+// coefficients, in that library's data (21 faults in 100 cycles where the keeper read only ALSA's).
+// Kept as the device's run starts (the keeper the studio hands the device), its cycles meet no page
+// the kernel took back, counted in the device's thread, while the kernel took back the pages of
+// those libraries that no cycle runs or reads.
 TEST(CycleResidency, AnAlsaDevicesCycleMeetsNoPageOfItsPcmsCodeTheKernelTookBack)
 {
     if (!te_keep_cycle_resident())
