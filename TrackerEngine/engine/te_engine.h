@@ -220,16 +220,17 @@ size_t te_cycle_resident_bytes(void);
 int32_t te_keep_library_resident(const void* const* entries, size_t count, const void* const* held, const uint32_t* offsets,
                                  size_t heldCount, size_t* bytes);
 /* The functions an object holds (a plug-in's instance: the plans it made), read as
-   te_keep_device_resident reads a device's: every word of it, and of the heap blocks and read-only
-   tables those point to, bounded, that is a function's start in a library. Up to `capacity` of them
+   te_keep_device_resident reads a device's: every word of it, and of the heap blocks and the tables
+   in libraries' data those point to, bounded, that is a function's start in a library. Up to `capacity` of them
    into `functions`, each with the byte `offsets` it is at in its object or table; returns how many
    there are. Reads the object now: the caller's thread owns it meanwhile (no cycle runs it). */
 size_t te_functions_held_by(const void* object, const void** functions, uint32_t* offsets, size_t capacity);
 /* Keeps in memory the code a device's cycle runs behind the function tables of an open device
    object (an ALSA pcm: its operations, chosen as it opened, a plug's slave's and a loaded module's),
    found in the object's own words and the objects and tables they point to, and walked as the
-   cycle's calls out are, with the constants that code reads in its library (its switches' tables).
-   The object stays open meanwhile. Off the audio thread and the window's,
+   cycle's calls out are, with the constants that code reads in its library (its switches' tables)
+   and those the objects point to in a library's read-only data (a resampler's coefficients), each
+   up to the next place its library's code names. The object stays open meanwhile. Off the audio thread and the window's,
    before the device's first cycle. 1 when locked, 0 when the memory-lock limit refused; `bytes`
    (may be null) gets the bytes newly locked, which te_cycle_resident_bytes counts from then on. */
 int32_t te_keep_device_resident(const void* object, size_t* bytes);

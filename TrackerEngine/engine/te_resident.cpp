@@ -719,6 +719,62 @@ void constantsOf(const Functions& functions, const Functions& within, Functions&
     }
 }
 
+// The places in a library's read-only data that its code takes the address of (lea off(%rip), %reg
+// into a 64-bit register): where its tables and strings begin, as the library itself names them (a
+// shipped library keeps no symbols for its own static data). Sorted.
+std::vector<uintptr_t> namedConstants(const Segments& library)
+{
+    std::vector<uintptr_t> named;
+    for (int k = 0; k < library.count; ++k) {
+        if (!(library.protection[k] & PROT_EXEC))
+            continue;
+        const auto from = reinterpret_cast<uintptr_t>(library.from[k]), to = reinterpret_cast<uintptr_t>(library.to[k]);
+        const auto* b = reinterpret_cast<const unsigned char*>(from);
+        for (uintptr_t i = 0; from + i + 7 <= to; ++i) {
+            if ((b[i] & 0xfb) != 0x48 || b[i + 1] != 0x8d || (b[i + 2] & 0xc7) != 0x05)
+                continue;
+            const uintptr_t at = from + i + 7 + uintptr_t(intptr_t(readInt32(from + i + 3)));
+            for (int d = 0; d < library.count; ++d)
+                if (library.protection[d] == PROT_READ && at >= reinterpret_cast<uintptr_t>(library.from[d]) &&
+                    at < reinterpret_cast<uintptr_t>(library.to[d]))
+                    named.push_back(at);
+        }
+    }
+    std::sort(named.begin(), named.end());
+    return named;
+}
+
+// The constants an open object points to (`pointers`, as functionsHeldBy finds them), each from
+// where it points to the next place its library's code names (namedConstants), or its segment's end:
+// the table the pointer is into, whatever its length, and none of the tables beside it. A resampling
+// plug's filter points to its sinc's coefficients so, which its cycles step through at a fractional
+// stride, so over every coefficient in time: libsamplerate's fastest table, 9,932 bytes from the
+// pointer to the next place its code names (of 178), where its read-only segment is 1.4 MB (the best
+// converter's table, read whole by that converter, is most of it). Unkept, 11 of 100 cycles met a
+// page of the table taken back. A place wrongly named (a byte pattern that is no lea) would cut a
+// table short, so only a lea into a 64-bit register counts, the way code takes a table's address.
+Functions constantsPointedTo(const std::vector<uintptr_t>& pointers)
+{
+    Functions extents;
+    std::vector<std::pair<const char*, std::vector<uintptr_t>>> named; // by library, each read once
+    for (const uintptr_t at : pointers) {
+        const Segments library = libraryHolding(reinterpret_cast<const void*>(at));
+        if (library.count == 0)
+            continue;
+        auto names = std::find_if(named.begin(), named.end(), [&library](const auto& n) { return n.first == library.from[0]; });
+        if (names == named.end())
+            names = named.insert(named.end(), {library.from[0], namedConstants(library)});
+        for (int k = 0; k < library.count; ++k) {
+            const auto segmentFrom = reinterpret_cast<uintptr_t>(library.from[k]), segmentTo = reinterpret_cast<uintptr_t>(library.to[k]);
+            if (library.protection[k] != PROT_READ || at < segmentFrom || at >= segmentTo)
+                continue;
+            const auto next = std::upper_bound(names->second.begin(), names->second.end(), at);
+            extents.emplace_back(at, next != names->second.end() ? std::min(*next, segmentTo) : segmentTo);
+        }
+    }
+    return extents;
+}
+
 // Locks other libraries' `functions`, and the constants read by those of the libraries whose code is
 // `within`, as lockFilePages.
 int32_t lockFunctions(const Functions& functions, const Functions& within, size_t& taken)
@@ -807,8 +863,11 @@ struct HeldFunction {
 // the library, or a loaded module's) and to the pcm it sends to in turn (a plug's slave), each a
 // block of the heap. Read without knowing their layout: every word of the object that is the start
 // of a function in a library (by its unwinding table) is one; a word that points to a block of the
-// heap is an object read so in turn, one to a library's read-only data a table, read while its words
-// are functions' starts (or empty) and until its first function comes again: tables of one kind lie
+// heap is an object read so in turn, one to a library's data a table, read while its words are
+// functions' starts (or empty) and until its first function comes again. The library's written data
+// counts too: a table of functions that is not const sits there (libsamplerate's converters' tables,
+// which a resampling plug's cycle calls through: unread, 11 of 100 cycles met its sinc's code taken
+// back). Tables of one kind lie
 // side by side, each starting with the same function or with none (FFTW's plans' tables, four words
 // each, every one starting with its kind's solve or with none: read as one, a plan's table named the
 // next tables' wake-up and destruction functions at the offsets its apply functions call their
@@ -817,7 +876,11 @@ struct HeldFunction {
 // each holding its apply function, a plug's slave), the others in the order they are found: a
 // plug-in's instance also points to what its host gave it (the URIs' map, whose thousands of
 // nodes hold no function), which would otherwise take the bound before its plans are reached.
-__attribute__((no_sanitize("address", "thread"))) std::vector<HeldFunction> functionsHeldBy(const void* object)
+// With `constants`, the places in a library's read-only data (not written) the objects point to where
+// no function is: what the cycle reads through them (a converter's coefficients), see
+// constantsPointedTo; a pointer of any alignment (floats, strings), read no further.
+__attribute__((no_sanitize("address", "thread"))) std::vector<HeldFunction> functionsHeldBy(const void* object,
+                                                                                          std::vector<uintptr_t>* constants = nullptr)
 {
     constexpr int deepest = 8;
     constexpr size_t mostObjects = 256, mostBytes = 4096, mostTableWords = 64;
@@ -843,7 +906,8 @@ __attribute__((no_sanitize("address", "thread"))) std::vector<HeldFunction> func
         const Mapping* m = mappingOf(maps, at);
         if (!m)
             continue;
-        if (m->file && !m->written && !m->code) {
+        if (m->file && !m->code) {
+            const size_t heldBefore = held.size();
             for (size_t i = 0; i < mostTableWords && at + 8 * (i + 1) <= m->to; ++i) {
                 const uintptr_t word = *reinterpret_cast<const uintptr_t*>(at + 8 * i);
                 if ((word != 0 && !functionStart(word)) || (i > 0 && word == *reinterpret_cast<const uintptr_t*>(at)))
@@ -851,6 +915,9 @@ __attribute__((no_sanitize("address", "thread"))) std::vector<HeldFunction> func
                 if (word != 0)
                     held.push_back({word, uint32_t(8 * i)});
             }
+            // No function in it: constants the object reads through the pointer.
+            if (constants && held.size() == heldBefore && !m->written)
+                constants->push_back(at);
             continue;
         }
         const size_t bytes = std::min(heapBlockAt(at, *m), mostBytes);
@@ -864,7 +931,10 @@ __attribute__((no_sanitize("address", "thread"))) std::vector<HeldFunction> func
             if (points->code) {
                 if (functionStart(word))
                     held.push_back({word, uint32_t(i)});
-            } else if (depth < deepest && word % 8 == 0 && (points->heap || (points->file && !points->written))) {
+            } else if (constants && word % 8 != 0 && points->file && !points->written) {
+                // Constants no table of functions starts at: a float's, a string's.
+                constants->push_back(word);
+            } else if (depth < deepest && word % 8 == 0 && (points->heap || points->file)) {
                 pointed.emplace_back(word, depth + 1);
             }
         }
@@ -1037,9 +1107,10 @@ int32_t te_keep_device_resident(const void* object, size_t* bytes)
 {
     const std::lock_guard hold(keeping());
     Functions libraries;
-    const Functions functions = heldCode(functionsHeldBy(object), calledLibraryFunctions(), nullptr, libraries);
+    std::vector<uintptr_t> constants;
+    const Functions functions = heldCode(functionsHeldBy(object, &constants), calledLibraryFunctions(), nullptr, libraries);
     size_t taken = 0;
-    const int32_t locked = lockFunctions(functions, libraries, taken);
+    const int32_t locked = lockFunctions(functions, libraries, taken) & lockFilePages(pagesOf(constantsPointedTo(constants)), taken, PROT_READ);
     deviceBytes.fetch_add(taken);
     if (bytes)
         *bytes = taken;

@@ -104,19 +104,33 @@ enum class Pressed { taken, cannotAsk, tookNothing };
 // A file's pages asked back until `control`, a page of it nothing locks, has gone: a page the
 // process met only just now may still wait in a processor's batch on its way to the kernel's lists,
 // where it cannot be taken, so the kernel is asked again.
-inline Pressed pressTheFile(const std::string& file, const void* control)
+// Several files so at once, until every one of `controls` (a page of any of them) has gone.
+inline Pressed pressTheFiles(const std::vector<std::string>& files, const std::vector<const void*>& controls)
 {
-    static_cast<void>(*static_cast<const volatile unsigned char*>(control));
-    if (!resident(control))
-        return Pressed::tookNothing;
-    if (!pageOut(file))
-        return Pressed::cannotAsk;
-    for (int ask = 0; ask < 200 && resident(control); ++ask) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        pageOut(file);
+    const auto anyResident = [&controls] {
+        return std::any_of(controls.begin(), controls.end(), [](const void* control) { return resident(control); });
+    };
+    for (const void* control : controls) {
+        static_cast<void>(*static_cast<const volatile unsigned char*>(control));
+        if (!resident(control))
+            return Pressed::tookNothing;
     }
-    return resident(control) ? Pressed::tookNothing : Pressed::taken;
+    const auto pageOutAll = [&files] {
+        bool asked = true;
+        for (const std::string& file : files)
+            asked = pageOut(file) && asked;
+        return asked;
+    };
+    if (!pageOutAll())
+        return Pressed::cannotAsk;
+    for (int ask = 0; ask < 200 && anyResident(); ++ask) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        pageOutAll();
+    }
+    return anyResident() ? Pressed::tookNothing : Pressed::taken;
 }
+
+inline Pressed pressTheFile(const std::string& file, const void* control) { return pressTheFiles({file}, {control}); }
 
 // The program's pages so, the control page above the one of its own nothing runs.
 inline Pressed pressTheProgram() { return pressTheFile(programFile(), controlPage); }
@@ -124,15 +138,18 @@ inline Pressed pressTheProgram() { return pressTheFile(programFile(), controlPag
 // Pressure that lasts, while a device's thread runs on: a file's pages asked back until `control`
 // has gone, then again over a stretch of cycles, since a page that thread met only just now cannot
 // be taken yet (see pressTheFile).
-inline Pressed pressTheFileAWhile(const std::string& file, const void* control)
+inline Pressed pressTheFilesAWhile(const std::vector<std::string>& files, const std::vector<const void*>& controls)
 {
-    const Pressed pressed = pressTheFile(file, control);
+    const Pressed pressed = pressTheFiles(files, controls);
     for (int ask = 0; pressed == Pressed::taken && ask < 20; ++ask) {
         std::this_thread::sleep_for(std::chrono::milliseconds(7));
-        pageOut(file);
+        for (const std::string& file : files)
+            pageOut(file);
     }
     return pressed;
 }
+
+inline Pressed pressTheFileAWhile(const std::string& file, const void* control) { return pressTheFilesAWhile({file}, {control}); }
 
 inline Pressed pressTheProgramAWhile() { return pressTheFileAWhile(programFile(), controlPage); }
 

@@ -318,18 +318,20 @@ pid_t threadNamed(const std::string& name)
     return 0;
 }
 
-// A page of a library's code that no lock holds and nothing here runs: the middle of the largest
-// stretch of its code still mapped from its file (a lock moves what it holds into memory of the
-// process's own). Null when none is.
-const void* unlockedCodePageOf(const std::string& file)
+// A page of a library's code (or, with `constants`, of its read-only data past its headers) that no
+// lock holds and nothing here runs: the middle of the largest such stretch still mapped from its file
+// (a lock moves what it holds into memory of the process's own). Null when none is.
+const void* unlockedPageOf(const std::string& file, bool constants = false)
 {
     std::ifstream maps("/proc/self/maps");
     uintptr_t from = 0, to = 0;
     for (std::string line; std::getline(maps, line);) {
-        uintptr_t f = 0, t = 0;
+        uintptr_t f = 0, t = 0, offset = 0;
         char access[5] = {};
         if (line.size() < file.size() || line.compare(line.size() - file.size(), std::string::npos, file) != 0 ||
-            std::sscanf(line.c_str(), "%lx-%lx %4s", &f, &t, access) != 3 || access[2] != 'x')
+            std::sscanf(line.c_str(), "%lx-%lx %4s %lx", &f, &t, access, &offset) != 4)
+            continue;
+        if (constants ? std::string(access) != "r--p" || offset == 0 : access[2] != 'x')
             continue;
         if (t - f > to - from) {
             from = f;
@@ -338,6 +340,24 @@ const void* unlockedCodePageOf(const std::string& file)
     }
     const auto page = uintptr_t(::sysconf(_SC_PAGESIZE));
     return to - from >= 4 * page ? reinterpret_cast<const void*>((from + (to - from) / 2) / page * page) : nullptr;
+}
+
+// The file of the library loaded as `name` (its file's name), as its mappings name it; empty when
+// none is loaded.
+std::string loadedLibrary(const std::string& name)
+{
+    std::string found;
+    ::dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            auto* look = static_cast<std::string*>(data);
+            const std::string path = info->dlpi_name ? info->dlpi_name : "";
+            if (path.empty() || std::filesystem::path(path).filename() != *look)
+                return 0;
+            *look = std::filesystem::canonical(path).string();
+            return 1;
+        },
+        &(found = name));
+    return found == name ? std::string() : found;
 }
 
 // The other processes that map `file` now: the kernel takes back at a process's asking only the
@@ -379,9 +399,13 @@ OXB_CYCLE_CODE int32_t countCycle(const oxb_audio_buffer_list*, const oxb_audio_
 // pressure the kernel takes those pages of ALSA's library back as any other's, its code and the
 // constants it reads (a copy's and a conversion's tables of jumps, met by a cycle on a busy machine),
 // and the device's thread waits on the disk for them inside its cycle (47 to 105 times in 100 cycles
-// of each pcm below, where nothing kept them). Kept as the device's run starts (the keeper the studio
-// hands the device), its cycles meet no page the kernel took back, counted in the device's thread,
-// while the kernel took back ALSA's pages that no cycle runs.
+// of each pcm below, where nothing kept them). A desktop's pcm often goes through a module ALSA loads
+// as it opens (a sound server's, a rate converter's) and the libraries that calls: a resampling
+// plug's cycle runs libsamplerate's sinc through a table of its converters and reads its
+// coefficients, in that library's data (21 faults in 100 cycles where the keeper read only ALSA's).
+// Kept as the device's run starts (the keeper the studio hands the device), its cycles meet no page
+// the kernel took back, counted in the device's thread, while the kernel took back the pages of
+// those libraries that no cycle runs or reads.
 TEST(CycleResidency, AnAlsaDevicesCycleMeetsNoPageOfItsPcmsCodeTheKernelTookBack)
 {
     if (!te_keep_cycle_resident())
@@ -396,10 +420,12 @@ TEST(CycleResidency, AnAlsaDevicesCycleMeetsNoPageOfItsPcmsCodeTheKernelTookBack
     ASSERT_TRUE(others.empty()) << others.size() << " other processes (process " << others.front() << " first) map " << library
                                 << ": the pages they hold are not taken back, and the test proves nothing";
 
-    // A plug that converts: ALSA's own configuration, and a pcm of 16 bits at 44.1 kHz under a plug.
+    // A plug that converts: ALSA's own configuration, and a pcm of 16 bits at 44.1 kHz under a plug;
+    // and one resampling through a converter ALSA loads at run time, as a desktop's default pcm does.
     const std::string configuration = OXB_TEST_TMP "/alsa-converting.conf";
     std::ofstream(configuration) << "</usr/share/alsa/alsa.conf>\n"
-                                    "pcm.oxb_converting { type plug slave { pcm \"null\" format S16_LE rate 44100 } }\n";
+                                    "pcm.oxb_converting { type plug slave { pcm \"null\" format S16_LE rate 44100 } }\n"
+                                    "pcm.oxb_resampling { type plug slave { pcm \"null\" rate 44100 } rate_converter \"samplerate\" }\n";
     ::setenv("ALSA_CONFIG_PATH", configuration.c_str(), 1);
     struct Kept {
         std::atomic<int> pcms{0}, refused{0};
@@ -418,17 +444,23 @@ TEST(CycleResidency, AnAlsaDevicesCycleMeetsNoPageOfItsPcmsCodeTheKernelTookBack
         ++kept.pcms;
     });
 
+    // `loads`: the libraries the pcm's open loads, pressed with ALSA's; the last also with a control
+    // page of its read-only data, where the converter's coefficients are.
     const struct {
         const char* pcm;
         const char* what;
-    } cases[] = {{"null", "the null pcm"},
-                 {"plug:null", "a plug over it"},
-                 {"tee:null,'/dev/null',raw", "a tee into a file"},
-                 {"oxb_converting", "a plug converting to 16 bits at 44.1 kHz"}};
+        std::vector<std::string> loads;
+    } cases[] = {{"null", "the null pcm", {}},
+                 {"plug:null", "a plug over it", {}},
+                 {"tee:null,'/dev/null',raw", "a tee into a file", {}},
+                 {"oxb_converting", "a plug converting to 16 bits at 44.1 kHz", {}},
+                 {"oxb_resampling",
+                  "a plug resampling to 44.1 kHz through libsamplerate",
+                  {"libasound_module_rate_samplerate.so", "libsamplerate.so.0"}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         auto device = Platform::Audio::AlsaDevice::probe(c.pcm);
-        ASSERT_NE(device, nullptr) << c.pcm << " did not open";
+        ASSERT_NE(device, nullptr) << c.pcm << " did not open (its converter comes with libasound2-plugins)";
         ASSERT_EQ(device->setNominalSampleRate(48000), Platform::Audio::kNoError);
         device->setBufferFrameSize(256);
         std::atomic<uint64_t> cycles{0};
@@ -449,16 +481,28 @@ TEST(CycleResidency, AnAlsaDevicesCycleMeetsNoPageOfItsPcmsCodeTheKernelTookBack
         ASSERT_EQ(kept.refused.load(), 0) << "the memory-lock limit refused " << kept.bytes.load() << " bytes";
         const pid_t io = threadNamed("oxb-alsa-io");
         ASSERT_NE(io, 0) << "no device thread";
-        const void* control = unlockedCodePageOf(library);
+        const void* control = unlockedPageOf(library);
         ASSERT_NE(control, nullptr) << "all of ALSA's code is locked: the test proves nothing";
+        std::vector<std::string> files{library};
+        std::vector<const void*> controls{control};
+        for (const std::string& name : c.loads) {
+            files.push_back(loadedLibrary(name));
+            ASSERT_NE(files.back(), "") << c.pcm << " did not load " << name;
+            const std::vector<pid_t> mapping = otherProcessesMapping(files.back());
+            ASSERT_TRUE(mapping.empty()) << mapping.size() << " other processes map " << files.back() << ": the test proves nothing";
+        }
+        if (!c.loads.empty()) {
+            controls.push_back(unlockedPageOf(files.back(), true));
+            ASSERT_NE(controls.back(), nullptr) << "all of " << files.back() << "'s constants are locked: the test proves nothing";
+        }
 
         const long faults = countsOf(io).majorFaults;
-        const Pressed pressed = pressTheFileAWhile(library, control);
+        const Pressed pressed = pressTheFilesAWhile(files, controls);
         if (pressed == Pressed::cannotAsk)
             GTEST_SKIP() << "this kernel cannot be asked to take a page back (errno " << errno << ")";
         ASSERT_EQ(pressed, Pressed::taken) << "the kernel took nothing back: the test proves nothing";
         EXPECT_TRUE(waitCycles(100)) << "the device stopped running cycles";
-        EXPECT_EQ(countsOf(io).majorFaults - faults, 0) << "the device's thread waited on the disk for ALSA's code";
+        EXPECT_EQ(countsOf(io).majorFaults - faults, 0) << "the device's thread waited on the disk for its pcm's code or constants";
         device->stop(id);
         device->destroyIOProcID(id);
     }
