@@ -147,7 +147,10 @@ TEST_F(LongJobStop, AJobAskedForWhileAnotherRunsDoesNotStart)
     open(std::move(doc));
     model.window.openFilesPanel = [&](const AppModel::OpenPanel&) { return std::vector<fs::path>{file}; };
     user::click(window->findChild<QWidget*>("Import"));
-    ASSERT_TRUE(reaches(0.05)) << "the import ended before the other jobs were asked for";
+    // Asked for in the same turn as the click: the import's end can only be taken in once the event
+    // loop turns, so it surely still runs, however quick its thread and however slow the window's (a
+    // minute of audio imports in well under a second).
+    ASSERT_EQ(model.busy, std::optional<std::string>("Importing…")) << "the click started no import";
 
     StudioSurface surface(&model, &rack);
     EXPECT_EQ(surface.exportPackage(), std::optional<std::string>("Importing… Try again when it has ended."));
