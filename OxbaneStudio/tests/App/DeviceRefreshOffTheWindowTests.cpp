@@ -9,7 +9,6 @@
 
 #include "OxbaneStudio/App/OxbaneStudioApp.h"
 #include "OxbaneStudio/Model/Controller/AppModel.h"
-#include "OxbaneStudio/Views/Interface/InterfaceView.h"
 #include "Platform/Audio/tests/JackTestServer.h"
 #include "Platform/ViewKit/tests/EventLoopTurns.h"
 #include "Platform/ViewKit/tests/ThreadTimes.h"

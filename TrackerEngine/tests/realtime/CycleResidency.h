@@ -104,6 +104,15 @@ enum class Pressed { taken, cannotAsk, tookNothing };
 // A file's pages asked back until `control`, a page of it nothing locks, has gone: a page the
 // process met only just now may still wait in a processor's batch on its way to the kernel's lists,
 // where it cannot be taken, so the kernel is asked again.
+// Every one of `files` asked back once; false when the kernel cannot be asked.
+inline bool pageOutAll(const std::vector<std::string>& files)
+{
+    bool asked = true;
+    for (const std::string& file : files)
+        asked = pageOut(file) && asked;
+    return asked;
+}
+
 // Several files so at once, until every one of `controls` (a page of any of them) has gone.
 inline Pressed pressTheFiles(const std::vector<std::string>& files, const std::vector<const void*>& controls)
 {
@@ -115,17 +124,11 @@ inline Pressed pressTheFiles(const std::vector<std::string>& files, const std::v
         if (!resident(control))
             return Pressed::tookNothing;
     }
-    const auto pageOutAll = [&files] {
-        bool asked = true;
-        for (const std::string& file : files)
-            asked = pageOut(file) && asked;
-        return asked;
-    };
-    if (!pageOutAll())
+    if (!pageOutAll(files))
         return Pressed::cannotAsk;
     for (int ask = 0; ask < 200 && anyResident(); ++ask) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        pageOutAll();
+        pageOutAll(files);
     }
     return anyResident() ? Pressed::tookNothing : Pressed::taken;
 }
@@ -143,8 +146,7 @@ inline Pressed pressTheFilesAWhile(const std::vector<std::string>& files, const 
     const Pressed pressed = pressTheFiles(files, controls);
     for (int ask = 0; pressed == Pressed::taken && ask < 20; ++ask) {
         std::this_thread::sleep_for(std::chrono::milliseconds(7));
-        for (const std::string& file : files)
-            pageOut(file);
+        pageOutAll(files);
     }
     return pressed;
 }
