@@ -11,6 +11,7 @@
 #include "OxbaneStudio/Views/Shell/BusyCover.h"
 #include "OxbaneStudio/Views/Shell/ReadingOrder.h"
 #include "OxbaneStudio/Views/Shell/DeviceLine.h"
+#include "OxbaneStudio/Views/Shell/LayOutNow.h"
 #include "OxbaneStudio/Views/PedalScreens/PedalDetailsView.h"
 #include "OxbaneStudio/Views/FX/EffectsView.h"
 #include "OxbaneStudio/Views/Shell/SideNavbar.h"
@@ -26,7 +27,6 @@
 #include "OxbaneStudio/Views/Tuner/TunerView.h"
 #include "OxbaneStudio/Views/ZorloView/ZorloView.h"
 
-#include <QCoreApplication>
 #include <QDialog>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -48,29 +48,6 @@ std::vector<std::filesystem::path> paths(const QMimeData* data)
         if (url.isLocalFile())
             list.emplace_back(url.toLocalFile().toStdString());
     return list;
-}
-
-// Everything under `root` as its first frame will draw it. A widget put into the layout of a widget
-// on show is shown a turn of the event loop later, and a layout asked to lay out again does so then
-// too, so a screen built in one go would be drawn half built, its parts coming in over several
-// frames. Here they are shown and laid out now, over and over while showing one brings more (a view
-// that builds its rows for the width it is given), until the whole screen stands.
-void layOutNow(QWidget* root)
-{
-    for (int pass = 0; pass < 16; ++pass) {
-        bool shown = false;
-        for (QWidget* widget : root->findChildren<QWidget*>()) {
-            // Exactly those a layout will show later: laid out, hidden only for now, parent on show.
-            if (widget->isWindow() || !widget->isHidden() || widget->testAttribute(Qt::WA_WState_ExplicitShowHide) ||
-                !widget->testAttribute(Qt::WA_LaidOut) || !widget->parentWidget()->isVisible())
-                continue;
-            widget->setVisible(true);
-            shown = true;
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        if (!shown)
-            return;
-    }
 }
 
 } // namespace
