@@ -221,7 +221,8 @@ int32_t te_keep_library_resident(const void* const* entries, size_t count, const
                                  size_t heldCount, size_t* bytes);
 /* The functions an object holds (a plug-in's instance: the plans it made), read as
    te_keep_device_resident reads a device's: every word of it, and of the heap blocks and the tables
-   in libraries' data those point to, bounded, that is a function's start in a library. Up to `capacity` of them
+   in libraries' data those point to, bounded, that is a function's start in a library (of FFTW's,
+   only those its plans that are ready to run hold). Up to `capacity` of them
    into `functions`, each with the byte `offsets` it is at in its object or table; returns how many
    there are. Reads the object now: the caller's thread owns it meanwhile (no cycle runs it). */
 size_t te_functions_held_by(const void* object, const void** functions, uint32_t* offsets, size_t capacity);

@@ -858,6 +858,55 @@ struct HeldFunction {
     uint32_t offset = 0;
 };
 
+// Whether the heap block at `at` (`bytes` long) is a plan of FFTW's that is ready to run, by FFTW's
+// public layout (kernel/ifftw.h): every plan begins with its kind's table of operations in its
+// library's read-only data (its solve, or none for a plan only its parent applies, then its waking,
+// its printing and its end: four functions), then its counts of operations and its cost (five
+// doubles, none negative), then how awake it is (a plan that can run is awake: 1 to 3, where a plan
+// put to sleep to be ended is 0) and whether it may be pruned (0 or 1), then its apply function. Its
+// table's library in `library`.
+__attribute__((no_sanitize("address", "thread"))) bool readyPlan(uintptr_t at, size_t bytes, const std::vector<Mapping>& maps,
+                                                                const auto& functionStart, LoadedCode& library)
+{
+    if (bytes < 64)
+        return false;
+    const uintptr_t first = *reinterpret_cast<const uintptr_t*>(at);
+    const Mapping* m = mappingOf(maps, first);
+    if (!m || !m->file || m->code || m->written || first % 8 != 0 || first + 32 > m->to)
+        return false;
+    const auto* table = reinterpret_cast<const uintptr_t*>(first);
+    for (int i = 0; i < 4; ++i)
+        if ((i > 0 || table[i] != 0) && !functionStart(table[i]))
+            return false;
+    for (int i = 0; i < 5; ++i) {
+        double count = 0;
+        std::memcpy(&count, reinterpret_cast<const void*>(at + 8 + 8 * i), sizeof count);
+        if (!(count >= 0 && count < 1e300))
+            return false;
+    }
+    const int32_t awake = readInt32(at + 48), prunable = readInt32(at + 52);
+    return awake >= 1 && awake <= 3 && (prunable == 0 || prunable == 1) && codeHolding(table[1], library);
+}
+
+// Of the functions `held` (each in the object or table `holders` says), those of the libraries in
+// `libraries` that a plan of `plans` holds, or its table, and every other library's.
+__attribute__((no_sanitize("address", "thread"))) std::vector<HeldFunction>
+heldByPlans(const std::vector<HeldFunction>& held, const std::vector<uintptr_t>& holders, const std::vector<uintptr_t>& plans,
+            const Functions& libraries)
+{
+    std::vector<uintptr_t> planned = plans;
+    for (const uintptr_t plan : plans)
+        planned.push_back(*reinterpret_cast<const uintptr_t*>(plan));
+    std::vector<HeldFunction> kept;
+    for (size_t i = 0; i < held.size(); ++i) {
+        const auto in = [at = held[i].at](const auto& l) { return at >= l.first && at < l.second; };
+        const bool ofPlans = std::any_of(libraries.begin(), libraries.end(), in);
+        if (!ofPlans || std::find(planned.begin(), planned.end(), holders[i]) != planned.end())
+            kept.push_back(held[i]);
+    }
+    return kept;
+}
+
 // The functions an open device object holds the addresses of, where the library it belongs to keeps
 // what it chose as it opened: ALSA's pcm points to its tables of operations (a read-only table in
 // the library, or a loaded module's) and to the pcm it sends to in turn (a plug's slave), each a
@@ -875,7 +924,12 @@ struct HeldFunction {
 // 64 words. The objects an object holding a function points to are read first (a plan's children,
 // each holding its apply function, a plug's slave), the others in the order they are found: a
 // plug-in's instance also points to what its host gave it (the URIs' map, whose thousands of
-// nodes hold no function), which would otherwise take the bound before its plans are reached.
+// nodes hold no function), which would otherwise take the bound before its plans are reached. In a
+// library whose plans are found (FFTW's, readyPlan), a function of it counts only where a plan that is
+// ready to run holds it, or that plan's table: what its planner made plans with (its solvers, each
+// holding its codelet as its plans do), the plans it tried and ended, and blocks the heap hands out
+// again with their words, hold its functions as well, and no cycle runs those. Read, they held 18
+// pages of FFTW's code that an FFT plug-in's runs never touch, beside the 21 they do.
 // With `constants`, the places in a library's read-only data (not written) the objects point to where
 // no function is: what the cycle reads through them (a converter's coefficients), see
 // constantsPointedTo; a pointer of any alignment (floats, strings), read no further.
@@ -886,6 +940,8 @@ __attribute__((no_sanitize("address", "thread"))) std::vector<HeldFunction> func
     constexpr size_t mostObjects = 256, mostBytes = 4096, mostTableWords = 64;
     const std::vector<Mapping> maps = mappingsNow();
     std::vector<HeldFunction> held;
+    std::vector<uintptr_t> holders, plans; // the object or table each of `held` is in; the plans found
+    Functions planLibraries;
     std::vector<uintptr_t> seen;
     std::vector<std::pair<uintptr_t, int>> near, others{{reinterpret_cast<uintptr_t>(object), 0}};
     size_t nextOther = 0;
@@ -912,8 +968,10 @@ __attribute__((no_sanitize("address", "thread"))) std::vector<HeldFunction> func
                 const uintptr_t word = *reinterpret_cast<const uintptr_t*>(at + 8 * i);
                 if ((word != 0 && !functionStart(word)) || (i > 0 && word == *reinterpret_cast<const uintptr_t*>(at)))
                     break;
-                if (word != 0)
+                if (word != 0) {
                     held.push_back({word, uint32_t(8 * i)});
+                    holders.push_back(at);
+                }
             }
             // No function in it: constants the object reads through the pointer.
             if (constants && held.size() == heldBefore && !m->written)
@@ -921,6 +979,12 @@ __attribute__((no_sanitize("address", "thread"))) std::vector<HeldFunction> func
             continue;
         }
         const size_t bytes = std::min(heapBlockAt(at, *m), mostBytes);
+        if (LoadedCode library; readyPlan(at, bytes, maps, functionStart, library)) {
+            plans.push_back(at);
+            const std::pair span{library.from, library.to};
+            if (std::find(planLibraries.begin(), planLibraries.end(), span) == planLibraries.end())
+                planLibraries.push_back(span);
+        }
         const size_t heldBefore = held.size();
         std::vector<std::pair<uintptr_t, int>> pointed;
         for (size_t i = 0; i + 8 <= bytes; i += 8) {
@@ -929,8 +993,10 @@ __attribute__((no_sanitize("address", "thread"))) std::vector<HeldFunction> func
             if (!points || !points->readable)
                 continue;
             if (points->code) {
-                if (functionStart(word))
+                if (functionStart(word)) {
                     held.push_back({word, uint32_t(i)});
+                    holders.push_back(at);
+                }
             } else if (constants && word % 8 != 0 && points->file && !points->written) {
                 // Constants no table of functions starts at: a float's, a string's.
                 constants->push_back(word);
@@ -944,7 +1010,7 @@ __attribute__((no_sanitize("address", "thread"))) std::vector<HeldFunction> func
             (held.size() > heldBefore || !points->heap ? near : others).push_back(next);
         }
     }
-    return held;
+    return plans.empty() ? held : heldByPlans(held, holders, plans, planLibraries);
 }
 
 // The offsets at which the code [from, to) reads a function's address to call it, from a table or

@@ -597,6 +597,26 @@ bool keptAsOwnMemory(uintptr_t at) {
     return false;
 }
 
+// The stretches of this process's memory that are locked memory of its own (as keptAsOwnMemory
+// asks of one address), read once.
+std::vector<std::pair<uintptr_t, uintptr_t>> keptAsOwnMemoryNow() {
+    std::ifstream smaps("/proc/self/smaps");
+    std::vector<std::pair<uintptr_t, uintptr_t>> kept;
+    uintptr_t from = 0, to = 0;
+    bool own = false;
+    for (std::string line; std::getline(smaps, line);) {
+        unsigned long start = 0, end = 0, inode = 0;
+        if (line.rfind("VmFlags:", 0) == 0 && own && line.find(" lo") != std::string::npos)
+            kept.emplace_back(from, to);
+        if (line.find(':') != 8 && std::sscanf(line.c_str(), "%lx-%lx %*s %*x %*s %lu", &start, &end, &inode) == 3) {
+            from = start;
+            to = end;
+            own = inode == 0;
+        }
+    }
+    return kept;
+}
+
 // The limiter's instance made as a live board makes it, then until what its run() calls in the C
 // library is kept with it (10 s at most): its copies between its delay line and the buffers (memcpy,
 // as the loader bound it; nothing else here keeps the C library). Its exit code is 0 once that
@@ -651,7 +671,9 @@ std::set<std::string> threadsNow() {
 // through the plans' pointers) is locked memory of the process's own, 1 when one is not (each named on
 // stderr), 2 when the runs touched none of it, 3 when the keeping never ended, 4 when the bytes the
 // memory-lock limit must leave room for (te_cycle_resident_bytes) did not grow by what the keeping
-// locked (the process's VmLck).
+// locked (the process's VmLck), 5 when a page of FFTW's code was kept that no run touched (each
+// named: what FFTW's planner alone runs, its solvers' codelets, took 18 such pages beside the 21 the
+// runs touch).
 [[noreturn]] void makeTheTunerAndTrapWhatItsRunsTouchInFFTW() {
     RuruvavOzed::keepPlugInsCodeResident();
     const size_t countedBefore = te_cycle_resident_bytes(), lockedBefore = lockedBytesNow();
@@ -694,6 +716,9 @@ std::set<std::string> threadsNow() {
         return 1;
     }, &code);
 
+    // Read before the runs: a page is taken from the trap once touched, as its own memory or not.
+    const auto ownMemory = keptAsOwnMemoryNow();
+
     std::vector<float> tone(48000), out(tone.size());
     for (size_t i = 0; i < tone.size(); ++i) tone[i] = 0.5f * float(std::sin(2 * M_PI * 440.0 * double(i) / 48000));
     constexpr uint32_t block = 256;
@@ -724,7 +749,18 @@ std::set<std::string> threadsNow() {
             missing = 1;
         }
     std::fprintf(stderr, "touched %zu pages\n", touched);
-    std::_Exit(touched == 0 ? 2 : missing);
+    bool untouched = false;
+    for (const auto& [from, to] : ownMemory)
+        for (uintptr_t page = std::max(from, code.from); page < std::min(to, code.to); page += 4096)
+            if (std::find(TouchedPages::pages.begin(), TouchedPages::pages.begin() + long(touched), page) ==
+                TouchedPages::pages.begin() + long(touched)) {
+                Dl_info near{};
+                ::dladdr(reinterpret_cast<void*>(page), &near);
+                std::fprintf(stderr, "kept, never touched: page at +0x%lx (near %s)\n", (unsigned long)(page - code.base),
+                             near.dli_sname ? near.dli_sname : "?");
+                untouched = true;
+            }
+    std::_Exit(touched == 0 ? 2 : missing ? 1 : untouched ? 5 : 0);
 }
 
 // As a normal user whose memory-lock limit is used up (CAP_IPC_LOCK out of the effective set, the
