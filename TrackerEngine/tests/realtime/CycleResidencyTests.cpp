@@ -581,10 +581,14 @@ TEST(CycleResidency, AnAlsaDevicesCycleMeetsNoPageOfItsPcmsCodeTheKernelTookBack
 // every read and write, into the module (its operations, through the table ALSA's pcm points to) and
 // from there into libpulse and libpulsecommon: the main loop's lock, the stream's room and its write
 // (a copy into a block of the pool it shares with the server, queued for the loop), the loop's
-// wake-up. Those are what the keeper keeps, found from the open pcm as every pcm's code is. Under
-// pressure on those four libraries (ALSA's, the module, libpulse, libpulsecommon: copies of the
-// test's own, as the server of the test maps libpulsecommon too), with control pages in libpulse's
-// and libpulsecommon's code, the device's thread meets none of their pages in 100 cycles.
+// wake-up. The keeper finds those from the open pcm as it finds every pcm's code (84 to 109 major
+// faults in 100 cycles where nothing kept them), and more with them: the pcm also holds the module's
+// open and close, at offsets its cycle's code calls through in other objects, and what those reach
+// (the client's connection, its configuration's X11 and bus look-ups, its log's journal) is kept
+// too, about 1.5 MB for the pulse pcm where the cycle runs a fraction of it. Under pressure on the
+// four libraries (ALSA's, the module, libpulse, libpulsecommon: copies of the test's own, as the
+// test's server maps libpulsecommon too), with control pages in libpulse's and libpulsecommon's
+// code, the device's thread meets none of their pages in 100 cycles.
 TEST(CycleResidency, AnAlsaDevicesCycleOnASoundServersPcmMeetsNoPageOfItsClientsCodeTheKernelTookBack)
 {
     if (!te_keep_cycle_resident())

@@ -56,13 +56,12 @@ public:
         for (std::string& word : words)
             argv.push_back(word.data());
         argv.push_back(nullptr);
-        const std::vector<std::string> environment{"PATH=/usr/bin:/bin",
-                                                   "HOME=" + (folder_ / "home").string(),
-                                                   "XDG_RUNTIME_DIR=" + (folder_ / "runtime").string(),
-                                                   "XDG_CONFIG_HOME=" + (folder_ / "config").string(),
-                                                   "XDG_STATE_HOME=" + (folder_ / "home").string(),
-                                                   "PULSE_RUNTIME_PATH=" + (folder_ / "runtime").string()};
-        std::vector<std::string> env = environment;
+        // No display, and a session bus where none answers (a bus it finds would be the user's).
+        std::vector<std::string> env{"PATH=/usr/bin:/bin",
+                                     "HOME=" + (folder_ / "home").string(),
+                                     "XDG_RUNTIME_DIR=" + (folder_ / "runtime").string(),
+                                     "XDG_CONFIG_HOME=" + (folder_ / "config").string(),
+                                     "DBUS_SESSION_BUS_ADDRESS=unix:path=" + (folder_ / "no-bus").string()};
         std::vector<char*> envp;
         for (std::string& e : env)
             envp.push_back(e.data());
