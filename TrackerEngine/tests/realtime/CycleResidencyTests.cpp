@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <dlfcn.h>
 #include <elf.h>
 #include <filesystem>
@@ -24,6 +25,7 @@
 #include <link.h>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace CycleResidency;
@@ -392,7 +394,6 @@ OXB_CYCLE_CODE int32_t countCycle(const oxb_audio_buffer_list*, const oxb_audio_
     return 0;
 }
 
-
 // What a pcm's keeps took, over every pcm the keeper was handed (a device's playback and capture
 // each): the figures the memory-lock limit's room is judged by.
 struct Kept {
@@ -436,6 +437,9 @@ struct Loaded {
 // thread meets none of them in 100 cycles: the device's thread's major faults, counted.
 void cyclesUnderPressureMeetNoPage(const char* pcm, const std::string& library, const std::vector<Loaded>& loads)
 {
+    const std::vector<pid_t> others = otherProcessesMapping(library);
+    ASSERT_TRUE(others.empty()) << others.size() << " other processes (process " << others.front() << " first) map " << library
+                                << ": the pages they hold are not taken back, and the test proves nothing";
     auto device = Platform::Audio::AlsaDevice::probe(pcm);
     ASSERT_NE(device, nullptr) << pcm << " did not open (its module comes with libasound2-plugins)";
     ASSERT_EQ(device->setNominalSampleRate(48000), Platform::Audio::kNoError);
@@ -484,6 +488,38 @@ void cyclesUnderPressureMeetNoPage(const char* pcm, const std::string& library, 
     device->stop(id);
     device->destroyIOProcID(id);
 }
+
+// Variables of the process's environment set for as long as it lives, what they were put back after.
+class EnvironmentSet {
+public:
+    explicit EnvironmentSet(const std::vector<std::pair<std::string, std::string>>& values)
+    {
+        for (const auto& [name, value] : values) {
+            const char* was = std::getenv(name.c_str());
+            before_.push_back({name, was != nullptr, was ? was : ""});
+            ::setenv(name.c_str(), value.c_str(), 1);
+        }
+    }
+    ~EnvironmentSet()
+    {
+        for (const Before& b : before_) {
+            if (b.set)
+                ::setenv(b.name.c_str(), b.value.c_str(), 1);
+            else
+                ::unsetenv(b.name.c_str());
+        }
+    }
+    EnvironmentSet(const EnvironmentSet&) = delete;
+    EnvironmentSet& operator=(const EnvironmentSet&) = delete;
+
+private:
+    struct Before {
+        std::string name;
+        bool set = false;
+        std::string value;
+    };
+    std::vector<Before> before_;
+};
 
 // The pcms of ALSA's own configuration, and the test's (in `definitions`), with the keeper above
 // handed to every device, for as long as it lives; what the keeps took counted from its start.
@@ -543,9 +579,6 @@ TEST(CycleResidency, AnAlsaDevicesCycleMeetsNoPageOfItsPcmsCodeTheKernelTookBack
         GTEST_SKIP() << "the memory-lock limit refused " << te_cycle_resident_bytes() << " bytes";
     const std::string library = alsaLibrary();
     ASSERT_NE(library, "") << "no ALSA library in the program";
-    const std::vector<pid_t> others = otherProcessesMapping(library);
-    ASSERT_TRUE(others.empty()) << others.size() << " other processes (process " << others.front() << " first) map " << library
-                                << ": the pages they hold are not taken back, and the test proves nothing";
 
     // A plug that converts: ALSA's own configuration, and a pcm of 16 bits at 44.1 kHz under a plug;
     // and one resampling through a converter ALSA loads at run time, as a desktop's default pcm does.
@@ -601,15 +634,11 @@ TEST(CycleResidency, AnAlsaDevicesCycleOnASoundServersPcmMeetsNoPageOfItsClients
             GTEST_SKIP() << "the test's PulseAudio server could not start: " << server.account();
         FAIL() << server.account();
     }
-    for (const auto& [name, value] : server.clientEnvironment())
-        ::setenv(name.c_str(), value.c_str(), 1);
-    {
-        const AlsaKeeping keeping("");
-        EXPECT_NO_FATAL_FAILURE(cyclesUnderPressureMeetNoPage(
-            "pulse", library, {{"libasound_module_pcm_pulse.so"}, {"libpulse.so.0", Loaded::code}, {"libpulsecommon-", Loaded::code}}));
-        if (!::testing::Test::IsSkipped())
-            keeping.sayWhatWasKept();
-    }
-    for (const auto& [name, value] : server.clientEnvironment())
-        ::unsetenv(name.c_str());
+    const EnvironmentSet client(server.clientEnvironment());
+    // ALSA's pulse pcm as libasound2-plugins defines it, on the server's default sink.
+    const AlsaKeeping keeping("");
+    ASSERT_NO_FATAL_FAILURE(cyclesUnderPressureMeetNoPage(
+        "pulse", library, {{"libasound_module_pcm_pulse.so"}, {"libpulse.so.0", Loaded::code}, {"libpulsecommon-", Loaded::code}}));
+    if (!::testing::Test::IsSkipped())
+        keeping.sayWhatWasKept();
 }

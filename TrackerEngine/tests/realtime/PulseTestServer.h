@@ -5,7 +5,7 @@
 // nothing else (no default script, so no card, no bus, no X11 module). It runs with a home, a
 // runtime folder and a configuration folder of the test's own, and without the user's session bus
 // or display, so it never meets the user's server or session nor another run's. The test's clients
-// reach it by its socket (PULSE_SERVER), with anonymous access: no cookie is read or written.
+// reach it by its socket (PULSE_SERVER), with anonymous access, their cookie a file of the test's.
 //
 // pulseaudio runs in a session of its own, and the kernel ends it with the test that started it,
 // however that test ends.
@@ -19,7 +19,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -50,7 +49,8 @@ public:
                                             "set-default-sink oxb_null\n";
         std::vector<std::string> words{"pulseaudio", "--daemonize=no", "--use-pid-file=no", "--system=no", "-n", "-F", script.string(),
                                        "--exit-idle-time=-1", "--log-target=stderr", "--log-level=info",
-                                       // A test's cycles are the measure, not the server's rate of waking.
+                                       // Ordinary scheduling: its threads take no priority over the
+                                       // machine's other tests.
                                        "--realtime=no", "--high-priority=no"};
         std::vector<char*> argv;
         for (std::string& word : words)
