@@ -35,9 +35,14 @@ if(OXB_DBUS_RUN_SESSION_PROGRAM)
   set(OXB_DBUS_RUN_SESSION ${OXB_DBUS_RUN_SESSION_PROGRAM} --config-file=${OXB_TEST_SESSION_BUS_CONFIG})
 endif()
 
-# The machine's desktop, as a test's environment would inherit it from whoever runs ctest.
+# The machine's desktop, as a test's environment would inherit it from whoever runs ctest. Its sound
+# server too: PulseAudio's package hooks into ALSA's configuration, so that every program loading it
+# asks through libpulse whether a server runs (and makes the pulse pcm the default where one does).
+# A test is given a server address where none answers, and a runtime folder of the tests' own: where
+# no XDG_RUNTIME_DIR is set, libpulse would otherwise link one from the user's ~/.config/pulse.
 set(OXB_TEST_DESKTOP_LEFT
-    "AT_SPI_BUS_ADDRESS=unset:" "DBUS_SESSION_BUS_ADDRESS=set:unix:path=${OXB_TEST_SESSION_DIR}/no-bus")
+    "AT_SPI_BUS_ADDRESS=unset:" "DBUS_SESSION_BUS_ADDRESS=set:unix:path=${OXB_TEST_SESSION_DIR}/no-bus"
+    "PULSE_SERVER=set:unix:${OXB_TEST_SESSION_DIR}/no-pulse" "PULSE_RUNTIME_PATH=set:${OXB_TEST_SESSION_DIR}/pulse-runtime")
 set(OXB_TEST_ACCESSIBILITY_LEFT "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=unset:" "QT_ACCESSIBILITY=unset:")
 
 # Run at the end of the folder that added `test`, once its properties are all set: a test that turns

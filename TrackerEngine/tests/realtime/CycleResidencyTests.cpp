@@ -7,6 +7,7 @@
 #include "TrackerEngine/engine/te_engine.h"
 
 #include "TrackerEngine/tests/realtime/CycleResidency.h"
+#include "TrackerEngine/tests/realtime/PulseTestServer.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <dlfcn.h>
 #include <elf.h>
 #include <filesystem>
@@ -23,6 +25,7 @@
 #include <link.h>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace CycleResidency;
@@ -342,8 +345,8 @@ const void* unlockedPageOf(const std::string& file, bool constants = false)
     return to - from >= 4 * page ? reinterpret_cast<const void*>((from + (to - from) / 2) / page * page) : nullptr;
 }
 
-// The file of the library loaded as `name` (its file's name), as its mappings name it; empty when
-// none is loaded.
+// The file of the library loaded as `name` (its file's name, or its start: a library named with its
+// version), as its mappings name it; empty when none is loaded.
 std::string loadedLibrary(const std::string& name)
 {
     std::string found;
@@ -351,7 +354,7 @@ std::string loadedLibrary(const std::string& name)
         [](dl_phdr_info* info, size_t, void* data) {
             auto* look = static_cast<std::string*>(data);
             const std::string path = info->dlpi_name ? info->dlpi_name : "";
-            if (path.empty() || std::filesystem::path(path).filename() != *look)
+            if (path.empty() || std::filesystem::path(path).filename().string().rfind(*look, 0) != 0)
                 return 0;
             *look = std::filesystem::canonical(path).string();
             return 1;
@@ -391,6 +394,170 @@ OXB_CYCLE_CODE int32_t countCycle(const oxb_audio_buffer_list*, const oxb_audio_
     return 0;
 }
 
+// What a pcm's keeps took, over every pcm the keeper was handed (a device's playback and capture
+// each): the figures the memory-lock limit's room is judged by.
+struct Kept {
+    std::atomic<int> pcms{0}, refused{0};
+    std::atomic<size_t> bytes{0};
+    std::atomic<long> longestMs{0};
+};
+Kept kept;
+
+// The studio's keeper, counted: hands the device's open pcm to the engine as the studio does.
+void keepCounted(const snd_pcm_t* pcm)
+{
+    size_t bytes = 0;
+    const auto start = std::chrono::steady_clock::now();
+    kept.refused += te_keep_device_resident(pcm, &bytes) == 0 ? 1 : 0;
+    const long ms = long(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+    kept.longestMs.store(std::max(kept.longestMs.load(), ms));
+    kept.bytes += bytes;
+    ++kept.pcms;
+}
+
+// The file of ALSA's library the program calls, as its mappings name it (the file itself, not the
+// link the loader found it by); empty when none. The test's run loads a copy of its own
+// (LD_LIBRARY_PATH, set by the build).
+std::string alsaLibrary()
+{
+    Dl_info alsa{};
+    void* const writes = ::dlsym(RTLD_DEFAULT, "snd_pcm_writei");
+    return writes && ::dladdr(writes, &alsa) && alsa.dli_fname ? std::filesystem::canonical(alsa.dli_fname).string() : std::string();
+}
+
+// A library a pcm's open loads (by its file's name), pressed with ALSA's, and the page of it whose
+// going shows the kernel took its pages back: none, one of its code, one of its read-only data.
+struct Loaded {
+    std::string name;
+    enum Control { none, code, constants } control = none;
+};
+
+// An ALSA device on `pcm` runs its cycles while the kernel takes back the pages of ALSA's library
+// (its copy of the test's own, `library`) and of the libraries `loads` that no lock holds, and its
+// thread meets none of them in 100 cycles: the device's thread's major faults, counted.
+void cyclesUnderPressureMeetNoPage(const char* pcm, const std::string& library, const std::vector<Loaded>& loads)
+{
+    const std::vector<pid_t> others = otherProcessesMapping(library);
+    ASSERT_TRUE(others.empty()) << others.size() << " other processes (process " << others.front() << " first) map " << library
+                                << ": the pages they hold are not taken back, and the test proves nothing";
+    auto device = Platform::Audio::AlsaDevice::probe(pcm);
+    ASSERT_NE(device, nullptr) << pcm << " did not open (its module comes with libasound2-plugins)";
+    ASSERT_EQ(device->setNominalSampleRate(48000), Platform::Audio::kNoError);
+    device->setBufferFrameSize(256);
+    std::atomic<uint64_t> cycles{0};
+    Platform::Audio::IOProcID id = 0;
+    ASSERT_EQ(device->createIOProcID(&countCycle, &cycles, id), Platform::Audio::kNoError);
+    const int pcmsBefore = kept.pcms.load();
+    const size_t bytesBefore = kept.bytes.load();
+    ASSERT_EQ(device->start(id), Platform::Audio::kNoError);
+    const auto waitCycles = [&cycles](uint64_t more) {
+        const uint64_t until = cycles.load() + more;
+        for (int look = 0; look < 5000 && cycles.load() < until; ++look)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return cycles.load() >= until;
+    };
+    ASSERT_TRUE(waitCycles(4)) << "the device ran no cycles";
+    EXPECT_GE(kept.pcms.load() - pcmsBefore, 1) << "the keeper was not handed the open pcm";
+    std::printf("%s: %zu bytes more kept\n", pcm, kept.bytes.load() - bytesBefore);
+    ASSERT_EQ(kept.refused.load(), 0) << "the memory-lock limit refused " << kept.bytes.load() << " bytes";
+    const pid_t io = threadNamed("oxb-alsa-io");
+    ASSERT_NE(io, 0) << "no device thread";
+    const void* control = unlockedPageOf(library);
+    ASSERT_NE(control, nullptr) << "all of ALSA's code is locked: the test proves nothing";
+    std::vector<std::string> files{library};
+    std::vector<const void*> controls{control};
+    for (const Loaded& load : loads) {
+        files.push_back(loadedLibrary(load.name));
+        ASSERT_NE(files.back(), "") << pcm << " did not load " << load.name;
+        const std::vector<pid_t> mapping = otherProcessesMapping(files.back());
+        ASSERT_TRUE(mapping.empty()) << mapping.size() << " other processes map " << files.back() << ": the test proves nothing";
+        if (load.control == Loaded::none)
+            continue;
+        controls.push_back(unlockedPageOf(files.back(), load.control == Loaded::constants));
+        ASSERT_NE(controls.back(), nullptr) << "all of " << files.back() << "'s " << (load.control == Loaded::constants ? "constants" : "code")
+                                            << " is locked: the test proves nothing";
+    }
+
+    const long faults = countsOf(io).majorFaults;
+    const Pressed pressed = pressTheFilesAWhile(files, controls);
+    if (pressed == Pressed::cannotAsk)
+        GTEST_SKIP() << "this kernel cannot be asked to take a page back (errno " << errno << ")";
+    ASSERT_EQ(pressed, Pressed::taken) << "the kernel took nothing back: the test proves nothing";
+    EXPECT_TRUE(waitCycles(100)) << "the device stopped running cycles";
+    EXPECT_EQ(countsOf(io).majorFaults - faults, 0) << "the device's thread waited on the disk for its pcm's code or constants";
+    device->stop(id);
+    device->destroyIOProcID(id);
+}
+
+// Variables of the process's environment set for as long as it lives, what they were put back after.
+class EnvironmentSet {
+public:
+    explicit EnvironmentSet(const std::vector<std::pair<std::string, std::string>>& values)
+    {
+        for (const auto& [name, value] : values) {
+            const char* was = std::getenv(name.c_str());
+            before_.push_back({name, was != nullptr, was ? was : ""});
+            ::setenv(name.c_str(), value.c_str(), 1);
+        }
+    }
+    ~EnvironmentSet()
+    {
+        for (const Before& b : before_) {
+            if (b.set)
+                ::setenv(b.name.c_str(), b.value.c_str(), 1);
+            else
+                ::unsetenv(b.name.c_str());
+        }
+    }
+    EnvironmentSet(const EnvironmentSet&) = delete;
+    EnvironmentSet& operator=(const EnvironmentSet&) = delete;
+
+private:
+    struct Before {
+        std::string name;
+        bool set = false;
+        std::string value;
+    };
+    std::vector<Before> before_;
+};
+
+// The pcms of ALSA's own configuration, and the test's (in `definitions`), with the keeper above
+// handed to every device, for as long as it lives; what the keeps took counted from its start.
+class AlsaKeeping {
+public:
+    explicit AlsaKeeping(const std::string& definitions)
+    {
+        kept.pcms = 0;
+        kept.refused = 0;
+        kept.bytes = 0;
+        kept.longestMs = 0;
+        std::ofstream(configuration_) << "</usr/share/alsa/alsa.conf>\n" << definitions;
+        ::setenv("ALSA_CONFIG_PATH", configuration_.c_str(), 1);
+        Platform::Audio::AlsaDevice::setCodeKeeper(&keepCounted);
+    }
+    ~AlsaKeeping()
+    {
+        Platform::Audio::AlsaDevice::setCodeKeeper(nullptr);
+        ::unsetenv("ALSA_CONFIG_PATH");
+    }
+    AlsaKeeping(const AlsaKeeping&) = delete;
+    AlsaKeeping& operator=(const AlsaKeeping&) = delete;
+
+    // The figures the memory-lock limit's room is judged by, and that room: what the cycle's code
+    // took before and what every device's keep took since.
+    void sayWhatWasKept() const
+    {
+        std::printf("ALSA's code kept for the cycles of %d pcms: %zu bytes (%ld ms at most for one), the cycle's code %zu bytes "
+                    "before, %zu after\n",
+                    kept.pcms.load(), kept.bytes.load(), kept.longestMs.load(), cycleBytes_, te_cycle_resident_bytes());
+        EXPECT_EQ(te_cycle_resident_bytes(), cycleBytes_ + kept.bytes.load()) << "the limit's room leaves out the devices' code";
+    }
+
+private:
+    const std::string configuration_ = OXB_TEST_TMP "/alsa-pcms.conf";
+    const size_t cycleBytes_ = te_cycle_resident_bytes();
+};
+
 } // namespace
 
 // An ALSA pcm's reads and writes run code ALSA chose as it opened the pcm: the operations of its
@@ -410,107 +577,68 @@ TEST(CycleResidency, AnAlsaDevicesCycleMeetsNoPageOfItsPcmsCodeTheKernelTookBack
 {
     if (!te_keep_cycle_resident())
         GTEST_SKIP() << "the memory-lock limit refused " << te_cycle_resident_bytes() << " bytes";
-    Dl_info alsa{};
-    void* const writes = ::dlsym(RTLD_DEFAULT, "snd_pcm_writei");
-    ASSERT_TRUE(writes && ::dladdr(writes, &alsa) && alsa.dli_fname) << "no ALSA library in the program";
-    // As its mappings name it: the file itself, not the link the loader found it by.
-    const std::string library = std::filesystem::canonical(alsa.dli_fname).string();
-    // The test's run loads a copy of the library of its own (LD_LIBRARY_PATH, set by the build).
-    const std::vector<pid_t> others = otherProcessesMapping(library);
-    ASSERT_TRUE(others.empty()) << others.size() << " other processes (process " << others.front() << " first) map " << library
-                                << ": the pages they hold are not taken back, and the test proves nothing";
+    const std::string library = alsaLibrary();
+    ASSERT_NE(library, "") << "no ALSA library in the program";
 
     // A plug that converts: ALSA's own configuration, and a pcm of 16 bits at 44.1 kHz under a plug;
     // and one resampling through a converter ALSA loads at run time, as a desktop's default pcm does.
-    const std::string configuration = OXB_TEST_TMP "/alsa-converting.conf";
-    std::ofstream(configuration) << "</usr/share/alsa/alsa.conf>\n"
-                                    "pcm.oxb_converting { type plug slave { pcm \"null\" format S16_LE rate 44100 } }\n"
-                                    "pcm.oxb_resampling { type plug slave { pcm \"null\" rate 44100 } rate_converter \"samplerate\" }\n";
-    ::setenv("ALSA_CONFIG_PATH", configuration.c_str(), 1);
-    struct Kept {
-        std::atomic<int> pcms{0}, refused{0};
-        std::atomic<size_t> bytes{0};
-        std::atomic<long> longestMs{0};
-    };
-    static Kept kept;
-    const size_t cycleBytes = te_cycle_resident_bytes();
-    Platform::Audio::AlsaDevice::setCodeKeeper([](const snd_pcm_t* pcm) {
-        size_t bytes = 0;
-        const auto start = std::chrono::steady_clock::now();
-        kept.refused += te_keep_device_resident(pcm, &bytes) == 0 ? 1 : 0;
-        const long ms = long(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
-        kept.longestMs.store(std::max(kept.longestMs.load(), ms));
-        kept.bytes += bytes;
-        ++kept.pcms;
-    });
-
-    // `loads`: the libraries the pcm's open loads, pressed with ALSA's; the last also with a control
-    // page of its read-only data, where the converter's coefficients are.
+    const AlsaKeeping keeping("pcm.oxb_converting { type plug slave { pcm \"null\" format S16_LE rate 44100 } }\n"
+                              "pcm.oxb_resampling { type plug slave { pcm \"null\" rate 44100 } rate_converter \"samplerate\" }\n");
+    // `loads`: the libraries the pcm's open loads, pressed with ALSA's; the converter's library with
+    // a control page of its read-only data, where its coefficients are.
     const struct {
         const char* pcm;
         const char* what;
-        std::vector<std::string> loads;
+        std::vector<Loaded> loads;
     } cases[] = {{"null", "the null pcm", {}},
                  {"plug:null", "a plug over it", {}},
                  {"tee:null,'/dev/null',raw", "a tee into a file", {}},
                  {"oxb_converting", "a plug converting to 16 bits at 44.1 kHz", {}},
                  {"oxb_resampling",
                   "a plug resampling to 44.1 kHz through libsamplerate",
-                  {"libasound_module_rate_samplerate.so", "libsamplerate.so.0"}}};
+                  {{"libasound_module_rate_samplerate.so"}, {"libsamplerate.so.0", Loaded::constants}}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        auto device = Platform::Audio::AlsaDevice::probe(c.pcm);
-        ASSERT_NE(device, nullptr) << c.pcm << " did not open (its converter comes with libasound2-plugins)";
-        ASSERT_EQ(device->setNominalSampleRate(48000), Platform::Audio::kNoError);
-        device->setBufferFrameSize(256);
-        std::atomic<uint64_t> cycles{0};
-        Platform::Audio::IOProcID id = 0;
-        ASSERT_EQ(device->createIOProcID(&countCycle, &cycles, id), Platform::Audio::kNoError);
-        const int pcmsBefore = kept.pcms.load();
-        const size_t bytesBefore = kept.bytes.load();
-        ASSERT_EQ(device->start(id), Platform::Audio::kNoError);
-        const auto waitCycles = [&cycles](uint64_t more) {
-            const uint64_t until = cycles.load() + more;
-            for (int look = 0; look < 5000 && cycles.load() < until; ++look)
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            return cycles.load() >= until;
-        };
-        ASSERT_TRUE(waitCycles(4)) << "the device ran no cycles";
-        EXPECT_GE(kept.pcms.load() - pcmsBefore, 1) << "the keeper was not handed the open pcm";
-        std::printf("%s: %zu bytes more kept\n", c.pcm, kept.bytes.load() - bytesBefore);
-        ASSERT_EQ(kept.refused.load(), 0) << "the memory-lock limit refused " << kept.bytes.load() << " bytes";
-        const pid_t io = threadNamed("oxb-alsa-io");
-        ASSERT_NE(io, 0) << "no device thread";
-        const void* control = unlockedPageOf(library);
-        ASSERT_NE(control, nullptr) << "all of ALSA's code is locked: the test proves nothing";
-        std::vector<std::string> files{library};
-        std::vector<const void*> controls{control};
-        for (const std::string& name : c.loads) {
-            files.push_back(loadedLibrary(name));
-            ASSERT_NE(files.back(), "") << c.pcm << " did not load " << name;
-            const std::vector<pid_t> mapping = otherProcessesMapping(files.back());
-            ASSERT_TRUE(mapping.empty()) << mapping.size() << " other processes map " << files.back() << ": the test proves nothing";
-        }
-        if (!c.loads.empty()) {
-            controls.push_back(unlockedPageOf(files.back(), true));
-            ASSERT_NE(controls.back(), nullptr) << "all of " << files.back() << "'s constants are locked: the test proves nothing";
-        }
-
-        const long faults = countsOf(io).majorFaults;
-        const Pressed pressed = pressTheFilesAWhile(files, controls);
-        if (pressed == Pressed::cannotAsk)
-            GTEST_SKIP() << "this kernel cannot be asked to take a page back (errno " << errno << ")";
-        ASSERT_EQ(pressed, Pressed::taken) << "the kernel took nothing back: the test proves nothing";
-        EXPECT_TRUE(waitCycles(100)) << "the device stopped running cycles";
-        EXPECT_EQ(countsOf(io).majorFaults - faults, 0) << "the device's thread waited on the disk for its pcm's code or constants";
-        device->stop(id);
-        device->destroyIOProcID(id);
+        ASSERT_NO_FATAL_FAILURE(cyclesUnderPressureMeetNoPage(c.pcm, library, c.loads));
+        if (::testing::Test::IsSkipped())
+            return;
     }
-    Platform::Audio::AlsaDevice::setCodeKeeper(nullptr);
-    ::unsetenv("ALSA_CONFIG_PATH");
-    // The figures the memory-lock limit's room is judged by.
-    std::printf("ALSA's code kept for the cycles of %d pcms: %zu bytes (%ld ms at most for one), the cycle's code %zu bytes before, "
-                "%zu after\n",
-                kept.pcms.load(), kept.bytes.load(), kept.longestMs.load(), cycleBytes, te_cycle_resident_bytes());
-    EXPECT_EQ(te_cycle_resident_bytes(), cycleBytes + kept.bytes.load()) << "the limit's room leaves out the devices' code";
+    keeping.sayWhatWasKept();
+}
+
+// A desktop's default pcm is most often its sound server's: ALSA's pulse pcm (libasound2-plugins'
+// module) hands each read and write to libpulse, a client of the server (PulseAudio's, or
+// PipeWire's in its place). libpulse does most of its work in a thread of its own, its main loop:
+// the socket's reads and writes, the server's answers, the stream's timing. That thread's waits on
+// the disk delay no cycle, and nothing of it need be kept. The device's thread itself calls, for
+// every read and write, into the module (its operations, through the table ALSA's pcm points to) and
+// from there into libpulse and libpulsecommon: the main loop's lock, the stream's room and its write
+// (a copy into a block of the pool it shares with the server, queued for the loop), the loop's
+// wake-up. The keeper finds those from the open pcm as it finds every pcm's code (84 to 109 major
+// faults in 100 cycles where nothing kept them), and more with them: the pcm also holds the module's
+// open and close, at offsets its cycle's code calls through in other objects, and what those reach
+// (the client's connection, its configuration's X11 and bus look-ups, its log's journal) is kept
+// too, about 1.5 MB for the pulse pcm where the cycle runs a fraction of it. Under pressure on the
+// four libraries (ALSA's, the module, libpulse, libpulsecommon: copies of the test's own, as the
+// test's server maps libpulsecommon too), with control pages in libpulse's and libpulsecommon's
+// code, the device's thread meets none of their pages in 100 cycles.
+TEST(CycleResidency, AnAlsaDevicesCycleOnASoundServersPcmMeetsNoPageOfItsClientsCodeTheKernelTookBack)
+{
+    if (!te_keep_cycle_resident())
+        GTEST_SKIP() << "the memory-lock limit refused " << te_cycle_resident_bytes() << " bytes";
+    const std::string library = alsaLibrary();
+    ASSERT_NE(library, "") << "no ALSA library in the program";
+    PulseTestServer server(OXB_TEST_TMP "/pulse-server");
+    if (!server.waitUntilUp()) {
+        if (server.ended())
+            GTEST_SKIP() << "the test's PulseAudio server could not start: " << server.account();
+        FAIL() << server.account();
+    }
+    const EnvironmentSet client(server.clientEnvironment());
+    // ALSA's pulse pcm as libasound2-plugins defines it, on the server's default sink.
+    const AlsaKeeping keeping("");
+    ASSERT_NO_FATAL_FAILURE(cyclesUnderPressureMeetNoPage(
+        "pulse", library, {{"libasound_module_pcm_pulse.so"}, {"libpulse.so.0", Loaded::code}, {"libpulsecommon-", Loaded::code}}));
+    if (!::testing::Test::IsSkipped())
+        keeping.sayWhatWasKept();
 }
