@@ -69,7 +69,7 @@ case "$set_name" in
     # model as it records, edits takes and opens songs; the song's owner; the chat store and the
     # assistant driving the studio (whose turns record through the same path); the audio devices,
     # their I/O threads and libjack's beside the list's and the caller's.
-    regex="^($writes_tests|EngineCycle|EngineState|RecordBank|Click|BeatIndex|BeatStart|EngineOwner|EngineOwnerClosed|EngineOwnerRates|EngineOwnerUnlocked|SongOwner|Recording|TakesAtOpen|TakeEdits|ChatOnTheStudio|ToolsOnTheStudio|ChatStore|$audio_tests)\\."
+    regex="^($writes_tests|EngineCycle|EngineState|RecordBank|Click|BeatIndex|BeatStart|EngineOwner|EngineOwnerClosed|EngineOwnerRates|EngineOwnerUnlocked|EngineOwnerEnd|SongOwner|Recording|TakesAtOpen|TakeEdits|ChatOnTheStudio|ToolsOnTheStudio|ChatStore|$audio_tests)\\."
     ;;
   studio)
     modules=""

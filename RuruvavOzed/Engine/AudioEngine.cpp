@@ -24,7 +24,6 @@
 #include <mutex>
 #include <stdexcept>
 #include <thread>
-#include <tuple>
 
 namespace RuruvavOzed {
 
@@ -75,13 +74,29 @@ struct AudioEngine::DeviceJobs {
     uint64_t finished = 0; // the newest job that has ended
     int running = 0;     // device threads on their way
     // The engine went while a job moved the device: the kernel is left to the threads, which close
-    // its device.
+    // its device (see `left`).
     bool abandoned = false;
     // The engine and its kernel went while no job moved the device: the jobs still on their way do
     // nothing more.
     bool ended = false;
     // Held while a job opens or closes the kernel's device, taken before `mutex`.
     std::mutex kernel;
+
+    // The kernel and the audio its cycles may read, ended together: the kernel first, so that no
+    // cycle runs once the audio goes.
+    struct Kernel {
+        te_engine* e = nullptr;
+        std::array<Held, tracks> buffers;
+        std::vector<std::pair<int, Held>> retired;
+        std::vector<std::shared_ptr<const TrackRing>> fading; // the old sides of crossfades
+        Kernel() = default;
+        Kernel(const Kernel&) = delete;
+        Kernel& operator=(const Kernel&) = delete;
+        ~Kernel() { te_destroy(e); }
+    };
+    // What an engine that went left to the threads: the last one to let go ends it, once it has
+    // closed the device.
+    std::unique_ptr<Kernel> left;
 };
 
 // A job's right to move the device: the kernel's, while it is still the newest job.
@@ -109,24 +124,20 @@ AudioEngine::AudioEngine()
 
 AudioEngine::~AudioEngine()
 {
+    bool held = false;
     {
         // A job that waits for a server before it moves the device (a scan) finds the engine gone
-        // and moves nothing; one held by a server while it moves the device holds the kernel.
+        // and moves nothing; one held by a server while it moves the device holds the kernel: the
+        // threads then close the device once they are let go, and the last of them ends the kernel.
         std::unique_lock kernel(jobs_->kernel, std::try_to_lock);
         std::lock_guard lock(jobs_->mutex);
-        if (!kernel.owns_lock()) {
-            // A server that never answers holds that job for ever: the kernel and the audio it may
-            // play stay where they are, the thread closes the device once it is let go, and
-            // nothing of the engine's is told any more.
-            jobs_->abandoned = true;
-            jobAnswers_.reset();
-            [[maybe_unused]] auto* leftBehind =
-                new std::tuple(std::move(buffers_), std::move(retired_), reader_->takeRetired());
-            return;
-        }
-        jobs_->ended = true;
+        held = !kernel.owns_lock();
+        (held ? jobs_->abandoned : jobs_->ended) = true;
     }
-    // The disk thread reads the kernel's rings: it ends before the kernel goes.
+    // Nothing of the engine's is told any more.
+    jobAnswers_.reset();
+    // The disk thread, a take's last drain and the ring reader read the kernel's rings: they end
+    // here, on this side of the kernel's end, whoever ends it.
     if (disk_) {
         te_stop(e_);
         te_wait_cycles_ended(e_, te_cycles_begun(e_));
@@ -135,9 +146,17 @@ AudioEngine::~AudioEngine()
     }
     if (stopped_)
         stopped_->finish();
+    auto kernel = std::make_unique<DeviceJobs::Kernel>();
+    kernel->fading = reader_->takeRetired();
     reader_.reset();
-    te_destroy(e_);
-    // buffers_ and retired_ go now: no cycle can read them any more.
+    kernel->e = e_;
+    kernel->buffers = std::move(buffers_);
+    kernel->retired = std::move(retired_);
+    std::lock_guard lock(jobs_->mutex);
+    // A server that never answers holds its job for ever: the quit does not wait for it.
+    if (held && jobs_->running > 0)
+        jobs_->left = std::move(kernel);
+    // Else no cycle can read the audio any more once the kernel has gone, here.
 }
 
 bool AudioEngine::isOpen() const { return !changingDevice() && te_is_open(e_) != 0; }
@@ -265,6 +284,7 @@ void AudioEngine::changeDevice(DeviceJob job, bool elsewhere)
         } catch (...) {
             // The job's own errors are its landing's; one a newer job overtook tells nothing.
         }
+        std::unique_ptr<DeviceJobs::Kernel> last; // ended once the lock below is let go
         std::unique_lock lock(jobs->mutex);
         if (jobs->abandoned) {
             lock.unlock();
@@ -282,7 +302,9 @@ void AudioEngine::changeDevice(DeviceJob job, bool elsewhere)
                 Qt::QueuedConnection);
         }
         jobs->finished = std::max(jobs->finished, number);
-        --jobs->running;
+        // Every thread closed the device before it let go: the last one ends what the engine left.
+        if (--jobs->running == 0)
+            last = std::move(jobs->left);
         jobs->moved.notify_all();
     }).detach();
 }

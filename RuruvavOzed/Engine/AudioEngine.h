@@ -61,6 +61,10 @@ public:
     static constexpr size_t maxTargets = 8;
 
     AudioEngine();
+    // Ends the recording, a take handed over and the ring reader here, and the kernel with the audio
+    // it plays, but while a server holds a device job in the device's open or close: never waiting
+    // for it, the engine then leaves the kernel and that audio to the device threads, and the last of
+    // them ends them once it has closed the device.
     ~AudioEngine();
     AudioEngine(const AudioEngine&) = delete;
     AudioEngine& operator=(const AudioEngine&) = delete;

@@ -90,7 +90,7 @@ public:
     // track, then let go. The reader is then its last holder.
     void retire(std::int32_t track, std::shared_ptr<const TrackRing> ring);
     // The retired rings, given back: for an owner that sets its tracks at once (no cycle reads them
-    // once it is past), or that leaves them to a kernel it cannot end.
+    // once it is past), or that ends them with its kernel.
     std::vector<std::shared_ptr<const TrackRing>> takeRetired();
     // Spots kept besides the playhead (the first mostSpots).
     void hold(std::vector<std::int64_t> spots);

@@ -28,7 +28,9 @@
 #include <unistd.h>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <chrono>
 #include <thread>
@@ -1090,3 +1092,97 @@ TEST(EngineOwnerUnlocked, TheCyclesCodeRefusedIsSaidOnceWithTheLimitToRaise)
         "The audio engine's code \\([0-9]+ kB\\) could not be locked in memory \\(RLIMIT_MEMLOCK is 0 kB\\).*"
         "Raise the memory-lock limit \\(ulimit -l; a memlock line in /etc/security/limits.conf\\)");
 }
+
+// The engine ends while a server holds a device job in the device's open (here a buffer size the
+// interface does not answer yet), as at the quit with a JACK server that never answers. The end does not
+// wait for the job; the kernel and the audio its cycles may read stay while the job may open the
+// device and play it, and go once the last job still on its way has let go and closed the device.
+namespace {
+
+// A server's answer to the buffer size asked, held until the test lets it go.
+struct HeldAnswer {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool asked = false, answered = false;
+
+    uint32_t answer(uint32_t frames)
+    {
+        std::unique_lock guard(lock);
+        asked = true;
+        changed.notify_all();
+        changed.wait(guard, [this] { return answered; });
+        return frames;
+    }
+    void letGo()
+    {
+        std::lock_guard guard(lock);
+        answered = true;
+        changed.notify_all();
+    }
+};
+
+TEST(EngineOwnerEnd, WhatAHeldJobsKernelMayReadGoesOnceTheLastJobLetsGo)
+{
+    struct Case {
+        const char* what;
+        bool newerJob; // a close given while the held job opens, waiting behind it for the kernel
+    };
+    for (const Case c : {Case{"one job held", false}, Case{"a newer job waiting behind the held one", true}}) {
+        SCOPED_TRACE(c.what);
+        HeldAnswer server;
+        VirtualDeviceConfig config;
+        config.uid = "owner-held-answer";
+        config.clock = VirtualDeviceConfig::Clock::realTime;
+        config.bufferAnswer = [&server](uint32_t frames) { return server.answer(frames); };
+        const auto device = VirtualDevice::plug(config);
+
+        auto engine = std::make_unique<AudioEngine>();
+        auto heap = std::make_shared<const std::vector<float>>(size_t(48000), 0.25f);
+        auto file = SampleFile::readingThrough(100 * TE_PLAY_RING_BLOCK, [](int64_t, size_t n, float* out) {
+            std::fill(out, out + n, 0.5f);
+            return 0;
+        });
+        const std::weak_ptr<const std::vector<float>> heapHeld = heap;
+        const std::weak_ptr<const SampleFile> fileHeld = file;
+        engine->setTrackAudio(0, std::move(heap));
+        engine->setTrackFile(1, std::move(file));
+
+        engine->changeDevice([id = device->id()](AudioEngine::DeviceSide& side) -> AudioEngine::Landing {
+            side.open(id, 48000, 256);
+            return {};
+        }, true);
+        {
+            std::unique_lock guard(server.lock);
+            ASSERT_TRUE(server.changed.wait_for(guard, 20s, [&] { return server.asked; })) << "the job never asked the device";
+        }
+        if (c.newerJob)
+            engine->changeDevice([](AudioEngine::DeviceSide& side) -> AudioEngine::Landing {
+                side.close();
+                return {};
+            }, true);
+        // An end that waited for the held job would wait until this lets it go.
+        std::thread patience([&server] {
+            std::unique_lock guard(server.lock);
+            if (!server.changed.wait_for(guard, 20s, [&] { return server.answered; })) {
+                server.answered = true;
+                server.changed.notify_all();
+            }
+        });
+        engine.reset();
+        {
+            std::lock_guard guard(server.lock);
+            EXPECT_FALSE(server.answered) << "the engine's end waited for the job the server held";
+        }
+        EXPECT_FALSE(heapHeld.expired()) << "the audio went while the held job may still play it";
+        EXPECT_FALSE(fileHeld.expired()) << "the track's ring went while the held job may still play it";
+
+        server.letGo();
+        patience.join();
+        EXPECT_TRUE(within(20, [&] { return heapHeld.expired() && fileHeld.expired(); }))
+            << "what the engine left to its device jobs outlived them";
+        EXPECT_FALSE(device->isRunning()) << "the device was left open";
+        device->unplug();
+    }
+}
+
+} // namespace
