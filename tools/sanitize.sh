@@ -112,17 +112,14 @@ case "$set_name" in
     #   the appearance switch's longest turns to 250-265 ms; each of these passed in the same tree with
     #   fast_unwind_on_malloc=1 (9.8, 9.0, 6.2, 15, 26 and 17 s).
     # - the same cost on other turns of the window's thread, each passing in the same tree with
-    #   fast_unwind_on_malloc=1 (one run of each beside the set's own, three of the drop's and the
-    #   import's): a drop's attachments taken in, the event loop still for 152-234 ms against 50 (two of
-    #   three runs; 3 of 3 passed fast); the click on the Tuner or the Interface screen with a stopped
+    #   fast_unwind_on_malloc=1 (one run of each beside the set's own, three of the drop's): a drop's
+    #   attachments taken in, the event loop still for 152-234 ms against 50 (two of three runs; 3 of
+    #   3 passed fast); the click on the Tuner or the Interface screen with a stopped
     #   JACK server, 395-824 ms against 200, and the longest turn after it 310-641 ms against 200 (the
     #   device refresh's test and three of SongInterface's; all seven of SongInterface's pass fast,
     #   in 3-33 s); the Settings screen shown again over a block-rich answer of 1.1 MB, whose drawing
-    #   did not end within the test's 120 s (645 s in all; 160 s fast); and the import stopped from
-    #   its card, whose two files (four minutes each) were imported whole while the card was grabbed
-    #   in both appearances, the grab's layouts being what the cost slows ("the import ended while its
-    #   card was grabbed", one of three runs; 3 of 3 passed fast).
-    asan_studio_left_out='^(EngineRefusalMessagesDeathTest\..*|OpenChat\.OneLongRunOfProseIsDrawnInShortTurns|OpenChat\.ALongAnswerRichInBlocksIsDrawnInShortTurns|StudioScreen\.ClosingAChatWithALongAnswerHoldsTheWindowNoTurnLong|Composer\.AModelListThatFailedIsReadAgainWhileTheComposerShows|StudioScreen\.LeavingALongAnswerHoldsTheWindowNoTurnLong|StudioScreen\.SwitchingTheAppearanceWithALongAnswerHoldsTheWindowNoTurnLong|OpenChat\.ADropReadsOnlyWhatAnAttachmentHoldsOffTheMainThread|DeviceRefreshOffTheWindow\.AStoppedJackServerHoldsNeitherTheTunerNorTheInterfaceScreen|SongInterface\.TheTunerOnAStoppedServerNeverHoldsTheWindowAndHearsItsInputOnceItGoesOn|SongInterface\.AStoppedServerNeverHoldsTheWindowAndTheSongPlaysOnItOnceItGoesOn|SongInterface\.AScanTheServerKeepsNeverHoldsANewerPickOfAnInterface|StudioScreen\.LeavingWhileABlockRichAnswerStreamsNeverLaysOutWhatWent|LongJobStop\.AStoppedImportLeavesTheSongAsItWas)$'
+    #   did not end within the test's 120 s (645 s in all; 160 s fast).
+    asan_studio_left_out='^(EngineRefusalMessagesDeathTest\..*|OpenChat\.OneLongRunOfProseIsDrawnInShortTurns|OpenChat\.ALongAnswerRichInBlocksIsDrawnInShortTurns|StudioScreen\.ClosingAChatWithALongAnswerHoldsTheWindowNoTurnLong|Composer\.AModelListThatFailedIsReadAgainWhileTheComposerShows|StudioScreen\.LeavingALongAnswerHoldsTheWindowNoTurnLong|StudioScreen\.SwitchingTheAppearanceWithALongAnswerHoldsTheWindowNoTurnLong|OpenChat\.ADropReadsOnlyWhatAnAttachmentHoldsOffTheMainThread|DeviceRefreshOffTheWindow\.AStoppedJackServerHoldsNeitherTheTunerNorTheInterfaceScreen|SongInterface\.TheTunerOnAStoppedServerNeverHoldsTheWindowAndHearsItsInputOnceItGoesOn|SongInterface\.AStoppedServerNeverHoldsTheWindowAndTheSongPlaysOnItOnceItGoesOn|SongInterface\.AScanTheServerKeepsNeverHoldsANewerPickOfAnInterface|StudioScreen\.LeavingWhileABlockRichAnswerStreamsNeverLaysOutWhatWent)$'
     ;;
   *)
     echo "OXB_SANITIZE_SET is threads, writes or studio, not '$set_name'" >&2

@@ -15,9 +15,12 @@ void FileReadWatch::opened(const char* path, int flags)
 {
     if (!path || (flags & O_ACCMODE) != O_RDONLY)
         return;
-    if (holding && std::strcmp(path, held) == 0)
-        for (int waited = 0; holding && waited < 60000; ++waited)
+    if (holding && std::strcmp(path, held) == 0) {
+        ++heldOpens;
+        while (holding)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        --heldOpens;
+    }
     // A folder opened to be listed is a look at the disk too.
     if ((flags & O_DIRECTORY) ? statsArmed.load() : armed.load())
         slowAndCounted(path);

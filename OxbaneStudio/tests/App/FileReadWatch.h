@@ -6,8 +6,10 @@
 // `folder` (a look for a free name, a file's type) and an open of a folder there to list it take
 // as long, and those on the GUI thread are counted with the reads.
 // And a file held: while `held` names a file (armed or not), an open of exactly that file for reading
-// waits, on whatever thread opens it, until the test lets it go (a minute at most), as a disk busy
-// with a copy holds a song that is slow to open for as long as the test looks at how the studio shows it.
+// waits, on whatever thread opens it, until the test lets it go, as a disk busy with a copy holds a
+// song that is slow to open for as long as the test looks at how the studio shows it, or a long job
+// at a file of its own for as long as the test looks at the job still running. `heldOpens` counts the
+// opens waiting there now. A test lets go on every way out of it (a guard), or they wait for ever.
 // And the program's own tzset(3) and mktime(3), armed or not: Qt calls one or the other for each
 // local time it works out, and the C library then looks at the machine's time zone file again (a
 // stat of /etc/localtime, made inside the C library where no open or stat above sees it); those on
@@ -47,6 +49,7 @@ struct FileReadWatch {
     static constexpr auto slowness = std::chrono::milliseconds(200);
     static inline char held[4096] = {};
     static inline std::atomic<bool> holding{false};
+    static inline std::atomic<int> heldOpens{0};
     static inline std::mutex lookedAtMutex;
     static inline std::string lookedAt;
 

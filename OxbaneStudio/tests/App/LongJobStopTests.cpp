@@ -2,6 +2,7 @@
 // progress, and the card's Stop, clicked where it is, after which the song is as it was before.
 // Quitting while an import, a print or an export runs ends it the same way, at once.
 
+#include "FileReadWatch.h"
 #include "StudioTestSupport.h"
 
 #include "OxbaneStudio/Model/Controller/QuitPlan.h"
@@ -24,6 +25,7 @@
 #include <functional>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 using namespace OxbaneStudio;
 using namespace RuruvavOzed;
@@ -84,21 +86,23 @@ struct LongJobStop : ::testing::Test {
 
 TEST_F(LongJobStop, AStoppedImportLeavesTheSongAsItWas)
 {
-    // Two long files at another rate, so each is read, converted and written in many blocks: four
-    // minutes each, so that the import still runs after the card is grabbed in both appearances (with a
-    // minute each, a fresh-clone run on an idle machine ended the import during the grabs).
+    // Two files at another rate, each read, converted and written in blocks. The import is held at
+    // the open of one of them until the Stop is clicked, so that it surely still runs then, on a
+    // machine of any speed: before anything is read, or once the first file's takes are written.
     const fs::path sources = StudioTest::scratch("long-import-files");
     std::vector<fs::path> files;
     for (const char* name : {"A Rhythm.wav", "B Lead.wav"}) {
-        WAVFile::write(sources / name, {sineTake(44100 * 240, 220, 44100), sineTake(44100 * 240, 330, 44100)}, 44100);
+        WAVFile::write(sources / name, {sineTake(44100 * 5, 220, 44100), sineTake(44100 * 5, 330, 44100)}, 44100);
         files.push_back(sources / name);
     }
     struct Case {
         const char* when;
-        double stopAt;
+        std::size_t heldAt; // the file whose open holds the import; the files before it are in
+        double progress;    // shown by then
         bool pictures;
     };
-    const Case cases[] = {{"in the first file", 0.1, true}, {"in the second file, the first one written", 0.6, false}};
+    // The pictures' case first, so that no earlier stop's message stands below the card.
+    const Case cases[] = {{"in the second file, the first one written", 1, 0.5, true}, {"in the first file", 0, 0.0, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.when);
         SongDocument doc = StudioTest::makeSong(StudioTest::scratch("long-import") / "Import.talvek", "Import");
@@ -110,17 +114,22 @@ TEST_F(LongJobStop, AStoppedImportLeavesTheSongAsItWas)
         const std::vector<std::string> audio = entriesOf(model.doc->audioURL());
         const auto undos = model.history.undos.size();
 
+        FileReadWatch::hold(files[c.heldAt].string());
+        const std::unique_ptr<void, void (*)(void*)> letGo(&model, [](void*) { FileReadWatch::letGo(); });
         model.window.openFilesPanel = [&](const AppModel::OpenPanel&) { return files; };
         user::click(window->findChild<QWidget*>("Import"));
         EXPECT_EQ(cover().text(), "Importing\u2026");
-        ASSERT_TRUE(reaches(c.stopAt)) << "the import ended before Stop was pressed";
+        ASSERT_TRUE(StudioTest::until([&] {
+            return FileReadWatch::heldOpens > 0 && model.busyProgress && *model.busyProgress >= c.progress;
+        })) << "the import never came to the file held";
+        // Two takes for each file before the one held.
+        EXPECT_EQ(entriesOf(model.doc->audioURL()).size(), audio.size() + 2 * c.heldAt);
         EXPECT_TRUE(cover().stopButton()->isVisible());
         EXPECT_EQ(cover().progress(), model.busyProgress);
-        if (c.pictures) {
+        if (c.pictures)
             StudioTest::grabBothAppearances(*window, "studio-long-jobs", "importing");
-            ASSERT_TRUE(model.busy) << "the import ended while its card was grabbed";
-        }
         user::click(cover().stopButton());
+        FileReadWatch::letGo();
         ASSERT_TRUE(StudioTest::until([&] { return !model.busy; }));
 
         EXPECT_EQ(model.message, "Import stopped.");

@@ -617,7 +617,7 @@ TEST(SlowSongOpening, EachPlaceASongIsAskedFromShowsItIsOpeningUntilItsReadGoesO
         EXPECT_FALSE(read->state().busy);
 
         FileReadWatch::hold((slow / "song.json").string());
-        // Let go whatever this place's checks find, or the next open of the song waits a minute.
+        // Let go whatever this place's checks find, or the next open of the song waits for ever.
         const std::unique_ptr<void, void (*)(void*)> letGo(&model, [](void*) { FileReadWatch::letGo(); });
         if (place.overASong)
             user::key(Qt::Key_O, Qt::ControlModifier);
