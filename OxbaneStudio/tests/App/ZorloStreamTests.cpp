@@ -168,16 +168,23 @@ TEST_F(OpenChat, ALongAnswerStreamsBlockByBlockUnderAThrottledParse)
     VornChatAnswerRow* row = nullptr;
     // When each parse is asked for, read on the main thread as the reply asks: the parser's own start
     // on its worker comes later by however long the pool takes to wake, which a loaded machine
-    // stretches past any margin.
+    // stretches past any margin. The reading itself comes after the reply chose to parse, late by
+    // however long the thread was kept from a core in between, so each ask also keeps when the wait
+    // below last looked before it: the reply chose after that look, never before.
     QElapsedTimer clock;
     clock.start();
-    std::vector<qint64> askedMs;
+    struct Ask {
+        qint64 ms = 0, lookedBeforeMs = 0;
+    };
+    std::vector<Ask> asks;
+    qint64 lastLookMs = 0;
     // Let go of the count before it goes out of scope, however the test ends.
     struct Disconnect {
         QMetaObject::Connection connection;
         ~Disconnect() { QObject::disconnect(connection); }
     } asking;
     ASSERT_TRUE(StudioTest::waitUntil([&] {
+        lastLookMs = clock.elapsed();
         if (!row) {
             row = view->findChild<VornChatAnswerRow*>();
             if (row) {
@@ -185,9 +192,9 @@ TEST_F(OpenChat, ALongAnswerStreamsBlockByBlockUnderAThrottledParse)
                 // Only parses asked while the answer streams wait for the window: the one after the
                 // stream has ended comes at once.
                 asking.connection = QObject::connect(&model, &VornDocKit::VornDocViewModel::changed, view.get(),
-                                 [&model, &askedMs, &clock, streaming = row, wasParsing = model.isParsing()]() mutable {
+                                 [&model, &asks, &clock, &lastLookMs, streaming = row, wasParsing = model.isParsing()]() mutable {
                                      if (model.isParsing() && !wasParsing && streaming->isStreaming())
-                                         askedMs.push_back(clock.elapsed());
+                                         asks.push_back({clock.elapsed(), lastLookMs});
                                      wasParsing = model.isParsing();
                                  });
             }
@@ -213,13 +220,15 @@ TEST_F(OpenChat, ALongAnswerStreamsBlockByBlockUnderAThrottledParse)
     const auto parses = parts.parser->taken();
     EXPECT_GT(blockCounts.size(), 3u) << "blocks appeared as the text grew";
     EXPECT_GE(parses.size(), 3u);
-    ASSERT_GE(askedMs.size(), 2u);
+    ASSERT_GE(asks.size(), 2u);
     // The reply counts its window in whole milliseconds on its own clock and its timer may wake a
     // millisecond early: ten milliseconds of slack, far less than a missing throttle would show with
-    // a delta every millisecond and a half.
+    // a delta every millisecond and a half. Counted from the look before the previous ask, which
+    // comes before the reply's choice to make it, and within a few milliseconds of it.
     const qint64 window = qint64(VornChatReply::window * 1000) - 10;
-    for (std::size_t i = 1; i < askedMs.size(); ++i)
-        EXPECT_GE(askedMs[i] - askedMs[i - 1], window) << "parse " << i << " asked too soon after the one before";
+    for (std::size_t i = 1; i < asks.size(); ++i)
+        EXPECT_GE(asks[i].ms - asks[i - 1].lookedBeforeMs, window)
+            << "parse " << i << " asked too soon after the one before (" << asks[i].ms - asks[i - 1].ms << " ms after it)";
     EXPECT_EQ(parses.back().length, whole.size());
     EXPECT_EQ(row->reply()->renderer()->blockView(0), firstBlock);
     EXPECT_FALSE(copyButtonsWhileStreaming) << "fences get their buttons when the stream ends";
