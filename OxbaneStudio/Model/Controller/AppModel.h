@@ -467,7 +467,8 @@ public:
     // message and leaves nothing behind. Nothing happens when no job that can be stopped runs.
     void stopBusy();
     // stopBusy, then waits at most `limit` for the job to end and takes in its end, as the event
-    // loop would have: what its Stop cleans up is gone on return. False when it still ran then.
+    // loop would have: what its Stop cleans up is gone on return (but the files of an import that had
+    // ended before the stop, which go on the take files' thread). False when it still ran then.
     bool stopBusyAndWait(std::chrono::milliseconds limit);
 
 signals:
@@ -488,7 +489,8 @@ private:
     // job, not for every render on the global pool.
     QThreadPool busyJobs_;
     // The thread a recording's take files and the round trip's recording are created on, one start
-    // at a time: the window shows the start at once and the engine arms it once they are there.
+    // at a time: the window shows the start at once and the engine arms it once they are there. The
+    // files of an import stopped after it had ended are removed here too.
     QThreadPool takeFiles_;
     // The start whose take files are on their way, if any; a stop gives it up.
     std::optional<std::uint64_t> takesComing_;

@@ -11,6 +11,10 @@
 #include <algorithm>
 #include <optional>
 #include <set>
+#include <utility>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace OxbaneStudio {
 
@@ -40,12 +44,40 @@ std::string endedEarlyLine(const std::filesystem::path& file, const Importer::Sh
     return line + ".";
 }
 
+// A take file the import wrote, known by the inode it made as well as by its name.
+struct WrittenTake {
+    std::filesystem::path file;
+    dev_t device = 0;
+    ino_t node = 0;
+};
+
+WrittenTake writtenTake(std::filesystem::path file)
+{
+    struct stat info {};
+    const bool known = ::lstat(file.c_str(), &info) == 0;
+    return {std::move(file), known ? info.st_dev : 0, known ? info.st_ino : 0};
+}
+
+// The files of a stopped import go, each only while its name still holds the file the import wrote:
+// the history is put back, so a recording or an import after the stop may take the same name for a
+// file of its own, which a removal that comes late must leave alone. Take files are made exclusively,
+// so a name that still holds the import's file holds no newer one. Waits on the disk: a worker's.
+void removeWritten(const std::vector<WrittenTake>& takes)
+{
+    for (const WrittenTake& take : takes) {
+        struct stat standing {};
+        if (take.node != 0 && ::lstat(take.file.c_str(), &standing) == 0 && standing.st_dev == take.device &&
+            standing.st_ino == take.node)
+            ::unlink(take.file.c_str());
+    }
+}
+
 struct ImportOutcome {
     SongDocument doc;
     std::size_t filledTracks = 0;
     std::vector<std::string> failures;
     std::vector<std::string> endedEarly; // files imported in part, said after the count
-    std::vector<std::filesystem::path> written; // the take files of the files imported
+    std::vector<WrittenTake> written; // the take files of the files imported
     bool stopped = false;
 };
 
@@ -97,7 +129,7 @@ void AppModel::importFiles(const std::vector<std::filesystem::path>& files)
                     for (const Take& take : Importer::importFile(
                              file, outcome.doc, {within, cancel.get(), endedEarly, longest, cutAtTheLongest})) {
                         filled.insert(take.track);
-                        outcome.written.push_back(outcome.doc.audioURL() / take.file);
+                        outcome.written.push_back(writtenTake(outcome.doc.audioURL() / take.file));
                     }
                     if (shortfall)
                         outcome.endedEarly.push_back(endedEarlyLine(file, *shortfall));
@@ -115,15 +147,20 @@ void AppModel::importFiles(const std::vector<std::filesystem::path>& files)
                 }
             }
             outcome.filledTracks = filled.size();
+            // Stopped: what it wrote goes here, before the window is told.
+            if (outcome.stopped)
+                removeWritten(std::exchange(outcome.written, {}));
             return outcome;
         },
         [this, folder, before, cancel](ImportOutcome outcome) {
             setBusy(std::nullopt);
             // A stop asked before the result is taken in still counts: nothing of the import stays.
+            // The files of one that had ended go on the take files' thread, ahead of the files of a
+            // recording started next.
             if (outcome.stopped || cancel->isCancelled()) {
-                std::error_code ignored;
-                for (const std::filesystem::path& take : outcome.written)
-                    std::filesystem::remove(take, ignored);
+                if (!outcome.written.empty())
+                    takeFiles_.start(Platform::Process::handedOver(
+                        [written = std::move(outcome.written)] { removeWritten(written); }));
                 if (!doc || doc->url != folder)
                     return;
                 history = std::move(*before);

@@ -2,7 +2,9 @@
 
 #include "DiskSyncWatch.h"
 
+#include <algorithm>
 #include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <thread>
@@ -47,6 +49,32 @@ void FileReadWatch::slowAndCounted(const char* path)
         last = path;
     }
     std::this_thread::sleep_for(slowness);
+}
+
+void FileReadWatch::removing(int dirfd, const char* path)
+{
+    if (!path)
+        return;
+    std::string full = path;
+    if (path[0] != '/') {
+        char folder[4096];
+        ssize_t length = 0;
+        if (dirfd == AT_FDCWD) {
+            length = ::getcwd(folder, sizeof folder) ? ssize_t(std::strlen(folder)) : 0;
+        } else {
+            char link[64];
+            std::snprintf(link, sizeof link, "/proc/self/fd/%d", dirfd);
+            length = ::readlink(link, folder, sizeof folder - 1);
+        }
+        full = std::string(folder, std::size_t(std::max<ssize_t>(length, 0))) + "/" + path;
+    }
+    std::lock_guard lock(removesMutex);
+    const std::size_t length = std::strlen(removesUnder);
+    if (length == 0 || full.compare(0, length, removesUnder) != 0)
+        return;
+    ++removes;
+    if (::syscall(SYS_gettid) == ::getpid())
+        ++removesOnGUIThread;
 }
 
 namespace {
@@ -96,6 +124,28 @@ extern "C" int lstat(const char* path, struct stat* buffer) noexcept
     static const auto real = reinterpret_cast<int (*)(const char*, struct stat*)>(::dlsym(RTLD_NEXT, "lstat"));
     FileReadWatch::looked(path);
     return real(path, buffer);
+}
+
+// The C++ library's std::filesystem::remove comes through remove(3), other removals through these two.
+extern "C" int unlink(const char* path) noexcept
+{
+    static const auto real = reinterpret_cast<int (*)(const char*)>(::dlsym(RTLD_NEXT, "unlink"));
+    FileReadWatch::removing(AT_FDCWD, path);
+    return real(path);
+}
+
+extern "C" int unlinkat(int dirfd, const char* path, int flags) noexcept
+{
+    static const auto real = reinterpret_cast<int (*)(int, const char*, int)>(::dlsym(RTLD_NEXT, "unlinkat"));
+    FileReadWatch::removing(dirfd, path);
+    return real(dirfd, path, flags);
+}
+
+extern "C" int remove(const char* path) noexcept
+{
+    static const auto real = reinterpret_cast<int (*)(const char*)>(::dlsym(RTLD_NEXT, "remove"));
+    FileReadWatch::removing(AT_FDCWD, path);
+    return real(path);
 }
 
 // Qt's two ways into the machine's time zone: tzset(3) before a local time from an instant, and

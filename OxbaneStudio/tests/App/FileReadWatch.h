@@ -14,6 +14,9 @@
 // local time it works out, and the C library then looks at the machine's time zone file again (a
 // stat of /etc/localtime, made inside the C library where no open or stat above sees it); those on
 // the GUI thread are counted in `zoneLooksOnGUIThread`.
+// And the removal of files, armed or not: while `removesUnder` names a folder, every unlink(2),
+// unlinkat(2) and remove(3) of a path under it is counted in `removes`, those on the GUI thread in
+// `removesOnGUIThread` (an unlink of a long take's file on a busy disk holds the thread for a while).
 
 #include <atomic>
 #include <chrono>
@@ -74,6 +77,21 @@ struct FileReadWatch {
         armed = false;
         statsArmed = false;
     }
+
+    // A plain array, as a removal may come after the program's static objects have ended.
+    static inline std::mutex removesMutex;
+    static inline char removesUnder[4096] = {};
+    static inline std::atomic<int> removes{0}, removesOnGUIThread{0};
+    // Counts the removals under `under` from none; an empty folder counts none.
+    static void watchRemoves(const std::string& under)
+    {
+        std::lock_guard lock(removesMutex);
+        std::strncpy(removesUnder, under.c_str(), sizeof removesUnder - 1);
+        removes = 0;
+        removesOnGUIThread = 0;
+    }
+    // `dirfd`: the folder a relative `path` is in (AT_FDCWD: the working folder).
+    static void removing(int dirfd, const char* path);
 
     static void opened(const char* path, int flags);
     static void looked(const char* path);

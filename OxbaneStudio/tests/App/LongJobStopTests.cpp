@@ -26,6 +26,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <thread>
 
 using namespace OxbaneStudio;
 using namespace RuruvavOzed;
@@ -46,6 +47,32 @@ std::vector<std::string> entriesOf(const fs::path& folder)
         found.push_back(entry.path().filename().string());
     std::sort(found.begin(), found.end());
     return found;
+}
+
+// Waits for `done`, looking at it every millisecond for a minute at most, the window's events taken
+// in between (with `events`) or left waiting.
+template <class Done>
+bool onDisk(Done done, bool events)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+        if (events)
+            QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+}
+
+// Whether this program has a file in `folder` open for writing.
+bool writing(const fs::path& folder)
+{
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code unreadable;
+        const fs::path target = fs::read_symlink(entry.path(), unreadable);
+        if (!unreadable && target.parent_path() == folder)
+            return true;
+    }
+    return false;
 }
 
 std::vector<float> sineTake(std::size_t frames, double hz, double rate)
@@ -139,6 +166,79 @@ TEST_F(LongJobStop, AStoppedImportLeavesTheSongAsItWas)
         EXPECT_EQ(entriesOf(model.doc->audioURL()), audio) << "no take file of the import is left";
         EXPECT_EQ(model.history.undos.size(), undos);
         EXPECT_EQ(model.history.undoLabel(), std::optional<std::string>("Rename"));
+        window.reset();
+    }
+}
+
+TEST_F(LongJobStop, AStoppedImportsFilesGoOffTheWindowsThread)
+{
+    // An unlink of a long take's file takes up to a second on a busy disk: the take files a stopped
+    // import wrote go on another thread, not in the window's turn that tells the stop. An import
+    // straight after, which may take the same names again, keeps its files.
+    const fs::path sources = StudioTest::scratch("stopped-import-files");
+    std::vector<fs::path> files;
+    for (const char* name : {"A Rhythm.wav", "B Lead.wav"}) {
+        WAVFile::write(sources / name, {sineTake(44100 * 2, 220, 44100), sineTake(44100 * 2, 330, 44100)}, 44100);
+        files.push_back(sources / name);
+    }
+    struct Case {
+        const char* when;
+        bool ended; // the import had written all it was given when the Stop came
+    };
+    for (const Case c : {Case{"while it ran", false}, Case{"once it had ended, before the window took it in", true}}) {
+        SCOPED_TRACE(c.when);
+        SongDocument doc = StudioTest::makeSong(StudioTest::scratch("stopped-import") / "Stopped.talvek", "Stopped");
+        const fs::path folder = doc.url;
+        open(std::move(doc));
+        const fs::path audio = model.doc->audioURL();
+        const std::vector<std::string> before = entriesOf(audio);
+
+        const std::unique_ptr<void, void (*)(void*)> letGo(&model, [](void*) {
+            FileReadWatch::letGo();
+            FileReadWatch::watchRemoves({});
+        });
+        FileReadWatch::watchRemoves(folder.string());
+        if (c.ended) {
+            // One file, held at its open until the Stop shows; from then on the window's thread takes
+            // no events until the import's two take files are written and closed: the import has
+            // nothing more to stop, and what it came to waits for the window.
+            FileReadWatch::hold(files[0].string());
+            model.window.openFilesPanel = [&](const AppModel::OpenPanel&) { return std::vector<fs::path>{files[0]}; };
+            user::click(window->findChild<QWidget*>("Import"));
+            ASSERT_TRUE(StudioTest::until([&] { return FileReadWatch::heldOpens > 0 && cover().stopButton()->isVisible(); }));
+            FileReadWatch::letGo();
+            ASSERT_TRUE(onDisk([&] { return entriesOf(audio).size() == before.size() + 2 && !writing(audio); }, false));
+        } else {
+            // Held at the second file's open, once the first one's two takes are written.
+            FileReadWatch::hold(files[1].string());
+            model.window.openFilesPanel = [&](const AppModel::OpenPanel&) { return files; };
+            user::click(window->findChild<QWidget*>("Import"));
+            ASSERT_TRUE(StudioTest::until([&] { return FileReadWatch::heldOpens > 0; }))
+                << "the import never came to the file held";
+        }
+        const std::vector<std::string> written = entriesOf(audio);
+        ASSERT_EQ(written.size(), before.size() + 2);
+        ASSERT_NO_FATAL_FAILURE(user::click(cover().stopButton()));
+        FileReadWatch::letGo();
+        ASSERT_TRUE(StudioTest::until([&] { return !model.busy; }));
+
+        EXPECT_EQ(model.message, "Import stopped.");
+        EXPECT_TRUE(model.doc->song.takes.empty());
+        EXPECT_EQ(FileReadWatch::removesOnGUIThread, 0) << "a take file was removed on the window's thread";
+        // Removed on a thread that tells the window nothing: the disk is looked at, not the events.
+        EXPECT_TRUE(onDisk([&] { return entriesOf(audio) == before; }, true)) << "the stopped import's files stayed";
+        EXPECT_GE(FileReadWatch::removes, 2);
+
+        // The first file alone, whose takes are named as the stopped import's were.
+        model.window.openFilesPanel = [&](const AppModel::OpenPanel&) { return std::vector<fs::path>{files[0]}; };
+        user::click(window->findChild<QWidget*>("Import"));
+        ASSERT_TRUE(StudioTest::until([&] { return !model.busy; }));
+        EXPECT_EQ(model.message, "Imported 2 tracks at bar 1.");
+        EXPECT_EQ(entriesOf(audio), written) << "the new import took other names";
+        StudioTest::settle();
+        for (const Take& take : model.doc->song.takes)
+            EXPECT_TRUE(fs::exists(audio / take.file)) << take.file << " of the new import was removed";
+        EXPECT_EQ(FileReadWatch::removesOnGUIThread, 0);
         window.reset();
     }
 }
