@@ -103,6 +103,18 @@ struct LongJobStop : ::testing::Test {
         StudioTest::settle();
     }
     BusyCover& cover() { return *window->busyCover(); }
+    // Two stereo files to import, `seconds` long each, at another rate than the song's (read,
+    // converted and written in blocks).
+    static std::vector<fs::path> importSources(const char* folder, int seconds)
+    {
+        const fs::path sources = StudioTest::scratch(folder);
+        std::vector<fs::path> files;
+        for (const char* name : {"A Rhythm.wav", "B Lead.wav"}) {
+            WAVFile::write(sources / name, {sineTake(44100 * std::size_t(seconds), 220, 44100), sineTake(44100 * std::size_t(seconds), 330, 44100)}, 44100);
+            files.push_back(sources / name);
+        }
+        return files;
+    }
     // Waits for the job to report `fraction` done; false when it ended first.
     bool reaches(double fraction)
     {
@@ -116,12 +128,7 @@ TEST_F(LongJobStop, AStoppedImportLeavesTheSongAsItWas)
     // Two files at another rate, each read, converted and written in blocks. The import is held at
     // the open of one of them until the Stop is clicked, so that it surely still runs then, on a
     // machine of any speed: before anything is read, or once the first file's takes are written.
-    const fs::path sources = StudioTest::scratch("long-import-files");
-    std::vector<fs::path> files;
-    for (const char* name : {"A Rhythm.wav", "B Lead.wav"}) {
-        WAVFile::write(sources / name, {sineTake(44100 * 5, 220, 44100), sineTake(44100 * 5, 330, 44100)}, 44100);
-        files.push_back(sources / name);
-    }
+    const std::vector<fs::path> files = importSources("long-import-files", 5);
     struct Case {
         const char* when;
         std::size_t heldAt; // the file whose open holds the import; the files before it are in
@@ -175,12 +182,7 @@ TEST_F(LongJobStop, AStoppedImportsFilesGoOffTheWindowsThread)
     // An unlink of a long take's file takes up to a second on a busy disk: the take files a stopped
     // import wrote go on another thread, not in the window's turn that tells the stop. An import
     // straight after, which may take the same names again, keeps its files.
-    const fs::path sources = StudioTest::scratch("stopped-import-files");
-    std::vector<fs::path> files;
-    for (const char* name : {"A Rhythm.wav", "B Lead.wav"}) {
-        WAVFile::write(sources / name, {sineTake(44100 * 2, 220, 44100), sineTake(44100 * 2, 330, 44100)}, 44100);
-        files.push_back(sources / name);
-    }
+    const std::vector<fs::path> files = importSources("stopped-import-files", 2);
     struct Case {
         const char* when;
         bool ended; // the import had written all it was given when the Stop came
