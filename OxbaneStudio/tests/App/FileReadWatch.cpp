@@ -19,8 +19,7 @@ void FileReadWatch::opened(const char* path, int flags)
         return;
     if (holding && std::strcmp(path, held) == 0) {
         ++heldOpens;
-        while (holding)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        holding.wait(true);
         --heldOpens;
     }
     // A folder opened to be listed is a look at the disk too.

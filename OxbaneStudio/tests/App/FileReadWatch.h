@@ -62,7 +62,11 @@ struct FileReadWatch {
         std::strncpy(held, file.c_str(), sizeof held - 1);
         holding = true;
     }
-    static void letGo() { holding = false; }
+    static void letGo()
+    {
+        holding = false;
+        holding.notify_all();
+    }
 
     // Watches `under`, its reads and, with `looks`, its stats and listings, counting from none.
     static void arm(const std::string& under, bool looks)
