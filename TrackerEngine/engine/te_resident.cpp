@@ -369,14 +369,315 @@ uintptr_t stubSlot(const LoadedCode& code, uintptr_t at)
     return slot >= code.writtenFrom && slot + 8 <= code.writtenTo && slot % 8 == 0 ? slot : 0;
 }
 
+// The length of the x86-64 instruction at `b` (at most `room` bytes there), as the processor reads
+// it: its prefixes, its opcode (of one, two or three bytes, or a VEX or EVEX one), its ModRM operand
+// with what follows it, and its immediate. 0 for a byte this reading does not know (an opcode gone in
+// 64-bit mode, 3DNow!, an instruction running past `room`): the caller then reads the code as bytes.
+size_t instructionLength(const unsigned char* b, size_t room)
+{
+    size_t i = 0;
+    bool operand16 = false, address32 = false, wide = false;
+    for (; i < room && i < 15; ++i) {
+        const unsigned char p = b[i];
+        if (p == 0x66)
+            operand16 = true;
+        else if (p == 0x67)
+            address32 = true;
+        else if (p != 0x26 && p != 0x2e && p != 0x36 && p != 0x3e && p != 0x64 && p != 0x65 && p != 0xf0 && p != 0xf2 && p != 0xf3)
+            break;
+    }
+    if (i < room && (b[i] & 0xf0) == 0x40) {
+        wide = (b[i] & 8) != 0;
+        ++i;
+    }
+    if (i >= room)
+        return 0;
+    const size_t immediate32 = operand16 ? 2 : 4;
+    // The ModRM operand at b[at], with its SIB byte and displacement: its length, 0 past `room`.
+    const auto operand = [&](size_t at) -> size_t {
+        if (at >= room)
+            return 0;
+        const unsigned mod = b[at] >> 6, rm = b[at] & 7;
+        size_t n = 1;
+        if (mod != 3 && rm == 4) {
+            if (at + 1 >= room)
+                return 0;
+            n += 1;
+            if (mod == 0 && (b[at + 1] & 7) == 5)
+                n += 4;
+        }
+        if (mod == 0 && rm == 5)
+            n += 4;
+        n += mod == 1 ? 1 : mod == 2 ? 4 : 0;
+        return n;
+    };
+    const auto done = [room](size_t length) { return length <= room ? length : 0; };
+    // An opcode of a map of two or three bytes (1: 0F, 2: 0F 38, 3: 0F 3A) at b[at], its ModRM
+    // operand after it unless `noOperand`: the immediate byte of those that take one.
+    const auto mapped = [&](int map, size_t at, bool legacy) -> size_t {
+        const unsigned char op = b[at];
+        const bool byteImmediate = map == 3 || (map == 1 && ((op >= 0x70 && op <= 0x73) || op == 0xc2 || op == 0xc4 || op == 0xc5 || op == 0xc6 ||
+                                                             (legacy && (op == 0xa4 || op == 0xac || op == 0xba))));
+        if (map == 1 && op == 0x77)
+            return done(at + 1); // emms, vzeroupper
+        if (map == 1 && legacy) {
+            if ((op >= 0x80 && op <= 0x8f))
+                return done(at + 5); // jcc rel32
+            if (op == 0x05 || op == 0x06 || op == 0x07 || op == 0x08 || op == 0x09 || op == 0x0b || op == 0x0e || (op >= 0x30 && op <= 0x37) ||
+                op == 0xa0 || op == 0xa1 || op == 0xa2 || op == 0xa8 || op == 0xa9 || op == 0xaa || (op >= 0xc8 && op <= 0xcf))
+                return done(at + 1);
+            if (op == 0x0f || op == 0x04 || op == 0x0a || op == 0x0c || op == 0x24 || op == 0x25 || op == 0x26 || op == 0x27 || op == 0x36 ||
+                op == 0x39 || (op >= 0x3b && op <= 0x3f))
+                return 0;
+        }
+        const size_t n = operand(at + 1);
+        return n ? done(at + 1 + n + (byteImmediate ? 1 : 0)) : 0;
+    };
+    const unsigned char op = b[i];
+    if (op == 0x0f) {
+        if (i + 1 >= room)
+            return 0;
+        if (b[i + 1] == 0x38 || b[i + 1] == 0x3a)
+            return i + 2 < room ? mapped(b[i + 1] == 0x38 ? 2 : 3, i + 2, true) : 0;
+        return mapped(1, i + 1, true);
+    }
+    if (op == 0xc5 || op == 0xc4) { // VEX
+        const size_t at = i + (op == 0xc5 ? 2 : 3);
+        if (at >= room)
+            return 0;
+        const int map = op == 0xc5 ? 1 : (b[i + 1] & 0x1f);
+        return map >= 1 && map <= 3 ? mapped(map, at, false) : 0;
+    }
+    if (op == 0x62) { // EVEX
+        const size_t at = i + 4;
+        if (at >= room)
+            return 0;
+        const int map = b[i + 1] & 7;
+        if (map < 1 || map > 3)
+            return 0;
+        const size_t n = operand(at + 1);
+        const unsigned char e = b[at];
+        const bool byteImmediate = map == 3 || (map == 1 && ((e >= 0x70 && e <= 0x73) || e == 0xc2 || e == 0xc4 || e == 0xc5 || e == 0xc6));
+        return n ? done(at + 1 + n + (byteImmediate ? 1 : 0)) : 0;
+    }
+    const auto withOperand = [&](size_t immediate) -> size_t {
+        const size_t n = operand(i + 1);
+        return n ? done(i + 1 + n + immediate) : 0;
+    };
+    if (op < 0x40) {
+        const unsigned low = op & 7;
+        if (low <= 3)
+            return withOperand(0);
+        if (low == 4)
+            return done(i + 2);
+        if (low == 5)
+            return done(i + 1 + immediate32);
+        return 0; // push/pop of a segment, the decimal adjustments: gone in 64-bit mode
+    }
+    if (op >= 0x50 && op <= 0x5f)
+        return done(i + 1);
+    switch (op) {
+    case 0x63:
+    case 0x84: case 0x85: case 0x86: case 0x87: case 0x88: case 0x89: case 0x8a: case 0x8b:
+    case 0x8c: case 0x8d: case 0x8e: case 0x8f:
+    case 0xd0: case 0xd1: case 0xd2: case 0xd3:
+    case 0xd8: case 0xd9: case 0xda: case 0xdb: case 0xdc: case 0xdd: case 0xde: case 0xdf:
+    case 0xfe: case 0xff:
+        return withOperand(0);
+    case 0x69: case 0x81: case 0xc7:
+        return withOperand(immediate32);
+    case 0x6b: case 0x80: case 0x83: case 0xc0: case 0xc1: case 0xc6:
+        return withOperand(1);
+    case 0xf6: case 0xf7:
+        if (i + 1 >= room)
+            return 0;
+        return withOperand(((b[i + 1] >> 3) & 7) <= 1 ? (op == 0xf6 ? 1 : immediate32) : 0);
+    case 0x68: case 0xa9:
+        return done(i + 1 + immediate32);
+    case 0x6a: case 0xa8: case 0xcd: case 0xeb: case 0xe0: case 0xe1: case 0xe2: case 0xe3:
+    case 0xe4: case 0xe5: case 0xe6: case 0xe7:
+        return done(i + 2);
+    case 0xe8: case 0xe9:
+        return done(i + 5);
+    case 0xc2: case 0xca:
+        return done(i + 3);
+    case 0xc8:
+        return done(i + 4);
+    case 0xa0: case 0xa1: case 0xa2: case 0xa3:
+        return done(i + 1 + (address32 ? 4 : 8));
+    case 0x6c: case 0x6d: case 0x6e: case 0x6f: case 0x90: case 0x91: case 0x92: case 0x93: case 0x94: case 0x95: case 0x96:
+    case 0x97: case 0x98: case 0x99: case 0x9b: case 0x9c: case 0x9d: case 0x9e: case 0x9f: case 0xa4: case 0xa5: case 0xa6:
+    case 0xa7: case 0xaa: case 0xab: case 0xac: case 0xad: case 0xae: case 0xaf: case 0xc3: case 0xc9: case 0xcb: case 0xcc:
+    case 0xcf: case 0xd7: case 0xec: case 0xed: case 0xee: case 0xef: case 0xf1: case 0xf4: case 0xf5: case 0xf8: case 0xf9:
+    case 0xfa: case 0xfb: case 0xfc: case 0xfd:
+        return done(i + 1);
+    default:
+        break;
+    }
+    if (op >= 0x70 && op <= 0x7f)
+        return done(i + 2);
+    if (op >= 0xb0 && op <= 0xb7)
+        return done(i + 2);
+    if (op >= 0xb8 && op <= 0xbf)
+        return done(i + 1 + (wide ? 8 : immediate32));
+    return 0;
+}
+
+bool neverReturns(uintptr_t at);
+
+// Where the instruction at `at` (`length` bytes) goes on to, read from its opcode past its
+// prefixes: on to the next (`next`), to `target` or the next (a conditional jump), to `target`
+// only (a jump), nowhere the function's code says (a return, a jump through a register or a table:
+// `away`), or into a function that never returns (`end`: a call or a jump to one, directly, through
+// a stub or through the object's table of addresses; ud2, the trap the compiler puts where the code
+// cannot go on).
+enum class Flow { next, branch, jump, away, end };
+Flow flowOf(const LoadedCode& code, uintptr_t at, size_t length, uintptr_t& target)
+{
+    const auto* b = reinterpret_cast<const unsigned char*>(at);
+    size_t i = 0;
+    while (i + 1 < length && (b[i] == 0x66 || b[i] == 0x67 || b[i] == 0xf2 || b[i] == 0xf3 || b[i] == 0x2e || b[i] == 0x3e ||
+                              b[i] == 0x26 || b[i] == 0x36 || b[i] == 0x64 || b[i] == 0x65 || b[i] == 0xf0))
+        ++i;
+    const bool rex = (b[i] & 0xf0) == 0x40 && i + 1 < length;
+    i += rex ? 1 : 0;
+    const auto relative = [at, length](int32_t offset) { return at + length + uintptr_t(intptr_t(offset)); };
+    // The function a call or a jump to `place` runs: the one its stub or its slot names.
+    const auto ends = [&code](uintptr_t place) {
+        const uintptr_t stub = stubSlot(code, place);
+        return neverReturns(stub ? *reinterpret_cast<const uintptr_t*>(stub) : place);
+    };
+    const auto slotEnds = [&code](uintptr_t slot) {
+        const bool bound = (slot >= code.slotsFrom && slot + 8 <= code.slotsTo) || (slot >= code.writtenFrom && slot + 8 <= code.writtenTo);
+        return bound && slot % 8 == 0 && neverReturns(*reinterpret_cast<const uintptr_t*>(slot));
+    };
+    const unsigned char op = b[i];
+    if (op == 0xe8)
+        return ends(relative(readInt32(at + length - 4))) ? Flow::end : Flow::next;
+    if (op == 0xe9 || op == 0xeb) {
+        target = relative(op == 0xe9 ? readInt32(at + length - 4) : int8_t(b[length - 1]));
+        return ends(target) ? Flow::end : Flow::jump;
+    }
+    if ((op >= 0x70 && op <= 0x7f) || (op >= 0xe0 && op <= 0xe3)) {
+        target = relative(int8_t(b[length - 1]));
+        return Flow::branch;
+    }
+    if (op == 0x0f && i + 1 < length) {
+        if ((b[i + 1] & 0xf0) == 0x80) {
+            target = relative(readInt32(at + length - 4));
+            return Flow::branch;
+        }
+        return b[i + 1] == 0x0b ? Flow::end : Flow::next;
+    }
+    if (op == 0xc3 || op == 0xc2 || op == 0xcf)
+        return Flow::away;
+    if (op == 0xff && i + 1 < length) {
+        const unsigned modrm = b[i + 1], reg = (modrm >> 3) & 7;
+        if (reg == 2 || reg == 4) {
+            const bool ripSlot = !rex && modrm == (reg == 2 ? 0x15 : 0x25);
+            if (ripSlot && slotEnds(relative(readInt32(at + length - 4))))
+                return Flow::end;
+            return reg == 4 ? Flow::away : Flow::next;
+        }
+    }
+    return Flow::next;
+}
+
+// The instructions of the function [from, to) as the processor reads them from its start, without
+// those a cycle runs only on its way into a function that never returns (`neverReturns`): the
+// report of a failed check before its abort, a fatal error's printing before the process's end. A
+// library built without cold parts of its functions (see runningPart) keeps those paths inline; a
+// cycle that takes one is its last, as one that takes a cold part. A stretch of code is such a path
+// where every way on from it leads into such an end within the function. Empty where a byte of the
+// function is not one this reading knows (instructionLength): the caller reads it byte by byte then.
+std::vector<uintptr_t> livingInstructions(const LoadedCode& code, uintptr_t from, uintptr_t to)
+{
+    struct Instruction {
+        uintptr_t at = 0, target = 0;
+        Flow flow = Flow::next;
+        bool leads = false; // begins a stretch: the function's start, a place a jump lands, one after a jump
+    };
+    std::vector<Instruction> code_;
+    for (uintptr_t at = from; at < to;) {
+        const size_t length = instructionLength(reinterpret_cast<const unsigned char*>(at), to - at);
+        if (length == 0)
+            return {};
+        Instruction in{at};
+        in.flow = flowOf(code, at, length, in.target);
+        code_.push_back(in);
+        at += length;
+    }
+    const auto indexOf = [&code_](uintptr_t at) -> ptrdiff_t {
+        const auto found = std::lower_bound(code_.begin(), code_.end(), at, [](const Instruction& in, uintptr_t a) { return in.at < a; });
+        return found != code_.end() && found->at == at ? found - code_.begin() : -1;
+    };
+    code_.front().leads = true;
+    for (size_t k = 0; k < code_.size(); ++k) {
+        if (code_[k].flow == Flow::next)
+            continue;
+        if (k + 1 < code_.size())
+            code_[k + 1].leads = true;
+        if (code_[k].flow == Flow::branch || code_[k].flow == Flow::jump) {
+            const ptrdiff_t t = indexOf(code_[k].target);
+            if (t >= 0)
+                code_[size_t(t)].leads = true;
+        }
+    }
+    // Stretches, each from a leading instruction to the next; a stretch dies where each way on from
+    // its last instruction dies: into an end, or into stretches that die. A jump out of the function,
+    // or to a place that is no instruction's start, lives.
+    std::vector<size_t> firstOf(code_.size());
+    std::vector<size_t> starts;
+    for (size_t k = 0; k < code_.size(); ++k) {
+        if (code_[k].leads)
+            starts.push_back(k);
+        firstOf[k] = starts.size() - 1;
+    }
+    std::vector<char> dead(starts.size(), 0);
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (size_t s = 0; s < starts.size(); ++s) {
+            if (dead[s])
+                continue;
+            const size_t last = s + 1 < starts.size() ? starts[s + 1] - 1 : code_.size() - 1;
+            const Instruction& in = code_[last];
+            const auto dies = [&](uintptr_t at) {
+                const ptrdiff_t t = indexOf(at);
+                return t >= 0 && dead[firstOf[size_t(t)]];
+            };
+            const bool fallsDead = last + 1 < code_.size() && dead[s + 1];
+            bool d = false;
+            if (in.flow == Flow::end)
+                d = true;
+            else if (in.flow == Flow::jump)
+                d = dies(in.target);
+            else if (in.flow == Flow::branch)
+                d = dies(in.target) && fallsDead;
+            else if (in.flow == Flow::next)
+                d = fallsDead;
+            if (d) {
+                dead[s] = 1;
+                changed = true;
+            }
+        }
+    }
+    std::vector<uintptr_t> living;
+    for (size_t k = 0; k < code_.size(); ++k)
+        if (!dead[firstOf[k]])
+            living.push_back(code_[k].at);
+    return living;
+}
+
 // What a function calls, read from its machine code: the functions of its own object it calls
 // directly (`calls`: a call lands on a function's start), where it jumps directly outside itself
 // (`jumps`: a function's start, or, with `jumpsInside`, any place of its object's code: its cold
 // part, the string functions' shared tails), and the functions it calls through its object's table
 // of addresses (`out`, as bound: a call or a jump through a slot, a slot read into a register to
-// call more than once, or a call or jump to one of its stubs, the stub in `stubs`). A byte pattern
-// that is not an instruction would have to name a function's start, a slot or a place of the same
-// code exactly to count.
+// call more than once, or a call or jump to one of its stubs, the stub in `stubs`). Read instruction
+// by instruction from the function's start, but for the paths into a function that never returns
+// (livingInstructions); byte by byte where the function holds a byte that reading does not know, and
+// a byte pattern that is not an instruction would then have to name a function's start, a slot or a
+// place of the same code exactly to count (two did: snd_strerror's and snd_pcm_prepare's).
 struct Calls {
     std::vector<uintptr_t> calls, jumps, out, stubs;
 };
@@ -387,7 +688,12 @@ void callsOf(const LoadedCode& code, uintptr_t from, uintptr_t to, Calls& found,
     const auto after = [to](uintptr_t at, size_t length) {
         return at + length <= to ? at + length + uintptr_t(intptr_t(readInt32(at + length - 4))) : 0;
     };
-    for (size_t i = 0; from + i + 2 <= to; ++i) {
+    const std::vector<uintptr_t> living = livingInstructions(code, from, to);
+    const size_t places = living.empty() ? to - from : living.size();
+    for (size_t k = 0; k < places; ++k) {
+        const size_t i = living.empty() ? k : living[k] - from;
+        if (from + i + 2 > to)
+            break;
         const uintptr_t at = from + i;
         uintptr_t call = 0, jump = 0, slot = 0;
         if (b[i] == 0xe8) // call rel32
