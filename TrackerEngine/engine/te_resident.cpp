@@ -1378,6 +1378,62 @@ void pointerCallOffsets(uintptr_t from, uintptr_t to, std::vector<uint32_t>& off
     }
 }
 
+// Of the functions `held`, those whose address some loaded object's code or data takes: a word of
+// an object's data that holds it, relocated or written (a table of operations, another library's
+// slot for it, a pointer kept where it was looked up), or a lea of its own library's code naming it
+// (a callback it hands on, a table it fills). Only such a function can be called through a pointer
+// a cycle reads. One found by its name alone is in none (a module's open function, which ALSA looks
+// up with dlsym and keeps in the pcm beside its operations, for its close): held, it matched the
+// offsets where other objects' code calls its own functions, and led into the client's connection,
+// its configuration and its bus (a third of a sound server's pcm's keep). Sorted.
+__attribute__((no_sanitize("address", "thread"))) std::vector<uintptr_t> addressesTaken(const std::vector<HeldFunction>& held)
+{
+    std::vector<uintptr_t> wanted;
+    for (const HeldFunction& f : held)
+        wanted.push_back(f.at);
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+    std::vector<uintptr_t> taken;
+    if (wanted.empty())
+        return taken;
+    const auto take = [&](uintptr_t word) {
+        if (word < wanted.front() || word > wanted.back() || !std::binary_search(wanted.begin(), wanted.end(), word))
+            return;
+        if (std::find(taken.begin(), taken.end(), word) == taken.end())
+            taken.push_back(word);
+    };
+    struct Look {
+        const decltype(take)* taking;
+    } look{&take};
+    ::dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            const auto& take = *static_cast<Look*>(data)->taking;
+            for (int i = 0; i < info->dlpi_phnum; ++i) {
+                const ElfW(Phdr)& h = info->dlpi_phdr[i];
+                if (h.p_type != PT_LOAD || !(h.p_flags & PF_W))
+                    continue;
+                const uintptr_t from = (info->dlpi_addr + h.p_vaddr + 7) / 8 * 8, to = info->dlpi_addr + h.p_vaddr + h.p_memsz;
+                for (uintptr_t at = from; at + 8 <= to; at += 8)
+                    take(*reinterpret_cast<const uintptr_t*>(at));
+            }
+            return 0;
+        },
+        &look);
+    std::vector<std::pair<uintptr_t, uintptr_t>> scanned;
+    for (const uintptr_t at : wanted) {
+        LoadedCode code;
+        if (!codeHolding(at, code) || std::find(scanned.begin(), scanned.end(), std::pair{code.from, code.to}) != scanned.end())
+            continue;
+        scanned.emplace_back(code.from, code.to);
+        const auto* b = reinterpret_cast<const unsigned char*>(code.from);
+        for (uintptr_t i = 0; code.from + i + 7 <= code.to; ++i)
+            if ((b[i] & 0xfb) == 0x48 && b[i + 1] == 0x8d && (b[i + 2] & 0xc7) == 0x05)
+                take(code.from + i + 7 + uintptr_t(intptr_t(readInt32(code.from + i + 3))));
+    }
+    std::sort(taken.begin(), taken.end());
+    return taken;
+}
+
 // The functions of libraries an open object's cycle reaches through the functions it holds (`held`,
 // as functionsHeldBy finds them): those at the offsets where the code already kept (`kept`) reads the
 // functions it calls by pointer, to what those functions call so in turn, until no more join. A
@@ -1404,10 +1460,12 @@ Functions heldCode(const std::vector<HeldFunction>& held, const Functions& kept,
             pointerCallOffsets(from, to, offsets);
     Functions functions;
     std::vector<uintptr_t> rooted;
+    const std::vector<uintptr_t> taken = addressesTaken(held);
     for (size_t scanned = 0;;) {
         std::vector<uintptr_t> roots;
         for (const HeldFunction& f : held)
             if (inLibraries(f.at) && std::find(offsets.begin(), offsets.end(), f.offset) != offsets.end() &&
+                std::binary_search(taken.begin(), taken.end(), f.at) &&
                 std::find(rooted.begin(), rooted.end(), f.at) == rooted.end()) {
                 roots.push_back(f.at);
                 rooted.push_back(f.at);
