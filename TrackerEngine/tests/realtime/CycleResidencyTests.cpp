@@ -615,13 +615,16 @@ TEST(CycleResidency, AnAlsaDevicesCycleMeetsNoPageOfItsPcmsCodeTheKernelTookBack
 // from there into libpulse and libpulsecommon: the main loop's lock, the stream's room and its write
 // (a copy into a block of the pool it shares with the server, queued for the loop), the loop's
 // wake-up. The keeper finds those from the open pcm as it finds every pcm's code (84 to 109 major
-// faults in 100 cycles where nothing kept them), and more with them: the pcm also holds the module's
-// open and close, at offsets its cycle's code calls through in other objects, and what those reach
-// (the client's connection, its configuration's X11 and bus look-ups, its log's journal) is kept
-// too, about 1.5 MB for the pulse pcm where the cycle runs a fraction of it. Under pressure on the
-// four libraries (ALSA's, the module, libpulse, libpulsecommon: copies of the test's own, as the
-// test's server maps libpulsecommon too), with control pages in libpulse's and libpulsecommon's
-// code, the device's thread meets none of their pages in 100 cycles.
+// faults in 100 cycles where nothing kept them), and more with them: what the functions it keeps
+// call on their error paths (the client's log: its printing, its journal, its program's name). Under
+// pressure on the four libraries (ALSA's, the module, libpulse, libpulsecommon: copies of the test's
+// own, as the test's server maps libpulsecommon too), with control pages in libpulse's and
+// libpulsecommon's code, the device's thread meets none of their pages in 100 cycles.
+// And the keep stays within a bound: 1,060,864 bytes for the pcm's playback and capture here, where
+// the keeper once took 1,527,808 (1.5 MB) by following the module's open, which ALSA looks up by
+// its name and keeps in the pcm beside its operations (the client's connection, its configuration's
+// X11 and bus look-ups), and every check's report on its way to an abort. Past the bound it follows
+// one of those again; the bound leaves a tenth for another build of the same libraries.
 TEST(CycleResidency, AnAlsaDevicesCycleOnASoundServersPcmMeetsNoPageOfItsClientsCodeTheKernelTookBack)
 {
     if (!te_keep_cycle_resident())
@@ -639,6 +642,9 @@ TEST(CycleResidency, AnAlsaDevicesCycleOnASoundServersPcmMeetsNoPageOfItsClients
     const AlsaKeeping keeping("");
     ASSERT_NO_FATAL_FAILURE(cyclesUnderPressureMeetNoPage(
         "pulse", library, {{"libasound_module_pcm_pulse.so"}, {"libpulse.so.0", Loaded::code}, {"libpulsecommon-", Loaded::code}}));
-    if (!::testing::Test::IsSkipped())
-        keeping.sayWhatWasKept();
+    if (::testing::Test::IsSkipped())
+        return;
+    keeping.sayWhatWasKept();
+    constexpr size_t bound = 1'179'648; // 288 pages
+    EXPECT_LE(kept.bytes.load(), bound) << "the pulse pcm's keep grew past what its cycles and their error paths run";
 }
