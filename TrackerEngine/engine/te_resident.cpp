@@ -597,39 +597,41 @@ std::vector<uintptr_t> livingInstructions(const LoadedCode& code, uintptr_t from
         Flow flow = Flow::next;
         bool leads = false; // begins a stretch: the function's start, a place a jump lands, one after a jump
     };
-    std::vector<Instruction> code_;
+    std::vector<Instruction> instructions;
     for (uintptr_t at = from; at < to;) {
         const size_t length = instructionLength(reinterpret_cast<const unsigned char*>(at), to - at);
         if (length == 0)
             return {};
         Instruction in{at};
         in.flow = flowOf(code, at, length, in.target);
-        code_.push_back(in);
+        instructions.push_back(in);
         at += length;
     }
-    const auto indexOf = [&code_](uintptr_t at) -> ptrdiff_t {
-        const auto found = std::lower_bound(code_.begin(), code_.end(), at, [](const Instruction& in, uintptr_t a) { return in.at < a; });
-        return found != code_.end() && found->at == at ? found - code_.begin() : -1;
+    if (instructions.empty())
+        return {};
+    const auto indexOf = [&instructions](uintptr_t at) -> ptrdiff_t {
+        const auto found = std::lower_bound(instructions.begin(), instructions.end(), at, [](const Instruction& in, uintptr_t a) { return in.at < a; });
+        return found != instructions.end() && found->at == at ? found - instructions.begin() : -1;
     };
-    code_.front().leads = true;
-    for (size_t k = 0; k < code_.size(); ++k) {
-        if (code_[k].flow == Flow::next)
+    instructions.front().leads = true;
+    for (size_t k = 0; k < instructions.size(); ++k) {
+        if (instructions[k].flow == Flow::next)
             continue;
-        if (k + 1 < code_.size())
-            code_[k + 1].leads = true;
-        if (code_[k].flow == Flow::branch || code_[k].flow == Flow::jump) {
-            const ptrdiff_t t = indexOf(code_[k].target);
+        if (k + 1 < instructions.size())
+            instructions[k + 1].leads = true;
+        if (instructions[k].flow == Flow::branch || instructions[k].flow == Flow::jump) {
+            const ptrdiff_t t = indexOf(instructions[k].target);
             if (t >= 0)
-                code_[size_t(t)].leads = true;
+                instructions[size_t(t)].leads = true;
         }
     }
     // Stretches, each from a leading instruction to the next; a stretch dies where each way on from
     // its last instruction dies: into an end, or into stretches that die. A jump out of the function,
     // or to a place that is no instruction's start, lives.
-    std::vector<size_t> firstOf(code_.size());
+    std::vector<size_t> firstOf(instructions.size());
     std::vector<size_t> starts;
-    for (size_t k = 0; k < code_.size(); ++k) {
-        if (code_[k].leads)
+    for (size_t k = 0; k < instructions.size(); ++k) {
+        if (instructions[k].leads)
             starts.push_back(k);
         firstOf[k] = starts.size() - 1;
     }
@@ -639,13 +641,13 @@ std::vector<uintptr_t> livingInstructions(const LoadedCode& code, uintptr_t from
         for (size_t s = 0; s < starts.size(); ++s) {
             if (dead[s])
                 continue;
-            const size_t last = s + 1 < starts.size() ? starts[s + 1] - 1 : code_.size() - 1;
-            const Instruction& in = code_[last];
+            const size_t last = s + 1 < starts.size() ? starts[s + 1] - 1 : instructions.size() - 1;
+            const Instruction& in = instructions[last];
             const auto dies = [&](uintptr_t at) {
                 const ptrdiff_t t = indexOf(at);
                 return t >= 0 && dead[firstOf[size_t(t)]];
             };
-            const bool fallsDead = last + 1 < code_.size() && dead[s + 1];
+            const bool fallsDead = last + 1 < instructions.size() && dead[s + 1];
             bool d = false;
             if (in.flow == Flow::end)
                 d = true;
@@ -662,9 +664,9 @@ std::vector<uintptr_t> livingInstructions(const LoadedCode& code, uintptr_t from
         }
     }
     std::vector<uintptr_t> living;
-    for (size_t k = 0; k < code_.size(); ++k)
+    for (size_t k = 0; k < instructions.size(); ++k)
         if (!dead[firstOf[k]])
-            living.push_back(code_[k].at);
+            living.push_back(instructions[k].at);
     return living;
 }
 
