@@ -7,6 +7,7 @@
 #include "TrackerEngine/engine/te_engine.h"
 
 #include "TrackerEngine/tests/realtime/CycleResidency.h"
+#include "TrackerEngine/tests/realtime/PipeWireTestServer.h"
 #include "TrackerEngine/tests/realtime/PulseTestServer.h"
 
 #include <gtest/gtest.h>
@@ -440,6 +441,9 @@ void cyclesUnderPressureMeetNoPage(const char* pcm, const std::string& library, 
     const std::vector<pid_t> others = otherProcessesMapping(library);
     ASSERT_TRUE(others.empty()) << others.size() << " other processes (process " << others.front() << " first) map " << library
                                 << ": the pages they hold are not taken back, and the test proves nothing";
+    std::vector<pid_t> threadsBefore;
+    for (const auto& [tid, counts] : threadCounts())
+        threadsBefore.push_back(tid);
     auto device = Platform::Audio::AlsaDevice::probe(pcm);
     ASSERT_NE(device, nullptr) << pcm << " did not open (its module comes with libasound2-plugins)";
     ASSERT_EQ(device->setNominalSampleRate(48000), Platform::Audio::kNoError);
@@ -478,6 +482,13 @@ void cyclesUnderPressureMeetNoPage(const char* pcm, const std::string& library, 
                                             << " is locked: the test proves nothing";
     }
 
+    // The threads the pcm's open started in the process (a sound server's client's loops), whose
+    // faults are told beside the device's: PipeWire's data loops carry the audio in the process.
+    std::vector<std::pair<pid_t, long>> pcmThreads;
+    for (const auto& [tid, counts] : threadCounts())
+        if (tid != io && std::find(threadsBefore.begin(), threadsBefore.end(), tid) == threadsBefore.end())
+            pcmThreads.emplace_back(tid, counts.majorFaults);
+
     const long faults = countsOf(io).majorFaults;
     const Pressed pressed = pressTheFilesAWhile(files, controls);
     if (pressed == Pressed::cannotAsk)
@@ -485,6 +496,11 @@ void cyclesUnderPressureMeetNoPage(const char* pcm, const std::string& library, 
     ASSERT_EQ(pressed, Pressed::taken) << "the kernel took nothing back: the test proves nothing";
     EXPECT_TRUE(waitCycles(100)) << "the device stopped running cycles";
     EXPECT_EQ(countsOf(io).majorFaults - faults, 0) << "the device's thread waited on the disk for its pcm's code or constants";
+    long pcmThreadFaults = 0;
+    for (const auto& [tid, before] : pcmThreads)
+        pcmThreadFaults += std::max(countsOf(tid).majorFaults - before, 0L);
+    if (!pcmThreads.empty())
+        std::printf("%s: %zu threads of the pcm's own met %ld major faults meanwhile\n", pcm, pcmThreads.size(), pcmThreadFaults);
     device->stop(id);
     device->destroyIOProcID(id);
 }
@@ -639,6 +655,44 @@ TEST(CycleResidency, AnAlsaDevicesCycleOnASoundServersPcmMeetsNoPageOfItsClients
     const AlsaKeeping keeping("");
     ASSERT_NO_FATAL_FAILURE(cyclesUnderPressureMeetNoPage(
         "pulse", library, {{"libasound_module_pcm_pulse.so"}, {"libpulse.so.0", Loaded::code}, {"libpulsecommon-", Loaded::code}}));
+    if (!::testing::Test::IsSkipped())
+        keeping.sayWhatWasKept();
+}
+
+// Most desktops of today run PipeWire, whose ALSA pcm (pipewire-alsa's module) is a client of the
+// server in the studio's process, with threads of its own: each pcm opens a context of libpipewire,
+// its main loop and its data loop. The data loop carries the audio: every cycle of the server's
+// graph, it runs the stream's node (libpipewire's) and the module's process, which copies between
+// the pcm's buffer and the server's (ALSA's copy of areas) and moves the pcm's pointer. The device's
+// thread only writes into and reads from that buffer (ALSA's code of plug-in pcms, the module's
+// pointer and poll), and waits on the module's wake-up. Kept as the device's run starts, under
+// pressure on ALSA's library, the module and libpipewire (copies of the test's own, as the test's
+// server maps libpipewire too), with a control page in libpipewire's code, the device's thread
+// meets none of their pages in 100 cycles (where nothing kept them, 0 to 12, none in 4 runs of 10:
+// the data loops meet the pages both run first, 60 to 100 faults each). The data loops still meet
+// two pages of libpipewire's code the keep does not reach, the stream's processing of its output and
+// of its input, which the loop calls through the stream node's table of methods (22 to 42 faults in
+// 100 cycles, both loops together): counted beside the device's, not held to none.
+TEST(CycleResidency, AnAlsaDevicesCycleOnPipeWiresPcmMeetsNoPageOfItsClientsCodeTheKernelTookBack)
+{
+    if (!te_keep_cycle_resident())
+        GTEST_SKIP() << "the memory-lock limit refused " << te_cycle_resident_bytes() << " bytes";
+    const std::string library = alsaLibrary();
+    ASSERT_NE(library, "") << "no ALSA library in the program";
+    const std::string definitions = OXB_PIPEWIRE_ALSA_CONF;
+    ASSERT_NE(definitions, "") << "the build did not fetch pipewire-alsa's module";
+    PipeWireTestServer server(OXB_TEST_TMP "/pipewire-server");
+    if (!server.waitUntilUp()) {
+        if (server.ended())
+            GTEST_SKIP() << "the test's PipeWire server could not start: " << server.account();
+        FAIL() << server.account();
+    }
+    const EnvironmentSet client(server.clientEnvironment());
+    // ALSA's pipewire pcm as its package defines it: a stream no session manager links, which the
+    // server's dummy driver runs.
+    const AlsaKeeping keeping("<" + definitions + ">\n");
+    ASSERT_NO_FATAL_FAILURE(
+        cyclesUnderPressureMeetNoPage("pipewire", library, {{"libasound_module_pcm_pipewire.so"}, {"libpipewire-0.3.so.0", Loaded::code}}));
     if (!::testing::Test::IsSkipped())
         keeping.sayWhatWasKept();
 }
