@@ -494,7 +494,14 @@ void cyclesUnderPressureMeetNoPage(const char* pcm, const std::string& library, 
     if (pressed == Pressed::cannotAsk)
         GTEST_SKIP() << "this kernel cannot be asked to take a page back (errno " << errno << ")";
     ASSERT_EQ(pressed, Pressed::taken) << "the kernel took nothing back: the test proves nothing";
-    EXPECT_TRUE(waitCycles(100)) << "the device stopped running cycles";
+    // And on while the 100 cycles run: a thread of the pcm's own (a sound server's client's loop)
+    // that meets a page the device's cycle runs too brings it back first as often as not.
+    const uint64_t until = cycles.load() + 100;
+    for (int look = 0; look < 1500 && cycles.load() < until; ++look) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(7));
+        pageOutAll(files);
+    }
+    EXPECT_GE(cycles.load(), until) << "the device stopped running cycles";
     EXPECT_EQ(countsOf(io).majorFaults - faults, 0) << "the device's thread waited on the disk for its pcm's code or constants";
     long pcmThreadFaults = 0;
     for (const auto& [tid, before] : pcmThreads)
@@ -581,8 +588,8 @@ private:
 // through tables the open pcm points to, which no reading of the program's code finds. Under memory
 // pressure the kernel takes those pages of ALSA's library back as any other's, its code and the
 // constants it reads (a copy's and a conversion's tables of jumps, met by a cycle on a busy machine),
-// and the device's thread waits on the disk for them inside its cycle (47 to 105 times in 100 cycles
-// of each pcm below, where nothing kept them). A desktop's pcm often goes through a module ALSA loads
+// and the device's thread waits on the disk for them inside its cycle (185 to 600 times in 100 cycles
+// of each pcm below under lasting pressure, where nothing kept them). A desktop's pcm often goes through a module ALSA loads
 // as it opens (a sound server's, a rate converter's) and the libraries that calls: a resampling
 // plug's cycle runs libsamplerate's sinc through a table of its converters and reads its
 // coefficients, in that library's data (21 faults in 100 cycles where the keeper read only ALSA's).
@@ -630,8 +637,8 @@ TEST(CycleResidency, AnAlsaDevicesCycleMeetsNoPageOfItsPcmsCodeTheKernelTookBack
 // every read and write, into the module (its operations, through the table ALSA's pcm points to) and
 // from there into libpulse and libpulsecommon: the main loop's lock, the stream's room and its write
 // (a copy into a block of the pool it shares with the server, queued for the loop), the loop's
-// wake-up. The keeper finds those from the open pcm as it finds every pcm's code (84 to 109 major
-// faults in 100 cycles where nothing kept them), and more with them: the pcm also holds the module's
+// wake-up. The keeper finds those from the open pcm as it finds every pcm's code (490 to 604 major
+// faults in 100 cycles under lasting pressure where nothing kept them), and more with them: the pcm also holds the module's
 // open and close, at offsets its cycle's code calls through in other objects, and what those reach
 // (the client's connection, its configuration's X11 and bus look-ups, its log's journal) is kept
 // too, about 1.5 MB for the pulse pcm where the cycle runs a fraction of it. Under pressure on the
@@ -668,11 +675,11 @@ TEST(CycleResidency, AnAlsaDevicesCycleOnASoundServersPcmMeetsNoPageOfItsClients
 // pointer and poll), and waits on the module's wake-up. Kept as the device's run starts, under
 // pressure on ALSA's library, the module and libpipewire (copies of the test's own, as the test's
 // server maps libpipewire too), with a control page in libpipewire's code, the device's thread
-// meets none of their pages in 100 cycles (where nothing kept them, 0 to 12, none in 4 runs of 10:
-// the data loops meet the pages both run first, 60 to 100 faults each). The data loops still meet
-// two pages of libpipewire's code the keep does not reach, the stream's processing of its output and
-// of its input, which the loop calls through the stream node's table of methods (22 to 42 faults in
-// 100 cycles, both loops together): counted beside the device's, not held to none.
+// meets none of their pages in 100 cycles (5 to 42 where nothing kept them; the data loops, which
+// run many of the same pages, met 814 to 947 meanwhile). The data loops still meet two pages of
+// libpipewire's code the keep does not reach, the stream's processing of its output and of its
+// input, which the loop calls through the stream node's table of methods (58 to 147 faults in 100
+// cycles, both loops together): counted beside the device's, not held to none.
 TEST(CycleResidency, AnAlsaDevicesCycleOnPipeWiresPcmMeetsNoPageOfItsClientsCodeTheKernelTookBack)
 {
     if (!te_keep_cycle_resident())
