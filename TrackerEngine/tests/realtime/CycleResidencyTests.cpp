@@ -435,8 +435,10 @@ struct Loaded {
 
 // An ALSA device on `pcm` runs its cycles while the kernel takes back the pages of ALSA's library
 // (its copy of the test's own, `library`) and of the libraries `loads` that no lock holds, and its
-// thread meets none of them in 100 cycles: the device's thread's major faults, counted.
-void cyclesUnderPressureMeetNoPage(const char* pcm, const std::string& library, const std::vector<Loaded>& loads)
+// thread meets none of them in 100 cycles: the device's thread's major faults, counted. With
+// `ownThreadsCarryTheAudio`, the threads the pcm's open started in the process meet none either.
+void cyclesUnderPressureMeetNoPage(const char* pcm, const std::string& library, const std::vector<Loaded>& loads,
+                                   bool ownThreadsCarryTheAudio = false)
 {
     const std::vector<pid_t> others = otherProcessesMapping(library);
     ASSERT_TRUE(others.empty()) << others.size() << " other processes (process " << others.front() << " first) map " << library
@@ -482,8 +484,7 @@ void cyclesUnderPressureMeetNoPage(const char* pcm, const std::string& library, 
                                             << " is locked: the test proves nothing";
     }
 
-    // The threads the pcm's open started in the process (a sound server's client's loops), whose
-    // faults are told beside the device's: PipeWire's data loops carry the audio in the process.
+    // The threads the pcm's open started in the process (a sound server's client's loops).
     std::vector<std::pair<pid_t, long>> pcmThreads;
     for (const auto& [tid, counts] : threadCounts())
         if (tid != io && std::find(threadsBefore.begin(), threadsBefore.end(), tid) == threadsBefore.end())
@@ -506,8 +507,10 @@ void cyclesUnderPressureMeetNoPage(const char* pcm, const std::string& library, 
     long pcmThreadFaults = 0;
     for (const auto& [tid, before] : pcmThreads)
         pcmThreadFaults += std::max(countsOf(tid).majorFaults - before, 0L);
-    if (!pcmThreads.empty())
-        std::printf("%s: %zu threads of the pcm's own met %ld major faults meanwhile\n", pcm, pcmThreads.size(), pcmThreadFaults);
+    if (ownThreadsCarryTheAudio) {
+        EXPECT_FALSE(pcmThreads.empty()) << pcm << " started no thread of its own";
+        EXPECT_EQ(pcmThreadFaults, 0) << "the " << pcmThreads.size() << " threads of the pcm's own waited on the disk for their code";
+    }
     device->stop(id);
     device->destroyIOProcID(id);
 }
@@ -675,11 +678,9 @@ TEST(CycleResidency, AnAlsaDevicesCycleOnASoundServersPcmMeetsNoPageOfItsClients
 // pointer and poll), and waits on the module's wake-up. Kept as the device's run starts, under
 // pressure on ALSA's library, the module and libpipewire (copies of the test's own, as the test's
 // server maps libpipewire too), with a control page in libpipewire's code, the device's thread
-// meets none of their pages in 100 cycles (5 to 42 where nothing kept them; the data loops, which
-// run many of the same pages, met 814 to 947 meanwhile). The data loops still meet two pages of
-// libpipewire's code the keep does not reach, the stream's processing of its output and of its
-// input, which the loop calls through the stream node's table of methods (58 to 147 faults in 100
-// cycles, both loops together): counted beside the device's, not held to none.
+// meets none of their pages in 100 cycles (0 to 42 where nothing kept them), nor do the threads the
+// pcm's open started, its loops (769 to 947 where nothing kept them, and 58 to 147 where the keep
+// did not read the stream's node's methods: its processing of its output and of its input).
 TEST(CycleResidency, AnAlsaDevicesCycleOnPipeWiresPcmMeetsNoPageOfItsClientsCodeTheKernelTookBack)
 {
     if (!te_keep_cycle_resident())
@@ -699,7 +700,7 @@ TEST(CycleResidency, AnAlsaDevicesCycleOnPipeWiresPcmMeetsNoPageOfItsClientsCode
     // server's dummy driver runs.
     const AlsaKeeping keeping("<" + definitions + ">\n");
     ASSERT_NO_FATAL_FAILURE(
-        cyclesUnderPressureMeetNoPage("pipewire", library, {{"libasound_module_pcm_pipewire.so"}, {"libpipewire-0.3.so.0", Loaded::code}}));
+        cyclesUnderPressureMeetNoPage("pipewire", library, {{"libasound_module_pcm_pipewire.so"}, {"libpipewire-0.3.so.0", Loaded::code}}, true));
     if (!::testing::Test::IsSkipped())
         keeping.sayWhatWasKept();
 }
