@@ -1228,9 +1228,16 @@ heldByPlans(const std::vector<HeldFunction>& held, const std::vector<uintptr_t>&
 // side by side, each starting with the same function or with none (FFTW's plans' tables, four words
 // each, every one starting with its kind's solve or with none: read as one, a plan's table named the
 // next tables' wake-up and destruction functions at the offsets its apply functions call their
-// codelets through). Bounded: eight objects deep, 256 objects, 4 kB each, tables of
-// 64 words. The objects an object holding a function points to are read first (a plan's children,
-// each holding its apply function, a plug's slave), the others in the order they are found: a
+// codelets through). A word that points into a block of the heap, not to its start, is a table the
+// object keeps inside itself, read so too, but to its first word that is neither: such a table is
+// its own object's, one of a kind, and a table of methods of PipeWire's begins with its version (0)
+// and leaves methods out (none). PipeWire's stream builds its node's methods so, inside itself, with
+// its processing of its output or its input for the node's process: its client's data loop, the
+// thread that carries a pipewire pcm's audio in the process, calls that through the table every
+// cycle of the server's graph (unread, 58 to 147 faults in 100 cycles under pressure). Bounded:
+// eight objects deep, 256 objects, 4 kB each, tables of 64 words. The objects an object holding a
+// function points to are read first (a plan's children, each holding its apply function, a plug's
+// slave), the others in the order they are found: a
 // plug-in's instance also points to what its host gave it (the URIs' map, whose thousands of
 // nodes hold no function), which would otherwise take the bound before its plans are reached. In a
 // library whose plans are found (FFTW's, readyPlan), a function of it counts only where a plan that is
@@ -1270,11 +1277,12 @@ __attribute__((no_sanitize("address", "thread"))) std::vector<HeldFunction> func
         const Mapping* m = mappingOf(maps, at);
         if (!m)
             continue;
-        if (m->file && !m->code) {
+        const bool inBlock = m->heap && heapBlockAt(at, *m) == 0;
+        if ((m->file && !m->code) || inBlock) {
             const size_t heldBefore = held.size();
             for (size_t i = 0; i < mostTableWords && at + 8 * (i + 1) <= m->to; ++i) {
                 const uintptr_t word = *reinterpret_cast<const uintptr_t*>(at + 8 * i);
-                if ((word != 0 && !functionStart(word)) || (i > 0 && word == *reinterpret_cast<const uintptr_t*>(at)))
+                if ((word != 0 && !functionStart(word)) || (!inBlock && i > 0 && word == *reinterpret_cast<const uintptr_t*>(at)))
                     break;
                 if (word != 0) {
                     held.push_back({word, uint32_t(8 * i)});

@@ -7,6 +7,7 @@
 #include "TrackerEngine/engine/te_engine.h"
 
 #include "TrackerEngine/tests/realtime/CycleResidency.h"
+#include "TrackerEngine/tests/realtime/PipeWireTestServer.h"
 #include "TrackerEngine/tests/realtime/PulseTestServer.h"
 
 #include <gtest/gtest.h>
@@ -434,12 +435,17 @@ struct Loaded {
 
 // An ALSA device on `pcm` runs its cycles while the kernel takes back the pages of ALSA's library
 // (its copy of the test's own, `library`) and of the libraries `loads` that no lock holds, and its
-// thread meets none of them in 100 cycles: the device's thread's major faults, counted.
-void cyclesUnderPressureMeetNoPage(const char* pcm, const std::string& library, const std::vector<Loaded>& loads)
+// thread meets none of them in 100 cycles: the device's thread's major faults, counted. With
+// `ownThreadsCarryTheAudio`, the threads the pcm's open started in the process meet none either.
+void cyclesUnderPressureMeetNoPage(const char* pcm, const std::string& library, const std::vector<Loaded>& loads,
+                                   bool ownThreadsCarryTheAudio = false)
 {
     const std::vector<pid_t> others = otherProcessesMapping(library);
     ASSERT_TRUE(others.empty()) << others.size() << " other processes (process " << others.front() << " first) map " << library
                                 << ": the pages they hold are not taken back, and the test proves nothing";
+    std::vector<pid_t> threadsBefore;
+    for (const auto& [tid, counts] : threadCounts())
+        threadsBefore.push_back(tid);
     auto device = Platform::Audio::AlsaDevice::probe(pcm);
     ASSERT_NE(device, nullptr) << pcm << " did not open (its module comes with libasound2-plugins)";
     ASSERT_EQ(device->setNominalSampleRate(48000), Platform::Audio::kNoError);
@@ -478,13 +484,33 @@ void cyclesUnderPressureMeetNoPage(const char* pcm, const std::string& library, 
                                             << " is locked: the test proves nothing";
     }
 
+    // The threads the pcm's open started in the process (a sound server's client's loops).
+    std::vector<std::pair<pid_t, long>> pcmThreads;
+    for (const auto& [tid, counts] : threadCounts())
+        if (tid != io && std::find(threadsBefore.begin(), threadsBefore.end(), tid) == threadsBefore.end())
+            pcmThreads.emplace_back(tid, counts.majorFaults);
+
     const long faults = countsOf(io).majorFaults;
     const Pressed pressed = pressTheFilesAWhile(files, controls);
     if (pressed == Pressed::cannotAsk)
         GTEST_SKIP() << "this kernel cannot be asked to take a page back (errno " << errno << ")";
     ASSERT_EQ(pressed, Pressed::taken) << "the kernel took nothing back: the test proves nothing";
-    EXPECT_TRUE(waitCycles(100)) << "the device stopped running cycles";
+    // And on while the 100 cycles run: a thread of the pcm's own (a sound server's client's loop)
+    // that meets a page the device's cycle runs too brings it back first as often as not.
+    const uint64_t until = cycles.load() + 100;
+    for (int look = 0; look < 1500 && cycles.load() < until; ++look) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(7));
+        pageOutAll(files);
+    }
+    EXPECT_GE(cycles.load(), until) << "the device stopped running cycles";
     EXPECT_EQ(countsOf(io).majorFaults - faults, 0) << "the device's thread waited on the disk for its pcm's code or constants";
+    long pcmThreadFaults = 0;
+    for (const auto& [tid, before] : pcmThreads)
+        pcmThreadFaults += std::max(countsOf(tid).majorFaults - before, 0L);
+    if (ownThreadsCarryTheAudio) {
+        EXPECT_FALSE(pcmThreads.empty()) << pcm << " started no thread of its own";
+        EXPECT_EQ(pcmThreadFaults, 0) << "the " << pcmThreads.size() << " threads of the pcm's own waited on the disk for their code";
+    }
     device->stop(id);
     device->destroyIOProcID(id);
 }
@@ -565,8 +591,8 @@ private:
 // through tables the open pcm points to, which no reading of the program's code finds. Under memory
 // pressure the kernel takes those pages of ALSA's library back as any other's, its code and the
 // constants it reads (a copy's and a conversion's tables of jumps, met by a cycle on a busy machine),
-// and the device's thread waits on the disk for them inside its cycle (47 to 105 times in 100 cycles
-// of each pcm below, where nothing kept them). A desktop's pcm often goes through a module ALSA loads
+// and the device's thread waits on the disk for them inside its cycle (185 to 600 times in 100 cycles
+// of each pcm below under lasting pressure, where nothing kept them). A desktop's pcm often goes through a module ALSA loads
 // as it opens (a sound server's, a rate converter's) and the libraries that calls: a resampling
 // plug's cycle runs libsamplerate's sinc through a table of its converters and reads its
 // coefficients, in that library's data (21 faults in 100 cycles where the keeper read only ALSA's).
@@ -614,9 +640,10 @@ TEST(CycleResidency, AnAlsaDevicesCycleMeetsNoPageOfItsPcmsCodeTheKernelTookBack
 // every read and write, into the module (its operations, through the table ALSA's pcm points to) and
 // from there into libpulse and libpulsecommon: the main loop's lock, the stream's room and its write
 // (a copy into a block of the pool it shares with the server, queued for the loop), the loop's
-// wake-up. The keeper finds those from the open pcm as it finds every pcm's code (84 to 109 major
-// faults in 100 cycles where nothing kept them), and more with them: what the functions it keeps
-// call on their error paths (the client's log: its printing, its journal, its program's name). Under
+// wake-up. The keeper finds those from the open pcm as it finds every pcm's code (490 to 604 major
+// faults in 100 cycles under lasting pressure where nothing kept them), and more with them: what
+// the functions it keeps call on their error paths (the client's log: its printing, its journal, its
+// program's name). Under
 // pressure on the four libraries (ALSA's, the module, libpulse, libpulsecommon: copies of the test's
 // own, as the test's server maps libpulsecommon too), with control pages in libpulse's and
 // libpulsecommon's code, the device's thread meets none of their pages in 100 cycles.
@@ -647,4 +674,40 @@ TEST(CycleResidency, AnAlsaDevicesCycleOnASoundServersPcmMeetsNoPageOfItsClients
     keeping.sayWhatWasKept();
     constexpr size_t bound = 1'179'648; // 288 pages
     EXPECT_LE(kept.bytes.load(), bound) << "the pulse pcm's keep grew past what its cycles and their error paths run";
+}
+
+// Most desktops of today run PipeWire, whose ALSA pcm (pipewire-alsa's module) is a client of the
+// server in the studio's process, with threads of its own: each pcm opens a context of libpipewire,
+// its main loop and its data loop. The data loop carries the audio: every cycle of the server's
+// graph, it runs the stream's node (libpipewire's) and the module's process, which copies between
+// the pcm's buffer and the server's (ALSA's copy of areas) and moves the pcm's pointer. The device's
+// thread only writes into and reads from that buffer (ALSA's code of plug-in pcms, the module's
+// pointer and poll), and waits on the module's wake-up. Kept as the device's run starts, under
+// pressure on ALSA's library, the module and libpipewire (copies of the test's own, as the test's
+// server maps libpipewire too), with a control page in libpipewire's code, the device's thread
+// meets none of their pages in 100 cycles (0 to 42 where nothing kept them), nor do the threads the
+// pcm's open started, its loops (769 to 947 where nothing kept them, and 58 to 147 where the keep
+// did not read the stream's node's methods: its processing of its output and of its input).
+TEST(CycleResidency, AnAlsaDevicesCycleOnPipeWiresPcmMeetsNoPageOfItsClientsCodeTheKernelTookBack)
+{
+    if (!te_keep_cycle_resident())
+        GTEST_SKIP() << "the memory-lock limit refused " << te_cycle_resident_bytes() << " bytes";
+    const std::string library = alsaLibrary();
+    ASSERT_NE(library, "") << "no ALSA library in the program";
+    const std::string definitions = OXB_PIPEWIRE_ALSA_CONF;
+    ASSERT_NE(definitions, "") << "the build did not fetch pipewire-alsa's module";
+    PipeWireTestServer server(OXB_TEST_TMP "/pipewire-server");
+    if (!server.waitUntilUp()) {
+        if (server.ended())
+            GTEST_SKIP() << "the test's PipeWire server could not start: " << server.account();
+        FAIL() << server.account();
+    }
+    const EnvironmentSet client(server.clientEnvironment());
+    // ALSA's pipewire pcm as its package defines it: a stream no session manager links, which the
+    // server's dummy driver runs.
+    const AlsaKeeping keeping("<" + definitions + ">\n");
+    ASSERT_NO_FATAL_FAILURE(
+        cyclesUnderPressureMeetNoPage("pipewire", library, {{"libasound_module_pcm_pipewire.so"}, {"libpipewire-0.3.so.0", Loaded::code}}, true));
+    if (!::testing::Test::IsSkipped())
+        keeping.sayWhatWasKept();
 }
