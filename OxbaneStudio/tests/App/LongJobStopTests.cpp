@@ -209,7 +209,9 @@ TEST_F(LongJobStop, AStoppedImportsFilesGoOffTheWindowsThread)
     };
     for (const Case c : {Case{"while it ran", false}, Case{"once it had ended, before the window took it in", true}}) {
         SCOPED_TRACE(c.when);
-        SongDocument doc = StudioTest::makeSong(StudioTest::scratch("stopped-import") / "Stopped.talvek", "Stopped");
+        // A folder of its own: the song of the case before may still be on its way to the disk.
+        SongDocument doc = StudioTest::makeSong(
+            StudioTest::scratch(std::string("stopped-import-") + (c.ended ? "ended" : "running")) / "Stopped.talvek", "Stopped");
         const fs::path folder = doc.url;
         open(std::move(doc));
         const fs::path audio = model.doc->audioURL();
