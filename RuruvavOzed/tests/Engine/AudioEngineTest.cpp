@@ -1168,7 +1168,7 @@ TEST(EngineOwnerEnd, WhatTheKernelMayReadGoesOnlyOnceNoDeviceRunsIt)
     struct Case {
         const char* what;
         End end;
-        bool crossfade; // a track's sound swapped while playing, its swap not taken up yet
+        bool crossfade; // both tracks swapped while playing (a buffer, a ring), neither swap taken up yet
     };
     for (const Case c : {Case{"one job held", End::held, false},
                          Case{"a newer job waiting behind the held one", End::newerJob, false},
@@ -1196,36 +1196,39 @@ TEST(EngineOwnerEnd, WhatTheKernelMayReadGoesOnlyOnceNoDeviceRunsIt)
         const auto watch = std::make_shared<Watch>();
         watch->device = device;
         watch->playing = playing;
-        const auto watched = [watch](auto held, std::string what) {
-            return telling(std::move(held), [watch, what] {
+        // Every piece of audio given to the engine, with whether it went.
+        std::vector<std::pair<std::string, std::function<bool()>>> pieces;
+        const auto watched = [watch, &pieces](auto held, std::string what) {
+            auto told = telling(std::move(held), [watch, what] {
                 if (watch->device->isRunning() || watch->playing->isRunning()) {
                     std::lock_guard guard(watch->lock);
                     watch->wentWhileRunning.push_back(what);
                 }
             });
+            pieces.emplace_back(what, [gone = std::weak_ptr(told)] { return gone.expired(); });
+            return told;
         };
+        const auto heapOf = [](float value) { return std::make_shared<const std::vector<float>>(size_t(48000), value); };
 
         auto engine = std::make_unique<AudioEngine>();
-        auto heap = watched(std::make_shared<const std::vector<float>>(size_t(48000), 0.25f), "the track's audio");
-        auto file = watched(constantFile(0.5f), c.crossfade ? "the crossfade's old ring" : "the track's ring");
-        const std::weak_ptr<const std::vector<float>> heapHeld = heap;
-        const std::weak_ptr<const SampleFile> fileHeld = file;
-        std::weak_ptr<const SampleFile> swappedHeld;
-        engine->setTrackAudio(0, std::move(heap));
-        engine->setTrackFile(1, std::move(file));
+        engine->setTrackAudio(0, watched(heapOf(0.25f), c.crossfade ? "the crossfade's old buffer" : "the track's audio"));
+        engine->setTrackFile(1, watched(constantFile(0.5f), c.crossfade ? "the crossfade's old ring" : "the track's ring"));
         if (c.crossfade) {
             engine->open(playing->id(), 48000, 256);
             engine->play(0);
-            auto swapped = watched(constantFile(0.75f), "the crossfade's new ring");
-            swappedHeld = swapped;
-            ASSERT_TRUE(engine->swapTrackFile(1, std::move(swapped), 48000));
+            ASSERT_TRUE(engine->swapTrackAudio(0, watched(heapOf(0.125f), "the crossfade's new buffer"), 48000));
+            ASSERT_TRUE(engine->swapTrackFile(1, watched(constantFile(0.75f), "the crossfade's new ring"), 48000));
+            ASSERT_EQ(te_track_swap_busy(engine->kernel(), 0), 1);
             ASSERT_EQ(te_track_swap_busy(engine->kernel(), 1), 1);
         }
-        const auto allGone = [&] { return heapHeld.expired() && fileHeld.expired() && swappedHeld.expired(); };
+        const auto allGone = [&] {
+            return std::all_of(pieces.begin(), pieces.end(), [](const auto& piece) { return piece.second(); });
+        };
 
         if (c.end == End::noJob) {
             engine.reset();
-            EXPECT_TRUE(allGone()) << "the engine's end kept what its kernel read";
+            for (const auto& [what, gone] : pieces)
+                EXPECT_TRUE(gone()) << what << " outlived the engine";
         } else {
             engine->changeDevice([id = device->id()](AudioEngine::DeviceSide& side) -> AudioEngine::Landing {
                 side.open(id, 48000, 256);
@@ -1253,10 +1256,8 @@ TEST(EngineOwnerEnd, WhatTheKernelMayReadGoesOnlyOnceNoDeviceRunsIt)
                 std::lock_guard guard(server.lock);
                 EXPECT_FALSE(server.answered) << "the engine's end waited for the job the server held";
             }
-            EXPECT_FALSE(heapHeld.expired()) << "the audio went while the held job may still play it";
-            EXPECT_FALSE(fileHeld.expired()) << "the track's ring went while the held job may still play it";
-            if (c.crossfade)
-                EXPECT_FALSE(swappedHeld.expired()) << "the swap's ring went while the held job may still play it";
+            for (const auto& [what, gone] : pieces)
+                EXPECT_FALSE(gone()) << what << " went while the held job may still play it";
 
             server.letGo();
             patience.join();
