@@ -286,13 +286,15 @@ TEST_P(LateRemoval, LeavesAFileThatTookTheImportsNameAndRemovesTheRest)
     // The removal is held at its looks at the disk from the moment the window takes the stopped
     // import in, before it hands the files to their thread; each look held says where it looks.
     bool holding = false;
-    const QMetaObject::Connection landing = QObject::connect(&model, &AppModel::changed, [&] {
-        if (!model.busy && !std::exchange(holding, true))
-            FileReadWatch::holdLooks(audio.string());
-    });
-    ASSERT_NO_FATAL_FAILURE(user::click(cover().stopButton()));
-    ASSERT_TRUE(StudioTest::until([&] { return !model.busy; }));
-    QObject::disconnect(landing);
+    {
+        QObject landing;
+        QObject::connect(&model, &AppModel::changed, &landing, [&] {
+            if (!model.busy && !std::exchange(holding, true))
+                FileReadWatch::holdLooks(audio.string());
+        });
+        ASSERT_NO_FATAL_FAILURE(user::click(cover().stopButton()));
+        ASSERT_TRUE(StudioTest::until([&] { return !model.busy; }));
+    }
     ASSERT_TRUE(holding);
     EXPECT_EQ(model.message, "Import stopped.");
     EXPECT_TRUE(model.doc->song.takes.empty());
@@ -302,8 +304,8 @@ TEST_P(LateRemoval, LeavesAFileThatTookTheImportsNameAndRemovesTheRest)
     std::set_difference(written.begin(), written.end(), before.begin(), before.end(), std::back_inserter(imported));
     ASSERT_EQ(imported.size(), 2u);
     ASSERT_TRUE(first == audio / imported[0] || first == audio / imported[1]) << first;
-    const fs::path name = taken == 0 ? first : audio / imported[first == audio / imported[0] ? 1 : 0];
-    const fs::path other = taken == 0 ? audio / imported[first == audio / imported[0] ? 1 : 0] : first;
+    const fs::path last = audio / imported[first == audio / imported[0] ? 1 : 0];
+    const fs::path name = taken == 0 ? first : last, other = taken == 0 ? last : first;
 
     // The import's file under the name, held open to see what becomes of it.
     const int importsFile = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
