@@ -66,10 +66,11 @@ case "$set_name" in
     core_test_files=""
     targets=(PlatformFiles_tests PlatformAudio_tests RuruvavOzed_tests TrackerEngine_tests OxbaneStudio_studio_tests OxbaneStudio_zorlo_tests)
     # The engine's cycle, state and record bank; the engine's owner with its takes; the studio's
-    # model as it records, edits takes and opens songs; the song's owner; the chat store and the
+    # model as it records, edits takes and opens songs, and as a stopped import's late removal of its
+    # files meets a newer file on the take files' thread; the song's owner; the chat store and the
     # assistant driving the studio (whose turns record through the same path); the audio devices,
     # their I/O threads and libjack's beside the list's and the caller's.
-    regex="^($writes_tests|EngineCycle|EngineState|RecordBank|Click|BeatIndex|BeatStart|EngineOwner|EngineOwnerClosed|EngineOwnerRates|EngineOwnerUnlocked|EngineOwnerEnd|SongOwner|Recording|TakesAtOpen|TakeEdits|ChatOnTheStudio|ToolsOnTheStudio|ChatStore|$audio_tests)\\."
+    regex="^($writes_tests|EngineCycle|EngineState|RecordBank|Click|BeatIndex|BeatStart|EngineOwner|EngineOwnerClosed|EngineOwnerRates|EngineOwnerUnlocked|EngineOwnerEnd|SongOwner|Recording|TakesAtOpen|TakeEdits|LongJobStop/LateRemoval|ChatOnTheStudio|ToolsOnTheStudio|ChatStore|$audio_tests)\\."
     ;;
   studio)
     modules=""

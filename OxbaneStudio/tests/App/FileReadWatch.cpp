@@ -29,6 +29,16 @@ void FileReadWatch::opened(const char* path, int flags)
 
 void FileReadWatch::looked(const char* path)
 {
+    if (path && holdingLooks && ::syscall(SYS_gettid) != ::getpid() &&
+        std::strncmp(path, lookedUnder, std::strlen(lookedUnder)) == 0) {
+        {
+            std::lock_guard lock(lastMutex);
+            heldLook = path;
+        }
+        ++heldLooks;
+        holdingLooks.wait(true);
+        --heldLooks;
+    }
     if (path) {
         std::lock_guard lock(lookedAtMutex);
         if (!lookedAt.empty() && lookedAt == path)

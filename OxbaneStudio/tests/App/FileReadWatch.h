@@ -14,6 +14,11 @@
 // local time it works out, and the C library then looks at the machine's time zone file again (a
 // stat of /etc/localtime, made inside the C library where no open or stat above sees it); those on
 // the GUI thread are counted in `zoneLooksOnGUIThread`.
+// And looks held: while `holdingLooks`, a stat(2) or lstat(2) of a path under the folder given to
+// holdLooks, made off the GUI thread, waits until letGoLooks, as a worker's look before it removes a
+// file waits on a busy disk; `heldLooks` counts the looks waiting now, lastHeldLook says where the
+// last one looked. A test lets go on every way
+// out of it.
 // And the removal of files, armed or not: while `removesUnder` names a folder, every unlink(2),
 // unlinkat(2) and remove(3) of a path under it is counted in `removes`, those on the GUI thread in
 // `removesOnGUIThread` (an unlink of a long take's file on a busy disk holds the thread for a while).
@@ -66,6 +71,27 @@ struct FileReadWatch {
     {
         holding = false;
         holding.notify_all();
+    }
+
+    static inline char lookedUnder[4096] = {};
+    static inline std::atomic<bool> holdingLooks{false};
+    static inline std::atomic<int> heldLooks{0};
+    static void holdLooks(const std::string& under)
+    {
+        std::strncpy(lookedUnder, under.c_str(), sizeof lookedUnder - 1);
+        holdingLooks = true;
+    }
+    static void letGoLooks()
+    {
+        holdingLooks = false;
+        holdingLooks.notify_all();
+    }
+    // The path of the last look held.
+    static inline std::string heldLook;
+    static std::string lastHeldLook()
+    {
+        std::lock_guard lock(lastMutex);
+        return heldLook;
     }
 
     // Watches `under`, its reads and, with `looks`, its stats and listings, counting from none.

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -27,6 +28,10 @@
 #include <iterator>
 #include <memory>
 #include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace OxbaneStudio;
 using namespace RuruvavOzed;
@@ -115,6 +120,21 @@ struct LongJobStop : ::testing::Test {
         }
         return files;
     }
+    // Imports `source` alone, held at its open until the Stop shows; from then on the window's thread
+    // takes no events until the import's two take files are written and closed: the import has
+    // nothing more to stop, and what it came to waits for the window. Call inside
+    // ASSERT_NO_FATAL_FAILURE.
+    void importEndedUnseen(const fs::path& source)
+    {
+        const fs::path audio = model.doc->audioURL();
+        const std::size_t before = entriesOf(audio).size();
+        FileReadWatch::hold(source.string());
+        model.window.openFilesPanel = [source](const AppModel::OpenPanel&) { return std::vector<fs::path>{source}; };
+        user::click(window->findChild<QWidget*>("Import"));
+        ASSERT_TRUE(StudioTest::until([&] { return FileReadWatch::heldOpens > 0 && cover().stopButton()->isVisible(); }));
+        FileReadWatch::letGo();
+        ASSERT_TRUE(onDisk([&] { return entriesOf(audio).size() == before + 2 && !writing(audio); }, false));
+    }
     // Waits for the job to report `fraction` done; false when it ended first.
     bool reaches(double fraction)
     {
@@ -189,7 +209,9 @@ TEST_F(LongJobStop, AStoppedImportsFilesGoOffTheWindowsThread)
     };
     for (const Case c : {Case{"while it ran", false}, Case{"once it had ended, before the window took it in", true}}) {
         SCOPED_TRACE(c.when);
-        SongDocument doc = StudioTest::makeSong(StudioTest::scratch("stopped-import") / "Stopped.talvek", "Stopped");
+        // A folder of its own: the song of the case before may still be on its way to the disk.
+        SongDocument doc = StudioTest::makeSong(
+            StudioTest::scratch(std::string("stopped-import-") + (c.ended ? "ended" : "running")) / "Stopped.talvek", "Stopped");
         const fs::path folder = doc.url;
         open(std::move(doc));
         const fs::path audio = model.doc->audioURL();
@@ -201,15 +223,7 @@ TEST_F(LongJobStop, AStoppedImportsFilesGoOffTheWindowsThread)
         });
         FileReadWatch::watchRemoves(folder.string());
         if (c.ended) {
-            // One file, held at its open until the Stop shows; from then on the window's thread takes
-            // no events until the import's two take files are written and closed: the import has
-            // nothing more to stop, and what it came to waits for the window.
-            FileReadWatch::hold(files[0].string());
-            model.window.openFilesPanel = [&](const AppModel::OpenPanel&) { return std::vector<fs::path>{files[0]}; };
-            user::click(window->findChild<QWidget*>("Import"));
-            ASSERT_TRUE(StudioTest::until([&] { return FileReadWatch::heldOpens > 0 && cover().stopButton()->isVisible(); }));
-            FileReadWatch::letGo();
-            ASSERT_TRUE(onDisk([&] { return entriesOf(audio).size() == before.size() + 2 && !writing(audio); }, false));
+            ASSERT_NO_FATAL_FAILURE(importEndedUnseen(files[0]));
         } else {
             // Held at the second file's open, once the first one's two takes are written.
             FileReadWatch::hold(files[1].string());
@@ -244,6 +258,83 @@ TEST_F(LongJobStop, AStoppedImportsFilesGoOffTheWindowsThread)
         window.reset();
     }
 }
+
+// A Stop that comes once the import has ended removes its take files later, on the take files'
+// thread. By then another program may have put a file of its own under one of their names (a save
+// that writes beside the file and renames over it): that file stays whole, the import's other file
+// goes all the same, and the import's file whose name was taken went with its last name.
+struct LateRemoval : LongJobStop, ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(LateRemoval, LeavesAFileThatTookTheImportsNameAndRemovesTheRest)
+{
+    const std::size_t taken = GetParam(); // which of the import's files, in the removal's order
+    const std::vector<fs::path> files = importSources("late-removal-files", 2);
+    SongDocument doc = StudioTest::makeSong(StudioTest::scratch("late-removal") / "Late.talvek", "Late");
+    const fs::path folder = doc.url;
+    open(std::move(doc));
+    const fs::path audio = model.doc->audioURL();
+    const std::vector<std::string> before = entriesOf(audio);
+    const std::unique_ptr<void, void (*)(void*)> letGo(&model, [](void*) {
+        FileReadWatch::letGo();
+        FileReadWatch::letGoLooks();
+        FileReadWatch::watchRemoves({});
+    });
+    FileReadWatch::watchRemoves(folder.string());
+    ASSERT_NO_FATAL_FAILURE(importEndedUnseen(files[0]));
+    const std::vector<std::string> written = entriesOf(audio);
+
+    // The removal is held at its looks at the disk from the moment the window takes the stopped
+    // import in, before it hands the files to their thread; each look held says where it looks.
+    bool holding = false;
+    {
+        QObject landing;
+        QObject::connect(&model, &AppModel::changed, &landing, [&] {
+            if (!model.busy && !std::exchange(holding, true))
+                FileReadWatch::holdLooks(audio.string());
+        });
+        ASSERT_NO_FATAL_FAILURE(user::click(cover().stopButton()));
+        ASSERT_TRUE(StudioTest::until([&] { return !model.busy; }));
+    }
+    ASSERT_TRUE(holding);
+    EXPECT_EQ(model.message, "Import stopped.");
+    EXPECT_TRUE(model.doc->song.takes.empty());
+    ASSERT_TRUE(onDisk([&] { return FileReadWatch::heldLooks > 0; }, true)) << "the removal never looked at the disk";
+    const fs::path first = FileReadWatch::lastHeldLook();
+    std::vector<std::string> imported;
+    std::set_difference(written.begin(), written.end(), before.begin(), before.end(), std::back_inserter(imported));
+    ASSERT_EQ(imported.size(), 2u);
+    ASSERT_TRUE(first == audio / imported[0] || first == audio / imported[1]) << first;
+    const fs::path last = audio / imported[first == audio / imported[0] ? 1 : 0];
+    const fs::path name = taken == 0 ? first : last, other = taken == 0 ? last : first;
+
+    // The import's file under the name, held open to see what becomes of it.
+    const int importsFile = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(importsFile, 0);
+    const std::unique_ptr<const int, void (*)(const int*)> closing(&importsFile, [](const int* fd) { ::close(*fd); });
+    const std::string newer = "what another program saved under the name";
+    std::ofstream(audio / "newer.tmp", std::ios::binary) << newer;
+    fs::rename(audio / "newer.tmp", name);
+    FileReadWatch::letGoLooks();
+    // The take files' thread has ended every job it was given once the studio has ended.
+    window.reset();
+    studio.model.reset();
+
+    EXPECT_EQ(textOf(name), newer) << "the file that took the import's name was not left whole";
+    EXPECT_FALSE(fs::exists(fs::symlink_status(other))) << "the import's other file was left";
+    struct stat replaced {};
+    ASSERT_EQ(::fstat(importsFile, &replaced), 0);
+    EXPECT_EQ(replaced.st_nlink, 0u) << "the import's file whose name was taken still has a name";
+    std::vector<std::string> left = before;
+    left.push_back(name.filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(entriesOf(audio), left);
+    EXPECT_EQ(FileReadWatch::removesOnGUIThread, 0) << "a take file was removed on the window's thread";
+}
+
+INSTANTIATE_TEST_SUITE_P(LongJobStop, LateRemoval, ::testing::Values(std::size_t(0), std::size_t(1)),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             return info.param == 0 ? std::string("TheFirstNameLookedAtTaken") : std::string("TheLastNameLookedAtTaken");
+                         });
 
 TEST_F(LongJobStop, AJobAskedForWhileAnotherRunsDoesNotStart)
 {

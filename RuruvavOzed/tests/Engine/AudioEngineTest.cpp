@@ -30,10 +30,13 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <chrono>
+#include <string>
 #include <thread>
+#include <vector>
 
 using namespace RuruvavOzed;
 using namespace Platform::Audio;
@@ -1097,6 +1100,9 @@ TEST(EngineOwnerUnlocked, TheCyclesCodeRefusedIsSaidOnceWithTheLimitToRaise)
 // interface does not answer yet), as at the quit with a JACK server that never answers. The end does not
 // wait for the job; the kernel and the audio its cycles may read stay while the job may open the
 // device and play it, and go once the last job still on its way has let go and closed the device.
+// The old side of a crossfade under way is among them: a ring the reader held, which the kernel's
+// slot still plays from until the swap is taken up. Without a held job the engine's own end lets it
+// go, after the kernel's end has closed the device.
 namespace {
 
 // A server's answer to the buffer size asked, held until the test lets it go.
@@ -1121,13 +1127,53 @@ struct HeldAnswer {
     }
 };
 
-TEST(EngineOwnerEnd, WhatAHeldJobsKernelMayReadGoesOnceTheLastJobLetsGo)
+// `held`, told as its last holder lets go of it, on that holder's thread.
+template <class T>
+class Telling {
+public:
+    Telling(std::shared_ptr<const T> held, std::function<void()> gone) : held_(std::move(held)), gone_(std::move(gone)) {}
+    ~Telling() { gone_(); }
+    Telling(const Telling&) = delete;
+    Telling& operator=(const Telling&) = delete;
+    const T* get() const { return held_.get(); }
+
+private:
+    std::shared_ptr<const T> held_;
+    std::function<void()> gone_;
+};
+
+template <class T>
+std::shared_ptr<const T> telling(std::shared_ptr<const T> held, std::function<void()> gone)
 {
+    auto owner = std::make_shared<const Telling<T>>(std::move(held), std::move(gone));
+    const T* what = owner->get();
+    return std::shared_ptr<const T>(std::move(owner), what);
+}
+
+std::shared_ptr<const SampleFile> constantFile(float value)
+{
+    return SampleFile::readingThrough(100 * TE_PLAY_RING_BLOCK, [value](int64_t, size_t n, float* out) {
+        std::fill(out, out + n, value);
+        return 0;
+    });
+}
+
+TEST(EngineOwnerEnd, WhatTheKernelMayReadGoesOnlyOnceNoDeviceRunsIt)
+{
+    enum class End {
+        held,        // a job held in the device's open
+        newerJob,    // and a close given while it opens, waiting behind it for the kernel
+        noJob,       // the ordinary end
+    };
     struct Case {
         const char* what;
-        bool newerJob; // a close given while the held job opens, waiting behind it for the kernel
+        End end;
+        bool crossfade; // both tracks swapped while playing (a buffer, a ring), neither swap taken up yet
     };
-    for (const Case c : {Case{"one job held", false}, Case{"a newer job waiting behind the held one", true}}) {
+    for (const Case c : {Case{"one job held", End::held, false},
+                         Case{"a newer job waiting behind the held one", End::newerJob, false},
+                         Case{"a crossfade under way, one job held", End::held, true},
+                         Case{"a crossfade under way, no job held", End::noJob, true}}) {
         SCOPED_TRACE(c.what);
         HeldAnswer server;
         VirtualDeviceConfig config;
@@ -1135,52 +1181,96 @@ TEST(EngineOwnerEnd, WhatAHeldJobsKernelMayReadGoesOnceTheLastJobLetsGo)
         config.clock = VirtualDeviceConfig::Clock::realTime;
         config.bufferAnswer = [&server](uint32_t frames) { return server.answer(frames); };
         const auto device = VirtualDevice::plug(config);
+        // The device the crossfade plays on: its cycles run only when asked, so its swap stays under
+        // way, the old side in the slot, whatever the machine's load.
+        VirtualDeviceConfig playingConfig;
+        playingConfig.uid = "owner-crossfading";
+        const auto playing = VirtualDevice::plug(playingConfig);
+
+        // Shared with what it watches, which a failing case may leave behind.
+        struct Watch {
+            std::shared_ptr<const VirtualDevice> device, playing;
+            std::mutex lock;
+            std::vector<std::string> wentWhileRunning;
+        };
+        const auto watch = std::make_shared<Watch>();
+        watch->device = device;
+        watch->playing = playing;
+        // Every piece of audio given to the engine, with whether it went.
+        std::vector<std::pair<std::string, std::function<bool()>>> pieces;
+        const auto watched = [watch, &pieces](auto held, std::string what) {
+            auto told = telling(std::move(held), [watch, what] {
+                if (watch->device->isRunning() || watch->playing->isRunning()) {
+                    std::lock_guard guard(watch->lock);
+                    watch->wentWhileRunning.push_back(what);
+                }
+            });
+            pieces.emplace_back(what, [gone = std::weak_ptr(told)] { return gone.expired(); });
+            return told;
+        };
+        const auto heapOf = [](float value) { return std::make_shared<const std::vector<float>>(size_t(48000), value); };
 
         auto engine = std::make_unique<AudioEngine>();
-        auto heap = std::make_shared<const std::vector<float>>(size_t(48000), 0.25f);
-        auto file = SampleFile::readingThrough(100 * TE_PLAY_RING_BLOCK, [](int64_t, size_t n, float* out) {
-            std::fill(out, out + n, 0.5f);
-            return 0;
-        });
-        const std::weak_ptr<const std::vector<float>> heapHeld = heap;
-        const std::weak_ptr<const SampleFile> fileHeld = file;
-        engine->setTrackAudio(0, std::move(heap));
-        engine->setTrackFile(1, std::move(file));
-
-        engine->changeDevice([id = device->id()](AudioEngine::DeviceSide& side) -> AudioEngine::Landing {
-            side.open(id, 48000, 256);
-            return {};
-        }, true);
-        {
-            std::unique_lock guard(server.lock);
-            ASSERT_TRUE(server.changed.wait_for(guard, 20s, [&] { return server.asked; })) << "the job never asked the device";
+        engine->setTrackAudio(0, watched(heapOf(0.25f), c.crossfade ? "the crossfade's old buffer" : "the track's audio"));
+        engine->setTrackFile(1, watched(constantFile(0.5f), c.crossfade ? "the crossfade's old ring" : "the track's ring"));
+        if (c.crossfade) {
+            engine->open(playing->id(), 48000, 256);
+            engine->play(0);
+            ASSERT_TRUE(engine->swapTrackAudio(0, watched(heapOf(0.125f), "the crossfade's new buffer"), 48000));
+            ASSERT_TRUE(engine->swapTrackFile(1, watched(constantFile(0.75f), "the crossfade's new ring"), 48000));
+            ASSERT_EQ(te_track_swap_busy(engine->kernel(), 0), 1);
+            ASSERT_EQ(te_track_swap_busy(engine->kernel(), 1), 1);
         }
-        if (c.newerJob)
-            engine->changeDevice([](AudioEngine::DeviceSide& side) -> AudioEngine::Landing {
-                side.close();
+        const auto allGone = [&] {
+            return std::all_of(pieces.begin(), pieces.end(), [](const auto& piece) { return piece.second(); });
+        };
+
+        if (c.end == End::noJob) {
+            engine.reset();
+            for (const auto& [what, gone] : pieces)
+                EXPECT_TRUE(gone()) << what << " outlived the engine";
+        } else {
+            engine->changeDevice([id = device->id()](AudioEngine::DeviceSide& side) -> AudioEngine::Landing {
+                side.open(id, 48000, 256);
                 return {};
             }, true);
-        // An end that waited for the held job would wait until this lets it go.
-        std::thread patience([&server] {
-            std::unique_lock guard(server.lock);
-            if (!server.changed.wait_for(guard, 20s, [&] { return server.answered; })) {
-                server.answered = true;
-                server.changed.notify_all();
+            {
+                std::unique_lock guard(server.lock);
+                ASSERT_TRUE(server.changed.wait_for(guard, 20s, [&] { return server.asked; })) << "the job never asked the device";
             }
-        });
-        engine.reset();
-        {
-            std::lock_guard guard(server.lock);
-            EXPECT_FALSE(server.answered) << "the engine's end waited for the job the server held";
-        }
-        EXPECT_FALSE(heapHeld.expired()) << "the audio went while the held job may still play it";
-        EXPECT_FALSE(fileHeld.expired()) << "the track's ring went while the held job may still play it";
+            if (c.end == End::newerJob)
+                engine->changeDevice([](AudioEngine::DeviceSide& side) -> AudioEngine::Landing {
+                    side.close();
+                    return {};
+                }, true);
+            // An end that waited for the held job would wait until this lets it go.
+            std::thread patience([&server] {
+                std::unique_lock guard(server.lock);
+                if (!server.changed.wait_for(guard, 20s, [&] { return server.answered; })) {
+                    server.answered = true;
+                    server.changed.notify_all();
+                }
+            });
+            engine.reset();
+            {
+                std::lock_guard guard(server.lock);
+                EXPECT_FALSE(server.answered) << "the engine's end waited for the job the server held";
+            }
+            for (const auto& [what, gone] : pieces)
+                EXPECT_FALSE(gone()) << what << " went while the held job may still play it";
 
-        server.letGo();
-        patience.join();
-        EXPECT_TRUE(within(20, [&] { return heapHeld.expired() && fileHeld.expired(); }))
-            << "what the engine left to its device jobs outlived them";
+            server.letGo();
+            patience.join();
+            EXPECT_TRUE(within(20, allGone)) << "what the engine left to its device jobs outlived them";
+        }
+        {
+            std::lock_guard guard(watch->lock);
+            for (const std::string& what : watch->wentWhileRunning)
+                ADD_FAILURE() << what << " went while a device still ran the kernel";
+        }
         EXPECT_FALSE(device->isRunning()) << "the device was left open";
+        EXPECT_FALSE(playing->isRunning()) << "the device the crossfade played on was left open";
+        playing->unplug();
         device->unplug();
     }
 }
