@@ -1,5 +1,7 @@
 #include "Platform/ViewKit/SessionBus.h"
 
+#include "Platform/Process/HandedOver.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QList>
@@ -179,7 +181,7 @@ void reach() {
     if (!state.compare_exchange_strong(expected, State::reaching)) return;
     relay = new QObject;  // lives as long as the process, on the thread that reached the bus
     const Clock::time_point deadline = Clock::now() + answerBound;
-    QMetaObject::invokeMethod(worker(), [deadline] {
+    QMetaObject::invokeMethod(worker(), Platform::Process::handedOver([deadline] {
         const bool worth = worthConnecting(deadline);
         const bool connected = worth && QDBusConnection::sessionBus().isConnected();
         {
@@ -188,8 +190,8 @@ void reach() {
             state = connected ? State::connected : worth ? State::absent : State::silent;
         }
         settledNow.notify_all();
-        QMetaObject::invokeMethod(relay, &tellSettled, Qt::QueuedConnection);
-    }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(relay, Platform::Process::handedOver(&tellSettled), Qt::QueuedConnection);
+    }), Qt::QueuedConnection);
 }
 
 void awaitBeforeTheLoop() {
@@ -222,9 +224,9 @@ void whenSettled(QObject* context, std::function<void()> then) {
 
 void run(std::function<void(QDBusConnection bus)> job) {
     reach();
-    QMetaObject::invokeMethod(worker(), [job = std::move(job)] {
+    QMetaObject::invokeMethod(worker(), Platform::Process::handedOver([job = std::move(job)] {
         job(state.load() == State::connected ? QDBusConnection::sessionBus() : QDBusConnection(QString()));
-    }, Qt::QueuedConnection);
+    }), Qt::QueuedConnection);
 }
 
 }  // namespace Platform::ViewKit::SessionBus
