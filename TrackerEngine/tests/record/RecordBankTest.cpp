@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -206,6 +207,18 @@ struct Kept {
     size_t limit = 0;
 };
 
+size_t limitFor(int rings)
+{
+    return size_t(rings) * kRingBytes + te_cycle_resident_bytes() + kOver;
+}
+
+size_t hardLimit()
+{
+    rlimit limit{};
+    getrlimit(RLIMIT_MEMLOCK, &limit);
+    return limit.rlim_max == RLIM_INFINITY ? SIZE_MAX : size_t(limit.rlim_max);
+}
+
 std::string keptFile(int rings)
 {
     return OXB_TEST_TMP "/kept-after-" + std::to_string(rings) + "-rings";
@@ -215,11 +228,11 @@ std::string keptFile(int rings)
 {
     if (lockedKilobytes() != 0)
         std::exit(100);
-    // All eight rings and the code need a limit above a normal user's hard limit (8 MB), which the
-    // test may not ask for: they are locked past the limit (CAP_IPC_LOCK), the limit left as it is.
-    const bool pastTheLimit = rings == TE_RECORD_RINGS;
+    // Past a normal user's hard limit (8 MB: all eight rings and the code), the test may not raise
+    // the limit: they are locked past it (CAP_IPC_LOCK), the limit left as it is.
+    const bool pastTheLimit = limitFor(rings) > hardLimit();
     if (!pastTheLimit)
-        limitLocksTo(size_t(rings) * kRingBytes + te_cycle_resident_bytes() + kOver);
+        limitLocksTo(limitFor(rings));
     Bank bank(te_record_bank_create());
     if (!bank || te_keep_cycle_resident() == 0)
         std::exit(101);
@@ -262,10 +275,18 @@ TEST(RecordBankDeathTest, CodeAfterTheBankTakesTheFarthestRingsLocksDownToTwo)
         {"five rings, the code takes three down to the two kept", 5, 3, true},
         {"four rings: the code would take two of the two kept, and takes none", 4, 0, false},
     };
+    constexpr int capIpcLock = 14;
+    const bool mayPassTheLimit = (std::stoull(statusField("CapEff"), nullptr, 16) >> capIpcLock) & 1;
+    const auto settable = [&](const CodeAfterTheBank& c) { return limitFor(c.rings) <= hardLimit() || mayPassTheLimit; };
+    if (limitFor(4) > hardLimit())
+        GTEST_SKIP() << "the hard memory-lock limit is " << hardLimit() / 1024 << " kB";
     // Each child runs the test's body again up to its own case: the files are read once all are written.
     for (const CodeAfterTheBank& c : cases)
-        EXPECT_EXIT(keepAPlugInsCodeAfterTheBank(c.rings, keptFile(c.rings)), ::testing::ExitedWithCode(0), "") << c.what;
+        if (settable(c))
+            EXPECT_EXIT(keepAPlugInsCodeAfterTheBank(c.rings, keptFile(c.rings)), ::testing::ExitedWithCode(0), "") << c.what;
     for (const CodeAfterTheBank& c : cases) {
+        if (!settable(c))
+            continue;
         SCOPED_TRACE(c.what);
         const std::string file = keptFile(c.rings);
         Kept kept;
@@ -287,6 +308,9 @@ TEST(RecordBankDeathTest, CodeAfterTheBankTakesTheFarthestRingsLocksDownToTwo)
             EXPECT_LE(kept.lockedAfter - kept.lockedBefore, long(kOver / 1024)) << "the refused code took the rings' room";
         }
     }
+    if (!std::all_of(std::begin(cases), std::end(cases), settable))
+        GTEST_SKIP() << "all eight rings: the hard memory-lock limit is " << hardLimit() / 1024
+                     << " kB, and this process may not lock past it";
 }
 
 // A fork marks every page the child shares copy-on-write: the next write to each takes a fault.
