@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <dlfcn.h>
@@ -311,6 +314,58 @@ TEST(RecordBankDeathTest, CodeAfterTheBankTakesTheFarthestRingsLocksDownToTwo)
     if (!std::all_of(std::begin(cases), std::end(cases), settable))
         GTEST_SKIP() << "all eight rings: the hard memory-lock limit is " << hardLimit() / 1024
                      << " kB, and this process may not lock past it";
+}
+
+// Code is kept on threads of its own (a device's as it starts, a plug-in's keeper) while engines come
+// and go on theirs: a bank that goes while code asks for its rings' locks is no longer asked, and
+// one that stays gives up its rings down to the two it keeps, its count of locked rings the truth.
+// The asking thread as a normal user's, under the limit.
+TEST(RecordBank, ABankThatGoesWhileCodeAsksForItsRingsLocksIsLeftAlone)
+{
+    rlimit was{};
+    getrlimit(RLIMIT_MEMLOCK, &was);
+    rlimit limit = was;
+    limit.rlim_cur = std::min<rlim_t>(was.rlim_cur, rlim_t(kBankKilobytes) * 1024);
+    setrlimit(RLIMIT_MEMLOCK, &limit);
+    const long before = lockedKilobytes();
+    std::atomic<bool> done{false};
+    std::atomic<uint64_t> asks{0};
+    std::thread asking([&] {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct data[2]{};
+        if (syscall(SYS_capget, &header, data) == 0) {
+            data[0].effective &= ~(1u << CAP_IPC_LOCK);
+            syscall(SYS_capset, &header, data);
+        }
+        while (!done) {
+            // One ring's room more than the limit leaves.
+            const size_t locked = size_t(lockedKilobytes()) * 1024;
+            te_record_banks_yield((locked < limit.rlim_cur ? limit.rlim_cur - locked : 0) + TE_RING_SAMPLES * sizeof(float));
+            ++asks;
+        }
+    });
+    const auto waitAsks = [&asks](uint64_t more) {
+        const uint64_t until = asks.load() + more;
+        while (asks.load() < until)
+            std::this_thread::yield();
+    };
+    for (int banks = 0; banks < 100; ++banks) {
+        Bank bank(te_record_bank_create());
+        ASSERT_TRUE(bank);
+        waitAsks(2);
+    }
+    Bank stays(te_record_bank_create());
+    ASSERT_TRUE(stays);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (te_bank_rings_locked(stays.get()) > TE_RECORD_RINGS_KEPT && std::chrono::steady_clock::now() < until)
+        waitAsks(1);
+    waitAsks(10);
+    done = true;
+    asking.join();
+    setrlimit(RLIMIT_MEMLOCK, &was);
+    EXPECT_EQ(te_bank_rings_locked(stays.get()), TE_RECORD_RINGS_KEPT);
+    if (!underSanitizer)
+        EXPECT_EQ(lockedKilobytes() - before, TE_RECORD_RINGS_KEPT * long(TE_RING_SAMPLES * sizeof(float) / 1024));
 }
 
 // A fork marks every page the child shares copy-on-write: the next write to each takes a fault.
