@@ -1,6 +1,7 @@
 /* A plug-in's library as the code keep meets one (te_keep_library_resident): a run() the cycle
-   would call, and the constants it reads, 3 MB less 64 kB, most of what a normal user's memory-lock
-   limit leaves once the cycle's code and six record rings are locked. */
+   would call, and the constants it reads, 3 MB less 64 kB: the room of three record rings, with the
+   library's code, where a normal user's memory-lock limit (8 MB) leaves about 0.5 MB once the
+   cycle's code and six rings are locked. */
 
 #define HEAVY_BYTES ((3u << 20) - (64u << 10))
 
