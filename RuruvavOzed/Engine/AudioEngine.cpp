@@ -122,6 +122,15 @@ AudioEngine::AudioEngine()
     reader_ = std::make_unique<RingReader>(e_);
 }
 
+std::vector<std::string> AudioEngine::lockRefusals()
+{
+    // A device's or a plug-in's code locked since the engine was made may have found no room but
+    // the farthest rings'.
+    if (te_rings_locked(e_) < TE_RECORD_RINGS)
+        lockRefusals_.refused();
+    return lockRefusals_.told();
+}
+
 AudioEngine::~AudioEngine()
 {
     bool held = false;

@@ -91,8 +91,9 @@ public:
     // they were asked for (the disk too slow for the new audio), since the last call.
     uint64_t lateSwaps();
     // The memory locks refused and not told yet (the engine's rings, the process's cycle code), each
-    // a sentence naming the limit to raise; each refusal is told once (see LockRefusals).
-    std::vector<std::string> lockRefusals() { return lockRefusals_.told(); }
+    // a sentence naming the limit to raise; each refusal is told once (see LockRefusals). The rings'
+    // include those whose locks code locked since has taken (te_record_banks_yield).
+    std::vector<std::string> lockRefusals();
     float drumBusReduction() const;
     float masterReduction() const;
     MeterLoudness meterLoudness() const;

@@ -185,7 +185,8 @@ uint64_t te_ring_gaps(te_engine* e, int32_t ring);
 int32_t te_ring_told(const te_engine* e, int32_t ring);
 /* Samples the I/O thread wrote into the ring that the disk thread has not read yet. */
 uint32_t te_ring_pending(const te_engine* e, int32_t ring);
-/* How many rings are locked in memory (all eight unless the memory-lock limit refused some). */
+/* How many rings are locked in memory now: all eight unless the memory-lock limit refused some, or
+   code locked later took their locks (te_record_banks_yield). */
 int32_t te_rings_locked(const te_engine* e);
 
 /* The cycle's code and constants kept in memory: under memory pressure the kernel takes back a
@@ -200,7 +201,9 @@ int32_t te_rings_locked(const te_engine* e);
    cycle's own machine code as loaded, its pages alone. Each span is moved into memory of the process's own
    first, which shares no page-cache folio with the rest of its file. Every page is read in and locked at once, once per
    process; 1 when locked, 0 when the memory-lock limit refused, the pages then only read ahead
-   (they may fault again under pressure). Calls into shared libraries are bound as the program loads. */
+   (they may fault again under pressure). Where the limit leaves no room, the record rings past the
+   first two give up their locks for it first, here as for a device's and a plug-in's code below
+   (te_record_banks_yield). Calls into shared libraries are bound as the program loads. */
 int32_t te_keep_cycle_resident(void);
 /* The bytes te_keep_cycle_resident locks, the devices' code te_keep_device_resident has locked and
    the plug-ins' te_keep_library_resident has: what a memory-lock limit must leave room for. */

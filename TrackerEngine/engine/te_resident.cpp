@@ -2,6 +2,7 @@
 
 #include "TrackerEngine/engine/te_cycle_spans.h"
 #include "TrackerEngine/engine/te_engine.h"
+#include "TrackerEngine/record/te_record_bank.h"
 
 #include <algorithm>
 #include <array>
@@ -69,10 +70,10 @@ int32_t lockWhole(const char* from, const char* to, int ownMemory = 0)
     const uintptr_t end = (reinterpret_cast<uintptr_t>(to) + page - 1) / page * page;
     if (end <= begin)
         return 1;
-    if (ownMemory && lockAsOwnMemory(begin, end - begin, ownMemory))
-        return 1;
     void* at = reinterpret_cast<void*>(begin);
-    if (::mlock(at, end - begin) == 0)
+    const auto lock = [&] { return (ownMemory && lockAsOwnMemory(begin, end - begin, ownMemory)) || ::mlock(at, end - begin) == 0; };
+    // Where the limit refuses, the record rings give up what locks they can for it: code before rings.
+    if (lock() || (te_record_banks_yield(end - begin) && lock()))
         return 1;
     ::madvise(at, end - begin, MADV_WILLNEED);
     return 0;

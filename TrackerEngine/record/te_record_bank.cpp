@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <new>
 
 #include <linux/capability.h>
@@ -61,12 +62,9 @@ size_t lockedBytes()
     return size_t(kilobytes) * 1024;
 }
 
-// What the memory-lock limit leaves the rings once the cycle's code has its room: every cycle runs
-// that code (te_keep_cycle_resident locks it moments later, on the ring reader's thread), while a
-// ring past the seventh is written only by a recording of eight inputs, and the default limit of
-// 8 MB is the eight rings' size exactly. SIZE_MAX where the process may lock past the limit
-// (CAP_IPC_LOCK) or has none.
-size_t roomForRings()
+// The memory-lock limit on what the process locks (VmLck), in bytes. SIZE_MAX where the process may
+// lock past it (CAP_IPC_LOCK) or has none.
+size_t lockLimit()
 {
     rlimit limit{};
     if (::getrlimit(RLIMIT_MEMLOCK, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
@@ -75,18 +73,53 @@ size_t roomForRings()
     __user_cap_data_struct data[2]{};
     if (::syscall(SYS_capget, &header, data) == 0 && ((data[0].effective >> CAP_IPC_LOCK) & 1u))
         return SIZE_MAX;
+    return size_t(limit.rlim_cur);
+}
+
+// What the limit leaves a new bank's rings once the cycle's code has its room: te_keep_cycle_resident
+// locks that code moments later, on the ring reader's thread, and the default limit of 8 MB is the
+// eight rings' size exactly. Locking all eight only to give the farthest up again at once
+// (te_record_banks_yield) would gain nothing.
+size_t roomForRings()
+{
+    const size_t limit = lockLimit();
+    if (limit == SIZE_MAX)
+        return SIZE_MAX;
     const size_t taken = lockedBytes() + te_cycle_resident_bytes();
-    return taken < size_t(limit.rlim_cur) ? size_t(limit.rlim_cur) - taken : 0;
+    return taken < limit ? limit - taken : 0;
 }
 
 } // namespace
 
 struct te_record_bank {
     Ring rings[TE_RECORD_RINGS];
-    int32_t locked = 0;
+    // Which rings hold their lock, changed under the banks' list's mutex once the bank is on it;
+    // `locked` counts them for any thread to read.
+    bool ringLocked[TE_RECORD_RINGS] = {};
+    std::atomic<int32_t> locked{0};
     // One mapping holds all eight rings, each a whole number of pages.
     void* memory = MAP_FAILED;
+    te_record_bank* next = nullptr; // on the banks' list
 };
+
+namespace {
+
+// Every bank there is, for the code that asks their rings' locks of them (te_record_banks_yield):
+// a bank joins it once made and leaves it before it goes, under its mutex, so no ask ever reaches
+// a bank that went. Never destroyed: a thread keeping code may still ask as the process ends. The
+// audio thread never takes it.
+struct Banks {
+    std::mutex mutex;
+    te_record_bank* first = nullptr;
+};
+
+Banks& banks()
+{
+    static auto* all = new Banks();
+    return *all;
+}
+
+} // namespace
 
 extern "C" {
 
@@ -102,7 +135,9 @@ te_record_bank* te_record_bank_create(void)
     //   ring takes one fault per 4 KB page on the audio thread;
     // - mlock keeps them out of swap. Locking is allowed up to RLIMIT_MEMLOCK (8 MB by default),
     //   so it goes ring by ring, leaving room for the cycle's code (roomForRings): where the limit
-    //   stops it, the rings it did lock stay locked and the rest still record, unlocked.
+    //   stops it, the rings it did lock stay locked and the rest still record, unlocked. Code the
+    //   cycle calls that comes later (a device's, a plug-in's) takes the farthest rings' locks
+    //   where it finds no room (te_record_banks_yield).
     bank->memory = mmap(nullptr, kBankBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE,
                         -1, 0);
     if (bank->memory == MAP_FAILED) {
@@ -112,13 +147,20 @@ te_record_bank* te_record_bank_create(void)
     madvise(bank->memory, kBankBytes, MADV_DONTFORK);
     auto* bytes = static_cast<char*>(bank->memory);
     size_t room = roomForRings();
+    int32_t locked = 0;
     for (int32_t i = 0; i < TE_RECORD_RINGS; ++i) {
         bank->rings[i].buffer = reinterpret_cast<float*>(bytes + size_t(i) * kRingBytes);
         if (room >= kRingBytes && mlock(bank->rings[i].buffer, kRingBytes) == 0) {
-            ++bank->locked;
+            bank->ringLocked[i] = true;
+            ++locked;
             room -= room == SIZE_MAX ? 0 : kRingBytes;
         }
     }
+    bank->locked.store(locked);
+    Banks& all = banks();
+    const std::lock_guard hold(all.mutex);
+    bank->next = all.first;
+    all.first = bank;
     return bank;
 }
 
@@ -126,10 +168,45 @@ void te_record_bank_destroy(te_record_bank* bank)
 {
     if (!bank)
         return;
+    {
+        Banks& all = banks();
+        const std::lock_guard hold(all.mutex);
+        for (te_record_bank** at = &all.first; *at; at = &(*at)->next)
+            if (*at == bank) {
+                *at = bank->next;
+                break;
+            }
+    }
     // Unmapping unlocks the pages too.
     if (bank->memory != MAP_FAILED)
         munmap(bank->memory, kBankBytes);
     delete bank;
+}
+
+int32_t te_record_banks_yield(size_t bytes)
+{
+    const size_t limit = lockLimit();
+    const size_t taken = lockedBytes();
+    if (limit == SIZE_MAX || taken + bytes <= limit)
+        return 0;
+    int32_t wanted = int32_t((taken + bytes - limit + kRingBytes - 1) / kRingBytes);
+    Banks& all = banks();
+    const std::lock_guard hold(all.mutex);
+    int32_t above = 0;
+    for (const te_record_bank* bank = all.first; bank; bank = bank->next)
+        for (int32_t i = TE_RECORD_RINGS_KEPT; i < TE_RECORD_RINGS; ++i)
+            above += bank->ringLocked[i] ? 1 : 0;
+    if (above < wanted)
+        return 0;
+    // The farthest first: a ring is written only by a recording of that many inputs or more.
+    for (int32_t i = TE_RECORD_RINGS - 1; i >= TE_RECORD_RINGS_KEPT && wanted > 0; --i)
+        for (te_record_bank* bank = all.first; bank && wanted > 0; bank = bank->next)
+            if (bank->ringLocked[i] && munlock(bank->rings[i].buffer, kRingBytes) == 0) {
+                bank->ringLocked[i] = false;
+                bank->locked.fetch_sub(1);
+                --wanted;
+            }
+    return wanted == 0;
 }
 
 void te_bank_set_rec_slot(te_record_bank* bank, int32_t ring, int32_t input)
@@ -257,7 +334,7 @@ uint32_t te_bank_ring_pending(const te_record_bank* bank, int32_t ring)
 
 int32_t te_bank_rings_locked(const te_record_bank* bank)
 {
-    return bank ? bank->locked : 0;
+    return bank ? bank->locked.load() : 0;
 }
 
 void te_bank_record(te_record_bank* bank, const oxb_audio_buffer_list* input, uint32_t skip, uint32_t n)

@@ -9,6 +9,7 @@
 
 #include "Platform/Audio/AudioBuffers.h"
 
+#include <stddef.h>
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -17,14 +18,18 @@ extern "C" {
 
 #define TE_RECORD_RINGS 8
 #define TE_RING_SAMPLES 262144u /* 2^18 */
+/* The rings a bank keeps locked whatever code asks their locks of it (te_record_banks_yield): a
+   stereo input's take. */
+#define TE_RECORD_RINGS_KEPT 2
 
 typedef struct te_record_bank te_record_bank;
 
 /* Allocates the eight rings, all disarmed; null when memory runs out. Control thread.
    The rings' pages are resident from here on, locked in memory as far as RLIMIT_MEMLOCK allows once
    the cycle's code has its room (te_cycle_resident_bytes: the default 8 MB is the eight rings' size
-   and would leave the code none), and not inherited by child processes: a fork never makes the I/O thread fault on them (and a
-   forked child that does not exec cannot record). */
+   and would leave the code none), until code locked later takes the locks of the farthest
+   (te_record_banks_yield); and not inherited by child processes: a fork never makes the I/O thread
+   fault on them (and a forked child that does not exec cannot record). */
 te_record_bank* te_record_bank_create(void);
 void te_record_bank_destroy(te_record_bank* bank);
 
@@ -38,8 +43,21 @@ uint32_t te_bank_ring_read(te_record_bank* bank, int32_t ring, float* destinatio
 uint64_t te_bank_ring_overflows(const te_record_bank* bank, int32_t ring);
 /* Samples written and not yet read. */
 uint32_t te_bank_ring_pending(const te_record_bank* bank, int32_t ring);
-/* How many of the eight rings the memory-lock limit let the bank lock. */
+/* How many of the eight rings are locked now: those the memory-lock limit let the bank lock, less
+   those it gave up since (te_record_banks_yield). Any thread. */
 int32_t te_bank_rings_locked(const te_record_bank* bank);
+
+/* The memory-lock limit refused to lock `bytes` of code the cycle runs (its own, a device's, a
+   plug-in's): the banks give up the locks of their farthest locked rings, the eighth of every bank
+   before the seventh of any, as many as make room for the bytes, and never the first
+   TE_RECORD_RINGS_KEPT of a bank. Code is a file's pages, which the kernel takes back under any
+   pressure, to be read again from the disk inside the cycle that meets them gone; a ring's pages
+   stay the process's own, resident and not inherited, which only swap can take, and a ring past the
+   second is written only by a recording of that many inputs. 1 when the room is made (the lock is
+   worth trying again); 0 when the limit is not what refused, or the rings above the floor would not
+   make the room: then no ring gives up its lock. Any thread but the audio thread: it waits for a
+   bank being made or going. */
+int32_t te_record_banks_yield(size_t bytes);
 
 /* I/O thread: appends frames skip .. skip + count - 1 of each armed ring's input channel
    (counted across the list's buffers; silence for a channel the list does not have). */

@@ -29,6 +29,7 @@
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
+#include <dlfcn.h>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -1094,6 +1095,95 @@ TEST(EngineOwnerUnlocked, TheCyclesCodeRefusedIsSaidOnceWithTheLimitToRaise)
         ::testing::ExitedWithCode(1),
         "The audio engine's code \\([0-9]+ kB\\) could not be locked in memory \\(RLIMIT_MEMLOCK is 0 kB\\).*"
         "Raise the memory-lock limit \\(ulimit -l; a memlock line in /etc/security/limits.conf\\)");
+}
+
+// A plug-in's code locked after the engine was made finds no room under the limit but the farthest
+// record rings' (TrackerEngine's RecordBankTest.cpp): it takes their locks, and the engine, which had
+// all eight, says its audio memory could not all be locked, in the log and on the message line once,
+// however often it is asked. In a program of its own, as the code is locked once a process: the
+// engine and the cycle's code under a limit that holds them and 32 kB more, or, past a normal user's
+// hard limit (8 MB, the eight rings alone), locked past the limit (CAP_IPC_LOCK), the limit then
+// held; then the plug-in's 3 MB (HeavyCode.c).
+namespace {
+
+bool mayLockPastTheLimit()
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    return ::syscall(SYS_capget, &header, data) == 0 && ((data[0].effective >> CAP_IPC_LOCK) & 1u);
+}
+
+rlim_t hardLockLimit()
+{
+    rlimit limit{};
+    ::getrlimit(RLIMIT_MEMLOCK, &limit);
+    return limit.rlim_max;
+}
+
+// This thread may lock `bytes` from now on, as a normal user.
+void limitLocksTo(rlim_t bytes)
+{
+    rlimit limit{};
+    ::getrlimit(RLIMIT_MEMLOCK, &limit);
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_MEMLOCK, &limit);
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    if (::syscall(SYS_capget, &header, data) == 0) {
+        data[0].effective &= ~(1u << CAP_IPC_LOCK);
+        ::syscall(SYS_capset, &header, data);
+    }
+}
+
+int memorySentences(const std::vector<std::string>& told)
+{
+    return int(std::count_if(told.begin(), told.end(),
+                             [](const std::string& s) { return s.find("Audio memory could not be locked") != std::string::npos; }));
+}
+
+} // namespace
+
+TEST(EngineOwnerUnlocked, RingsGivenUpToAPlugInsCodeAreSaidOnce)
+{
+    if (!lockRefusal(4096).empty())
+        GTEST_SKIP() << lockRefusal(4096);
+    const rlim_t engineAndCode =
+        rlim_t(TE_RECORD_RINGS) * TE_RING_SAMPLES * sizeof(float) + te_cycle_resident_bytes() + (32 << 10);
+    const bool pastTheLimit = hardLockLimit() != RLIM_INFINITY && hardLockLimit() < engineAndCode;
+    if (pastTheLimit && !mayLockPastTheLimit())
+        GTEST_SKIP() << "the hard memory-lock limit is " << hardLockLimit() / 1024
+                     << " kB, and this process may not lock past it";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            LoggedMessages log;
+            if (!pastTheLimit)
+                limitLocksTo(engineAndCode);
+            AudioEngine engine;
+            lockedKilobytes(); // the cycle's code locked
+            if (pastTheLimit)
+                limitLocksTo(hardLockLimit());
+            if (!LoggedMessages::taken().filter("Audio memory").isEmpty())
+                std::exit(100); // not all eight at the start
+            void* library = ::dlopen(OXB_TEST_HEAVY_CODE, RTLD_NOW);
+            const void* run = library ? ::dlsym(library, "heavy_run") : nullptr;
+            if (!run || te_keep_library_resident(&run, 1, nullptr, nullptr, 0, nullptr) == 0)
+                std::exit(101);
+            std::vector<std::string> told;
+            const auto ask = [&] {
+                for (std::string& sentence : engine.lockRefusals())
+                    told.push_back(std::move(sentence));
+                return memorySentences(told) > 0;
+            };
+            within(20, ask);
+            for (int again = 0; again < 3; ++again)
+                ask();
+            for (const std::string& sentence : told)
+                std::fprintf(stderr, "told: %s\n", sentence.c_str());
+            const auto logged = LoggedMessages::taken().filter("Audio memory could not be locked");
+            std::exit(10 * memorySentences(told) + int(logged.size()));
+        },
+        ::testing::ExitedWithCode(11), "told: Audio memory could not be locked \\(RLIMIT_MEMLOCK is [0-9]+ kB\\)");
 }
 
 // The engine ends while a server holds a device job in the device's open (here a buffer size the

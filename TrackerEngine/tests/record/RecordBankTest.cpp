@@ -5,12 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <dlfcn.h>
 #include <linux/capability.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -144,19 +150,25 @@ TEST(RecordBank, RingsAreLockedInMemoryUntilTheBankGoes)
 // was locked.
 namespace {
 
-[[noreturn]] void lockUnderTheBanksSizeAsANormalUser()
+// This process may lock `bytes` from now on, as a normal user: the limit, and CAP_IPC_LOCK (which
+// lets root pass it) out of the thread's effective set.
+void limitLocksTo(size_t bytes)
 {
     rlimit limit{};
     getrlimit(RLIMIT_MEMLOCK, &limit);
-    limit.rlim_cur = rlim_t(kBankKilobytes) * 1024;
+    limit.rlim_cur = rlim_t(bytes);
     setrlimit(RLIMIT_MEMLOCK, &limit);
-    // CAP_IPC_LOCK, which lets root pass the limit, out of the effective set.
     __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
     __user_cap_data_struct data[2]{};
     if (syscall(SYS_capget, &header, data) == 0) {
         data[0].effective &= ~(1u << CAP_IPC_LOCK);
         syscall(SYS_capset, &header, data);
     }
+}
+
+[[noreturn]] void lockUnderTheBanksSizeAsANormalUser()
+{
+    limitLocksTo(size_t(kBankKilobytes) * 1024);
     if (lockedKilobytes() != 0)
         std::exit(100);
     Bank bank(te_record_bank_create());
@@ -175,6 +187,185 @@ TEST(RecordBankDeathTest, TheDefaultLimitLeavesTheCyclesCodeItsRoom)
     const int room = int((ringBytes * TE_RECORD_RINGS - te_cycle_resident_bytes()) / ringBytes);
     ASSERT_GE(room, TE_RECORD_RINGS - 2) << "the cycle's code takes the room of more than two rings";
     EXPECT_EXIT(lockUnderTheBanksSizeAsANormalUser(), ::testing::ExitedWithCode(2 * room + 1), "");
+}
+
+// Code the cycle runs that comes after the bank (a plug-in's, a device's) and finds no room under
+// the limit takes the locks of the farthest rings, as many as it needs, down to two rings (a stereo
+// input's take): under pressure the kernel takes code back from any process, swap or none, where a
+// ring's pages, the process's own, go only to swap. In a process of its own, as the code is locked
+// once a process: the bank, the cycle's code, then a plug-in's library of 3 MB (HeavyCode.c), under
+// a limit that leaves `rings` rings and the cycle's code their room and 32 kB over. The child writes
+// what it saw to a file the test reads.
+namespace {
+
+constexpr size_t kRingBytes = size_t(TE_RING_SAMPLES) * sizeof(float);
+constexpr size_t kOver = 32 << 10;
+
+struct Kept {
+    int ringsBefore = -1, ringsAfter = -1;
+    int locked = -1;
+    size_t bytes = 0;      // what the keep says it took
+    long lockedBefore = 0; // VmLck before the keep, in kB
+    long lockedAfter = 0;
+    size_t limit = 0;
+};
+
+size_t limitFor(int rings)
+{
+    return size_t(rings) * kRingBytes + te_cycle_resident_bytes() + kOver;
+}
+
+size_t hardLimit()
+{
+    rlimit limit{};
+    getrlimit(RLIMIT_MEMLOCK, &limit);
+    return limit.rlim_max == RLIM_INFINITY ? SIZE_MAX : size_t(limit.rlim_max);
+}
+
+std::string keptFile(int rings)
+{
+    return OXB_TEST_TMP "/kept-after-" + std::to_string(rings) + "-rings";
+}
+
+[[noreturn]] void keepAPlugInsCodeAfterTheBank(int rings, const std::string& into)
+{
+    if (lockedKilobytes() != 0)
+        std::exit(100);
+    // Past a normal user's hard limit (8 MB: all eight rings and the code), the test may not raise
+    // the limit: they are locked past it (CAP_IPC_LOCK), the limit left as it is.
+    const bool pastTheLimit = limitFor(rings) > hardLimit();
+    if (!pastTheLimit)
+        limitLocksTo(limitFor(rings));
+    Bank bank(te_record_bank_create());
+    if (!bank || te_keep_cycle_resident() == 0)
+        std::exit(101);
+    rlimit limit{};
+    getrlimit(RLIMIT_MEMLOCK, &limit);
+    if (pastTheLimit)
+        limitLocksTo(limit.rlim_cur);
+    Kept kept;
+    kept.ringsBefore = te_bank_rings_locked(bank.get());
+    void* library = dlopen(OXB_TEST_HEAVY_CODE, RTLD_NOW);
+    const void* run = library ? dlsym(library, "heavy_run") : nullptr;
+    if (!run)
+        std::exit(102);
+    kept.lockedBefore = lockedKilobytes();
+    kept.locked = te_keep_library_resident(&run, 1, nullptr, nullptr, 0, &kept.bytes);
+    kept.lockedAfter = lockedKilobytes();
+    kept.ringsAfter = te_bank_rings_locked(bank.get());
+    std::ofstream(into) << kept.ringsBefore << ' ' << kept.ringsAfter << ' ' << kept.locked << ' ' << kept.bytes << ' '
+                        << kept.lockedBefore << ' ' << kept.lockedAfter << ' ' << limit.rlim_cur << '\n';
+    std::exit(0);
+}
+
+struct CodeAfterTheBank {
+    const char* what;
+    int rings;   // locked at the start
+    int given;   // given up to the code; -1: as many as the code and what is locked past the limit need
+    bool locked; // the code
+};
+
+} // namespace
+
+TEST(RecordBankDeathTest, CodeAfterTheBankTakesTheFarthestRingsLocksDownToTwo)
+{
+    if (underSanitizer)
+        GTEST_SKIP() << sanitizer << " ignores mlock";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const CodeAfterTheBank cases[] = {
+        {"six rings, the code takes three", 6, 3, true},
+        {"all eight, past the limit: the code takes what it needs and what is over", 8, -1, true},
+        {"five rings, the code takes three down to the two kept", 5, 3, true},
+        {"four rings: the code would take two of the two kept, and takes none", 4, 0, false},
+    };
+    constexpr int capIpcLock = 14;
+    const bool mayPassTheLimit = (std::stoull(statusField("CapEff"), nullptr, 16) >> capIpcLock) & 1;
+    const auto settable = [&](const CodeAfterTheBank& c) { return limitFor(c.rings) <= hardLimit() || mayPassTheLimit; };
+    if (limitFor(4) > hardLimit())
+        GTEST_SKIP() << "the hard memory-lock limit is " << hardLimit() / 1024 << " kB";
+    // Each child runs the test's body again up to its own case: the files are read once all are written.
+    for (const CodeAfterTheBank& c : cases)
+        if (settable(c))
+            EXPECT_EXIT(keepAPlugInsCodeAfterTheBank(c.rings, keptFile(c.rings)), ::testing::ExitedWithCode(0), "") << c.what;
+    for (const CodeAfterTheBank& c : cases) {
+        if (!settable(c))
+            continue;
+        SCOPED_TRACE(c.what);
+        const std::string file = keptFile(c.rings);
+        Kept kept;
+        std::ifstream(file) >> kept.ringsBefore >> kept.ringsAfter >> kept.locked >> kept.bytes >> kept.lockedBefore >>
+            kept.lockedAfter >> kept.limit;
+        std::remove(file.c_str());
+        ASSERT_EQ(kept.ringsBefore, c.rings);
+        // Past the limit, the code needs the room of what is over it too.
+        const int given = c.given >= 0 ? c.given
+                                       : int((size_t(kept.lockedBefore) * 1024 + kept.bytes - kept.limit + kRingBytes - 1) / kRingBytes);
+        EXPECT_EQ(kept.locked, c.locked ? 1 : 0);
+        EXPECT_EQ(kept.ringsAfter, c.rings - given);
+        EXPECT_GE(kept.ringsAfter, TE_RECORD_RINGS_KEPT);
+        if (c.locked) {
+            // The library's code and constants are locked, in the room the rings left.
+            EXPECT_GT(kept.bytes, size_t(2) * kRingBytes);
+            EXPECT_EQ(kept.lockedAfter - kept.lockedBefore, long(kept.bytes / 1024) - long(given * kRingBytes / 1024));
+        } else {
+            EXPECT_LE(kept.lockedAfter - kept.lockedBefore, long(kOver / 1024)) << "the refused code took the rings' room";
+        }
+    }
+    if (!std::all_of(std::begin(cases), std::end(cases), settable))
+        GTEST_SKIP() << "all eight rings: the hard memory-lock limit is " << hardLimit() / 1024
+                     << " kB, and this process may not lock past it";
+}
+
+// Code is kept on threads of its own (a device's as it starts, a plug-in's keeper) while engines come
+// and go on theirs: a bank that goes while code asks for its rings' locks is no longer asked, and
+// one that stays gives up its rings down to the two it keeps, its count of locked rings the truth.
+// The asking thread as a normal user's, under the limit.
+TEST(RecordBank, ABankThatGoesWhileCodeAsksForItsRingsLocksIsLeftAlone)
+{
+    rlimit was{};
+    getrlimit(RLIMIT_MEMLOCK, &was);
+    rlimit limit = was;
+    limit.rlim_cur = std::min<rlim_t>(was.rlim_cur, rlim_t(kBankKilobytes) * 1024);
+    setrlimit(RLIMIT_MEMLOCK, &limit);
+    const long before = lockedKilobytes();
+    std::atomic<bool> done{false};
+    std::atomic<uint64_t> asks{0};
+    std::thread asking([&] {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct data[2]{};
+        if (syscall(SYS_capget, &header, data) == 0) {
+            data[0].effective &= ~(1u << CAP_IPC_LOCK);
+            syscall(SYS_capset, &header, data);
+        }
+        while (!done) {
+            // One ring's room more than the limit leaves.
+            const size_t locked = size_t(lockedKilobytes()) * 1024;
+            te_record_banks_yield((locked < limit.rlim_cur ? limit.rlim_cur - locked : 0) + TE_RING_SAMPLES * sizeof(float));
+            ++asks;
+        }
+    });
+    const auto waitAsks = [&asks](uint64_t more) {
+        const uint64_t until = asks.load() + more;
+        while (asks.load() < until)
+            std::this_thread::yield();
+    };
+    for (int banks = 0; banks < 100; ++banks) {
+        Bank bank(te_record_bank_create());
+        ASSERT_TRUE(bank);
+        waitAsks(2);
+    }
+    Bank stays(te_record_bank_create());
+    ASSERT_TRUE(stays);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (te_bank_rings_locked(stays.get()) > TE_RECORD_RINGS_KEPT && std::chrono::steady_clock::now() < until)
+        waitAsks(1);
+    waitAsks(10);
+    done = true;
+    asking.join();
+    setrlimit(RLIMIT_MEMLOCK, &was);
+    EXPECT_EQ(te_bank_rings_locked(stays.get()), TE_RECORD_RINGS_KEPT);
+    if (!underSanitizer)
+        EXPECT_EQ(lockedKilobytes() - before, TE_RECORD_RINGS_KEPT * long(TE_RING_SAMPLES * sizeof(float) / 1024));
 }
 
 // A fork marks every page the child shares copy-on-write: the next write to each takes a fault.
