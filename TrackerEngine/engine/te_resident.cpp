@@ -1490,6 +1490,77 @@ Functions heldCode(const std::vector<HeldFunction>& held, const Functions& kept,
     }
 }
 
+// Whether the loaded object whose code is `code` was loaded at run time (dlopen), not as a library
+// another object needs: no loaded object lists its name (its DT_SONAME, or its file's name) among
+// the libraries it needs (DT_NEEDED). A client library's plug-ins are loaded so: an ALSA pcm's module,
+// the converter a sound server's client runs for its stream (PipeWire's audioconvert, chosen by
+// the stream's format as it connects, its conversion functions set in its node as the format is,
+// through pointers no walk of the open pcm reads).
+bool loadedAtRunTime(const LoadedCode& code)
+{
+    struct Look {
+        uintptr_t at;
+        std::string name;
+        std::vector<std::string> needed;
+    } look{code.from, {}, {}};
+    ::dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            auto* l = static_cast<Look*>(data);
+            const ElfW(Dyn)* dynamic = nullptr;
+            bool holds = false;
+            for (int i = 0; i < info->dlpi_phnum; ++i) {
+                const ElfW(Phdr)& h = info->dlpi_phdr[i];
+                const uintptr_t from = info->dlpi_addr + h.p_vaddr;
+                dynamic = h.p_type == PT_DYNAMIC ? reinterpret_cast<const ElfW(Dyn)*>(from) : dynamic;
+                holds = holds || (h.p_type == PT_LOAD && l->at >= from && l->at < from + h.p_memsz);
+            }
+            if (!dynamic)
+                return 0;
+            // The loader relocated the table's addresses in place where it could write them.
+            uintptr_t strings = 0;
+            for (const ElfW(Dyn)* d = dynamic; d->d_tag != DT_NULL; ++d)
+                if (d->d_tag == DT_STRTAB)
+                    strings = d->d_un.d_ptr >= info->dlpi_addr ? d->d_un.d_ptr : info->dlpi_addr + d->d_un.d_ptr;
+            if (!strings)
+                return 0;
+            for (const ElfW(Dyn)* d = dynamic; d->d_tag != DT_NULL; ++d) {
+                const char* name = reinterpret_cast<const char*>(strings + d->d_un.d_val);
+                if (d->d_tag == DT_NEEDED)
+                    l->needed.emplace_back(name);
+                else if (d->d_tag == DT_SONAME && holds)
+                    l->name = name;
+            }
+            if (holds && l->name.empty() && info->dlpi_name && info->dlpi_name[0] != '\0') {
+                const char* slash = std::strrchr(info->dlpi_name, '/');
+                l->name = slash ? slash + 1 : info->dlpi_name;
+            }
+            return 0;
+        },
+        &look);
+    return !look.name.empty() && std::find(look.needed.begin(), look.needed.end(), look.name) == look.needed.end();
+}
+
+// The libraries of `libraries` (the code of those an open object's functions are in) that were
+// loaded at run time, locked whole as a plug-in's library is: what of them a cycle runs may be chosen
+// after the keep (a stream's converter, set as its format is), and such a library is a plug-in's
+// size. What its functions the walk reached call out of it is kept with them already. As
+// lockFilePages: `taken` gets the bytes newly locked.
+int32_t lockLoadedAtRunTime(const Functions& libraries, size_t& taken)
+{
+    int32_t locked = 1;
+    for (const auto& [from, to] : libraries) {
+        LoadedCode code;
+        if (!codeHolding(from, code) || code.program || !loadedAtRunTime(code))
+            continue;
+        const Segments library = libraryHolding(reinterpret_cast<const void*>(from));
+        for (int i = 0; i < library.count; ++i) {
+            const Functions segment{{reinterpret_cast<uintptr_t>(library.from[i]), reinterpret_cast<uintptr_t>(library.to[i])}};
+            locked &= lockFilePages(pagesOf(segment), taken, library.protection[i]);
+        }
+    }
+    return locked;
+}
+
 } // namespace
 
 size_t te_functions_held_by(const void* object, const void** functions, uint32_t* offsets, size_t capacity)
@@ -1551,7 +1622,8 @@ int32_t te_keep_device_resident(const void* object, size_t* bytes)
     std::vector<uintptr_t> constants;
     const Functions functions = heldCode(functionsHeldBy(object, &constants), calledLibraryFunctions(), nullptr, libraries);
     size_t taken = 0;
-    const int32_t locked = lockFunctions(functions, libraries, taken) & lockFilePages(pagesOf(constantsPointedTo(constants)), taken, PROT_READ);
+    const int32_t locked = lockLoadedAtRunTime(libraries, taken) & lockFunctions(functions, libraries, taken) &
+                           lockFilePages(pagesOf(constantsPointedTo(constants)), taken, PROT_READ);
     deviceBytes.fetch_add(taken);
     if (bytes)
         *bytes = taken;
