@@ -364,6 +364,48 @@ std::string loadedLibrary(const std::string& name)
     return found == name ? std::string() : found;
 }
 
+// The files of the libraries loaded now at run time (dlopen), as their mappings name them: those no
+// loaded object needs (DT_NEEDED names none by its DT_SONAME or its file's name), a client library's
+// plug-ins.
+std::vector<std::string> librariesLoadedAtRunTime()
+{
+    struct Look {
+        std::vector<std::pair<std::string, std::string>> named; // each library's name, its file
+        std::vector<std::string> needed;
+    } look;
+    ::dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            auto* l = static_cast<Look*>(data);
+            const ElfW(Dyn)* dynamic = nullptr;
+            for (int i = 0; i < info->dlpi_phnum; ++i)
+                if (info->dlpi_phdr[i].p_type == PT_DYNAMIC)
+                    dynamic = reinterpret_cast<const ElfW(Dyn)*>(info->dlpi_addr + info->dlpi_phdr[i].p_vaddr);
+            uintptr_t strings = 0;
+            for (const ElfW(Dyn)* d = dynamic; d && d->d_tag != DT_NULL; ++d)
+                if (d->d_tag == DT_STRTAB)
+                    strings = d->d_un.d_ptr >= info->dlpi_addr ? d->d_un.d_ptr : info->dlpi_addr + d->d_un.d_ptr;
+            if (!strings)
+                return 0;
+            const std::string path = info->dlpi_name ? info->dlpi_name : "";
+            std::string name = path.empty() ? "" : std::filesystem::path(path).filename().string();
+            for (const ElfW(Dyn)* d = dynamic; d->d_tag != DT_NULL; ++d) {
+                if (d->d_tag == DT_NEEDED)
+                    l->needed.emplace_back(reinterpret_cast<const char*>(strings + d->d_un.d_val));
+                else if (d->d_tag == DT_SONAME)
+                    name = reinterpret_cast<const char*>(strings + d->d_un.d_val);
+            }
+            if (path.rfind('/', 0) == 0)
+                l->named.emplace_back(name, std::filesystem::canonical(path).string());
+            return 0;
+        },
+        &look);
+    std::vector<std::string> found;
+    for (const auto& [name, file] : look.named)
+        if (std::find(look.needed.begin(), look.needed.end(), name) == look.needed.end())
+            found.push_back(file);
+    return found;
+}
+
 // The other processes that map `file` now: the kernel takes back at a process's asking only the
 // pages no other process maps, so a page of the file that another process runs too stays whatever
 // this process's locks do.
@@ -435,7 +477,10 @@ struct Loaded {
 
 // An ALSA device on `pcm` runs its cycles while the kernel takes back the pages of ALSA's library
 // (its copy of the test's own, `library`) and of the libraries `loads` that no lock holds, and its
-// thread meets none of them in 100 cycles: the device's thread's major faults, counted. With
+// thread meets none of them in 100 cycles: the device's thread's major faults, counted. Every library
+// the pcm's open and start loaded at run time is pressed too, but one another process maps (a sound
+// server's own modules), whose pages stay whatever this process keeps: a sound server's client loads
+// the plug-ins its stream runs (PipeWire's converter) as it connects, by no name the test knows. With
 // `ownThreadsCarryTheAudio`, the threads the pcm's open started in the process meet none either.
 void cyclesUnderPressureMeetNoPage(const char* pcm, const std::string& library, const std::vector<Loaded>& loads,
                                    bool ownThreadsCarryTheAudio = false)
@@ -446,6 +491,7 @@ void cyclesUnderPressureMeetNoPage(const char* pcm, const std::string& library, 
     std::vector<pid_t> threadsBefore;
     for (const auto& [tid, counts] : threadCounts())
         threadsBefore.push_back(tid);
+    const std::vector<std::string> librariesBefore = librariesLoadedAtRunTime();
     auto device = Platform::Audio::AlsaDevice::probe(pcm);
     ASSERT_NE(device, nullptr) << pcm << " did not open (its module comes with libasound2-plugins)";
     ASSERT_EQ(device->setNominalSampleRate(48000), Platform::Audio::kNoError);
@@ -483,6 +529,15 @@ void cyclesUnderPressureMeetNoPage(const char* pcm, const std::string& library, 
         ASSERT_NE(controls.back(), nullptr) << "all of " << files.back() << "'s " << (load.control == Loaded::constants ? "constants" : "code")
                                             << " is locked: the test proves nothing";
     }
+    for (const std::string& file : librariesLoadedAtRunTime()) {
+        if (std::find(librariesBefore.begin(), librariesBefore.end(), file) == librariesBefore.end() &&
+            std::find(files.begin(), files.end(), file) == files.end() && otherProcessesMapping(file).empty())
+            files.push_back(file);
+    }
+    std::printf("%s: pressed", pcm);
+    for (const std::string& file : files)
+        std::printf(" %s", std::filesystem::path(file).filename().c_str());
+    std::printf("\n");
 
     // The threads the pcm's open started in the process (a sound server's client's loops).
     std::vector<std::pair<pid_t, long>> pcmThreads;
@@ -687,7 +742,11 @@ TEST(CycleResidency, AnAlsaDevicesCycleOnASoundServersPcmMeetsNoPageOfItsClients
 // server maps libpipewire too), with a control page in libpipewire's code, the device's thread
 // meets none of their pages in 100 cycles (0 to 42 where nothing kept them), nor do the threads the
 // pcm's open started, its loops (769 to 947 where nothing kept them, and 58 to 147 where the keep
-// did not read the stream's node's methods: its processing of its output and of its input).
+// did not read the stream's node's methods: its processing of its output and of its input). The
+// stream's converter (SPA's audioconvert, which libpipewire loads as the stream connects) is pressed
+// with them: its node's process and its conversion of the samples' format, chosen as the format
+// is set, met 152 to 201 pages taken back in 100 cycles where the keep followed only what the
+// open pcm's objects held of it.
 TEST(CycleResidency, AnAlsaDevicesCycleOnPipeWiresPcmMeetsNoPageOfItsClientsCodeTheKernelTookBack)
 {
     if (!te_keep_cycle_resident())
