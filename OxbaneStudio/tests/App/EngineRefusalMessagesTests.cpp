@@ -34,6 +34,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -150,11 +151,14 @@ class LineReadings {
 public:
     explicit LineReadings(OxbaneStudioApp& app)
     {
-        QObject::connect(&app.model(), &AppModel::changed, &context_, [this, &app] {
+        QObject::connect(&app.model(), &AppModel::changed, context_.get(), [this, &app] {
             // Read once every view has followed the change (the line's own may be connected later).
-            QMetaObject::invokeMethod(&context_, [this, &app] { read(app); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(context_.get(), [this, &app] { read(app); }, Qt::QueuedConnection);
         });
     }
+    // Reads no more, the readings due dropped: before the studio closes, whose window a reading due
+    // would look at while it goes.
+    void stop() { context_.reset(); }
     // The readings that hold `words`.
     QStringList holding(const QString& words) const { return readings.filter(words); }
     QStringList readings;
@@ -171,7 +175,7 @@ private:
         if (readings.isEmpty() || readings.back() != text)
             readings << text;
     }
-    QObject context_;
+    std::unique_ptr<QObject> context_ = std::make_unique<QObject>();
 };
 
 constexpr int takeRate = 48000;
@@ -249,6 +253,7 @@ TEST(EngineRefusalMessages, ATakeTheDiskWillNotReadIsSaidOnceHoweverManyOfItsBlo
         << line.readings.join(QStringLiteral("\n")).toStdString();
     StudioTest::grabBothAppearances(*app->mainWindow(), "engine-refusal-messages", "take-not-read");
 
+    line.stop();
     rig.halt();
     StudioTest::closeStudio(app);
 }
@@ -419,6 +424,7 @@ TEST(EngineRefusalMessages, ANewAudioTheDiskHoldsPastTheWaitIsSaidOnceAndHeardOn
     EXPECT_EQ(line.holding(QStringLiteral("⚠︎")), QStringList{said}) << line.readings.join(QStringLiteral("\n")).toStdString();
     StudioTest::grabBothAppearances(*app->mainWindow(), "engine-refusal-messages", "late-swap");
 
+    line.stop();
     rig.halt();
     StudioTest::closeStudio(app);
 }
@@ -481,6 +487,7 @@ void startUnderALowLockLimit()
             result << "told\t" << told.toStdString() << '\n';
         if (line)
             StudioTest::grabBothAppearances(*app->mainWindow(), "engine-refusal-messages", "lock-refused");
+        readings.stop();
         rig.halt();
         StudioTest::closeStudio(app);
     }
