@@ -1,7 +1,8 @@
 // What the studio says when the disk or the kernel refuses the engine something, where the user meets
 // it: the song's message line, its tooltip and what a screen reader is told. A take whose audio the
 // disk will not read over a stretch, played from the window, is said once as the track it is, however
-// many of its blocks are refused; a studio whose memory-lock limit is too low says so once, naming the
+// many of its blocks are refused; a track's new audio the disk holds past the engine's wait is said
+// once, heard once it comes; a studio whose memory-lock limit is too low says so once, naming the
 // limit to raise.
 
 #include "StudioTestSupport.h"
