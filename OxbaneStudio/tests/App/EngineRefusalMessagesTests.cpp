@@ -199,6 +199,28 @@ fs::path songOfATake(const std::string& scratchName, int seconds, const std::str
     return doc.url;
 }
 
+// The studio started on `song`, its interface's cycles driven by `rig`, its track's audio in.
+void startDriven(std::unique_ptr<OxbaneStudioApp>& app, const fs::path& song, StudioTest::VirtualRig& rig)
+{
+    ASSERT_NO_FATAL_FAILURE(StudioTest::startOnSong(app, song));
+    AppModel& model = app->model();
+    ASSERT_TRUE(model.device) << model.message;
+    rig.drive(model.engine);
+    ASSERT_TRUE(StudioTest::until([&] { return model.rendering.empty() && model.heardFiles.count(1); }));
+}
+
+// The message line shows `said` whole: its text, its tooltip, and what a screen reader reads of it.
+void expectShown(StudioText& report, const QString& said)
+{
+    EXPECT_TRUE(report.isVisible());
+    EXPECT_EQ(report.text(), said);
+    EXPECT_EQ(report.toolTip(), said);
+    QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(&report);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->text(QAccessible::Name), said);
+    EXPECT_EQ(shown->text(QAccessible::Description), said);
+}
+
 } // namespace
 
 // Fifteen seconds of the take the disk will not read, some 170 blocks of the ring reader's, each
@@ -214,12 +236,9 @@ TEST(EngineRefusalMessages, ATakeTheDiskWillNotReadIsSaidOnceHoweverManyOfItsBlo
     StudioTest::VirtualRig rig(config, 8);
     const fs::path song = songOfATake("refused-reads", 40, config.uid);
     std::unique_ptr<OxbaneStudioApp> app;
-    ASSERT_NO_FATAL_FAILURE(StudioTest::startOnSong(app, song));
+    ASSERT_NO_FATAL_FAILURE(startDriven(app, song, rig));
     AppModel& model = app->model();
     LineReadings line(*app);
-    ASSERT_TRUE(model.device) << model.message;
-    rig.drive(model.engine);
-    ASSERT_TRUE(StudioTest::until([&] { return model.rendering.empty() && model.heardFiles.count(1); }));
     const std::string track = model.doc->song.tracks.at(0).name;
 
     std::snprintf(RingReads::folder, sizeof RingReads::folder, "%s",
@@ -243,13 +262,7 @@ TEST(EngineRefusalMessages, ATakeTheDiskWillNotReadIsSaidOnceHoweverManyOfItsBlo
         "); it plays silence where it could not be read.");
     auto* report = app->mainWindow()->findChild<StudioText*>(QStringLiteral("StatusReport"));
     ASSERT_TRUE(report);
-    EXPECT_TRUE(report->isVisible());
-    EXPECT_EQ(report->text(), said);
-    EXPECT_EQ(report->toolTip(), said);
-    QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(report);
-    ASSERT_TRUE(shown);
-    EXPECT_EQ(shown->text(QAccessible::Name), said);
-    EXPECT_EQ(shown->text(QAccessible::Description), said);
+    expectShown(*report, said);
     EXPECT_EQ(line.holding(QStringLiteral("could not be read from the disk")), QStringList{said})
         << line.readings.join(QStringLiteral("\n")).toStdString();
     StudioTest::grabBothAppearances(*app->mainWindow(), "engine-refusal-messages", "take-not-read");
@@ -343,12 +356,9 @@ TEST(EngineRefusalMessages, ANewAudioTheDiskHoldsPastTheWaitIsSaidOnceAndHeardOn
     std::snprintf(RingReads::folder, sizeof RingReads::folder, "%s",
                   RuruvavOzed::SampleFile::scratchFolder().c_str());
     std::unique_ptr<OxbaneStudioApp> app;
-    ASSERT_NO_FATAL_FAILURE(StudioTest::startOnSong(app, song));
+    ASSERT_NO_FATAL_FAILURE(startDriven(app, song, rig));
     AppModel& model = app->model();
     LineReadings line(*app);
-    ASSERT_TRUE(model.device) << model.message;
-    rig.drive(model.engine);
-    ASSERT_TRUE(StudioTest::until([&] { return model.rendering.empty() && model.heardFiles.count(1); }));
 
     // The file the reader reads as the song plays, the board's print (not the audio as recorded, which
     // the track played while its board rendered), is noted.
@@ -415,13 +425,7 @@ TEST(EngineRefusalMessages, ANewAudioTheDiskHoldsPastTheWaitIsSaidOnceAndHeardOn
     StudioTest::outlast(1000); // the ticks after say nothing more
     EXPECT_TRUE(dropouts->isVisible());
     EXPECT_EQ(dropouts->text(), QStringLiteral("· %1 dropouts since open").arg(model.xruns));
-    EXPECT_TRUE(report->isVisible());
-    EXPECT_EQ(report->text(), said);
-    EXPECT_EQ(report->toolTip(), said);
-    QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(report);
-    ASSERT_TRUE(shown);
-    EXPECT_EQ(shown->text(QAccessible::Name), said);
-    EXPECT_EQ(shown->text(QAccessible::Description), said);
+    expectShown(*report, said);
     EXPECT_EQ(line.holding(QStringLiteral("⚠︎")), QStringList{said}) << line.readings.join(QStringLiteral("\n")).toStdString();
     StudioTest::grabBothAppearances(*app->mainWindow(), "engine-refusal-messages", "late-swap");
 
