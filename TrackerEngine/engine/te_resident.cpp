@@ -414,7 +414,8 @@ size_t instructionLength(const unsigned char* b, size_t room)
     };
     const auto done = [room](size_t length) { return length <= room ? length : 0; };
     // An opcode of a map of two or three bytes (1: 0F, 2: 0F 38, 3: 0F 3A) at b[at], its ModRM
-    // operand after it unless `noOperand`: the immediate byte of those that take one.
+    // operand after it, and the immediate byte of those that take one; `legacy` where no VEX prefix
+    // came before it (the jumps, the operand-less and the unknown opcodes of map 1 are legacy's).
     const auto mapped = [&](int map, size_t at, bool legacy) -> size_t {
         const unsigned char op = b[at];
         const bool byteImmediate = map == 3 || (map == 1 && ((op >= 0x70 && op <= 0x73) || op == 0xc2 || op == 0xc4 || op == 0xc5 || op == 0xc6 ||
@@ -1544,14 +1545,15 @@ bool loadedAtRunTime(const LoadedCode& code)
 // loaded at run time, locked whole as a plug-in's library is: what of them a cycle runs may be chosen
 // after the keep (a stream's converter, set as its format is), and such a library is a plug-in's
 // size. What its functions the walk reached call out of it is kept with them already. As
-// lockFilePages: `taken` gets the bytes newly locked.
-int32_t lockLoadedAtRunTime(const Functions& libraries, size_t& taken)
+// lockFilePages: `taken` gets the bytes newly locked; `whole` the code of the libraries so locked.
+int32_t lockLoadedAtRunTime(const Functions& libraries, size_t& taken, Functions& whole)
 {
     int32_t locked = 1;
     for (const auto& [from, to] : libraries) {
         LoadedCode code;
         if (!codeHolding(from, code) || code.program || !loadedAtRunTime(code))
             continue;
+        whole.emplace_back(code.from, code.to);
         const Segments library = libraryHolding(reinterpret_cast<const void*>(from));
         for (int i = 0; i < library.count; ++i) {
             const Functions segment{{reinterpret_cast<uintptr_t>(library.from[i]), reinterpret_cast<uintptr_t>(library.to[i])}};
@@ -1622,8 +1624,14 @@ int32_t te_keep_device_resident(const void* object, size_t* bytes)
     std::vector<uintptr_t> constants;
     const Functions functions = heldCode(functionsHeldBy(object, &constants), calledLibraryFunctions(), nullptr, libraries);
     size_t taken = 0;
-    const int32_t locked = lockLoadedAtRunTime(libraries, taken) & lockFunctions(functions, libraries, taken) &
-                           lockFilePages(pagesOf(constantsPointedTo(constants)), taken, PROT_READ);
+    Functions whole;
+    int32_t locked = lockLoadedAtRunTime(libraries, taken, whole);
+    // What of the functions lies in a library locked whole is locked with it, and counted once.
+    Functions rest;
+    for (const auto& run : functions)
+        if (std::none_of(whole.begin(), whole.end(), [&run](const auto& w) { return run.first >= w.first && run.second <= w.second; }))
+            rest.push_back(run);
+    locked &= lockFunctions(rest, libraries, taken) & lockFilePages(pagesOf(constantsPointedTo(constants)), taken, PROT_READ);
     deviceBytes.fetch_add(taken);
     if (bytes)
         *bytes = taken;
