@@ -5,10 +5,10 @@
 // allocated, which only swap can take back), and the user is told once an engine, at the first
 // refusal, however many follow. So are the record rings whose locks code locked later took, as
 // it found no other room (te_record_banks_yield). The cycle's code, which the kernel takes back
-// first under memory pressure, is locked once a process, and its refusal told once a process; so is the first refusal
-// of a plug-in's code (locked as its instances are made, see PlugInCode.h). Both name the limit
-// and how to raise it, as JACK and Ardour do: in the log as they happen, and on the window's
-// message line (told()).
+// first under memory pressure, is locked once a process, and its refusal told once a process; so
+// is the first refusal of a plug-in's code (locked as its instances are made, see PlugInCode.h).
+// Both name the limit and how to raise it, as JACK and Ardour do: in the log as they happen, and
+// on the window's message line (told()).
 
 #include <atomic>
 #include <cstddef>
