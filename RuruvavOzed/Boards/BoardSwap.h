@@ -12,6 +12,7 @@
 #include <vector>
 
 namespace RuruvavOzed {
+class RenderCancel;
 class SampleFile;
 }
 
@@ -21,7 +22,10 @@ inline constexpr double fadeSeconds = 0.04;
 inline constexpr double preRollSeconds = 1;
 inline constexpr double forwardSeconds = 6;
 inline constexpr double wholeAtOnceSeconds = 10;
-inline constexpr std::size_t mostPatchLayers = 64;
+// A patch reaches past its own stretch for as long as it is, or this share of the track if longer.
+inline constexpr std::int64_t reachShare = 1024;
+// What a patched track's files hold on the disk at most, as a multiple of the track's samples.
+inline constexpr std::int64_t mostScratchTracks = 3;
 
 // A stretch to print, in samples: printed from renderFrom, kept from keepFrom, up to end (exclusive).
 struct Window {
@@ -41,16 +45,24 @@ std::optional<Window> bridgeWindow(const Window& after, double elapsed, int64_t 
 std::vector<float> patch(const std::vector<float>& base, const std::vector<float>& segment, int64_t at, int64_t total,
                          int fade);
 // The same over a scratch file: `base` (null: silence) layered with a file of `folder` that holds
-// only the patched stretch (to whole pages), so that a patch costs what it patches however long the
-// track: `base` is read only where the patch fades into it. Each patch lays one or two stretches
-// more over the file, each a mapping of the process's; a base of mostPatchLayers or more has at
-// least half of its earlier patches, the smallest, taken into the new one (merged as a binary
-// counter carries), so that the file reads from few stretches again and a patch costs the same
-// after thousands of patches as after a hundred.
+// the patched stretch (to whole pages), so that a patch costs what it patches however long the
+// track. Each patch lays its stretch over the file, a mapping of the process's for each stretch the
+// file reads from, and takes in what lies beside it: the files of earlier patches whose runs come
+// next to it, and the silence or print between it and them, each for no more than the patch's
+// reach (its own length, or a reachShare-th of the track if longer) and all of them for twice it.
+// So a patch reads and writes its own stretch and at most two reaches more, wherever the patches
+// land and however many came before, and never the stretches between patches far apart; patches
+// close together read from few stretches, and patches far apart from two each (fewer as patches
+// land between them). It also takes in, whole, any file of an earlier patch of which patches hid
+// more than half (its rest, less than what they hid of it), but the one file that holds the most
+// (the track's last print, as a rule): the files a patched track reads from hold at most
+// mostScratchTracks times the track's samples on the disk. `cancel` (a newer edit of the track)
+// stops the patch between blocks of 65,536 samples, with BoardRenderError::cancelled.
 // Throws std::system_error when the scratch file cannot be made or written, `base` then playing on
 // as it was.
 std::shared_ptr<const SampleFile> patch(const std::shared_ptr<const SampleFile>& base, const std::vector<float>& segment,
-                                        int64_t at, int64_t total, int fade, const std::filesystem::path& folder);
+                                        int64_t at, int64_t total, int fade, const std::filesystem::path& folder,
+                                        const RenderCancel* cancel = nullptr);
 // The samples [outAt, outAt + out.size()) of the patched track, `out` holding the base's there.
 void patchInto(std::span<float> out, int64_t outAt, const std::vector<float>& segment, int64_t at, int64_t total,
                int fade);

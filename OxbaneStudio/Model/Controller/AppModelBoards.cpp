@@ -247,7 +247,7 @@ struct BoardPrint {
         try {
             const std::vector<float> rendered = renderWindow(*chain, dry, w, cancel.get());
             const std::vector<float> kept(rendered.begin() + (w.keepFrom - w.renderFrom), rendered.end());
-            playing = BoardSwap::patch(playing, kept, w.keepFrom, total, fade, SampleFile::scratchFolder());
+            playing = BoardSwap::patch(playing, kept, w.keepFrom, total, fade, SampleFile::scratchFolder(), cancel.get());
         } catch (const std::exception&) {
             return false;
         }

@@ -1,3 +1,4 @@
+#include "RuruvavOzed/Boards/BoardRenderError.h"
 #include "RuruvavOzed/Boards/BoardSwap.h"
 #include "RuruvavOzed/Boards/RenderCancel.h"
 #include "RuruvavOzed/Boards/RenderTickets.h"
@@ -22,6 +23,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 
 using namespace RuruvavOzed;
@@ -165,8 +167,8 @@ TEST(BoardSwap, APatchWritesOnlyWhatItPatches) {
 }
 
 // A knob turned on and on while the track plays lays patch over patch: 4,000 of them leave the
-// file reading from a bounded number of stretches (each a mapping of the process's, which every
-// patch maps again), and its samples are those of the same 4,000 patches made in memory.
+// file reading from few stretches (each a mapping of the process's, which every patch maps again),
+// and its samples are those of the same 4,000 patches made in memory.
 TEST(BoardSwap, ThousandsOfPatchesStayFewStretchesAndHoldEveryPatch) {
     const std::filesystem::path folder = patchScratch("BoardSwapMany");
     const int64_t total = 64 * SampleFile::pageSamples() + 321;
@@ -183,7 +185,7 @@ TEST(BoardSwap, ThousandsOfPatchesStayFewStretchesAndHoldEveryPatch) {
         file = BoardSwap::patch(file, segment, at, total, 64, folder);
         most = std::max(most, file->layers());
     }
-    EXPECT_LE(most, BoardSwap::mostPatchLayers + 2);
+    EXPECT_LE(most, 40u) << "of the track's 65 pages";
     std::vector<float> back(static_cast<size_t>(total));
     file->read(0, back.size(), back.data());
     EXPECT_EQ(back, expected);
@@ -208,7 +210,8 @@ int64_t bytesWritten() {
 // The same knob turned on and on as the song plays, each 0.2-s patch 9,000 samples after the last:
 // the merges that keep the track to few stretches rewrite each patched sample a few times, not once
 // every few dozen patches for as long as the patches go on (4,000 of them wrote 16 times what they
-// patch when each merge took in everything since the track's last print).
+// patch when each merge took in everything since the track's last print), and the stretches stay
+// some two for each reach of the track the patches went over.
 TEST(BoardSwap, KnobPatchesAsTheSongPlaysRewriteEachSampleAFewTimes) {
     const std::filesystem::path folder = patchScratch("BoardSwapAlong");
     constexpr int64_t step = 9000, length = 9600, patches = 4000;
@@ -220,7 +223,7 @@ TEST(BoardSwap, KnobPatchesAsTheSongPlaysRewriteEachSampleAFewTimes) {
     for (int64_t k = 0; k < patches; ++k) file = BoardSwap::patch(file, segment, k * step, total, 1920, folder);
     const double rewrites = double(bytesWritten() - before) / double(patches * length * int64_t(sizeof(float)));
     EXPECT_LE(rewrites, 6.0) << "each patched sample written " << rewrites << " times";
-    EXPECT_LE(file->layers(), BoardSwap::mostPatchLayers + 2);
+    EXPECT_LE(file->layers(), size_t(2 * BoardSwap::reachShare));
     // Between each patch's fades, its own samples: the last patch's, and the 1,000th's under the next.
     for (const int64_t k : {patches - 1, int64_t(1000)}) {
         std::vector<float> heard(2000);
@@ -300,6 +303,156 @@ TEST(BoardSwap, APatchTheDiskRefusesLeavesWhatPlays) {
     std::vector<float> back(base.size());
     baseFile->read(0, back.size(), back.data());
     EXPECT_EQ(back, base);
+}
+
+namespace {
+
+// The bytes this thread has read and written through read(2), write(2) and their kin so far.
+int64_t bytesMoved() {
+    std::ifstream io("/proc/thread-self/io");
+    int64_t moved = 0;
+    for (std::string key; io >> key;) {
+        int64_t value = 0;
+        io >> value;
+        if (key == "rchar:" || key == "wchar:") moved += value;
+    }
+    return moved;
+}
+
+float printSample(int64_t at) { return 0.3f * float(std::sin(0.0123 * double(at % 510757))); }
+
+// The track's last whole print, `total` samples: silence (holes of its file), or a tone all the way.
+std::shared_ptr<const SampleFile> printOf(const std::filesystem::path& folder, int64_t total, bool audio) {
+    SampleFile::Writer writer(folder, total);
+    if (audio) {
+        std::vector<float> block(size_t(1) << 16);
+        for (int64_t at = 0; at < total; at += int64_t(block.size())) {
+            for (size_t n = 0; n < block.size(); ++n) block[n] = printSample(at + int64_t(n));
+            writer.write(at, block.data(), block.size());
+        }
+    }
+    return writer.finish();
+}
+
+} // namespace
+
+// Knob windows of 6 s landing anywhere on a long track, no whole print coming between them: each
+// patch reads and writes a few times what the first one did, however far apart the windows are and
+// however many came before (a merge took in everything between the windows it merged: 13 of 400
+// patches on two hours read and wrote 1.8 GB, the first 2.3 MB), and what the track's files hold
+// on the disk stays within the bound its header says. The samples are the patches' where they
+// landed, the print's where none did.
+TEST(BoardSwap, PatchesAnywhereOnALongTrackCostTheirWindows) {
+    struct Case {
+        const char* what;
+        int64_t minutes;
+        int patches;
+        bool audio;
+    };
+    const Case cases[] = {
+        {"two hours, the print silent", 120, 400, false},
+        {"an hour of audio", 60, 65, true},
+    };
+    constexpr int64_t rate = 48000, length = 6 * rate;
+    const std::vector<float> segment = patchTone(length, 0.031);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::filesystem::path folder = patchScratch("BoardSwapSpread");
+        const int64_t total = c.minutes * 60 * rate;
+        const int64_t bound = BoardSwap::mostScratchTracks * total * int64_t(sizeof(float));
+        std::shared_ptr<const SampleFile> file = printOf(folder, total, c.audio);
+        std::mt19937_64 places(182);
+        std::uniform_int_distribution<int64_t> place(0, total - length);
+        std::vector<int64_t> at;
+        int64_t first = 0, worst = 0, most = 0;
+        for (int k = 0; k < c.patches; ++k) {
+            at.push_back(place(places));
+            const int64_t before = bytesMoved();
+            file = BoardSwap::patch(file, segment, at.back(), total, 1920, folder);
+            const int64_t moved = bytesMoved() - before;
+            if (k == 0) first = moved;
+            worst = std::max(worst, moved);
+            most = std::max(most, file->allocatedBytes());
+        }
+        EXPECT_GT(first, length * int64_t(sizeof(float)));
+        EXPECT_LE(worst, 4 * first) << "bytes the costliest patch read and wrote, the first " << first;
+        EXPECT_LE(most, bound) << "bytes on the disk";
+        // The last patch whole between its fades; before the first, the print.
+        std::vector<float> heard(size_t(length - 2 * 1920));
+        file->read(at.back() + 1920, heard.size(), heard.data());
+        EXPECT_TRUE(std::equal(heard.begin(), heard.end(), segment.begin() + 1920)) << "the last patch";
+        const int64_t untouched = *std::min_element(at.begin(), at.end()) - 1000;
+        float sample = -1;
+        file->read(untouched, 1, &sample);
+        EXPECT_EQ(sample, c.audio ? printSample(untouched) : 0.0f) << "before every patch";
+        file.reset();
+        SampleFile::waitForReleases();
+        std::filesystem::remove_all(folder);
+    }
+}
+
+namespace {
+
+// While set, the first pwrite(2) to a file under `cancelFolder` cancels it after it is written: a
+// newer edit of the track arriving while a patch is under way.
+std::atomic<RenderCancel*> cancelOnWrite{nullptr};
+char cancelFolder[4096] = {};
+
+} // namespace
+
+extern "C" ssize_t pwrite64(int fd, const void* bytes, size_t size, off64_t offset) {
+    using Call = ssize_t (*)(int, const void*, size_t, off64_t);
+    static const auto real = reinterpret_cast<Call>(::dlsym(RTLD_NEXT, "pwrite64"));
+    const ssize_t done = real(fd, bytes, size, offset);
+    if (cancelOnWrite.load()) {
+        char link[64], target[4096];
+        std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+        const ssize_t n = ::readlink(link, target, sizeof target - 1);
+        if (n > 0 && std::strncmp(target, cancelFolder, std::strlen(cancelFolder)) == 0)
+            if (RenderCancel* cancel = cancelOnWrite.exchange(nullptr)) cancel->cancel();
+    }
+    return done;
+}
+
+extern "C" ssize_t pwrite(int fd, const void* bytes, size_t size, off_t offset) {
+    return pwrite64(fd, bytes, size, offset);
+}
+
+// A newer edit of the track stops a patch under way, merge and all, within a block: the patch
+// throws the render's cancellation and leaves what plays as it was, and the newer edit's patch
+// lands over the same file.
+TEST(BoardSwap, ANewerEditStopsAPatchUnderWay) {
+    const std::filesystem::path folder = patchScratch("BoardSwapCancelled");
+    std::snprintf(cancelFolder, sizeof cancelFolder, "%s", folder.c_str());
+    constexpr int64_t rate = 48000, total = 600 * rate, length = 20 * rate;
+    const std::shared_ptr<const SampleFile> print = printOf(folder, total, true);
+    // A long patch, then one that hides most of it: the next takes the first one's rest in with it.
+    const std::vector<float> first = patchTone(length, 0.02), older = patchTone(length, 0.03),
+                             newer = patchTone(length, 0.05);
+    const auto playing = BoardSwap::patch(print, first, 100 * rate, total, 1920, folder);
+    RenderCancel olderEdit;
+    cancelOnWrite = &olderEdit;
+    const int64_t before = bytesWritten();
+    try {
+        BoardSwap::patch(playing, older, 107 * rate, total, 1920, folder, &olderEdit);
+        ADD_FAILURE() << "the patch went on";
+    } catch (const BoardRenderError& stopped) {
+        EXPECT_EQ(stopped.kind(), BoardRenderError::Kind::cancelled);
+    }
+    cancelOnWrite = nullptr;
+    EXPECT_TRUE(olderEdit.isCancelled());
+    EXPECT_LE(bytesWritten() - before, int64_t{1} << 18) << "one block of 65,536 samples of 27 s";
+    float sample = 0;
+    playing->read(110 * rate, 1, &sample);
+    EXPECT_EQ(sample, first[size_t(10 * rate)]) << "what plays";
+
+    RenderCancel newerEdit;
+    const auto heard = BoardSwap::patch(playing, newer, 107 * rate, total, 1920, folder, &newerEdit);
+    for (const int64_t second : {101, 110, 125}) {
+        heard->read(second * rate, 1, &sample);
+        EXPECT_EQ(sample, second < 107 ? first[size_t((second - 100) * rate)] : newer[size_t((second - 107) * rate)])
+            << second << " s";
+    }
 }
 
 TEST(RenderTickets, NewestWins) {
