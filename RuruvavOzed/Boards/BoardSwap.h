@@ -24,7 +24,8 @@ inline constexpr double forwardSeconds = 6;
 inline constexpr double wholeAtOnceSeconds = 10;
 // A patch reaches past its own stretch for as long as it is, or this share of the track if longer.
 inline constexpr std::int64_t reachShare = 1024;
-// What a patched track's files hold on the disk at most, as a multiple of the track's samples.
+// What the files a patched track reads from hold on the disk at most, as a multiple of the track's
+// size (its samples' bytes).
 inline constexpr std::int64_t mostScratchTracks = 3;
 
 // A stretch to print, in samples: printed from renderFrom, kept from keepFrom, up to end (exclusive).
@@ -46,18 +47,20 @@ std::vector<float> patch(const std::vector<float>& base, const std::vector<float
                          int fade);
 // The same over a scratch file: `base` (null: silence) layered with a file of `folder` that holds
 // the patched stretch (to whole pages), so that a patch costs what it patches however long the
-// track. Each patch lays its stretch over the file, a mapping of the process's for each stretch the
-// file reads from, and takes in what lies beside it: the files of earlier patches whose runs come
-// next to it, and the silence or print between it and them, each for no more than the patch's
-// reach (its own length, or a reachShare-th of the track if longer) and all of them for twice it.
-// So a patch reads and writes its own stretch and at most two reaches more, wherever the patches
-// land and however many came before, and never the stretches between patches far apart; patches
-// close together read from few stretches, and patches far apart from two each (fewer as patches
-// land between them). It also takes in, whole, any file of an earlier patch of which patches hid
-// more than half (its rest, less than what they hid of it), but the one file that holds the most
-// (the track's last print, as a rule): the files a patched track reads from hold at most
-// mostScratchTracks times the track's samples on the disk. `cancel` (a newer edit of the track)
-// stops the patch between blocks of 65,536 samples, with BoardRenderError::cancelled.
+// track, and wherever on it earlier patches landed. The patch's file also takes in what lies beside
+// it: the files of earlier patches whose runs come next to it (whole, wherever else they show), and
+// the silence or print between it and them, each for no more than the patch's reach (its own
+// length, or a reachShare-th of the track if longer) and all of them for twice it; what lies between
+// patches far apart is never read or written. And it takes in, whole, the rest of each file of an
+// earlier patch of which less than half would still show (less than what patches hid of it since it
+// was written), but of the one file that holds the most (the track's last print, as a rule). So a
+// patch reads and writes its own stretch, at most two reaches more and such rests, however many
+// patches came before; the files the track reads from hold at most mostScratchTracks times the
+// track's size on the disk (the print, and files each showing at least half of what it holds); and
+// the track reads from some two stretches for each place patches landed, places a reach apart or
+// less becoming one as patches land between them. Each stretch is a mapping of the process's that
+// every patch maps again. `cancel` (the track's newer edit) stops the patch between blocks of
+// 65,536 samples with BoardRenderError::cancelled, `base` playing on as it was.
 // Throws std::system_error when the scratch file cannot be made or written, `base` then playing on
 // as it was.
 std::shared_ptr<const SampleFile> patch(const std::shared_ptr<const SampleFile>& base, const std::vector<float>& segment,

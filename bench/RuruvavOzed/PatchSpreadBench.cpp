@@ -9,16 +9,13 @@
 // the track's file held on the disk after any patch: its layers' files, each once), most_stretches.
 // The scratch files go to OXB_PATCH_BENCH_DIR, else a folder of the working directory (a disk, not
 // /tmp).
+#include "bench/BenchDiskWriters.h"
 #include "RuruvavOzed/Boards/BoardSwap.h"
 #include "RuruvavOzed/Song/SampleFile.h"
 
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -26,7 +23,6 @@
 #include <fstream>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 using namespace RuruvavOzed;
@@ -50,46 +46,6 @@ std::int64_t bytesMoved()
     }
     return moved;
 }
-
-// Writers of files of their own beside the patches, until destroyed.
-class Writers {
-public:
-    Writers(const fs::path& folder, int count)
-    {
-        for (int n = 0; n < count; ++n)
-            threads_.emplace_back([this, path = folder / ("writer-" + std::to_string(n))] { write(path); });
-    }
-    ~Writers()
-    {
-        stop_ = true;
-        for (std::thread& t : threads_)
-            t.join();
-    }
-
-private:
-    void write(const fs::path& path)
-    {
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd < 0)
-            return;
-        const std::vector<char> block(std::size_t(4) << 20, 'x');
-        std::int64_t at = 0;
-        while (!stop_) {
-            if (::pwrite(fd, block.data(), block.size(), off_t(at)) < 0)
-                break;
-            at += std::int64_t(block.size());
-            if (at % (std::int64_t(64) << 20) == 0)
-                ::fdatasync(fd);
-            if (at >= (std::int64_t(1) << 30))
-                at = 0; // a gigabyte each at most
-        }
-        ::close(fd);
-        ::unlink(path.c_str());
-    }
-
-    std::atomic<bool> stop_{false};
-    std::vector<std::thread> threads_;
-};
 
 void spread(benchmark::State& state, std::int64_t minutes, int patches, bool audio)
 {
@@ -117,7 +73,7 @@ void spread(benchmark::State& state, std::int64_t minutes, int patches, bool aud
             }
             file = writer.finish();
         }
-        const Writers writers(folder, int(state.range(0)));
+        const OxbaneBench::DiskWriters writers(folder, int(state.range(0)));
         std::mt19937_64 places(182);
         std::uniform_int_distribution<std::int64_t> place(0, total - length);
         std::vector<double> seconds(std::size_t(patches), 0.0);

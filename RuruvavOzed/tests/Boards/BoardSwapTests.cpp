@@ -23,6 +23,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <random>
 #include <string>
 
@@ -194,16 +195,20 @@ TEST(BoardSwap, ThousandsOfPatchesStayFewStretchesAndHoldEveryPatch) {
 
 namespace {
 
-// The bytes this process has handed to write(2) and its kin so far (/proc/self/io's wchar).
-int64_t bytesWritten() {
-    std::ifstream io("/proc/self/io");
-    for (std::string key; io >> key;) {
+// What `io` (/proc/self/io, /proc/thread-self/io) counts under `keys`, summed: wchar the bytes
+// handed to write(2) and its kin so far, rchar those read.
+int64_t ioBytes(const char* io, std::initializer_list<std::string> keys) {
+    std::ifstream counts(io);
+    int64_t bytes = 0;
+    for (std::string key; counts >> key;) {
         int64_t value = 0;
-        io >> value;
-        if (key == "wchar:") return value;
+        counts >> value;
+        if (std::find(keys.begin(), keys.end(), key) != keys.end()) bytes += value;
     }
-    return -1;
+    return bytes;
 }
+
+int64_t bytesWritten() { return ioBytes("/proc/self/io", {"wchar:"}); }
 
 } // namespace
 
@@ -219,7 +224,7 @@ TEST(BoardSwap, KnobPatchesAsTheSongPlaysRewriteEachSampleAFewTimes) {
     std::shared_ptr<const SampleFile> file = SampleFile::Writer(folder, total).finish();
     const std::vector<float> segment = patchTone(length, 0.03);
     const int64_t before = bytesWritten();
-    ASSERT_GE(before, 0) << "no /proc/self/io";
+    ASSERT_GT(before, 0) << "no /proc/self/io";
     for (int64_t k = 0; k < patches; ++k) file = BoardSwap::patch(file, segment, k * step, total, 1920, folder);
     const double rewrites = double(bytesWritten() - before) / double(patches * length * int64_t(sizeof(float)));
     EXPECT_LE(rewrites, 6.0) << "each patched sample written " << rewrites << " times";
@@ -308,16 +313,7 @@ TEST(BoardSwap, APatchTheDiskRefusesLeavesWhatPlays) {
 namespace {
 
 // The bytes this thread has read and written through read(2), write(2) and their kin so far.
-int64_t bytesMoved() {
-    std::ifstream io("/proc/thread-self/io");
-    int64_t moved = 0;
-    for (std::string key; io >> key;) {
-        int64_t value = 0;
-        io >> value;
-        if (key == "rchar:" || key == "wchar:") moved += value;
-    }
-    return moved;
-}
+int64_t bytesMoved() { return ioBytes("/proc/thread-self/io", {"rchar:", "wchar:"}); }
 
 float printSample(int64_t at) { return 0.3f * float(std::sin(0.0123 * double(at % 510757))); }
 
