@@ -8,41 +8,25 @@
 // (knob_dropouts).
 
 #include "bench/BenchApplication.h"
+#include "bench/OxbaneStudioModel/PlayingSong.h"
 #include "OxbaneStudio/Model/Controller/AppModel.h"
-#include "Platform/Audio/VirtualDevice.h"
 #include "RuruvavOzed/Boards/SpacePedal.h"
-#include "RuruvavOzed/Song/WAVWriter.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QEventLoop>
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
 using namespace OxbaneStudio;
 using namespace RuruvavOzed;
+using namespace OxbaneBench;
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr int editRate = 48000;
-
-double secondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// Runs the event loop until `done` holds, as the studio's own loop would.
-template <class Done> void runUntil(const Done& done)
-{
-    while (!done())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-}
 
 void BM_BoardEdit(benchmark::State& state)
 {
@@ -50,42 +34,15 @@ void BM_BoardEdit(benchmark::State& state)
     const std::int64_t frames = std::int64_t(minutesText ? std::atoi(minutesText) : 5) * 60 * editRate;
     OxbaneBench::application();
     SpacePedals::registerAll();
-    const fs::path root = fs::path(QDir::tempPath().toStdString()) / "oxbane-edit-bench";
-    fs::remove_all(root);
-    qputenv("OXBANE_STUDIO_SUPPORT", QByteArray::fromStdString((root / "support").string()));
-    qputenv("XDG_CACHE_HOME", QByteArray::fromStdString((root / "cache").string()));
-    qputenv("OXB_AUDIO_BACKENDS", "none");
-
-    Platform::Audio::VirtualDeviceConfig config;
-    config.name = "Edit Bench Interface";
-    config.uid = "oxbane.bench.edit";
-    config.clock = Platform::Audio::VirtualDeviceConfig::Clock::realTime;
-    config.sampleRate = editRate;
-    config.sampleRates = {double(editRate)};
-    auto device = Platform::Audio::VirtualDevice::plug(config);
+    const fs::path root = studioFolder("oxbane-edit-bench");
+    auto device = realTimeInterface("Edit Bench Interface", "oxbane.bench.edit", editRate);
 
     for (auto _ : state) {
         AppModel::Launch launch;
         launch.tickTimer = launch.monitors = false;
         AppModel model(launch);
-        SongDocument document = SongDocument::create(root / "Edit.talvek", "Edit");
-        fs::create_directories(document.audioURL());
-        {
-            WAVWriter writer(document.audioURL() / "take.wav", editRate, 1, 0, std::nullopt, "");
-            std::vector<float> block(editRate);
-            for (std::int64_t at = 0; at < frames; at += editRate) {
-                for (std::size_t i = 0; i < block.size(); ++i)
-                    block[i] = 0.4f * float(std::sin(double(at + std::int64_t(i)) * 2 * M_PI * 110 / editRate));
-                writer.append(block);
-            }
-            writer.finish();
-        }
-        document.song.takes.push_back(Take(1, "take.wav", 0, frames));
-        document.save();
-        model.openSong(document.url);
-        runUntil([&] { return model.rendering.empty(); });
-        model.engine.open(device->id(), editRate, 256);
-        model.device = model.engine.device();
+        const SongDocument document = toneSong(root, "Edit", frames, editRate);
+        openOn(model, document, *device, editRate);
 
         auto started = std::chrono::steady_clock::now();
         model.rebuild({1});

@@ -10,42 +10,27 @@
 
 #include "bench/BenchApplication.h"
 #include "bench/BenchDiskWriters.h"
+#include "bench/OxbaneStudioModel/PlayingSong.h"
 #include "OxbaneStudio/Model/Controller/AppModel.h"
-#include "Platform/Audio/VirtualDevice.h"
 #include "RuruvavOzed/Boards/SpacePedal.h"
-#include "RuruvavOzed/Song/WAVWriter.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QEventLoop>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
 
 using namespace OxbaneStudio;
 using namespace RuruvavOzed;
+using namespace OxbaneBench;
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr int knobRate = 48000;
-
-double secondsFrom(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-template <class Done> void spinUntil(const Done& done)
-{
-    while (!done())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-}
 
 void BM_KnobTurnsOnALongTrack(benchmark::State& state)
 {
@@ -53,50 +38,23 @@ void BM_KnobTurnsOnALongTrack(benchmark::State& state)
     const std::int64_t frames = std::int64_t(minutesText ? std::atoi(minutesText) : 120) * 60 * knobRate;
     OxbaneBench::application();
     SpacePedals::registerAll();
-    const fs::path root = fs::path(QDir::tempPath().toStdString()) / "oxbane-knob-bench";
-    fs::remove_all(root);
-    qputenv("OXBANE_STUDIO_SUPPORT", QByteArray::fromStdString((root / "support").string()));
-    qputenv("XDG_CACHE_HOME", QByteArray::fromStdString((root / "cache").string()));
-    qputenv("OXB_AUDIO_BACKENDS", "none");
-
-    Platform::Audio::VirtualDeviceConfig config;
-    config.name = "Knob Bench Interface";
-    config.uid = "oxbane.bench.knob";
-    config.clock = Platform::Audio::VirtualDeviceConfig::Clock::realTime;
-    config.sampleRate = knobRate;
-    config.sampleRates = {double(knobRate)};
-    auto device = Platform::Audio::VirtualDevice::plug(config);
+    const fs::path root = studioFolder("oxbane-knob-bench");
+    auto device = realTimeInterface("Knob Bench Interface", "oxbane.bench.knob", knobRate);
 
     for (auto _ : state) {
         AppModel::Launch launch;
         launch.tickTimer = launch.monitors = false;
         AppModel model(launch);
-        SongDocument document = SongDocument::create(root / "Knob.talvek", "Knob");
-        fs::create_directories(document.audioURL());
-        {
-            WAVWriter writer(document.audioURL() / "take.wav", knobRate, 1, 0, std::nullopt, "");
-            std::vector<float> block(knobRate);
-            for (std::int64_t at = 0; at < frames; at += knobRate) {
-                for (std::size_t i = 0; i < block.size(); ++i)
-                    block[i] = 0.4f * float(std::sin(double(at + std::int64_t(i)) * 2 * M_PI * 110 / knobRate));
-                writer.append(block);
-            }
-            writer.finish();
-        }
-        document.song.takes.push_back(Take(1, "take.wav", 0, frames));
-        document.save();
-        model.openSong(document.url);
-        spinUntil([&] { return model.rendering.empty(); });
-        model.engine.open(device->id(), knobRate, 256);
-        model.device = model.engine.device();
+        const SongDocument document = toneSong(root, "Knob", frames, knobRate);
+        openOn(model, document, *device, knobRate);
         Board board("Tape", {BoardSlot{QUuid::createUuid(), SpacePedals::name(SpacePedal::tape),
                                        SpacePedals::component(SpacePedal::tape), {{"3", 6}}, true}});
         model.setBoard(1, board);
-        spinUntil([&] { return model.rendering.empty(); });
+        runUntil([&] { return model.rendering.empty(); });
 
         const OxbaneBench::DiskWriters writers(root / "writers", int(state.range(0)));
         model.play();
-        spinUntil([&] { return model.engine.position() > knobRate; });
+        runUntil([&] { return model.engine.position() > knobRate; });
         const std::uint64_t dropouts = model.engine.dropouts();
         std::vector<double> turns;
         bool heard = false;
@@ -110,10 +68,10 @@ void BM_KnobTurnsOnALongTrack(benchmark::State& state)
             heard = false;
             const auto started = std::chrono::steady_clock::now();
             model.boardsChanged({board});
-            spinUntil([&] { return heard || secondsFrom(started) > 30; });
-            turns.push_back(secondsFrom(started));
+            runUntil([&] { return heard || secondsSince(started) > 30; });
+            turns.push_back(secondsSince(started));
             const auto after = std::chrono::steady_clock::now();
-            spinUntil([&] { return secondsFrom(after) > 0.5; });
+            runUntil([&] { return secondsSince(after) > 0.5; });
         }
         QObject::disconnect(landed);
         std::vector<double> sorted = turns;
