@@ -195,10 +195,10 @@ TEST(BoardSwap, ThousandsOfPatchesStayFewStretchesAndHoldEveryPatch) {
 
 namespace {
 
-// What `io` (/proc/self/io, /proc/thread-self/io) counts under `keys`, summed: wchar the bytes
-// handed to write(2) and its kin so far, rchar those read.
-int64_t ioBytes(const char* io, std::initializer_list<std::string> keys) {
-    std::ifstream counts(io);
+// What this thread, the one patching, has handed to write(2) and its kin so far (wchar) and read
+// (rchar), summed over `keys`: nothing another thread of the program does counts.
+int64_t threadBytes(std::initializer_list<std::string> keys) {
+    std::ifstream counts("/proc/thread-self/io");
     int64_t bytes = 0;
     for (std::string key; counts >> key;) {
         int64_t value = 0;
@@ -208,7 +208,8 @@ int64_t ioBytes(const char* io, std::initializer_list<std::string> keys) {
     return bytes;
 }
 
-int64_t bytesWritten() { return ioBytes("/proc/self/io", {"wchar:"}); }
+int64_t bytesWritten() { return threadBytes({"wchar:"}); }
+int64_t bytesMoved() { return threadBytes({"rchar:", "wchar:"}); }
 
 } // namespace
 
@@ -224,7 +225,7 @@ TEST(BoardSwap, KnobPatchesAsTheSongPlaysRewriteEachSampleAFewTimes) {
     std::shared_ptr<const SampleFile> file = SampleFile::Writer(folder, total).finish();
     const std::vector<float> segment = patchTone(length, 0.03);
     const int64_t before = bytesWritten();
-    ASSERT_GT(before, 0) << "no /proc/self/io";
+    ASSERT_GT(before, 0) << "no /proc/thread-self/io";
     for (int64_t k = 0; k < patches; ++k) file = BoardSwap::patch(file, segment, k * step, total, 1920, folder);
     const double rewrites = double(bytesWritten() - before) / double(patches * length * int64_t(sizeof(float)));
     EXPECT_LE(rewrites, 6.0) << "each patched sample written " << rewrites << " times";
@@ -311,9 +312,6 @@ TEST(BoardSwap, APatchTheDiskRefusesLeavesWhatPlays) {
 }
 
 namespace {
-
-// The bytes this thread has read and written through read(2), write(2) and their kin so far.
-int64_t bytesMoved() { return ioBytes("/proc/thread-self/io", {"rchar:", "wchar:"}); }
 
 float printSample(int64_t at) { return 0.3f * float(std::sin(0.0123 * double(at % 510757))); }
 
