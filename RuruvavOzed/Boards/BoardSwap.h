@@ -56,11 +56,11 @@ std::vector<float> patch(const std::vector<float>& base, const std::vector<float
 // was written), but of the one file that holds the most (the track's last print, as a rule). So a
 // patch reads and writes its own stretch, at most two reaches more and such rests, however many
 // patches came before; the files the track reads from hold at most mostScratchTracks times the
-// track's size on the disk (the print, and files each showing at least half of what it holds); and
+// track's size on the disk (the print, and files that show at least half of what they hold); and
 // the track reads from some two stretches for each place patches landed, places a reach apart or
-// less becoming one as patches land between them. Each stretch is a mapping of the process's that
-// every patch maps again. `cancel` (the track's newer edit) stops the patch between blocks of
-// 65,536 samples with BoardRenderError::cancelled, `base` playing on as it was.
+// less joined by the patches landing beside them as far as their reach allows. Each stretch is a
+// mapping of the process's that every patch maps again. `cancel` (the track's newer edit) stops
+// the patch between blocks of 65,536 samples with BoardRenderError::cancelled, `base` playing on.
 // Throws std::system_error when the scratch file cannot be made or written, `base` then playing on
 // as it was.
 std::shared_ptr<const SampleFile> patch(const std::shared_ptr<const SampleFile>& base, const std::vector<float>& segment,
