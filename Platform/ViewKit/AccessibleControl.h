@@ -36,8 +36,9 @@ public:
     static void install();
 
     // Where the control stands, said after its label ("Pan, track 2 Guitar"): one of many alike (a
-    // track's knobs) is known by it.
-    void setAccessibleContext(const QString& context) { context_ = context; }
+    // track's knobs) is known by it. A change is told as the control's new name (a track renamed), as a
+    // reader keeps the name it last heard.
+    void setAccessibleContext(const QString& context);
     const QString& accessibleContext() const { return context_; }
 
 private:
