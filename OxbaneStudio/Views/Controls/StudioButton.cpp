@@ -171,7 +171,9 @@ namespace {
 class ToggleChipAccessible : public Platform::ViewKit::AccessibleToggle {
 public:
     explicit ToggleChipAccessible(ToggleChip* chip) : AccessibleToggle(chip), chip_(chip) {}
-    QAccessible::Role role() const override { return chip_->pressOpens() ? QAccessible::Button : AccessibleToggle::role(); }
+    QAccessible::Role role() const override {
+        return chip_->pressOpens() ? QAccessible::Button : AccessibleToggle::role();
+    }
     QAccessible::State state() const override {
         if (!chip_->pressOpens()) return AccessibleToggle::state();
         QAccessible::State s = QAccessibleWidget::state();

@@ -139,7 +139,8 @@ TEST_F(KeyboardWalk, TabAndShiftTabReachEveryControlOfEachScreenInReadingOrder)
         {"Tracks", StudioSection::tracks,
          barStops + QStringList{"Split", "Source, track 1", "Track name, track 1", "In 1, track 1", "Board, track 1",
                                 "EQ, track 1", "Arm, track 1", "Mute, track 1", "Solo, track 1", "Pan, track 1",
-                                "Room send, track 1", "Plate send, track 1", "Playback level, track 1", "Timeline, track 1",
+                                "Room send, track 1", "Plate send, track 1", "Playback level, track 1",
+                                "Timeline, track 1",
                                 "Add track", "Notes", "Delete last take"},
          {"Songs", "Arm, track 1", "Pan, track 1", "Playback level, track 1", "Timeline, track 1", "Source, track 1"}},
         {"Mix", StudioSection::mix,
@@ -257,8 +258,8 @@ TEST_F(KeyboardWalk, TheSettingsWindowOpensAndWalksByKeyboard)
     const QStringList read = names(stops);
     EXPECT_EQ(read.mid(0, 3), (QStringList{"System", "Light", "Dark"}));
     // A picker says what it chooses before the value its face shows.
-    for (const char* picker : {"Device, Virtual Device  (2 in / 2 out)", "Buffer, 256 frames", "Tracks play on, Out 1–2",
-                               "Click sound, Drums"})
+    for (const char* picker : {"Device, Virtual Device  (2 in / 2 out)", "Buffer, 256 frames",
+                               "Tracks play on, Out 1–2", "Click sound, Drums"})
         EXPECT_TRUE(read.contains(QString::fromUtf8(picker))) << picker;
     // The walk came round to its first stop, System.
     user::key(Qt::Key_Tab);

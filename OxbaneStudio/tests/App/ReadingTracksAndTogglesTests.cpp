@@ -153,7 +153,8 @@ TEST_F(ReadingTracks, EveryControlOfARowALaneAndAStripSaysItsTrack)
         const QStringList stops = walk();
         for (const QString& control : screen.controls) {
             for (const char* track : {"track 1", "track 2 Guitar"})
-                EXPECT_TRUE(stops.contains(control + QStringLiteral(", ") + track)) << (control + u' ' + track).toStdString();
+                EXPECT_TRUE(stops.contains(control + QStringLiteral(", ") + track))
+                    << (control + u' ' + track).toStdString();
         }
     }
 }

@@ -155,8 +155,8 @@ TEST_F(ReaderWalk, EveryTabStopOfTracksMixSongsAndTheEQSaysWhatItIs)
         for (const std::string& control : screen.trackControls)
             for (const char* track : {"track 1", "track 2 Guitar", "track 3"}) {
                 const std::string name = control + ", " + track;
-                EXPECT_TRUE(std::any_of(walk.stops.begin(), walk.stops.end(), [&](const Heard& stop) { return stop.name == name; }))
-                    << "no stop \"" << name << "\"";
+                const auto named = [&](const Heard& stop) { return stop.name == name; };
+                EXPECT_TRUE(std::any_of(walk.stops.begin(), walk.stops.end(), named)) << "no stop \"" << name << "\"";
             }
     }
 
