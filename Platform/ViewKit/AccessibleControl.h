@@ -36,8 +36,9 @@ public:
     static void install();
 
     // Where the control stands, said after its label ("Pan, track 2 Guitar"): one of many alike (a
-    // track's knobs) is known by it.
-    void setAccessibleContext(const QString& context) { context_ = context; }
+    // track's knobs) is known by it. A change is told as the control's new name (a track renamed), as a
+    // reader keeps the name it last heard.
+    void setAccessibleContext(const QString& context);
     const QString& accessibleContext() const { return context_; }
 
 private:
@@ -45,12 +46,18 @@ private:
 };
 
 // The accessible face of a hand-drawn on/off button (a chip, a navigation square) that is a widget of
-// its own kind: a toggle button, checkable, checked while on, and selected while on as well, which the
-// studio's on/off buttons have always read as. Its owner tells each change with
+// its own kind: a two-state control, checkable, checked while on, and selected while on as well, which
+// the studio's on/off buttons have always read as. Its owner tells each change with
 // AccessibleControl::toggled().
+//
+// It reads as a check box, not as a checkable button: Qt's AT-SPI bridge (6.4) has no toggle-button
+// role and drops the checkable state, so a checkable button reaches a screen reader as a plain push
+// button whose off state is never said ("Arm, push button"). A check box is the one two-state role the
+// bridge carries: the reader hears it off as it lands on it and each change as it comes ("Arm, check
+// box, not checked", then "checked"), and Space and Return press it as they press a button.
 class AccessibleToggle : public QAccessibleWidget {
 public:
-    explicit AccessibleToggle(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Button) {}
+    explicit AccessibleToggle(QWidget* widget) : QAccessibleWidget(widget, QAccessible::CheckBox) {}
     QAccessible::State state() const override;
 
 protected:

@@ -171,6 +171,15 @@ namespace {
 class ToggleChipAccessible : public Platform::ViewKit::AccessibleToggle {
 public:
     explicit ToggleChipAccessible(ToggleChip* chip) : AccessibleToggle(chip), chip_(chip) {}
+    QAccessible::Role role() const override {
+        return chip_->pressOpens() ? QAccessible::Button : AccessibleToggle::role();
+    }
+    QAccessible::State state() const override {
+        if (!chip_->pressOpens()) return AccessibleToggle::state();
+        QAccessible::State s = QAccessibleWidget::state();
+        s.selected = chip_->isOn();
+        return s;
+    }
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name && chip_->accessibleName().isEmpty()) return chip_->text();
         return QAccessibleWidget::text(t);
@@ -223,7 +232,7 @@ void ToggleChip::setOn(bool on) {
     QAccessible::updateAccessibility(&event);
     // A chip out of sight (the EQ's In chip while a bell is shown) changes unheard: a reader told of it
     // would say a control it cannot reach.
-    if (isVisible()) Platform::ViewKit::AccessibleControl::toggled(this);
+    if (isVisible() && !pressOpens_) Platform::ViewKit::AccessibleControl::toggled(this);
 }
 
 void ToggleChip::setCompactLabel(const QFont& font, QSizeF frame) {

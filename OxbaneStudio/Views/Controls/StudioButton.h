@@ -78,7 +78,7 @@ private:
 };
 
 // A small rounded chip that shows an on or off state in a colour the screen chooses. Screen readers
-// find it as a button that is selected while on.
+// find it as a two-state control, checked and selected while on (Platform::ViewKit::AccessibleToggle).
 class ToggleChip : public HoverButton {
 public:
     explicit ToggleChip(const QString& text, const QColor& color, QWidget* parent = nullptr);
@@ -86,6 +86,11 @@ public:
     void setColor(const QColor& color);
     void setOn(bool on);
     bool isOn() const { return on_; }
+    // A chip whose press opens something (the EQ chip's popover) instead of switching what it shows
+    // reads as a plain button, selected while lit: a reader told "checked" would expect Space to
+    // switch it off.
+    void setPressOpens(bool opens) { pressOpens_ = opens; }
+    bool pressOpens() const { return pressOpens_; }
     // A label in its own font, centred in a frame of a fixed size (the small chips of the mixer).
     void setCompactLabel(const QFont& font, QSizeF frame);
     QSize sizeHint() const override;
@@ -99,6 +104,7 @@ private:
     QColor color_;
     QString symbol_;
     bool on_ = false;
+    bool pressOpens_ = false;
     std::optional<QFont> compactFont_;
     QSizeF compactFrame_;
 };

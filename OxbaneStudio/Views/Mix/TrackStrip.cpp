@@ -9,6 +9,7 @@
 #include "OxbaneStudio/Views/Mix/StripSlots.h"
 #include "OxbaneStudio/Views/Theme/Fonts.h"
 #include "OxbaneStudio/Views/Tracks/SourceIcon.h"
+#include "OxbaneStudio/Views/Tracks/TrackControls.h"
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
 #include "OxbaneStudio/Views/Theme/QtText.h"
 #include "Platform/ViewKit/Layout.h"
@@ -138,6 +139,7 @@ void TrackStrip::follow() {
     const QString name = t.name.empty() ? QStringLiteral("Track %1").arg(id_) : qs(t.name);
     name_->setText(name);
     setAccessibleName(qs(t.name) + QStringLiteral(" strip"));
+    nameControls(t);
     pan_->setValue(t.pan);
     room_->setValue(t.room);
     plate_->setValue(t.plate);
@@ -148,6 +150,19 @@ void TrackStrip::follow() {
     solo_->setColor(palette.accent);
     solo_->setOn(t.solo);
     followLive();
+}
+
+void TrackStrip::nameControls(const Track& t) {
+    // Every strip's controls look alike, and a reader does not say the strip they stand in: each says
+    // whose it is, as on the tracks screen ("Pan, track 2 Guitar").
+    const QString context = TrackControls::accessibleContext(t);
+    for (Platform::ViewKit::AccessibleControl* control :
+         std::initializer_list<Platform::ViewKit::AccessibleControl*>{pan_, room_, plate_, fader_})
+        control->setAccessibleContext(context);
+    for (ToggleChip* chip : {mute_, solo_}) {
+        const QString named = chip->objectName() + QStringLiteral(", ") + context;
+        if (chip->accessibleName() != named) chip->setAccessibleName(named);
+    }
 }
 
 void TrackStrip::followLive() {

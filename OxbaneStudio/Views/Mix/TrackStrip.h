@@ -43,6 +43,7 @@ protected:
 private:
     void write(const std::function<void(RuruvavOzed::Track&)>& change);
     void follow();
+    void nameControls(const RuruvavOzed::Track& t);
     void followLive();
 
     AppModel& model_;

@@ -83,6 +83,9 @@ SettingsRow::SettingsRow(const QString& label, const QList<QWidget*>& content, Q
     for (QWidget* item : content) {
         row->setAlignment(item, Qt::AlignVCenter);
         if (fills(item)) row->setStretchFactor(item, 1);
+        // A picker's face shows only its value ("256 frames"): a reader hears the row's label first.
+        if (auto* picker = dynamic_cast<StudioMenu*>(item); picker && !label.isEmpty())
+            picker->setAccessibleLabel(label);
     }
 }
 

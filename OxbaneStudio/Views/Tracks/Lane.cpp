@@ -2,6 +2,7 @@
 
 #include "OxbaneStudio/Model/Controller/AppModel.h"
 #include "OxbaneStudio/Views/Controls/TimelineGeometry.h"
+#include "OxbaneStudio/Views/Tracks/TrackControls.h"
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
 #include "Platform/ViewKit/FocusMark.h"
 #include "Platform/ViewKit/MenuOpening.h"
@@ -97,6 +98,10 @@ void Lane::setRow(std::int64_t track, int index)
 
 void Lane::refresh()
 {
+    // Every row's lane reads alike: each says whose it is ("Timeline, track 2 Guitar"), as the row's
+    // controls do.
+    const RuruvavOzed::Track* shown = model_.doc ? model_.doc->song.track(track_) : nullptr;
+    setAccessibleContext(TrackControls::accessibleContext(shown ? *shown : TrackControls::blankTrack(track_)));
     const Input in = input();
     static const RuruvavOzed::Render::Overview none;
     const RuruvavOzed::Render::Overview& overview = in.overview ? *in.overview : none;

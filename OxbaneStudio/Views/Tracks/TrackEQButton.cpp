@@ -12,6 +12,7 @@ TrackEQButton::TrackEQButton(AppModel& model, RuruvavOzed::Track track, QWidget*
     setObjectName(QStringLiteral("TrackEQ"));
     setFont(Fonts::system(10, QFont::Bold));
     setAccessibleName(QStringLiteral("EQ"));
+    setPressOpens(true);
     setFocusPolicy(Qt::TabFocus);
     connect(this, &QAbstractButton::clicked, this, [this] {
         open_ = true;

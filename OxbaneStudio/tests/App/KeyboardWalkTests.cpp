@@ -139,15 +139,17 @@ TEST_F(KeyboardWalk, TabAndShiftTabReachEveryControlOfEachScreenInReadingOrder)
         {"Tracks", StudioSection::tracks,
          barStops + QStringList{"Split", "Source, track 1", "Track name, track 1", "In 1, track 1", "Board, track 1",
                                 "EQ, track 1", "Arm, track 1", "Mute, track 1", "Solo, track 1", "Pan, track 1",
-                                "Room send, track 1", "Plate send, track 1", "Playback level, track 1", "Timeline",
+                                "Room send, track 1", "Plate send, track 1", "Playback level, track 1",
+                                "Timeline, track 1",
                                 "Add track", "Notes", "Delete last take"},
-         {"Songs", "Arm, track 1", "Pan, track 1", "Playback level, track 1", "Timeline", "Source, track 1"}},
+         {"Songs", "Arm, track 1", "Pan, track 1", "Playback level, track 1", "Timeline, track 1", "Source, track 1"}},
         {"Mix", StudioSection::mix,
-         barStops + QStringList{"Rides", "Export", "Pan", "Room", "Plate", "Level", "Mute", "Solo", "Drum bus on", "Glue",
+         barStops + QStringList{"Rides", "Export", "Pan, track 1", "Room, track 1", "Plate, track 1", "Level, track 1",
+                                "Mute, track 1", "Solo, track 1", "Drum bus on", "Glue",
                                 "Attack", "Release", "Low", "Mid", "High", "Gain", "Decay", "Tone", "Drift", "Mix",
                                 "Level", "Decay", "Tone", "Thin", "Mix", "Level", "Master on", "Glue", "Attack",
                                 "Release", "Low", "Mid", "High", "Gain", "Ceiling", "No target"},
-         {"Mute", "Level", "Glue"}},
+         {"Mute, track 1", "Level, track 1", "Glue"}},
         {"Interface", StudioSection::interface,
          barStops + QStringList{"Virtual Device", "Measure empty inputs…"},
          {"Virtual Device", "Measure empty inputs…", "Click level"}},
@@ -255,6 +257,10 @@ TEST_F(KeyboardWalk, TheSettingsWindowOpensAndWalksByKeyboard)
     // Reading order: the appearance comes first, the workspace key's buttons after its field.
     const QStringList read = names(stops);
     EXPECT_EQ(read.mid(0, 3), (QStringList{"System", "Light", "Dark"}));
+    // A picker says what it chooses before the value its face shows.
+    for (const char* picker : {"Device, Virtual Device  (2 in / 2 out)", "Buffer, 256 frames",
+                               "Tracks play on, Out 1–2", "Click sound, Drums"})
+        EXPECT_TRUE(read.contains(QString::fromUtf8(picker))) << picker;
     // The walk came round to its first stop, System.
     user::key(Qt::Key_Tab);
     ASSERT_EQ(stopName(QApplication::focusWidget()), "Light");
@@ -273,6 +279,8 @@ TEST_F(KeyboardWalk, TheCreatePedalWindowWalksByKeyboard)
     const std::vector<Stop> forward = walk();
     print("Create pedal", forward);
     ASSERT_FALSE(forward.empty());
+    for (const char* picker : {"Family, Fuzz", "Paint, Black"})
+        EXPECT_TRUE(names(forward).contains(QString::fromUtf8(picker))) << picker;
     for (const Stop& stop : forward) {
         EXPECT_FALSE(stop.name.startsWith("(unnamed")) << stop.name.toStdString();
         EXPECT_EQ(stop.widget->window(), create);

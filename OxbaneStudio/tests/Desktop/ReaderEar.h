@@ -15,6 +15,14 @@ namespace OxbaneStudioDesktop {
 struct Heard {
     std::string after, event, role, name;
     bool checkable = false, checked = false;
+    // A control a reader says on or off as it lands on it: one of the two-state roles, or checkable.
+    bool twoState() const { return checkable || role == "check box" || role == "toggle button"; }
+    // The state in a reader's words: a check box is "checked", a toggle button "pressed".
+    std::string stateWords() const
+    {
+        const bool box = role == "check box";
+        return checked ? (box ? "checked" : "pressed") : (box ? "not checked" : "not pressed");
+    }
 };
 struct Hearing {
     std::vector<Heard> heard;
@@ -22,15 +30,15 @@ struct Hearing {
     bool reached = false;
     std::string complaint;
 
-    // As a reader says it: "Mute, track 2 Guitar, toggle button, pressed" on arriving, "pressed" or
-    // "not pressed" when a toggle changes, "value changed" for a slider.
+    // As a reader says it: "Mute, track 2 Guitar, check box, not checked" on arriving, "checked" or
+    // "not checked" when it changes, "value changed" for a slider.
     std::string transcript() const
     {
         std::string said;
         for (const Heard& h : heard) {
             said += "  [" + h.after + "] " + h.event + ": " + h.name + ", " + h.role;
-            if (h.checkable || h.event.find(":checked") != std::string::npos)
-                said += h.checked ? ", pressed" : ", not pressed";
+            if (h.twoState() || h.event.find(":checked") != std::string::npos)
+                said += ", " + h.stateWords();
             said += "\n";
         }
         return said;
@@ -40,8 +48,23 @@ struct Hearing {
         std::string said;
         for (size_t i = 0; i < stops.size(); ++i)
             said += "  " + std::to_string(i + 1) + ". " + stops[i].role + " \"" + stops[i].name + "\"" +
-                    (stops[i].checkable ? (stops[i].checked ? " (pressed)" : " (not pressed)") : "") + "\n";
+                    (stops[i].twoState() ? " (" + stops[i].stateWords() + ")" : "") + "\n";
         return said;
+    }
+    // Whether the keyboard landed on the element `name` and heard it as a two-state control in the
+    // state `on`.
+    bool arrivedOnAs(const std::string& name, bool on) const
+    {
+        return std::any_of(heard.begin(), heard.end(), [&](const Heard& h) {
+            return h.event == "object:state-changed:focused" && h.name == name && h.twoState() && h.checked == on;
+        });
+    }
+    // Whether an element was told renamed to `name` after the key `after`.
+    bool renamedTo(const std::string& name, const std::string& after) const
+    {
+        return std::any_of(heard.begin(), heard.end(), [&](const Heard& h) {
+            return h.event == "object:property-change:accessible-name" && h.name == name && h.after == after;
+        });
     }
     bool arrivedOn(const std::string& name) const
     {

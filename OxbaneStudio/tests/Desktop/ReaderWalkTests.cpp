@@ -82,8 +82,9 @@ protected:
 };
 
 // Tab to the second track's Arm, Space; Tab to its Mute, Space; Tab to its Solo, Space: the reader
-// hears each control by its name and track as the keyboard lands on it and each toggle's new state
-// as it changes, the song plays nothing, and the song holds the track muted and soloed.
+// hears each control by its name and track as the keyboard lands on it, off, and each toggle's new
+// state as it changes, the song plays nothing, and the song holds the track muted and soloed. The
+// track renamed by typing renames its controls as the reader hears them.
 TEST_F(ReaderWalk, ArmingMutingAndSoloingTheSecondTrackIsHeardControlByControl)
 {
     ASSERT_NO_FATAL_FAILURE(start("reader-toggles"));
@@ -100,9 +101,16 @@ TEST_F(ReaderWalk, ArmingMutingAndSoloingTheSecondTrackIsHeardControlByControl)
     for (const char* toggle : {"Arm, track 2 Guitar", "Mute, track 2 Guitar", "Solo, track 2 Guitar"}) {
         SCOPED_TRACE(toggle);
         EXPECT_TRUE(hearing.arrivedOn(toggle)) << "the keyboard never landed on it by that name";
+        EXPECT_TRUE(hearing.arrivedOnAs(toggle, false)) << "the reader never heard it off as it landed on it";
         EXPECT_TRUE(hearing.told(toggle, "checked", true, "space")) << "Space pressed it and nothing was told";
     }
     ASSERT_NO_FATAL_FAILURE(expectGone(*studio, "Stop")) << "Space on a toggle played the song";
+
+    const Hearing renamed = hear(*studio, {"until:Tab:Track name, track 2 Guitar:1:120", "ctrl+a", "l", "e", "a", "d"});
+    print("What the reader heard renaming track 2 by typing:", renamed.transcript());
+    ASSERT_TRUE(renamed.reached) << "Tab never reached the second track's name " << renamed.complaint;
+    for (const char* control : {"Arm, track 2 lead", "Pan, track 2 lead", "Timeline, track 2 lead"})
+        EXPECT_TRUE(renamed.renamedTo(control, "d")) << control << " was never told";
 
     // The sidebar's squares are toggles too: Space on Songs is heard pressing it and letting Tracks go.
     const Hearing moved = hear(*studio, {"until:Tab:Songs:1:80", "space"});
@@ -116,19 +124,27 @@ TEST_F(ReaderWalk, ArmingMutingAndSoloingTheSecondTrackIsHeardControlByControl)
     ASSERT_EQ(document.song.tracks.size(), 3u);
     EXPECT_TRUE(document.song.tracks[1].muted);
     EXPECT_TRUE(document.song.tracks[1].solo);
+    EXPECT_EQ(document.song.tracks[1].name, "lead");
     EXPECT_FALSE(document.song.tracks[0].muted);
 }
 
-// Tab round the Tracks screen, the Songs screen and the first track's EQ popover: every stop has a
-// name, none is a filler; on the EQ's points the arrows move a point and the reader hears its value.
-TEST_F(ReaderWalk, EveryTabStopOfTracksSongsAndTheEQSaysWhatItIs)
+// Tab round the Tracks screen, the Mix screen, the Songs screen and the first track's EQ popover: every
+// stop has a name, none is a filler, each control of a track's row or strip names its track; on the
+// EQ's points the arrows move a point and the reader hears its value.
+TEST_F(ReaderWalk, EveryTabStopOfTracksMixSongsAndTheEQSaysWhatItIs)
 {
     ASSERT_NO_FATAL_FAILURE(start("reader-stops"));
     struct Screen {
         const char* icon;
         const char* shows;
+        std::vector<std::string> trackControls; // each stop of a track's, with the track's name after it
     };
-    for (const Screen screen : {Screen{"Tracks", "2"}, Screen{"Songs", "Open Song\u2026"}}) {
+    const Screen screens[] = {
+        {"Tracks", "2", {"Arm", "Mute", "Solo", "Pan", "Playback level", "Timeline"}},
+        {"Mix", "Rides", {"Pan", "Room", "Plate", "Level", "Mute", "Solo"}},
+        {"Songs", "Open Song\u2026", {}},
+    };
+    for (const Screen& screen : screens) {
         SCOPED_TRACE(screen.icon);
         ASSERT_NO_FATAL_FAILURE(clickControl(*studio, screen.icon));
         ScreenBox shown;
@@ -136,6 +152,12 @@ TEST_F(ReaderWalk, EveryTabStopOfTracksSongsAndTheEQSaysWhatItIs)
         const Hearing walk = hear(*studio, {"walk:Tab:250"});
         print(std::string("The Tab walk of ") + screen.icon + ":", walk.walk());
         expectEveryStopNamed(walk, screen.icon);
+        for (const std::string& control : screen.trackControls)
+            for (const char* track : {"track 1", "track 2 Guitar", "track 3"}) {
+                const std::string name = control + ", " + track;
+                const auto named = [&](const Heard& stop) { return stop.name == name; };
+                EXPECT_TRUE(std::any_of(walk.stops.begin(), walk.stops.end(), named)) << "no stop \"" << name << "\"";
+            }
     }
 
     ASSERT_NO_FATAL_FAILURE(clickControl(*studio, "Tracks"));

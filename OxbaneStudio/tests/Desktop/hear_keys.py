@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 """Presses keys in a running application the way a screen-reader user does and writes down what a
 screen reader hears meanwhile: every element that takes the keyboard (its role, its name, its checked
-state) and every change of state or value the application sends on the accessibility bus, read from
-the AT-SPI registry with pyatspi, as a listener on object:state-changed and on value changes hears
-them. Nothing is read from the client's cache: what is heard is what the bus said.
+state) and every change of state, value or name the application sends on the accessibility bus, read
+from the AT-SPI registry with pyatspi, as a listener on object:state-changed and on value and name
+changes hears them. Nothing is read from the client's cache: what is heard is what the bus said.
 
 Each step is one of:
   <keysym>                        the key, once (xdotool's words: Tab, space, Return, shift+Tab, Right)
@@ -80,6 +80,10 @@ class Ear:
                     self.focus_count += 1
                 entry = {"after": self.after, "event": kind if state == "focused" else f"{kind} {event.detail1}"}
             else:
+                # A new name is heard of the controls the keyboard can reach, which a reader says by it
+                # when it lands there; the texts that a view writes anew say nothing of a control.
+                if kind.endswith(":accessible-name") and not source.getState().contains(pyatspi.STATE_FOCUSABLE):
+                    return
                 entry = {"after": self.after, "event": kind}
             entry.update(self.describe(source))
             if state_box := box_of(source):
@@ -156,7 +160,8 @@ def main():
     steps = sys.argv[3:]
     context = GLib.MainContext.default()
     ear = Ear(pid)
-    for event in ("object:state-changed", "object:property-change:accessible-value"):
+    for event in ("object:state-changed", "object:property-change:accessible-value",
+                  "object:property-change:accessible-name"):
         pyatspi.Registry.registerEventListener(ear, event)
     # The application learns of the listeners before it answers a call made after registering them.
     desktop = pyatspi.Registry.getDesktop(0)

@@ -1,5 +1,6 @@
 #include "OxbaneStudio/Views/CreatePedal/Window/CapturePanelKit.h"
 
+#include "OxbaneStudio/Views/Controls/StudioMenu.h"
 #include "OxbaneStudio/Views/Controls/StudioText.h"
 #include "OxbaneStudio/Views/Controls/WrappedText.h"
 #include "OxbaneStudio/Views/Theme/Fonts.h"
@@ -97,6 +98,8 @@ CaptureRow::CaptureRow(const QString& label, QWidget* content, QWidget* parent) 
     layout->addWidget(text, 0, Qt::AlignVCenter);
     layout->addWidget(content, 0, Qt::AlignVCenter);
     layout->addStretch(1);
+    // A picker's face shows only its value ("Fuzz"): a reader hears the row's label first.
+    if (auto* picker = dynamic_cast<StudioMenu*>(content)) picker->setAccessibleLabel(label);
 }
 
 // --- CaptureNote
