@@ -168,7 +168,9 @@ public:
             call->deleteLater();
             const QDBusPendingReply<QDBusObjectPath> reply = *call;
             if (reply.isError()) {
-                // Taken too late, perhaps: a chooser the portal puts up after all is closed.
+                // Refused, or not taken within the bound (a portal that does not answer at all): the
+                // studio's own dialog stands in. Taken too late, perhaps: a chooser the portal puts
+                // up after all is closed.
                 close();
                 return end(Outcome::noPortal);
             }
@@ -196,10 +198,8 @@ public:
 public slots:
     void response(uint code, const QVariantMap& results) {
         handle_.clear(); // answered: nothing to close
-        // 1 is the person's cancel; 2 a chooser that could not be shown (a backend that failed),
-        // which the studio's own dialog then stands in for.
-        if (code == 2)
-            return end(Outcome::noPortal);
+        // 0 is a pick; 1 the person's cancel, 2 the chooser ended some other way (Escape or the title
+        // bar's close in GTK's): both are the person's no, and nothing else opens after them.
         if (code == 0) {
             for (const QString& uri : results.value(QStringLiteral("uris")).toStringList())
                 if (const auto path = LocalPath::ofUrl(QUrl(uri)))

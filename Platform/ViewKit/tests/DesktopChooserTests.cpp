@@ -24,6 +24,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -174,8 +175,74 @@ TEST(DesktopChooser, ThePortalsAnswerIsWhatIsChosenItsBytesKept) {
     ::unlink(bad.constData()); // Qt's own removal of the folder does not see it
 }
 
+// A chooser the person ends without a pick ends the operation: its Cancel (response 1), and Escape or
+// the title bar's close (response 2, as GTK's chooser answers them). No dialog of the studio's opens
+// after it, for any of the panels.
+TEST(DesktopChooser, ACancelOrAChooserEndedByEscapeOpensNothingElse) {
+    testApp();
+    PrivateBus bus;
+    ASSERT_FALSE(bus.address.isEmpty()) << "no bus of the test's own";
+    QTemporaryDir songs(QStringLiteral(OXB_TEST_TMP "/portal-songs-XXXXXX"));
+    OxbTesting::PortalStandIn portal;
+    ASSERT_TRUE(portal.serve(bus.connection()));
+    WidgetPresenter presenter(WidgetPresenter::Choosers::desktopFirst, bus.address);
+    using Kind = OxbTesting::PortalStandIn::Answer::Kind;
+    struct Panel {
+        const char* name;
+        std::function<bool()> chooseNothing; // true when nothing was chosen
+    };
+    const Panel panels[] = {
+        {"Import", [&] {
+             return presenter.openPanel({.title = QStringLiteral("Import Audio at Bar 1"), .multiple = true,
+                                         .nameFilters = audioFilters, .directory = songs.path()})
+                 .isEmpty();
+         }},
+        {"Attach", [&] {
+             return presenter.openPanel({.title = QStringLiteral("Attach to Zorlo"), .multiple = true,
+                                         .directory = songs.path()})
+                 .isEmpty();
+         }},
+        {"Open Song", [&] {
+             return presenter.openPanel({.title = QStringLiteral("Open Song"),
+                                         .message = QStringLiteral("Choose a .talvek song folder"),
+                                         .directories = true, .directory = songs.path()})
+                 .isEmpty();
+         }},
+        {"New Song", [&] {
+             return !presenter.savePanel({.title = QStringLiteral("New Song"), .prompt = QStringLiteral("Create"),
+                                          .nameFieldLabel = QStringLiteral("Song name:"),
+                                          .suggestedName = QStringLiteral("Untitled"), .directory = songs.path()});
+         }},
+    };
+    for (const auto& [answer, kind] : {std::pair{"Cancel (response 1)", Kind::cancel},
+                                       std::pair{"Escape or the title bar's close (response 2)", Kind::ended}})
+        for (const Panel& panel : panels) {
+            SCOPED_TRACE(std::string(panel.name) + ", " + answer);
+            portal.asked.clear();
+            portal.answers = {{kind}};
+            // Any dialog of the studio's that opens is noted and closed.
+            QStringList opened;
+            QTimer poll;
+            poll.setInterval(5);
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                for (QWidget* window : QApplication::topLevelWidgets())
+                    if (auto* dialog = qobject_cast<FileDialog*>(window); dialog && dialog->isVisible()) {
+                        opened << dialog->windowTitle();
+                        dialog->reject();
+                    }
+            });
+            poll.start();
+            EXPECT_TRUE(panel.chooseNothing());
+            QTest::qWait(50); // a dialog that would follow in a later turn
+            poll.stop();
+            EXPECT_EQ(portal.asked.size(), 1);
+            EXPECT_EQ(opened.join(u'|').toStdString(), "") << "a second dialog opened after the chooser";
+        }
+}
+
 // Where no portal takes the question, the studio's own dialog opens: a bus without one answers at
-// once, and a portal that never replies is given up at the bound and its chooser closed.
+// once, a portal that refuses the call too, and a portal that never replies is given up at the bound
+// and its chooser closed.
 TEST(DesktopChooser, WithoutAPortalTheStudiosOwnDialogOpens) {
     testApp();
     PrivateBus bus;
@@ -191,7 +258,7 @@ TEST(DesktopChooser, WithoutAPortalTheStudiosOwnDialogOpens) {
     };
     for (const Case& c : {Case{"no portal on the bus", std::nullopt, 1000},
                           Case{"a portal that never replies", Kind::noReply, DesktopChooser::answerBoundMs + 3000},
-                          Case{"a portal whose chooser could not be shown", Kind::failed, 1000}}) {
+                          Case{"a portal that refuses the call", Kind::refused, 1000}}) {
         SCOPED_TRACE(c.name);
         portal.asked.clear();
         portal.closed.clear();
