@@ -2,6 +2,7 @@
 
 #include "Platform/ViewKit/DesktopPortal.h"
 #include "Platform/ViewKit/FolderModel.h"
+#include "Platform/ViewKit/InputHold.h"
 #include "Platform/ViewKit/LocalPath.h"
 
 #include <QApplication>
@@ -114,35 +115,6 @@ QString parentHandle(QWidget* parent) {
         return {};
     return QStringLiteral("x11:%1").arg(window->windowHandle()->winId(), 0, 16);
 }
-
-// Holds back the person's input to the studio's windows while the chooser stands, as a modal dialog
-// of its own would: no second chooser, no edit under the first.
-class InputHold : public QObject {
-public:
-    InputHold() { qApp->installEventFilter(this); }
-    ~InputHold() override { qApp->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (!watched->isWidgetType() && !watched->isWindowType())
-            return false;
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::TouchBegin:
-        case QEvent::ContextMenu:
-            return true;
-        default:
-            return false;
-        }
-    }
-};
 
 // One question to the portal, from the call to its Response.
 class Request : public QObject {
@@ -282,6 +254,7 @@ std::optional<QStringList> ask(const Question& question, QDBusConnection bus) {
         send(question.folder);
     }
     {
+        // As under a modal dialog of the studio's: no second chooser, no edit under the first.
         const InputHold held;
         loop.exec();
     }

@@ -1,4 +1,6 @@
 #pragma once
+#include "Platform/ViewKit/InputHold.h"
+
 #include <QApplication>
 
 // Widget tests need one QApplication for the whole test program.
@@ -8,5 +10,6 @@ inline QApplication& testApp() {
     static char name[] = "viewkit-tests";
     static char* argv[] = {name, nullptr};
     static QApplication* app = new QApplication(argc, argv);
+    Platform::ViewKit::InputHold::installAccessibleButtons();
     return *app;
 }
