@@ -527,6 +527,16 @@ QByteArray makeNotUtf8Take(const QString& folder) {
     return path;
 }
 
+// The bytes of the paths chosen, each opening as the disk names it.
+QList<QByteArray> openableBytes(const QStringList& chosen) {
+    QList<QByteArray> bytes;
+    for (const QString& path : chosen) {
+        bytes << LocalPath::bytes(path);
+        EXPECT_EQ(::access(bytes.back().constData(), F_OK), 0) << "what was chosen does not open: " << bytes.back().toStdString();
+    }
+    return bytes;
+}
+
 // A click on the place named `name` at the dialog's side; false when there is none.
 bool clickPlace(FileDialog& dialog, const QString& name) {
     const QList<QListWidgetItem*> found = dialog.places()->findItems(name, Qt::MatchExactly);
@@ -683,13 +693,8 @@ TEST(FileDialog, TypedPathsPlacesHiddenNamesAndNamesNotUtf8) {
             {.title = QStringLiteral("Import Audio at Bar 1"), .multiple = true, .nameFilters = audioFilters,
              .directory = songs.root});
         qputenv("HOME", home);
-        QList<QByteArray> bytes;
-        for (const QString& path : chosen)
-            bytes << LocalPath::bytes(path);
-        EXPECT_EQ(bytes, c.chosen.isEmpty() ? QList<QByteArray>{}
-                                            : QList<QByteArray>{QFile::encodeName(songs.root) + '/' + c.chosen});
-        for (const QByteArray& path : bytes)
-            EXPECT_EQ(::access(path.constData(), F_OK), 0) << "what was chosen does not open: " << path.toStdString();
+        EXPECT_EQ(openableBytes(chosen), c.chosen.isEmpty() ? QList<QByteArray>{}
+                                                            : QList<QByteArray>{QFile::encodeName(songs.root) + '/' + c.chosen});
         QTest::qWait(20);
     }
     ::unlink(notUtf8.constData()); // Qt's own removal of the folder does not see it
@@ -811,11 +816,8 @@ TEST(FileDialog, ReturnOpensTheRowTheKeyboardPicked) {
         WidgetPresenter presenter{WidgetPresenter::Choosers::ownOnly};
         const QStringList chosen = presenter.openPanel(c.request);
         QList<QByteArray> names;
-        for (const QString& path : chosen) {
-            const QByteArray bytes = LocalPath::bytes(path);
-            EXPECT_EQ(::access(bytes.constData(), F_OK), 0) << "what was chosen does not open: " << bytes.toStdString();
+        for (const QByteArray& bytes : openableBytes(chosen))
             names << bytes.mid(bytes.lastIndexOf('/') + 1);
-        }
         EXPECT_EQ(names, c.chosen);
         std::printf("%s: chose [%s]\n", c.name, QList<QByteArray>(names).join(", ").constData());
         QTest::qWait(20);
