@@ -442,7 +442,7 @@ TEST(DesktopChooser, WhileTheChooserStandsTheWindowsTakeNothingIn) {
     HeldWindow held;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&held.window));
     using Kind = OxbTesting::PortalStandIn::Answer::Kind;
-    portal.answers = {{Kind::cancel, {}, 1000}};
+    portal.answers = {{Kind::cancel, {}, 2000}};
     bool tried = false;
     portal.onAsked = [&](const OxbTesting::PortalStandIn::Asked&) {
         QTimer::singleShot(0, &held.window, [&] {
