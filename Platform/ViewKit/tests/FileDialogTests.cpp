@@ -537,6 +537,15 @@ QList<QByteArray> openableBytes(const QStringList& chosen) {
     return bytes;
 }
 
+// The bytes of what the studio's own dialog opened for `request`, `steps` done in it once it stood.
+QList<QByteArray> openedBy(const OpenPanelRequest& request, std::function<void(FileDialog&)> steps) {
+    whenADialogStands(std::move(steps));
+    WidgetPresenter presenter{WidgetPresenter::Choosers::ownOnly};
+    const QList<QByteArray> bytes = openableBytes(presenter.openPanel(request));
+    QTest::qWait(20); // the turn in which the dialog goes
+    return bytes;
+}
+
 // A click on the place named `name` at the dialog's side; false when there is none.
 bool clickPlace(FileDialog& dialog, const QString& name) {
     const QList<QListWidgetItem*> found = dialog.places()->findItems(name, Qt::MatchExactly);
@@ -687,15 +696,12 @@ TEST(FileDialog, TypedPathsPlacesHiddenNamesAndNamesNotUtf8) {
         SCOPED_TRACE(c.name);
         if (!c.home.isNull())
             qputenv("HOME", QFile::encodeName(songs.at(c.home)));
-        whenADialogStands(c.steps);
-        WidgetPresenter presenter{WidgetPresenter::Choosers::ownOnly};
-        const QStringList chosen = presenter.openPanel(
-            {.title = QStringLiteral("Import Audio at Bar 1"), .multiple = true, .nameFilters = audioFilters,
-             .directory = songs.root});
+        const QList<QByteArray> opened = openedBy({.title = QStringLiteral("Import Audio at Bar 1"), .multiple = true,
+                                                   .nameFilters = audioFilters, .directory = songs.root},
+                                                  c.steps);
         qputenv("HOME", home);
-        EXPECT_EQ(openableBytes(chosen), c.chosen.isEmpty() ? QList<QByteArray>{}
-                                                            : QList<QByteArray>{QFile::encodeName(songs.root) + '/' + c.chosen});
-        QTest::qWait(20);
+        EXPECT_EQ(opened, c.chosen.isEmpty() ? QList<QByteArray>{}
+                                             : QList<QByteArray>{QFile::encodeName(songs.root) + '/' + c.chosen});
     }
     ::unlink(notUtf8.constData()); // Qt's own removal of the folder does not see it
 }
@@ -812,15 +818,11 @@ TEST(FileDialog, ReturnOpensTheRowTheKeyboardPicked) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        whenADialogStands(c.steps);
-        WidgetPresenter presenter{WidgetPresenter::Choosers::ownOnly};
-        const QStringList chosen = presenter.openPanel(c.request);
         QList<QByteArray> names;
-        for (const QByteArray& bytes : openableBytes(chosen))
+        for (const QByteArray& bytes : openedBy(c.request, c.steps))
             names << bytes.mid(bytes.lastIndexOf('/') + 1);
         EXPECT_EQ(names, c.chosen);
         std::printf("%s: chose [%s]\n", c.name, QList<QByteArray>(names).join(", ").constData());
-        QTest::qWait(20);
     }
     ::unlink(notUtf8.constData()); // Qt's own removal of the folder does not see it
 }
