@@ -908,6 +908,12 @@ TEST(FileDialog, PicturesInBothAppearances) {
     Songs songs;
     const QByteArray notUtf8 = makeNotUtf8Take(songs.root);
     WidgetPresenter presenter{WidgetPresenter::Choosers::ownOnly};
+    const auto importing = [&] {
+        presenter.openPanel({.title = QStringLiteral("Import Audio at Bar 1"),
+                             .multiple = true,
+                             .nameFilters = audioFilters,
+                             .directory = songs.root});
+    };
     struct Picture {
         const char* state;
         std::function<void()> open; // opens the dialog through the presenter
@@ -916,22 +922,12 @@ TEST(FileDialog, PicturesInBothAppearances) {
     };
     const Picture pictures[] = {
         {"import",
-         [&] {
-             presenter.openPanel({.title = QStringLiteral("Import Audio at Bar 1"),
-                                  .multiple = true,
-                                  .nameFilters = audioFilters,
-                                  .directory = songs.root});
-         },
+         importing,
          "Take 2.wav"},
         // Ctrl+H on, the name that is not UTF-8 listed with its mark, the places at the side and a
         // name typed into the list going on in the location.
         {"import-location",
-         [&] {
-             presenter.openPanel({.title = QStringLiteral("Import Audio at Bar 1"),
-                                  .multiple = true,
-                                  .nameFilters = audioFilters,
-                                  .directory = songs.root});
-         },
+         importing,
          nullptr,
          [](FileDialog& d) {
              ASSERT_TRUE(QTest::qWaitFor([&] { return d.places()->isVisible(); }, waitMs));
@@ -940,12 +936,7 @@ TEST(FileDialog, PicturesInBothAppearances) {
          }},
         // Tab into the list: the row under the keyboard is picked, as Return would open it.
         {"import-tab-into-list",
-         [&] {
-             presenter.openPanel({.title = QStringLiteral("Import Audio at Bar 1"),
-                                  .multiple = true,
-                                  .nameFilters = audioFilters,
-                                  .directory = songs.root});
-         },
+         importing,
          nullptr,
          [](FileDialog& d) {
              key(Qt::Key_Backtab);
