@@ -11,6 +11,7 @@
 #include "Platform/Process/ResidentCode.h"
 #include "Platform/Process/UserEnvironment.h"
 #include "Platform/Settings/SettingsStore.h"
+#include "Platform/ViewKit/InputHold.h"
 #include "Platform/ViewKit/SessionBus.h"
 
 #include <QApplication>
@@ -27,6 +28,9 @@ int main(int argc, char** argv)
     OxbaneStudio::ScratchFolder::claim();
     OxbaneStudio::DisplayLoss::watchTheStart();
     QApplication app(argc, argv);
+    // Before any button is made: a hold over the windows (the desktop's chooser) refuses their presses
+    // through the accessibility bridge too.
+    Platform::ViewKit::InputHold::installAccessibleButtons();
     // The session bus is looked for at once, off this thread, so that its answer (and the desktop's
     // colour scheme) is in by the time the window is made.
     Platform::ViewKit::SessionBus::reach();

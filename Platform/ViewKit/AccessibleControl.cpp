@@ -1,6 +1,7 @@
 #include "Platform/ViewKit/AccessibleControl.h"
 
 #include "Platform/ViewKit/AccessibleMenu.h"
+#include "Platform/ViewKit/InputHold.h"
 
 #include <QAccessibleWidget>
 #include <QWidget>
@@ -49,7 +50,12 @@ public:
         return QAccessibleWidget::interface_cast(type);
     }
     QVariant currentValue() const override { return control_->accessibleCurrent(); }
-    void setCurrentValue(const QVariant& value) override { control_->setAccessibleCurrent(value.toDouble()); }
+    void setCurrentValue(const QVariant& value) override {
+        if (!InputHold::active()) control_->setAccessibleCurrent(value.toDouble());
+    }
+    void doAction(const QString& name) override {
+        if (!InputHold::active()) QAccessibleWidget::doAction(name);
+    }
     QVariant maximumValue() const override { return control_->accessibleMaximum(); }
     QVariant minimumValue() const override { return control_->accessibleMinimum(); }
     QVariant minimumStepSize() const override { return 0.0; }

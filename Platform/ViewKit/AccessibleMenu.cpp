@@ -1,5 +1,7 @@
 #include "Platform/ViewKit/AccessibleMenu.h"
 
+#include "Platform/ViewKit/InputHold.h"
+
 #include <QAbstractButton>
 #include <QAccessibleWidget>
 #include <QLabel>
@@ -94,6 +96,7 @@ public:
     }
     void doAction(const QString& name) override
     {
+        if (InputHold::active()) return;
         if (name == pressAction() && pressable()) {
             // The press may close the menu and take the row with it: it runs once the reader's call is answered.
             QMetaObject::invokeMethod(widget(), [button = QPointer(static_cast<QAbstractButton*>(widget()))] {

@@ -2,6 +2,7 @@
 
 #include "Platform/ViewKit/DesktopPortal.h"
 #include "Platform/ViewKit/FolderModel.h"
+#include "Platform/ViewKit/InputHold.h"
 #include "Platform/ViewKit/LocalPath.h"
 
 #include <QApplication>
@@ -115,35 +116,6 @@ QString parentHandle(QWidget* parent) {
     return QStringLiteral("x11:%1").arg(window->windowHandle()->winId(), 0, 16);
 }
 
-// Holds back the person's input to the studio's windows while the chooser stands, as a modal dialog
-// of its own would: no second chooser, no edit under the first.
-class InputHold : public QObject {
-public:
-    InputHold() { qApp->installEventFilter(this); }
-    ~InputHold() override { qApp->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (!watched->isWidgetType() && !watched->isWindowType())
-            return false;
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::TouchBegin:
-        case QEvent::ContextMenu:
-            return true;
-        default:
-            return false;
-        }
-    }
-};
-
 // One question to the portal, from the call to its Response.
 class Request : public QObject {
     Q_OBJECT
@@ -168,7 +140,9 @@ public:
             call->deleteLater();
             const QDBusPendingReply<QDBusObjectPath> reply = *call;
             if (reply.isError()) {
-                // Taken too late, perhaps: a chooser the portal puts up after all is closed.
+                // Refused, or not taken within the bound (a portal that does not answer at all): the
+                // studio's own dialog stands in. Taken too late, perhaps: a chooser the portal puts
+                // up after all is closed.
                 close();
                 return end(Outcome::noPortal);
             }
@@ -196,10 +170,8 @@ public:
 public slots:
     void response(uint code, const QVariantMap& results) {
         handle_.clear(); // answered: nothing to close
-        // 1 is the person's cancel; 2 a chooser that could not be shown (a backend that failed),
-        // which the studio's own dialog then stands in for.
-        if (code == 2)
-            return end(Outcome::noPortal);
+        // 0 is a pick; 1 the person's cancel, 2 the chooser ended some other way (Escape or the title
+        // bar's close in GTK's): both are the person's no, and nothing else opens after them.
         if (code == 0) {
             for (const QString& uri : results.value(QStringLiteral("uris")).toStringList())
                 if (const auto path = LocalPath::ofUrl(QUrl(uri)))
@@ -282,6 +254,7 @@ std::optional<QStringList> ask(const Question& question, QDBusConnection bus) {
         send(question.folder);
     }
     {
+        // As under a modal dialog of the studio's: no second chooser, no edit under the first.
         const InputHold held;
         loop.exec();
     }

@@ -2,9 +2,11 @@
 // The desktop's own file chooser (GNOME's, KDE's, …) through the desktop portal's FileChooser on the
 // session bus, with the user's bookmarks, recent files and search. Everything is asynchronous: the
 // window's thread sends the question and goes on turning its loop (as under a modal dialog, input to
-// the studio's windows held back) until the portal's Response comes. Where no portal answers the
-// question within a short bound (a bare window manager, no session bus, a bus without a portal),
-// nothing is chosen here and the caller opens the studio's own dialog.
+// the studio's windows held back) until the portal's Response comes. Where no portal takes the
+// question within a short bound (a bare window manager, no session bus, a bus without a portal, a
+// portal that refuses the call), nothing is chosen here and the caller opens the studio's own dialog.
+// A chooser the person ended without a pick, however (its Cancel, Escape, the title bar's close), is
+// a cancel: nothing else opens.
 #include <QDBusConnection>
 #include <QList>
 #include <QString>

@@ -247,26 +247,35 @@ QString FileDialog::folder() const {
 }
 
 bool FileDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == list_ && event->type() == QEvent::FocusIn)
+        pickAsTheListTakesTheKeyboard(static_cast<QFocusEvent*>(event)->reason());
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
     if (watched == folderField_ && enter && key->modifiers() == Qt::NoModifier) {
-        // The folder shown already: Return is the dialog's, as in any other field.
-        if (typedPath() == folder())
-            accept();
-        else
+        // A path typed is gone to; a name's first letters that picked a row, or the folder shown
+        // still, leave Return to the rows, as in the list.
+        if (locationTyped())
             goToTyped();
+        else
+            openPicked();
+        return true;
+    }
+    // The rows go on being picked from the location while a name is being typed there: the arrows
+    // and Page keys (with Shift, to pick more) are the list's.
+    const bool moving = key->key() == Qt::Key_Up || key->key() == Qt::Key_Down || key->key() == Qt::Key_PageUp ||
+                        key->key() == Qt::Key_PageDown;
+    if (watched == folderField_ && moving && typingAName()) {
+        QKeyEvent moved(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
+        QCoreApplication::sendEvent(list_, &moved);
+        typeAheadPicked_ = !list_->selectionModel()->selectedRows().isEmpty();
+        updateAcceptButton();
         return true;
     }
     if (watched == list_ && key->modifiers() == Qt::NoModifier) {
         if (enter) {
-            // In a dialog of files a folder cannot be chosen: Return goes into it.
-            if (mode_ != Mode::openFolder && model_->isFolder(list_->currentIndex()) &&
-                list_->selectionModel()->isSelected(list_->currentIndex()))
-                enterPicked();
-            else
-                accept();
+            openPicked();
             return true;
         }
         if (key->key() == Qt::Key_Backspace) {
@@ -312,14 +321,49 @@ void FileDialog::goUp() {
 }
 
 void FileDialog::typeAhead(const QString& typed) {
-    if (typed.isEmpty() || typed.contains(u'/') || typed.startsWith(u'~'))
+    typeAheadPicked_ = false;
+    const QModelIndexList found =
+        typingAName() ? model_->match(model_->index(0, FolderModel::nameColumn), Qt::DisplayRole, typed.trimmed(), 1,
+                                      Qt::MatchStartsWith)
+                      : QModelIndexList{};
+    if (!found.isEmpty()) {
+        list_->setCurrentIndex(found.front());
+        list_->scrollTo(found.front());
+        typeAheadPicked_ = true;
+    }
+    updateAcceptButton();
+}
+
+// A name's first letters typed into the location (from the list, or after Ctrl+L), not a path.
+bool FileDialog::typingAName() const {
+    const QString typed = folderField_->text().trimmed();
+    return folderField_->isModified() && !typed.isEmpty() && !typed.contains(u'/') && !typed.startsWith(u'~');
+}
+
+// A row the location's type-ahead picked, and still picked (the arrows may have picked more).
+bool FileDialog::typedRowPicked() const {
+    return typeAheadPicked_ && typingAName() && !list_->selectionModel()->selectedRows().isEmpty();
+}
+
+// Tab into the list picks the row it stands on, the first when none: Return then opens what shows as
+// picked. A click picks its own row; the keyboard coming back with the window leaves the rows be.
+void FileDialog::pickAsTheListTakesTheKeyboard(Qt::FocusReason reason) {
+    if (mode_ == Mode::save || (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason) ||
+        model_->rowCount() == 0 || !list_->selectionModel()->selectedRows().isEmpty())
         return;
-    const QModelIndexList found = model_->match(model_->index(0, FolderModel::nameColumn), Qt::DisplayRole,
-                                                typed, 1, Qt::MatchStartsWith);
-    if (found.isEmpty())
-        return;
-    list_->setCurrentIndex(found.front());
-    list_->scrollTo(found.front());
+    const QModelIndex current = list_->currentIndex();
+    list_->selectionModel()->setCurrentIndex(current.isValid() ? current : model_->index(0, FolderModel::nameColumn),
+                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+// Return on the rows: the files picked are opened, a folder picked is gone into (in a dialog of files
+// a folder cannot be chosen), and in a dialog of folders the folder picked is chosen.
+void FileDialog::openPicked() {
+    const QModelIndex current = list_->currentIndex();
+    if (mode_ != Mode::openFolder && model_->isFolder(current) && list_->selectionModel()->isSelected(current))
+        enterPicked();
+    else
+        accept();
 }
 
 // The location typed, as a path: the folder shown when it still says that folder (whose name may
@@ -365,7 +409,11 @@ void FileDialog::goToTyped() {
                 finishWith({path});
             break;
         case PathKind::missing:
-            say(QStringLiteral("%1 cannot be found.").arg(quoted(typed)));
+            // A new file's whole path, in a dialog that saves: saved there, its folder being there.
+            if (mode_ == Mode::save)
+                acceptSave(path);
+            else
+                say(QStringLiteral("%1 cannot be found.").arg(quoted(typed)));
             break;
         }
     });
@@ -410,7 +458,8 @@ void FileDialog::enterPicked() {
 
 // A location typed and not gone to yet: what Open means then, as Return in the field does.
 bool FileDialog::locationTyped() const {
-    return folderField_->isModified() && !folderField_->text().trimmed().isEmpty() && typedPath() != folder();
+    return folderField_->isModified() && !folderField_->text().trimmed().isEmpty() && !typedRowPicked() &&
+           typedPath() != folder();
 }
 
 void FileDialog::accept() {

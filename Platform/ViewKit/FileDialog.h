@@ -8,9 +8,11 @@
 // field, the file types and the buttons; Return opens (a file or folders picked, a path typed) or
 // saves; Backspace in the list and Alt+Up anywhere go to the enclosing folder; Ctrl+Down goes into the
 // folder picked; Ctrl+L goes to the folder field (the location) and Ctrl+H shows or hides the hidden
-// names. Text typed in the list goes on in the location, picking the first row it begins as it goes;
-// there a name or a whole path (~ the home) and Return go to a folder (choose it, in a dialog of
-// folders), or open a file (in its folder when saving). Paths are LocalPath's: what the dialog hands back keeps a name's bytes.
+// names. Text typed in the list goes on in the location, picking the first row it begins as it goes
+// (the arrows pick on from there, Shift+Down more); Return then opens the row picked, wherever the
+// keyboard is. A whole path (~ the home), or a name no row begins with, and Return go to a folder
+// (choose it, in a dialog of folders), or open a file (save to it, when saving). Tab into the list
+// picks the row it stands on. Paths are LocalPath's: what the dialog hands back keeps a name's bytes.
 #include <QDialog>
 #include <QString>
 #include <QList>
@@ -76,6 +78,10 @@ private:
     void goUp();
     void goToTyped();
     void typeAhead(const QString& typed);
+    bool typingAName() const;
+    bool typedRowPicked() const;
+    void pickAsTheListTakesTheKeyboard(Qt::FocusReason reason);
+    void openPicked();
     QString typedPath() const;
     bool locationTyped() const;
     void shown(const QString& folder);
@@ -106,6 +112,8 @@ private:
     QStringList chosen_;
     // The folder left by going up, picked once its enclosing folder is shown.
     QString cameFrom_;
+    // Whether the name being typed into the location picked a row.
+    bool typeAheadPicked_ = false;
     // The look at a typed path under way: an answer for an older one is dropped.
     unsigned lookUp_ = 0;
 };

@@ -315,10 +315,10 @@ void FolderModel::listed(const QString& folder, std::vector<Entry> entries) {
 }
 
 void FolderModel::filter() {
+    // Each pattern matches the whole name, as the portal's globs do: "*.wav" is not take.wav.bak.
     std::vector<QRegularExpression> matches;
     for (const QString& pattern : patterns_)
-        matches.emplace_back(QRegularExpression::wildcardToRegularExpression(
-                                 pattern, QRegularExpression::UnanchoredWildcardConversion),
+        matches.emplace_back(QRegularExpression::wildcardToRegularExpression(pattern),
                              QRegularExpression::CaseInsensitiveOption);
     std::vector<const Entry*> rows;
     for (const Entry& entry : all_) {

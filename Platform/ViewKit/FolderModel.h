@@ -35,7 +35,7 @@ public:
 
     // Folders only, no files (a dialog that chooses folders).
     void setFoldersOnly(bool only);
-    // Wildcard patterns ("*.wav") a file's name must match, case aside; none shows every file.
+    // Wildcard patterns ("*.wav") a file's whole name must match, case aside; none shows every file.
     void setPatterns(const QStringList& patterns);
     // The colour the rows' symbols are drawn in.
     void setSymbolColor(const QColor& color);

@@ -26,11 +26,12 @@ public:
         QString method, parentWindow, title;
         QVariantMap options;
     };
-    // How the stand-in answers one question: with the URIs picked (response 0), as a cancel
-    // (response 1), as a chooser that could not be shown (response 2), or never (it takes the call and
-    // stays silent, or does not reply to it at all).
+    // How the stand-in answers one question: with the URIs picked (response 0), as the person's
+    // cancel (response 1), as a chooser ended some other way (response 2: Escape or the title bar's
+    // close in GTK's), by refusing the call (an error reply), or never (it takes the call and stays
+    // silent, or does not reply to it at all).
     struct Answer {
-        enum class Kind { pick, cancel, failed, silent, noReply } kind = Kind::pick;
+        enum class Kind { pick, cancel, ended, refused, silent, noReply } kind = Kind::pick;
         QStringList uris{};
         int afterMs = 50;
     };
@@ -105,6 +106,11 @@ public:
             answer.kind = Answer::Kind::cancel;
         if (answer.kind == Answer::Kind::noReply)
             return true;
+        if (answer.kind == Answer::Kind::refused) {
+            connection.send(message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.Failed"),
+                                                     QStringLiteral("No chooser can be shown")));
+            return true;
+        }
         QString sender = message.service().mid(1);
         sender.replace(u'.', u'_');
         const QString handle = QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2")

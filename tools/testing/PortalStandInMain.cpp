@@ -1,7 +1,8 @@
-// oxb_test_portal <record> [--color-scheme=<value>[@<ms>]] [--silent | <uri>...]: the tests' portal
-// stand-in (PortalStandIn.h) on the session bus for a run of the studio. Each question it takes
+// oxb_test_portal <record> [--color-scheme=<value>[@<ms>]] [--silent | --ended | <uri>...]: the tests'
+// portal stand-in (PortalStandIn.h) on the session bus for a run of the studio. Each question it takes
 // answers with the URIs given (a cancel when none; never, with --silent, as a chooser the person has
-// not answered yet) and is written to <record> as one JSON line, as is each Close of a request and
+// not answered yet; with --ended, as a chooser closed by Escape or its title bar, response 2) and is
+// written to <record> as one JSON line, as is each Close of a request and
 // each setting read; a line {"ready":true} first, once the portal's name is had. With
 // --color-scheme it serves the desktop's colour scheme too, <ms> after each read.
 #include "tools/testing/PortalStandIn.h"
@@ -37,10 +38,11 @@ int main(int argc, char** argv) {
         portal.schemeAfterMs = value.value(1).toInt();
         portal.onRead = [&](const QString& group, const QString& key) { write({{"read", group + u' ' + key}}); };
     }
-    const bool silent = rest.value(0) == QLatin1String("--silent");
-    const QStringList uris = silent ? QStringList{} : rest;
+    const bool silent = rest.value(0) == QLatin1String("--silent"), ended = rest.value(0) == QLatin1String("--ended");
+    const QStringList uris = silent || ended ? QStringList{} : rest;
+    const Kind kind = silent ? Kind::silent : ended ? Kind::ended : uris.isEmpty() ? Kind::cancel : Kind::pick;
     for (int i = 0; i < 16; ++i)
-        portal.answers.push_back({silent ? Kind::silent : uris.isEmpty() ? Kind::cancel : Kind::pick, uris, 300});
+        portal.answers.push_back({kind, uris, 300});
     portal.onClosed = [&](const QString& request) { write({{"closed", request}}); };
     portal.onAsked = [&](const OxbTesting::PortalStandIn::Asked& asked) {
         QJsonObject options;

@@ -1,5 +1,7 @@
 #include "OxbaneStudio/Views/Controls/OpeningMark.h"
 
+#include "Platform/ViewKit/InputHold.h"
+
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -28,6 +30,7 @@ public:
     }
     QStringList actionNames() const override { return QAccessibleWidget::actionNames() << pressAction(); }
     void doAction(const QString& action) override {
+        if (Platform::ViewKit::InputHold::active()) return;
         if (action == pressAction()) button_->click();
         else QAccessibleWidget::doAction(action);
     }

@@ -2,6 +2,7 @@
 
 #include "OxbaneStudio/Model/EffectsHost/EffectsRack.h"
 #include "OxbaneStudio/Views/FX/PedalTools.h"
+#include "Platform/ViewKit/InputHold.h"
 #include "OxbaneStudio/Views/PedalScreens/BoardSceneView.h"
 #include "OxbaneStudio/Views/Theme/QtText.h"
 #include "PedalKit/Scene/PedalModel.h"
@@ -160,7 +161,7 @@ public:
         return {};
     }
     void doAction(const QString& name) override {
-        if (!isValid() || !view_->isEnabled()) return;
+        if (!isValid() || !view_->isEnabled() || Platform::ViewKit::InputHold::active()) return;
         if (part_.kind == Part::Kind::knob && (name == increaseAction() || name == decreaseAction())) {
             const double step = minimumStepSize().toDouble() * (name == increaseAction() ? 1 : -1);
             setCurrentValue(currentValue().toDouble() + step);

@@ -291,6 +291,53 @@ TEST_F(FileChooser, ThroughThePortalThePickReachesTheSong)
     ASSERT_NO_FATAL_FAILURE(expectCleanExit(studio, studio.terminate(windowLimit)));
 }
 
+// Escape, or the title bar's close, in the desktop's chooser (the portal answers response 2) ends the
+// operation as its Cancel does: no dialog of the studio's follows, and the next command's key reaches
+// the studio, which asks the portal again. Import, Open Song and New Song in turn.
+TEST_F(FileChooser, EscapeInTheDesktopsChooserOpensNoOtherDialog)
+{
+    const fs::path folder = fs::path(OXB_TEST_TMP) / "file-chooser-portal-escape";
+    const fs::path song = songBesideTakes(folder);
+    PortalProgram portal(folder, {QStringLiteral("--ended")});
+    ASSERT_TRUE(portal.ready()) << "the portal stand-in never took its name";
+    ASSERT_NO_FATAL_FAILURE(startOn(song, "file-chooser-portal-escape-home"));
+    StudioProcess& studio = *running;
+    const auto questions = [&] {
+        const std::string recorded = portal.recorded();
+        size_t count = 0;
+        for (size_t at = recorded.find("\"method\""); at != std::string::npos; at = recorded.find("\"method\"", at + 1))
+            ++count;
+        return count;
+    };
+    struct Command {
+        const char* key;
+        const char* title;
+    };
+    size_t asked = 0;
+    for (const Command& command : {Command{"ctrl+i", "Import Audio at Bar 1"}, Command{"ctrl+o", "Open Song"},
+                                   Command{"ctrl+n", "New Song"}}) {
+        SCOPED_TRACE(command.title);
+        // A key pressed while the chooser before still stands is held back: pressed again until asked.
+        const auto until = std::chrono::steady_clock::now() + windowLimit;
+        while (questions() == asked && std::chrono::steady_clock::now() < until) {
+            ASSERT_TRUE(pressKey(command.key));
+            untilInFolder(folder, [&] { return questions() > asked; }, 300ms);
+        }
+        ASSERT_EQ(questions(), asked + 1) << "the studio did not ask the portal; it said:\n" << studio.standardError()
+                                          << portal.recorded();
+        ++asked;
+        EXPECT_NE(portal.recorded().find(std::string("\"title\":\"") + command.title + "\""), std::string::npos);
+    }
+    // The last chooser's answer in, no dialog of the studio's maps.
+    for (const char* title : {"Import Audio at Bar 1", "Open Song", "New Song"})
+        EXPECT_FALSE(watch.waitForMappedWindow(std::string(title) + " — Oxbane Studio", 1s, studio.pidfd()))
+            << "the studio's own " << title << " dialog opened after the desktop's chooser was ended";
+    EXPECT_EQ(takesIn(song).size(), 0u);
+    std::printf("Escape in the desktop's chooser: %zu questions asked, no dialog of the studio's after them\n", asked);
+    std::fflush(stdout);
+    ASSERT_NO_FATAL_FAILURE(expectCleanExit(studio, studio.terminate(windowLimit)));
+}
+
 // The window manager's close of the main window while the desktop's chooser stands over it (the
 // person has not answered it): the studio quits at once and cleanly, and the chooser is closed.
 TEST_F(FileChooser, TheWindowManagersCloseQuitsPastTheDesktopsChooser)

@@ -2,6 +2,7 @@
 // One QApplication for the studio's widget tests, with settings redirected into the test folder so that
 // nothing reads or writes the user's own, the Fusion style and the bundled faces.
 #include "OxbaneStudio/Views/Theme/Fonts.h"
+#include "Platform/ViewKit/InputHold.h"
 
 #include <QApplication>
 #include <QSettings>
@@ -26,6 +27,7 @@ inline QApplication& studioTestApp() {
     // exit handlers, after Qt's own thread storage, and its farewell to the bundled faces
     // (removeAllApplicationFonts) then reads the font cache's freed storage and crashes.
     static QApplication* app = new QApplication(argc, argv);
+    Platform::ViewKit::InputHold::installAccessibleButtons();
     QApplication::setStyle(QStringLiteral("Fusion"));
     OxbaneStudio::Fonts::registerBundled();
     return *app;

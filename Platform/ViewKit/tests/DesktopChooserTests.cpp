@@ -4,14 +4,25 @@
 // the studio's own dialog opens.
 #include "Platform/ViewKit/DesktopChooser.h"
 #include "Platform/ViewKit/FileDialog.h"
+#include "Platform/ViewKit/InputHold.h"
 #include "Platform/ViewKit/LocalPath.h"
 #include "Platform/ViewKit/Presenter.h"
 #include "Platform/ViewKit/tests/EventLoopTurns.h"
+#include "Platform/ViewKit/tests/OwnProgram.h"
 #include "Platform/ViewKit/tests/PrivateSessionBus.h"
 #include "Platform/ViewKit/tests/TestApp.h"
 #include "tools/testing/PortalStandIn.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QCheckBox>
 #include <QDBusArgument>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
 #include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
@@ -24,6 +35,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -174,8 +186,74 @@ TEST(DesktopChooser, ThePortalsAnswerIsWhatIsChosenItsBytesKept) {
     ::unlink(bad.constData()); // Qt's own removal of the folder does not see it
 }
 
+// A chooser the person ends without a pick ends the operation: its Cancel (response 1), and Escape or
+// the title bar's close (response 2, as GTK's chooser answers them). No dialog of the studio's opens
+// after it, for any of the panels.
+TEST(DesktopChooser, ACancelOrAChooserEndedByEscapeOpensNothingElse) {
+    testApp();
+    PrivateBus bus;
+    ASSERT_FALSE(bus.address.isEmpty()) << "no bus of the test's own";
+    QTemporaryDir songs(QStringLiteral(OXB_TEST_TMP "/portal-songs-XXXXXX"));
+    OxbTesting::PortalStandIn portal;
+    ASSERT_TRUE(portal.serve(bus.connection()));
+    WidgetPresenter presenter(WidgetPresenter::Choosers::desktopFirst, bus.address);
+    using Kind = OxbTesting::PortalStandIn::Answer::Kind;
+    struct Panel {
+        const char* name;
+        std::function<bool()> chooseNothing; // true when nothing was chosen
+    };
+    const Panel panels[] = {
+        {"Import", [&] {
+             return presenter.openPanel({.title = QStringLiteral("Import Audio at Bar 1"), .multiple = true,
+                                         .nameFilters = audioFilters, .directory = songs.path()})
+                 .isEmpty();
+         }},
+        {"Attach", [&] {
+             return presenter.openPanel({.title = QStringLiteral("Attach to Zorlo"), .multiple = true,
+                                         .directory = songs.path()})
+                 .isEmpty();
+         }},
+        {"Open Song", [&] {
+             return presenter.openPanel({.title = QStringLiteral("Open Song"),
+                                         .message = QStringLiteral("Choose a .talvek song folder"),
+                                         .directories = true, .directory = songs.path()})
+                 .isEmpty();
+         }},
+        {"New Song", [&] {
+             return !presenter.savePanel({.title = QStringLiteral("New Song"), .prompt = QStringLiteral("Create"),
+                                          .nameFieldLabel = QStringLiteral("Song name:"),
+                                          .suggestedName = QStringLiteral("Untitled"), .directory = songs.path()});
+         }},
+    };
+    for (const auto& [answer, kind] : {std::pair{"Cancel (response 1)", Kind::cancel},
+                                       std::pair{"Escape or the title bar's close (response 2)", Kind::ended}})
+        for (const Panel& panel : panels) {
+            SCOPED_TRACE(std::string(panel.name) + ", " + answer);
+            portal.asked.clear();
+            portal.answers = {{kind}};
+            // Any dialog of the studio's that opens is noted and closed.
+            QStringList opened;
+            QTimer poll;
+            poll.setInterval(5);
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                for (QWidget* window : QApplication::topLevelWidgets())
+                    if (auto* dialog = qobject_cast<FileDialog*>(window); dialog && dialog->isVisible()) {
+                        opened << dialog->windowTitle();
+                        dialog->reject();
+                    }
+            });
+            poll.start();
+            EXPECT_TRUE(panel.chooseNothing());
+            QTest::qWait(50); // a dialog that would follow in a later turn
+            poll.stop();
+            EXPECT_EQ(portal.asked.size(), 1);
+            EXPECT_EQ(opened.join(u'|').toStdString(), "") << "a second dialog opened after the chooser";
+        }
+}
+
 // Where no portal takes the question, the studio's own dialog opens: a bus without one answers at
-// once, and a portal that never replies is given up at the bound and its chooser closed.
+// once, a portal that refuses the call too, and a portal that never replies is given up at the bound
+// and its chooser closed.
 TEST(DesktopChooser, WithoutAPortalTheStudiosOwnDialogOpens) {
     testApp();
     PrivateBus bus;
@@ -191,7 +269,7 @@ TEST(DesktopChooser, WithoutAPortalTheStudiosOwnDialogOpens) {
     };
     for (const Case& c : {Case{"no portal on the bus", std::nullopt, 1000},
                           Case{"a portal that never replies", Kind::noReply, DesktopChooser::answerBoundMs + 3000},
-                          Case{"a portal whose chooser could not be shown", Kind::failed, 1000}}) {
+                          Case{"a portal that refuses the call", Kind::refused, 1000}}) {
         SCOPED_TRACE(c.name);
         portal.asked.clear();
         portal.closed.clear();
@@ -292,6 +370,177 @@ TEST(DesktopChooser, TheMusicFolderIsFoundAwayFromTheWindowAndNotWaitedForPastTh
         qputenv("XDG_CONFIG_HOME", *config);
     else
         qunsetenv("XDG_CONFIG_HOME");
+}
+
+// A button drawn by hand, as the studio's are: Qt's QAbstractButton with a look of its own.
+class DrawnButton : public QAbstractButton {
+public:
+    explicit DrawnButton(const QString& text) { setText(text); }
+    QSize sizeHint() const override { return {80, 24}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).drawText(rect(), Qt::AlignCenter, text()); }
+};
+
+// A window of buttons the person might reach while a chooser stands over it, and what reached them.
+struct HeldWindow {
+    QWidget window;
+    QPushButton* import = new QPushButton(QStringLiteral("Import"));
+    DrawnButton* drawn = new DrawnButton(QStringLiteral("Attach files"));
+    QCheckBox* box = new QCheckBox(QStringLiteral("Rides"));
+    QStringList reached;
+    int drops = 0;
+
+    struct DropTarget : QWidget {
+        int* drops;
+        explicit DropTarget(int* count) : drops(count) { setAcceptDrops(true); setMinimumSize(80, 40); }
+        void dragEnterEvent(QDragEnterEvent* event) override { event->acceptProposedAction(); }
+        void dropEvent(QDropEvent* event) override { ++*drops; event->acceptProposedAction(); }
+    };
+    DropTarget* target = new DropTarget(&drops);
+
+    HeldWindow() {
+        auto* layout = new QVBoxLayout(&window);
+        for (QWidget* part : std::initializer_list<QWidget*>{import, drawn, box, target})
+            layout->addWidget(part);
+        QObject::connect(import, &QPushButton::clicked, [this] { reached << QStringLiteral("Import clicked"); });
+        QObject::connect(drawn, &QAbstractButton::clicked, [this] { reached << QStringLiteral("Attach files clicked"); });
+        QObject::connect(box, &QCheckBox::toggled, [this] { reached << QStringLiteral("Rides toggled"); });
+        window.show();
+    }
+
+    // Every way in, once each: a click, keys, an accessible press of each button, a drop.
+    void tryEveryWayIn() {
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, import->mapTo(&window, import->rect().center()));
+        import->setFocus();
+        QTest::keyClick(window.windowHandle(), Qt::Key_Space);
+        for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{import, drawn, box}) {
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(button);
+            ASSERT_TRUE(face && face->actionInterface());
+            const QStringList actions = face->actionInterface()->actionNames();
+            ASSERT_FALSE(actions.isEmpty());
+            face->actionInterface()->doAction(actions.front());
+        }
+        QMimeData files;
+        files.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/take.wav"))});
+        const QPoint at = target->mapTo(&window, target->rect().center());
+        QDragEnterEvent enter(at, Qt::CopyAction, &files, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(window.windowHandle(), &enter);
+        QDropEvent drop(at, Qt::CopyAction, &files, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(window.windowHandle(), &drop);
+    }
+};
+
+// While the desktop's chooser stands the studio's windows take nothing in: no click, no key, no
+// accessible press (a screen reader's or voice control's), no drop; as it ends, they take all again.
+TEST(DesktopChooser, WhileTheChooserStandsTheWindowsTakeNothingIn) {
+    testApp();
+    PrivateBus bus;
+    ASSERT_FALSE(bus.address.isEmpty()) << "no bus of the test's own";
+    OxbTesting::PortalStandIn portal;
+    ASSERT_TRUE(portal.serve(bus.connection()));
+    HeldWindow held;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&held.window));
+    using Kind = OxbTesting::PortalStandIn::Answer::Kind;
+    portal.answers = {{Kind::cancel, {}, 2000}};
+    bool tried = false;
+    portal.onAsked = [&](const OxbTesting::PortalStandIn::Asked&) {
+        QTimer::singleShot(0, &held.window, [&] {
+            EXPECT_TRUE(InputHold::active());
+            held.tryEveryWayIn();
+            // An accessible press clicks 100 ms after it: the loop turns past that under the chooser.
+            QTest::qWait(300);
+            tried = true;
+        });
+    };
+    WidgetPresenter presenter(WidgetPresenter::Choosers::desktopFirst, bus.address);
+    EXPECT_TRUE(presenter.openPanel({.title = QStringLiteral("Import Audio at Bar 1"), .parent = &held.window}).isEmpty());
+    portal.onAsked = nullptr;
+    ASSERT_TRUE(tried) << "the chooser was not asked";
+    EXPECT_EQ(held.reached.join(u'|').toStdString(), "") << "reached the window under the chooser";
+    EXPECT_EQ(held.drops, 0) << "a drop reached the window under the chooser";
+    QTest::qWait(300);
+    EXPECT_EQ(held.reached.join(u'|').toStdString(), "") << "a press under the chooser came after it";
+
+    EXPECT_FALSE(InputHold::active());
+    held.tryEveryWayIn();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return held.reached.size() >= 5; }, 5000));
+    EXPECT_EQ(held.reached.join(u'|').toStdString(),
+              "Import clicked|Import clicked|Rides toggled|Import clicked|Attach files clicked");
+    EXPECT_EQ(held.drops, 1);
+}
+
+// The buttons' accessible face is Qt's own as a screen reader reads it (name, role, states, actions):
+// Qt's, made before the studio's is installed, beside the studio's, in a program of its own.
+TEST(DesktopChooser, TheButtonsAccessibleFaceIsQtsOwn) {
+    if (!qEnvironmentVariableIsSet("OXB_QTS_OWN_BUTTONS_FIRST")) {
+        QProcessEnvironment environment;
+        environment.insert(QStringLiteral("OXB_QTS_OWN_BUTTONS_FIRST"), QStringLiteral("1"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        return Testing::runInAProgramOfItsOwn(environment);
+    }
+    static int argc = 1;
+    static char name[] = "viewkit-tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    (void)app;
+    QMenu menu;
+    struct Made {
+        const char* name;
+        std::function<QAbstractButton*()> make;
+    };
+    const Made made[] = {
+        {"a push button with a mnemonic", [] { return new QPushButton(QStringLiteral("&Open")); }},
+        {"the default button", [] { auto* b = new QPushButton(QStringLiteral("Save")); b->setDefault(true); return b; }},
+        {"a checked toggle", [] { auto* b = new QPushButton(QStringLiteral("Loop")); b->setCheckable(true); b->setChecked(true); return b; }},
+        {"a button with a menu", [&] { auto* b = new QPushButton(QStringLiteral("More")); b->setMenu(&menu); return b; }},
+        {"a disabled button", [] { auto* b = new QPushButton(QStringLiteral("Export")); b->setEnabled(false); return b; }},
+        {"a check box half on", [] { auto* b = new QCheckBox(QStringLiteral("Rides")); b->setTristate(true); b->setCheckState(Qt::PartiallyChecked); return b; }},
+        {"a radio button", [] { return new QRadioButton(QStringLiteral("Dry")); }},
+        {"a button drawn by hand, named", [] { auto* b = new DrawnButton(QStringLiteral("+")); b->setAccessibleName(QStringLiteral("Attach files")); return b; }},
+    };
+    const auto read = [](QAbstractButton* button) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(button);
+        if (!face)
+            return std::string("(none)");
+        const QAccessible::State state = face->state();
+        QStringList actions;
+        if (face->actionInterface())
+            actions = face->actionInterface()->actionNames();
+        return QStringLiteral("%1 / %2 / %3 / role %4 / %5%6%7%8%9%10%11 / %12 / %13")
+            .arg(face->text(QAccessible::Name), face->text(QAccessible::Accelerator), face->text(QAccessible::Description))
+            .arg(int(face->role()))
+            .arg(state.checkable ? "checkable " : "", state.checked ? "checked " : "", state.checkStateMixed ? "mixed " : "",
+                 state.defaultButton ? "default " : "", state.hasPopup ? "popup " : "", state.disabled ? "disabled " : "",
+                 state.focusable ? "focusable" : "")
+            .arg(actions.join(u','),
+                 face->actionInterface() ? face->actionInterface()->keyBindingsForAction(face->actionInterface()->pressAction()).join(u',') : QString())
+            .toStdString();
+    };
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    std::vector<std::string> qts;
+    std::vector<QAbstractButton*> theirs, ours;
+    for (const Made& m : made) {
+        theirs.push_back(m.make());
+        layout->addWidget(theirs.back());
+    }
+    window.show();
+    for (QAbstractButton* button : theirs)
+        qts.push_back(read(button));
+    InputHold::installAccessibleButtons();
+    for (const Made& m : made) {
+        ours.push_back(m.make());
+        layout->addWidget(ours.back());
+        ours.back()->show();
+    }
+    QTest::qWait(20); // laid out
+    for (size_t i = 0; i < ours.size(); ++i) {
+        SCOPED_TRACE(made[i].name);
+        EXPECT_EQ(read(ours[i]), qts[i]);
+        const QRect theirBox = QAccessible::queryAccessibleInterface(theirs[i])->rect();
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(ours[i])->rect().size(), theirBox.size());
+    }
 }
 
 } // namespace desktopChooserTests

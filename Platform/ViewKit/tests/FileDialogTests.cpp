@@ -451,6 +451,14 @@ TEST(FileDialog, SaveTakesANameAndAsksBeforeReplacingAFile) {
              key(Qt::Key_Escape);
          },
          std::nullopt},
+        {"Ctrl+L and a new file's whole path",
+         [&](FileDialog& d) {
+             key(Qt::Key_L, Qt::ControlModifier);
+             ASSERT_EQ(QApplication::focusWidget(), d.folderField());
+             type(songs.at(QStringLiteral("Riffs/Second Take")));
+             key(Qt::Key_Return);
+         },
+         QStringLiteral("Riffs/Second Take")},
         {"a name in a folder that is not there",
          [&](FileDialog& d) {
              type(QStringLiteral("Gone/Take"));
@@ -517,6 +525,25 @@ QByteArray makeNotUtf8Take(const QString& folder) {
     const QByteArray path = QFile::encodeName(folder) + '/' + notUtf8Name;
     ::close(::open(path.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
     return path;
+}
+
+// The bytes of the paths chosen, each opening as the disk names it.
+QList<QByteArray> openableBytes(const QStringList& chosen) {
+    QList<QByteArray> bytes;
+    for (const QString& path : chosen) {
+        bytes << LocalPath::bytes(path);
+        EXPECT_EQ(::access(bytes.back().constData(), F_OK), 0) << "what was chosen does not open: " << bytes.back().toStdString();
+    }
+    return bytes;
+}
+
+// The bytes of what the studio's own dialog opened for `request`, `steps` done in it once it stood.
+QList<QByteArray> openedBy(const OpenPanelRequest& request, std::function<void(FileDialog&)> steps) {
+    whenADialogStands(std::move(steps));
+    WidgetPresenter presenter{WidgetPresenter::Choosers::ownOnly};
+    const QList<QByteArray> bytes = openableBytes(presenter.openPanel(request));
+    QTest::qWait(20); // the turn in which the dialog goes
+    return bytes;
 }
 
 // A click on the place named `name` at the dialog's side; false when there is none.
@@ -669,22 +696,165 @@ TEST(FileDialog, TypedPathsPlacesHiddenNamesAndNamesNotUtf8) {
         SCOPED_TRACE(c.name);
         if (!c.home.isNull())
             qputenv("HOME", QFile::encodeName(songs.at(c.home)));
-        whenADialogStands(c.steps);
-        WidgetPresenter presenter{WidgetPresenter::Choosers::ownOnly};
-        const QStringList chosen = presenter.openPanel(
-            {.title = QStringLiteral("Import Audio at Bar 1"), .multiple = true, .nameFilters = audioFilters,
-             .directory = songs.root});
+        const QList<QByteArray> opened = openedBy({.title = QStringLiteral("Import Audio at Bar 1"), .multiple = true,
+                                                   .nameFilters = audioFilters, .directory = songs.root},
+                                                  c.steps);
         qputenv("HOME", home);
-        QList<QByteArray> bytes;
-        for (const QString& path : chosen)
-            bytes << LocalPath::bytes(path);
-        EXPECT_EQ(bytes, c.chosen.isEmpty() ? QList<QByteArray>{}
-                                            : QList<QByteArray>{QFile::encodeName(songs.root) + '/' + c.chosen});
-        for (const QByteArray& path : bytes)
-            EXPECT_EQ(::access(path.constData(), F_OK), 0) << "what was chosen does not open: " << path.toStdString();
-        QTest::qWait(20);
+        EXPECT_EQ(opened, c.chosen.isEmpty() ? QList<QByteArray>{}
+                                             : QList<QByteArray>{QFile::encodeName(songs.root) + '/' + c.chosen});
     }
     ::unlink(notUtf8.constData()); // Qt's own removal of the folder does not see it
+}
+
+// What the keyboard picks is what Return opens, wherever the keyboard is: a name's first letters typed
+// into the list (they go on in the location) pick its row as they go, the arrows pick on from there,
+// and Tab into the list picks the row it stands on. A name no row begins with is looked for as typed.
+TEST(FileDialog, ReturnOpensTheRowTheKeyboardPicked) {
+    testApp();
+    QTemporaryDir folder(QStringLiteral(OXB_TEST_TMP "/file-dialog-keys-XXXXXX"));
+    ASSERT_TRUE(folder.isValid());
+    const QString root = QDir::cleanPath(folder.path());
+    for (const char* name : {"a-first.wav", "a-second.wav", "b-first.wav", "b-second.wav"}) {
+        QFile made(root + u'/' + QString::fromLatin1(name));
+        ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    }
+    const QByteArray notUtf8 = makeNotUtf8Take(root);
+    // 20,000 takes and one named zz, the last row.
+    QTemporaryDir many(QStringLiteral(OXB_TEST_TMP "/file-dialog-keys-many-XXXXXX"));
+    ASSERT_TRUE(many.isValid());
+    for (int i = 0; i < 20000; ++i)
+        ::close(::open(QFile::encodeName(many.filePath(QStringLiteral("Take %1.wav").arg(i))).constData(),
+                       O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
+    ::close(::open(QFile::encodeName(many.filePath(QStringLiteral("zz.wav"))).constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
+
+    const OpenPanelRequest importing{.title = QStringLiteral("Import Audio at Bar 1"), .multiple = true,
+                                     .nameFilters = audioFilters, .directory = root};
+    const OpenPanelRequest attaching{.title = QStringLiteral("Attach to Zorlo"), .multiple = true, .directory = root};
+    OpenPanelRequest importingMany = importing;
+    importingMany.directory = QDir::cleanPath(many.path());
+    const auto intoTheList = [](FileDialog& d) {
+        key(Qt::Key_Backtab);
+        ASSERT_EQ(QApplication::focusWidget(), d.folderField());
+        key(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), d.list());
+    };
+    struct Case {
+        const char* name;
+        const OpenPanelRequest& request;
+        std::function<void(FileDialog&)> steps;
+        QList<QByteArray> chosen; // names in the request's folder
+    };
+    const Case cases[] = {
+        {"Tab into the list, b-s and Return", importing,
+         [&](FileDialog& d) {
+             ASSERT_NO_FATAL_FAILURE(intoTheList(d));
+             type(QStringLiteral("b-s"));
+             EXPECT_EQ(QApplication::focusWidget(), d.folderField());
+             EXPECT_EQ(d.list()->currentIndex().data().toString().toStdString(), "b-second.wav");
+             EXPECT_TRUE(d.acceptButton()->isEnabled());
+             key(Qt::Key_Return);
+         },
+         {"b-second.wav"}},
+        {"bad, the start of a name not UTF-8, and Return", importing,
+         [&](FileDialog&) {
+             type(QStringLiteral("bad"));
+             key(Qt::Key_Return);
+         },
+         {notUtf8Name}},
+        {"a-f, Shift+Down and Return in Attach", attaching,
+         [&](FileDialog& d) {
+             type(QStringLiteral("a-f"));
+             key(Qt::Key_Down, Qt::ShiftModifier);
+             EXPECT_EQ(d.list()->selectionModel()->selectedRows().size(), 2);
+             key(Qt::Key_Return);
+         },
+         {"a-first.wav", "a-second.wav"}},
+        {"Ctrl+L, a-s and Return", importing,
+         [&](FileDialog&) {
+             key(Qt::Key_L, Qt::ControlModifier);
+             type(QStringLiteral("a-s"));
+             key(Qt::Key_Return);
+         },
+         {"a-second.wav"}},
+        {"b-, Down and Return", importing,
+         [&](FileDialog&) {
+             type(QStringLiteral("b-"));
+             key(Qt::Key_Down);
+             key(Qt::Key_Return);
+         },
+         {"b-second.wav"}},
+        {"Tab into the list and Return: the first row", importing,
+         [&](FileDialog& d) {
+             ASSERT_NO_FATAL_FAILURE(intoTheList(d));
+             EXPECT_EQ(d.list()->selectionModel()->selectedRows().size(), 1) << "the row under the keyboard is not picked";
+             EXPECT_TRUE(d.acceptButton()->isEnabled());
+             key(Qt::Key_Return);
+         },
+         {"a-first.wav"}},
+        {"Tab into the list, End, Home and Open clicked", importing,
+         [&](FileDialog& d) {
+             ASSERT_NO_FATAL_FAILURE(intoTheList(d));
+             key(Qt::Key_End);
+             key(Qt::Key_Home);
+             clickButton(d.acceptButton());
+         },
+         {"a-first.wav"}},
+        {"a name no row begins with is looked for as typed", importing,
+         [&](FileDialog& d) {
+             type(QStringLiteral("b-sx"));
+             key(Qt::Key_Return);
+             ASSERT_TRUE(QTest::qWaitFor([&] { return !shownStatus(d).isEmpty(); }, waitMs));
+             EXPECT_EQ(shownStatus(d).toStdString(), "\u201Cb-sx\u201D cannot be found.");
+             key(Qt::Key_Escape);
+         },
+         {}},
+        {"zz among 20,001 takes and Return", importingMany,
+         [&](FileDialog& d) {
+             ASSERT_TRUE(untilInTheLoop([&] { return d.list()->model()->rowCount() == 20001; }, 30000));
+             type(QStringLiteral("zz"));
+             key(Qt::Key_Return);
+         },
+         {"zz.wav"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<QByteArray> names;
+        for (const QByteArray& bytes : openedBy(c.request, c.steps))
+            names << bytes.mid(bytes.lastIndexOf('/') + 1);
+        EXPECT_EQ(names, c.chosen);
+        std::printf("%s: chose [%s]\n", c.name, QList<QByteArray>(names).join(", ").constData());
+    }
+    ::unlink(notUtf8.constData()); // Qt's own removal of the folder does not see it
+}
+
+// The file types' patterns match whole names, as the desktop's chooser's globs do: a backup or a file
+// of another kind whose name holds an audio ending is not listed among the audio files.
+TEST(FileDialog, AFilterMatchesWholeNames) {
+    testApp();
+    QTemporaryDir folder(QStringLiteral(OXB_TEST_TMP "/file-dialog-types-XXXXXX"));
+    ASSERT_TRUE(folder.isValid());
+    for (const char* name : {"take.wav.bak", "mix.wavpack", "old.wave.json", "a.aiff.txt", "Lead.WAV", "riff.aif",
+                             "solo.aifc"}) {
+        QFile made(folder.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    }
+    whenADialogStands([](FileDialog& d) {
+        const QString audio = rows(d).join(u'|');
+        std::printf("Audio files list: %s\n", qPrintable(audio));
+        EXPECT_EQ(audio.toStdString(), "Lead.WAV|riff.aif|solo.aifc");
+        auto* types = d.findChild<QComboBox*>();
+        ASSERT_TRUE(types);
+        types->setCurrentIndex(1);
+        const QString all = rows(d).join(u'|');
+        std::printf("All files list: %s\n", qPrintable(all));
+        EXPECT_EQ(all.toStdString(), "a.aiff.txt|Lead.WAV|mix.wavpack|old.wave.json|riff.aif|solo.aifc|take.wav.bak");
+        key(Qt::Key_Escape);
+    });
+    WidgetPresenter presenter{WidgetPresenter::Choosers::ownOnly};
+    EXPECT_TRUE(presenter
+                    .openPanel({.title = QStringLiteral("Import Audio at Bar 1"), .multiple = true,
+                                .nameFilters = audioFilters, .directory = folder.path()})
+                    .isEmpty());
 }
 
 // The window's longest own wait while the dialog opens on a folder of 20,000 takes and lists them.
@@ -738,6 +908,12 @@ TEST(FileDialog, PicturesInBothAppearances) {
     Songs songs;
     const QByteArray notUtf8 = makeNotUtf8Take(songs.root);
     WidgetPresenter presenter{WidgetPresenter::Choosers::ownOnly};
+    const auto importing = [&] {
+        presenter.openPanel({.title = QStringLiteral("Import Audio at Bar 1"),
+                             .multiple = true,
+                             .nameFilters = audioFilters,
+                             .directory = songs.root});
+    };
     struct Picture {
         const char* state;
         std::function<void()> open; // opens the dialog through the presenter
@@ -746,27 +922,26 @@ TEST(FileDialog, PicturesInBothAppearances) {
     };
     const Picture pictures[] = {
         {"import",
-         [&] {
-             presenter.openPanel({.title = QStringLiteral("Import Audio at Bar 1"),
-                                  .multiple = true,
-                                  .nameFilters = audioFilters,
-                                  .directory = songs.root});
-         },
+         importing,
          "Take 2.wav"},
         // Ctrl+H on, the name that is not UTF-8 listed with its mark, the places at the side and a
         // name typed into the list going on in the location.
         {"import-location",
-         [&] {
-             presenter.openPanel({.title = QStringLiteral("Import Audio at Bar 1"),
-                                  .multiple = true,
-                                  .nameFilters = audioFilters,
-                                  .directory = songs.root});
-         },
+         importing,
          nullptr,
          [](FileDialog& d) {
              ASSERT_TRUE(QTest::qWaitFor([&] { return d.places()->isVisible(); }, waitMs));
              key(Qt::Key_H, Qt::ControlModifier);
              type(QStringLiteral("Take 1"));
+         }},
+        // Tab into the list: the row under the keyboard is picked, as Return would open it.
+        {"import-tab-into-list",
+         importing,
+         nullptr,
+         [](FileDialog& d) {
+             key(Qt::Key_Backtab);
+             key(Qt::Key_Tab);
+             ASSERT_EQ(d.list()->selectionModel()->selectedRows().size(), 1);
          }},
         {"open-song",
          [&] {
