@@ -297,9 +297,9 @@ public:
     RuruvavOzed::SongDocument createSong(const std::filesystem::path& folder, const std::string& name);
     // `lock` is the lock on the song the caller took, or tried to take (it may hold nothing); without
     // one the song's first write takes it. `written` is song.json as the caller read it, for a song
-    // opened from its file.
+    // opened from its file, and `seen` the file it read.
     void load(RuruvavOzed::SongDocument document, bool isNew, std::optional<SongLock> lock = std::nullopt,
-              std::optional<std::string> written = {});
+              std::optional<std::string> written = {}, std::optional<RuruvavOzed::FileIdentity> seen = {});
     void closeSong();
 
     struct SongBinding {

@@ -155,7 +155,7 @@ void AppModel::opened(const fs::path& folder, SongRead read)
         return;
     }
     try {
-        load(std::move(*read.document), false, std::move(read.lock), std::move(read.bytes));
+        load(std::move(*read.document), false, std::move(read.lock), std::move(read.bytes), read.seen);
     } catch (const std::exception& error) {
         // What could not be laid out for the engine leaves no song half open.
         closeSong();
@@ -200,7 +200,8 @@ SongDocument AppModel::createSong(const fs::path& folder, const std::string& nam
     return document;
 }
 
-void AppModel::load(SongDocument document, bool isNew, std::optional<SongLock> lock, std::optional<std::string> written)
+void AppModel::load(SongDocument document, bool isNew, std::optional<SongLock> lock, std::optional<std::string> written,
+                    std::optional<FileIdentity> seen)
 {
     closeSong();
     listening = false;
@@ -248,7 +249,7 @@ void AppModel::load(SongDocument document, bool isNew, std::optional<SongLock> l
     // for the disk on the window's thread. What the file holds is noted as written, so the save below
     // writes only a song that encodes otherwise (one from an older file, or changed as it came in).
     if (!isNew && written)
-        owner_->noteWritten(doc->jsonURL(), std::move(*written));
+        owner_->noteWritten(doc->jsonURL(), std::move(*written), seen);
     saveNow();
 
     QPointer<AppModel> self(this);
