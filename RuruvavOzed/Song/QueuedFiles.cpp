@@ -1,5 +1,6 @@
 #include "RuruvavOzed/Song/QueuedFiles.h"
 
+#include "RuruvavOzed/Song/AtomicFile.h"
 #include "RuruvavOzed/Song/QueuedWrites.h"
 
 #include <QCoreApplication>
@@ -74,6 +75,8 @@ void QueuedFiles::start(const std::filesystem::path& path, std::function<void()>
         try {
             write();
             return true;
+        } catch (const std::filesystem::filesystem_error& error) {
+            why->say(AtomicFile::couldNotWrite(error) + ".");
         } catch (const std::exception& error) {
             why->say(error.what());
         } catch (...) {
