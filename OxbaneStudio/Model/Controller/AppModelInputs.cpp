@@ -283,7 +283,7 @@ void AppModel::measureEmptyInputs()
     if (!window.alert || !window.alert(alert))
         return;
     floorMeasurement = FloorMeasurement{tick + floorTicks, std::vector<float>(size_t(device->inputChannels()), 0.0f)};
-    floorDevice_ = device->uid;
+    deviceState_.floorDevice = device->uid;
     setMessage("Listening to the empty inputs…");
 }
 
@@ -303,7 +303,7 @@ void AppModel::writeInputs()
 void AppModel::cancelFloorMeasurement()
 {
     floorMeasurement.reset();
-    floorDevice_.clear();
+    deviceState_.floorDevice.clear();
 }
 
 void AppModel::forgetMeasuredFloor()
