@@ -254,7 +254,7 @@ void SittingNight::nameTogether(const std::vector<CardNaming>& namings) const
         pieces.push_back({recordURL(), CaptureFolder::encode(nlohmann::json(record))});
         AtomicFile::writeTogether(pieces);
     } catch (const fs::filesystem_error& error) {
-        throw SittingError::notNamed(AtomicFile::couldNotWrite(error));
+        throw SittingError::notNamed(AtomicFile::inWords(error));
     }
 }
 

@@ -65,9 +65,12 @@ public:
     // write's landing; nullptr puts rename back.
     static void setRenameForTests(int (*rename)(const char* from, const char* to));
 
-    // A write's failure in words, for the user: "<file> could not be written (<the system's reason>)",
-    // without the library's own wording ("filesystem error: …") or the whole path.
-    static std::string couldNotWrite(const std::filesystem::filesystem_error& error);
+    // A file's failure in words, for the user: "<file> could not be written (<the system's reason>)",
+    // or "<folder> could not be made (…)", without the library's own wording ("filesystem error: …")
+    // or the whole path.
+    static std::string inWords(const std::filesystem::filesystem_error& error);
+    // The same for any error: a file's in words, any other's own description (its area's words).
+    static std::string inWords(const std::exception& error);
 
     // The whole content of `path`; throws std::filesystem::filesystem_error when it cannot be read.
     // Only regular files are read: a directory fails with EISDIR, a pipe, socket or device with

@@ -75,10 +75,8 @@ void QueuedFiles::start(const std::filesystem::path& path, std::function<void()>
         try {
             write();
             return true;
-        } catch (const std::filesystem::filesystem_error& error) {
-            why->say(AtomicFile::couldNotWrite(error) + ".");
         } catch (const std::exception& error) {
-            why->say(error.what());
+            why->say(AtomicFile::inWords(error));
         } catch (...) {
             why->say("unknown error");
         }

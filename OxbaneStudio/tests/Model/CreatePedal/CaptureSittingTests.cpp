@@ -63,8 +63,9 @@ TEST_F(SittingTest, ANightWhoseFolderCannotBeMadeSaysSoAndDoesNotStart)
     session->library = library / "taken" / "Pedals";
     session->startSitting();
     runUntil([&] { return !session->activity.isBusy(); });
-    EXPECT_EQ(session->message.rfind("The night's folder could not be made: ", 0), 0u) << session->message;
-    EXPECT_NE(session->message.find("Not a directory"), std::string::npos) << session->message;
+    // In words, the folder named, not the library's ("filesystem error: …").
+    EXPECT_EQ(session->message.rfind("The night's folder could not be made: sitting-", 0), 0u) << session->message;
+    EXPECT_TRUE(session->message.ends_with(" could not be made (not a directory).")) << session->message;
     EXPECT_FALSE(session->isSitting());
     EXPECT_FALSE(session->night);
     EXPECT_EQ(session->mode, RuruvavOzed::CaptureMode::reampBox);
