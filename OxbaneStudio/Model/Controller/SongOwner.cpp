@@ -96,8 +96,17 @@ std::function<bool()> SongOwner::write(SongDocument document, std::shared_ptr<Sa
             held, sweep] {
         hold->take();
         try {
-            // What the owner knows it left is trusted: the file is not read back, only looked at.
-            const bool saves = !held || !seen->json() || FileIdentity::look(save->file) != seen->json();
+            // What the owner knows it left is trusted: the file is looked at, not read back. Only a
+            // file it does not know yet (the write before this one still on its way beside the
+            // quit's) is read to see whether it holds the song.
+            bool saves = !held;
+            if (held && (!seen->json() || FileIdentity::look(save->file) != seen->json())) {
+                try {
+                    saves = AtomicFile::read(save->file) != save->bytes;
+                } catch (const std::exception&) {
+                    saves = true;
+                }
+            }
             std::optional<fs::path> movedAside;
             if (saves)
                 movedAside = document.save(seen.get());
