@@ -266,10 +266,10 @@ void AppModel::terminate()
         if (!closed->ended())
             plan.closingSong(*closed);
     plan.exports(Platform::Files::ExportWrites::shared());
-    if (inputWrites_)
-        plan.studioFile(*inputWrites_);
-    if (latencyWrites_)
-        plan.studioFile(*latencyWrites_);
+    if (studioWrites_.inputs)
+        plan.studioFile(*studioWrites_.inputs);
+    if (studioWrites_.latency)
+        plan.studioFile(*studioWrites_.latency);
     plan.lastUsedDevice(lastUsed_);
     plan.studioFiles(RuruvavOzed::QueuedFiles::shared());
     plan.settings(Platform::Settings::SettingsStore::shared());

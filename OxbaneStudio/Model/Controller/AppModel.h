@@ -8,10 +8,12 @@
 // public state below and listen to `changed()`; the meters and playhead live in `live`.
 
 #include "OxbaneStudio/Model/Controller/ChunkSelection.h"
+#include "OxbaneStudio/Model/Controller/TrackRenders.h"
 #include "OxbaneStudio/Model/Controller/DeviceState.h"
 #include "OxbaneStudio/Model/Controller/EditHistory.h"
 #include "OxbaneStudio/Model/Controller/KeyPress.h"
 #include "OxbaneStudio/Model/Controller/LiveState.h"
+#include "OxbaneStudio/Model/Controller/PendingWork.h"
 #include "OxbaneStudio/Model/Controller/RecordingState.h"
 #include "OxbaneStudio/Model/Controller/SongLock.h"
 #include "OxbaneStudio/Model/Controller/SongOpening.h"
@@ -20,6 +22,7 @@
 #include "OxbaneStudio/Model/Controller/SongRead.h"
 #include "OxbaneStudio/Model/Controller/StudioClock.h"
 #include "OxbaneStudio/Model/Controller/StudioSection.h"
+#include "OxbaneStudio/Model/Controller/StudioWrites.h"
 #include "OxbaneStudio/Model/Controller/TunerModel.h"
 #include "RuruvavOzed/Boards/Board.h"
 #include "RuruvavOzed/Boards/RenderCancel.h"
@@ -83,32 +86,9 @@ public:
         QString title, text, firstButton, secondButton;
     };
 
-    // A board render of a track and what it was made from: the board's sounding slots, the track's
-    // audible pieces and the rate. The same key needs no new render.
-    struct WetKey {
-        std::vector<RuruvavOzed::BoardSlot> sounding;
-        std::vector<RuruvavOzed::Segment> segments;
-        std::int64_t sampleRate = 0;
-        bool operator==(const WetKey&) const = default;
-    };
-    struct WetRender {
-        WetKey key;
-        RuruvavOzed::AudioEngine::TrackFile audio;
-        RuruvavOzed::Render::Overview peaks;
-        RuruvavOzed::AudioEngine::TrackFile dry; // what it was printed from: a new sound prints from it again
-        RuruvavOzed::Render::Overview dryPeaks;
-    };
-    // A track's dry render as its worker hands it back: a scratch file and its overview or, where no
-    // scratch file can be made (`noScratch` says why), a file read straight from its takes
-    // (Render::playedFromTakes). `heap` is the empty audio of a track without takes.
-    struct DryRender {
-        RuruvavOzed::AudioEngine::TrackFile file;
-        RuruvavOzed::Render::Overview peaks;
-        RuruvavOzed::TrackLayout layout; // what the file holds where
-        std::vector<float> heap;
-        std::string noScratch;
-        std::vector<std::string> unread; // the sentences of takes that could not be read
-    };
+    using WetKey = OxbaneStudio::WetKey;
+    using WetRender = OxbaneStudio::WetRender;
+    using DryRender = OxbaneStudio::DryRender;
 
     // What the start-up reads from outside the controller. `fromProcess` is the running studio's;
     // tests build their own.
@@ -418,15 +398,7 @@ public:
     void removeTrack(std::int64_t track);
 
     // ----- mix edits, rides and mastering
-    struct MixAudio {
-        // By track id; what a track plays is shared with the engine, not copied: a long track
-        // stays in its scratch file.
-        std::map<std::int64_t, RuruvavOzed::HeldSamples> audio;
-        std::int64_t length = 0;
-        // By track id, for tracks whose take files held samples that were not numbers: how many,
-        // each played as silence.
-        std::map<std::int64_t, std::int64_t> notNumbers;
-    };
+    using MixAudio = OxbaneStudio::MixAudio;
     // The master's or the drum bus's settings as the mixer's strips read and write them.
     struct MasterBinding {
         AppModel* model;
@@ -584,15 +556,10 @@ private:
     SongOpening songOpening_;
     struct DeviceListener;
     DeviceListener* deviceListener_ = nullptr;
-    std::shared_ptr<StudioClock::Pending> boardWork_;
-    std::shared_ptr<StudioClock::Pending> measureWork_;
+    PendingWork pendingWork_;
     void settle(double until, std::function<void(std::optional<MixAudio>)> done);
-    std::map<int, std::shared_ptr<StudioClock::Pending>> settleWork_;
-    int settleCounter_ = 0;
-    std::map<int, std::shared_ptr<StudioClock::Pending>> swapRetries_;
     std::optional<std::int64_t> takeLimit_; // the launch's, for tests
     std::shared_ptr<StudioClock> clock_;
-    std::shared_ptr<StudioClock::Pending> saveWork_;
     // The open song's owner (its lock, writes and takes being finished), and those of songs closed
     // whose last writes or takes are still on their way.
     SongOwners songs_;
@@ -600,11 +567,10 @@ private:
     // The open song's owner; one is made for a song put in `doc` without a load (tests do).
     SongOwner& songOwner();
     void songWritten(const SongOwner::Outcome& outcome);
-    std::unique_ptr<RuruvavOzed::QueuedWrites> inputWrites_;
+    StudioWrites studioWrites_;
     // inputs.json as `memory` holds it now, written behind the writes of it on their way.
     void writeInputs();
-    std::unique_ptr<RuruvavOzed::QueuedWrites> latencyWrites_;
-    std::shared_ptr<StudioClock::Pending> focusWork_;
+    // The rides last handed to each engine slot, and the slots handed any since the song opened.
     std::map<int, std::optional<RuruvavOzed::Rides>> pushedRides_;
     std::set<int> pushedRidesKnown_;
 };

@@ -665,10 +665,10 @@ void AppModel::measureWith(std::int32_t output, std::shared_ptr<Latency::Prepare
     const double rate = engine.sampleRate();
     const std::int64_t frames = engine.bufferFrames();
     QPointer<AppModel> self(this);
-    measureWork_ = clock_->after(std::chrono::duration<double>(Latency::measureLength).count(), [self, recording, uid, rate, frames] {
+    pendingWork_.measure = clock_->after(std::chrono::duration<double>(Latency::measureLength).count(), [self, recording, uid, rate, frames] {
         if (!self)
             return;
-        self->measureWork_.reset();
+        self->pendingWork_.measure.reset();
         // Its file is finished and read on the take files' thread: a start after it waits there
         // for the rings this drain reads.
         const std::shared_ptr<AudioEngine::Stopped> stopped = self->engine.handOver();
@@ -691,9 +691,9 @@ void AppModel::measureWith(std::int32_t output, std::shared_ptr<Latency::Prepare
                     return;
                 }
                 self->deviceState_.measuredLatencies[Latency::key(uid, rate, frames)] = *samples;
-                if (!self->latencyWrites_)
-                    self->latencyWrites_ = std::make_unique<QueuedWrites>();
-                self->latencyWrites_->start([measured = self->deviceState_.measuredLatencies] { return Latency::saveMeasured(measured); });
+                if (!self->studioWrites_.latency)
+                    self->studioWrites_.latency = std::make_unique<QueuedWrites>();
+                self->studioWrites_.latency->start([measured = self->deviceState_.measuredLatencies] { return Latency::saveMeasured(measured); });
                 if (self->device && self->device->uid == uid)
                     self->publish(&AppModel::measured, std::optional<int>(int(*samples)));
                 self->setMessage("Round trip measured: " + std::to_string(*samples) + " samples (the device reports " +

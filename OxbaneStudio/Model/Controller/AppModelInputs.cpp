@@ -289,9 +289,9 @@ void AppModel::measureEmptyInputs()
 
 void AppModel::writeInputs()
 {
-    if (!inputWrites_)
-        inputWrites_ = std::make_unique<QueuedWrites>();
-    inputWrites_->start([memory = memory, to = InputMemory::storeURL()] {
+    if (!studioWrites_.inputs)
+        studioWrites_.inputs = std::make_unique<QueuedWrites>();
+    studioWrites_.inputs->start([memory = memory, to = InputMemory::storeURL()] {
         memory.save(to);
         return true;
     });

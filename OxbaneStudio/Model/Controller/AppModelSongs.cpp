@@ -253,7 +253,7 @@ void AppModel::load(SongDocument document, bool isNew, std::optional<SongLock> l
     saveNow();
 
     QPointer<AppModel> self(this);
-    focusWork_ = clock_->after(0.3, [self] {
+    pendingWork_.focus = clock_->after(0.3, [self] {
         if (self)
             self->releaseFocus();
     });
@@ -265,9 +265,9 @@ void AppModel::closeSong()
         return;
     stop();
     cancelFloorMeasurement();
-    if (boardWork_) {
-        boardWork_->cancel();
-        boardWork_.reset();
+    if (pendingWork_.board) {
+        pendingWork_.board->cancel();
+        pendingWork_.board.reset();
     }
     // What waited for the takes of this song waits no more.
     recording_.afterTakes.clear();
@@ -357,9 +357,9 @@ void AppModel::songChanged()
     updateTimeline();
     emit changed();
     QPointer<AppModel> self(this);
-    if (saveWork_)
-        saveWork_->cancel();
-    saveWork_ = clock_->after(saveDelay, [self] {
+    if (pendingWork_.save)
+        pendingWork_.save->cancel();
+    pendingWork_.save = clock_->after(saveDelay, [self] {
         if (self)
             self->saveNow();
     });
@@ -367,9 +367,9 @@ void AppModel::songChanged()
 
 void AppModel::saveNow(bool sweep)
 {
-    if (saveWork_) {
-        saveWork_->cancel();
-        saveWork_.reset();
+    if (pendingWork_.save) {
+        pendingWork_.save->cancel();
+        pendingWork_.save.reset();
     }
     if (memoryDirty)
         writeInputs();
@@ -388,10 +388,10 @@ void AppModel::songWritten(const SongOwner::Outcome& outcome)
 
 void AppModel::waitForWrites()
 {
-    if (inputWrites_)
-        inputWrites_->finish();
-    if (latencyWrites_)
-        latencyWrites_->finish();
+    if (studioWrites_.inputs)
+        studioWrites_.inputs->finish();
+    if (studioWrites_.latency)
+        studioWrites_.latency->finish();
     // A closed song's owner may end in its finish, and then leaves the list.
     for (const auto& owner : songs_.closing)
         owner->finish();
