@@ -48,7 +48,7 @@ constexpr int unreachedStatus = 1;
 // ends the process itself: every bound of the quit (QuitPlan's, and the second of the process's end),
 // and a second more for a loaded machine.
 constexpr std::chrono::milliseconds quitBound =
-    QuitPlan::takeLimit + QuitPlan::jobLimit + QuitPlan::deviceLimit + QuitPlan::writeLimit + std::chrono::milliseconds(2000);
+    QuitPlan::takeLimit + QuitPlan::jobLimit + QuitPlan::deviceLimit + QuitPlan::songLimit + QuitPlan::writeLimit + std::chrono::milliseconds(2000);
 
 bool onMainThread() { return stage.load() != Stage::starting && pthread_equal(pthread_self(), mainThread); }
 

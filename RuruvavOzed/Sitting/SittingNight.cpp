@@ -31,6 +31,11 @@ SittingError SittingError::noPass()
     return {Kind::noPass, "The sitting has no guitar pass."};
 }
 
+SittingError SittingError::notNamed(const std::string& why)
+{
+    return {Kind::notNamed, "The card could not be named: " + why + "; its files keep the old name."};
+}
+
 namespace {
 
 void writeMono(const fs::path& target, std::span<const float> samples, int rate, const std::string& description)
@@ -59,6 +64,13 @@ std::optional<SittingNight> SittingNight::open(const fs::path& folder)
     SittingNight night(record->id, folder.parent_path(), record->chain, CapturePassage::shortPassage());
     night.folder = folder;
     night.record = std::move(*record);
+    // A crash in the middle of a write of the night's files (its cards' names written together, or one
+    // file alone) leaves their temporaries and kept links beside them: swept as a song's are when it
+    // opens, the night's record and each of its pedals' files.
+    AtomicFile::removeLeftovers(folder, {std::string(SittingRecord::fileName)});
+    for (const SittingRecord::Card& card : night.record.cards)
+        if (const auto capture = night.cardFolder(card))
+            AtomicFile::removeLeftovers(capture->root, {std::string(CaptureState::fileName), PedalProfile::fileName});
     return night;
 }
 
@@ -237,9 +249,13 @@ void SittingNight::nameTogether(const std::vector<CardNaming>& namings) const
             pieces.push_back({PedalProfile::url(named.where.root), named.profile->encode()});
     }
     // The record last: the card shows its new name only once its pedal's files hold it.
-    fs::create_directories(folder);
-    pieces.push_back({recordURL(), CaptureFolder::encode(nlohmann::json(record))});
-    AtomicFile::writeTogether(pieces);
+    try {
+        fs::create_directories(folder);
+        pieces.push_back({recordURL(), CaptureFolder::encode(nlohmann::json(record))});
+        AtomicFile::writeTogether(pieces);
+    } catch (const fs::filesystem_error& error) {
+        throw SittingError::notNamed(AtomicFile::inWords(error));
+    }
 }
 
 std::optional<CaptureFolder> SittingNight::name(int number, const std::string& newName, std::optional<std::string> knobWords)

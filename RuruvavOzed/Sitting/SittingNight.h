@@ -22,12 +22,14 @@
 namespace RuruvavOzed {
 
 struct SittingError : std::runtime_error {
-    enum class Kind { noReturn, notAFolder, noPass };
+    enum class Kind { noReturn, notAFolder, noPass, notNamed };
     Kind kind;
 
     static SittingError noReturn(const std::string& what);   // "Nothing came back for pedal 2."
     static SittingError notAFolder(const std::string& folder);
     static SittingError noPass();
+    // A card's naming whose files could not be written: `why` says which and why.
+    static SittingError notNamed(const std::string& why);
 
 private:
     SittingError(Kind kind, const std::string& text) : std::runtime_error(text), kind(kind) {}
@@ -91,7 +93,8 @@ struct SittingNight {
     // Writes, as one write of files that belong together (AtomicFile::writeTogether), each named
     // pedal's capture.json and profile, read from the disk with the namings applied in the order
     // given (a capture or a profile that is not there is left so), and this night's sitting.json:
-    // either all of them take the new names or none does. Throws the write's error.
+    // either all of them take the new names or none does. Throws SittingError::notNamed when the
+    // files could not be written, the read's or the encoding's own error otherwise.
     void nameTogether(const std::vector<CardNaming>& namings) const;
     // The name (unless blank) and the knob words in a pedal's capture state.
     static void nameState(CaptureState& state, const std::string& name, const std::optional<std::string>& knobWords);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -201,7 +202,26 @@ void AtomicFile::writeTogether(const std::vector<Piece>& pieces)
         }
 }
 
-std::string AtomicFile::read(const fs::path& path)
+std::string AtomicFile::inWords(const fs::filesystem_error& error)
+{
+    std::string reason = error.code().message();
+    if (!reason.empty())
+        reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
+    const std::string name = error.path1().filename().string();
+    // The library's own folder calls say what they were making; every other is a file's write.
+    const bool folder = std::string_view(error.what()).find("create director") != std::string_view::npos;
+    return (name.empty() ? std::string(folder ? "A folder" : "A file") : name)
+           + (folder ? " could not be made (" : " could not be written (") + reason + ")";
+}
+
+std::string AtomicFile::inWords(const std::exception& error)
+{
+    if (const auto* file = dynamic_cast<const fs::filesystem_error*>(&error))
+        return inWords(*file) + ".";
+    return error.what();
+}
+
+std::string AtomicFile::read(const fs::path& path, struct stat* seen)
 {
     // Without O_NONBLOCK opening a named pipe waits for a writer that may never come; for a
     // regular file the flag changes nothing.
@@ -215,6 +235,8 @@ std::string AtomicFile::read(const fs::path& path)
         fail("Not a file", path, EISDIR);
     if (!S_ISREG(info.st_mode))
         fail("Not a regular file", path, ENODEV);
+    if (seen)
+        *seen = info;
     std::string content;
     char buffer[65536];
     for (;;) {

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+struct stat;
+
 namespace RuruvavOzed {
 
 class AtomicFile {
@@ -63,10 +65,18 @@ public:
     // write's landing; nullptr puts rename back.
     static void setRenameForTests(int (*rename)(const char* from, const char* to));
 
+    // A file's failure in words, for the user: "<file> could not be written (<the system's reason>)",
+    // or "<folder> could not be made (…)", without the library's own wording ("filesystem error: …")
+    // or the whole path.
+    static std::string inWords(const std::filesystem::filesystem_error& error);
+    // The same for any error: a file's in words, any other's own description (its area's words).
+    static std::string inWords(const std::exception& error);
+
     // The whole content of `path`; throws std::filesystem::filesystem_error when it cannot be read.
     // Only regular files are read: a directory fails with EISDIR, a pipe, socket or device with
-    // ENODEV, at once (a pipe without a writer is never waited on).
-    static std::string read(const std::filesystem::path& path);
+    // ENODEV, at once (a pipe without a writer is never waited on). `seen`, when given, gets what the
+    // file read was as it was opened (no look more).
+    static std::string read(const std::filesystem::path& path, struct stat* seen = nullptr);
 
     // Renames `path` to a free name beside it, `<name>.bad-<UTC time>` (a counter is added when
     // that name is taken), without replacing anything, and returns the new path. A symlink is moved

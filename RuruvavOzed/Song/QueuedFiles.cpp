@@ -1,5 +1,6 @@
 #include "RuruvavOzed/Song/QueuedFiles.h"
 
+#include "RuruvavOzed/Song/AtomicFile.h"
 #include "RuruvavOzed/Song/QueuedWrites.h"
 
 #include <QCoreApplication>
@@ -75,7 +76,7 @@ void QueuedFiles::start(const std::filesystem::path& path, std::function<void()>
             write();
             return true;
         } catch (const std::exception& error) {
-            why->say(error.what());
+            why->say(AtomicFile::inWords(error));
         } catch (...) {
             why->say("unknown error");
         }

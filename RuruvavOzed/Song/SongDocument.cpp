@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace RuruvavOzed {
@@ -124,17 +125,22 @@ void refuseTakesPastTheEnd(const Song& song, const fs::path& folder)
 }
 
 // The song's file as it stands, kept as its backup before a save replaces it: a second link to it
-// (a save costs no copy). The older backup goes first; should the link then fail (a file system
-// without links), the song has none until a save on a disk that has them, and the save goes on.
-void keepBackup(const fs::path& json, const fs::path& backup)
+// (a save costs no copy). The older backup goes first (at once when the caller knows there is one);
+// should the link then fail (a file system without links), the song has none until a save on a disk
+// that has them, and the save goes on. True when the backup is the song's file.
+bool keepBackup(const fs::path& json, const fs::path& backup, bool older)
 {
-    if (::link(json.c_str(), backup.c_str()) == 0 || errno != EEXIST)
-        return;
+    if (!older) {
+        if (::link(json.c_str(), backup.c_str()) == 0)
+            return true;
+        if (errno != EEXIST)
+            return false;
+    }
     ::unlink(backup.c_str());
-    (void)::link(json.c_str(), backup.c_str());
+    return ::link(json.c_str(), backup.c_str()) == 0;
 }
 
-// The song of a folder whose song.json is not JSON, from its backup: none when the backup is not
+// The song of a folder whose song.json is no song, from its backup: none when the backup is not
 // there or does not read as a song either. The damaged file is moved aside, never removed, and the
 // backup's bytes put in its place, so that the folder is a song folder again whatever happens next.
 std::optional<Song> songFromBackup(const fs::path& folder, const SongFileError& damage, bool empty,
@@ -205,9 +211,12 @@ SongDocument SongDocument::made(const fs::path& at, const std::string& name)
     return document;
 }
 
-std::optional<fs::path> SongDocument::save() const
+std::optional<fs::path> SongDocument::save(SongFilesSeen* seen) const
 {
-    makeFolder(audioURL());
+    // What the owner's save needs first is song.json in place: the audio folder, there all along
+    // unless someone removed it, is looked at after.
+    if (!seen)
+        makeFolder(audioURL());
 
     std::string bytes;
     try {
@@ -219,15 +228,22 @@ std::optional<fs::path> SongDocument::save() const
     // Replacing a file that no longer reads back would lose whatever the user can still recover from
     // it by hand, so such a file is kept under another name.
     std::optional<fs::path> movedAside;
-    std::error_code exists;
-    if (fs::symlink_status(jsonURL(), exists).type() != fs::file_type::not_found && !exists) {
-        bool readable = true;
-        try {
-            Song::decode(AtomicFile::read(jsonURL()));
-        } catch (const std::exception&) {
-            readable = false;
-        }
+    struct stat info {};
+    const bool exists = ::lstat(jsonURL().c_str(), &info) == 0;
+    if (exists || errno != ENOENT) {
+        const std::optional<FileIdentity> standing = exists && S_ISREG(info.st_mode)
+                                                         ? std::optional<FileIdentity>(FileIdentity::of(info))
+                                                         : std::nullopt;
+        bool readable = standing && seen && seen->json() == standing;
         if (!readable) {
+            try {
+                Song::decode(AtomicFile::read(jsonURL()));
+                readable = true;
+            } catch (const std::exception&) {
+                readable = false;
+            }
+        }
+        if (!readable && exists) {
             try {
                 movedAside = AtomicFile::moveAside(jsonURL());
             } catch (const fs::filesystem_error& error) {
@@ -236,8 +252,9 @@ std::optional<fs::path> SongDocument::save() const
                                     "kept aside ("
                                         + describe(error) + ").");
             }
-        } else {
-            keepBackup(jsonURL(), backupURL());
+        } else if (readable && !(standing && seen && seen->backup() == standing)) {
+            if (keepBackup(jsonURL(), backupURL(), seen && seen->backup().has_value()) && seen)
+                seen->setBackup(standing);
         }
     }
 
@@ -247,16 +264,24 @@ std::optional<fs::path> SongDocument::save() const
         throw SongFileError(SongFileError::Kind::write,
                             "The song could not be saved to " + jsonURL().string() + ": " + describe(error) + ".");
     }
+    if (seen) {
+        seen->setJson(FileIdentity::look(jsonURL()));
+        makeFolder(audioURL());
+    }
     return movedAside;
 }
 
-SongDocument SongDocument::open(const fs::path& folder, std::vector<std::string>* notices, std::string* read)
+SongDocument SongDocument::open(const fs::path& folder, std::vector<std::string>* notices, std::string* read,
+                                std::optional<FileIdentity>* seen)
 {
     const fs::path json = folder / "song.json";
     AtomicFile::removeLeftovers(folder, {"song.json"});
     std::string bytes;
+    struct stat info {};
+    std::optional<FileIdentity> readFile;
     try {
-        bytes = AtomicFile::read(json);
+        bytes = AtomicFile::read(json, &info);
+        readFile = FileIdentity::of(info);
     } catch (const fs::filesystem_error& error) {
         throw SongFileError(SongFileError::Kind::read,
                             "The song file " + json.string() + " could not be read: " + describe(error) + ".");
@@ -268,12 +293,15 @@ SongDocument SongDocument::open(const fs::path& folder, std::vector<std::string>
     try {
         song = Song::decode(bytes, &refused);
     } catch (const SongFileError& error) {
-        if (error.kind() != SongFileError::Kind::damaged)
+        // JSON that holds no song is as lost to the user as a file cut short: a whole backup beside
+        // it holds the song as it stood before its last save.
+        if (error.kind() != SongFileError::Kind::damaged && error.kind() != SongFileError::Kind::decode)
             throw;
         auto kept = songFromBackup(folder, error, bytes.empty(), refused, bytes);
         if (!kept)
             throw;
         song = std::move(*kept);
+        readFile.reset();
     } catch (const std::exception& error) {
         // Whatever else refuses the file, the caller hears it as the song-file error it expects.
         throw SongFileError(SongFileError::Kind::decode, std::string("The song file is damaged: ") + error.what());
@@ -293,6 +321,8 @@ SongDocument SongDocument::open(const fs::path& folder, std::vector<std::string>
     Exporter::ExportClaim::sweepAside(folder / "exports");
     if (read)
         *read = std::move(bytes);
+    if (seen)
+        *seen = readFile;
     return SongDocument{folder, std::move(song)};
 }
 

@@ -4,6 +4,7 @@
 
 #include "RuruvavOzed/Song/Song.h"
 #include "RuruvavOzed/Song/SongFileError.h"
+#include "RuruvavOzed/Song/SongFilesSeen.h"
 
 #include <filesystem>
 #include <optional>
@@ -37,18 +38,22 @@ struct SongDocument {
     // to song.json.bad-<time>, and that path is returned so the caller can tell the user. One that
     // reads back stays beside the new one as its backup, song.json.bak (a second link to it: nothing
     // is copied), until the next save. Throws SongFileError, leaving the file on disk as it was.
-    std::optional<std::filesystem::path> save() const;
+    // With `seen` (what the song's owner knows its own open and saves left), a song.json still the
+    // file it left is not read back, a backup already a link to it is kept as it is, the audio folder
+    // is made again once song.json is in place, and `seen` learns what this save leaves.
+    std::optional<std::filesystem::path> save(SongFilesSeen* seen = nullptr) const;
 
     // Reads and normalises the song of a folder; the file is not rewritten. Takes refused on reading,
     // takes longer than their file and values below zero are described in `notices` when given. Throws
-    // SongFileError; a file that does not decode is left as it is. A song.json that is not JSON at all
-    // (empty or cut short after a crash, written over) is the exception: the song opens from its
-    // backup when that reads, the damaged file moved aside to song.json.bad-<time> and the backup's
+    // SongFileError; a file that does not decode is left as it is. A song.json that holds no song
+    // (empty or cut short after a crash, written over, JSON of another shape) is the exception: the
+    // song opens from its backup when that reads, the damaged file moved aside to song.json.bad-<time> and the backup's
     // bytes written as song.json, and the first notice says so. A take that starts or ends beyond
     // the longest song the studio lays out fails the open with SongFileError::Kind::take.
-    // `read`, when given, gets song.json's bytes as read (the backup's, when it opened from that).
+    // `read`, when given, gets song.json's bytes as read (the backup's, when it opened from that);
+    // `seen`, the song.json read, when it opened from that.
     static SongDocument open(const std::filesystem::path& folder, std::vector<std::string>* notices = nullptr,
-                             std::string* read = nullptr);
+                             std::string* read = nullptr, std::optional<FileIdentity>* seen = nullptr);
 
     std::filesystem::path jsonURL() const { return url / "song.json"; }
     std::filesystem::path backupURL() const { return url / "song.json.bak"; }

@@ -100,7 +100,7 @@ void AppModel::startUp(const Launch& launch)
     history.limit = historyLimit;
     SupportFile::removeLeftovers();
     memory = InputMemory::load(Latency::storeURL().parent_path() / "inputs.json");
-    storedLatencies_ = Latency::loadAllMeasured();
+    deviceState_.storedLatencies = Latency::loadAllMeasured();
     Platform::Settings::SettingsStore& settings = Platform::Settings::SettingsStore::shared();
     // The sweep must not take the settings' own write in flight for a leftover: there is none at the
     // studio's start (the settings were only read), but a controller made again in the same process
@@ -220,10 +220,10 @@ void AppModel::installMonitors()
 void AppModel::terminate()
 {
     // A song being read for a click opens no more, nor does a reopen waiting for a closing song.
-    ++songsAsked_;
+    ++songOpening_.asked;
     stop();
     // Nothing that waited for the takes starts now.
-    afterTakes_.clear();
+    recording_.afterTakes.clear();
     // A take still being finished joins the song the quit saves: the quit waits for its files, within
     // a bound, as it waits for the writes below. One not finished by then keeps what reached its
     // files, and the song's files are not swept.
@@ -231,12 +231,12 @@ void AppModel::terminate()
     // They are finished one after another, in the order stopped, whichever song they were recorded into.
     for (;;) {
         std::optional<std::uint64_t> first;
-        for (const SongOwner* owner : owners())
+        for (const SongOwner* owner : songs_.all())
             if (!owner->finishing.empty() && (!first || owner->finishing.front().id < *first))
                 first = owner->finishing.front().id;
         if (!first)
             break;
-        const auto [owner, at] = finishingOf(*first);
+        const auto [owner, at] = songs_.finishingOf(*first);
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(takesDeadline - std::chrono::steady_clock::now());
         if (!owner->finishing[at].stopped->finishedWithin(std::max(left, std::chrono::milliseconds(0))))
             break;
@@ -252,7 +252,7 @@ void AppModel::terminate()
     // Nor are they swept while the song's last write is still on its way: the sweep needs song.json to
     // hold the song, and the quit cannot wait for that write's disk (its own sweep would write the song
     // a second time beside it).
-    saveNow(ended && !takesFinishing() && !(owner_ && owner_->writing()));
+    saveNow(ended && !takesFinishing() && !(songs_.open && songs_.open->writing()));
     // A server that stopped answering would hold the close for ever: the quit goes on without it.
     closeDevice();
     engine.settleDevice(QuitPlan::deviceLimit);
@@ -260,16 +260,16 @@ void AppModel::terminate()
     // (QuitPlan says the order and what each may spend). The interface opened at the start is among
     // them: a quit straight after keeps it.
     QuitPlan plan;
-    if (owner_)
-        plan.openSong(*owner_);
-    for (const auto& closed : closing_)
+    if (songs_.open)
+        plan.openSong(*songs_.open);
+    for (const auto& closed : songs_.closing)
         if (!closed->ended())
             plan.closingSong(*closed);
     plan.exports(Platform::Files::ExportWrites::shared());
-    if (inputWrites_)
-        plan.studioFile(*inputWrites_);
-    if (latencyWrites_)
-        plan.studioFile(*latencyWrites_);
+    if (studioWrites_.inputs)
+        plan.studioFile(*studioWrites_.inputs);
+    if (studioWrites_.latency)
+        plan.studioFile(*studioWrites_.latency);
     plan.lastUsedDevice(lastUsed_);
     plan.studioFiles(RuruvavOzed::QueuedFiles::shared());
     plan.settings(Platform::Settings::SettingsStore::shared());

@@ -8,14 +8,21 @@
 // public state below and listen to `changed()`; the meters and playhead live in `live`.
 
 #include "OxbaneStudio/Model/Controller/ChunkSelection.h"
+#include "OxbaneStudio/Model/Controller/TrackRenders.h"
+#include "OxbaneStudio/Model/Controller/DeviceState.h"
 #include "OxbaneStudio/Model/Controller/EditHistory.h"
 #include "OxbaneStudio/Model/Controller/KeyPress.h"
 #include "OxbaneStudio/Model/Controller/LiveState.h"
+#include "OxbaneStudio/Model/Controller/PendingWork.h"
+#include "OxbaneStudio/Model/Controller/RecordingState.h"
 #include "OxbaneStudio/Model/Controller/SongLock.h"
+#include "OxbaneStudio/Model/Controller/SongOpening.h"
 #include "OxbaneStudio/Model/Controller/SongOwner.h"
+#include "OxbaneStudio/Model/Controller/SongOwners.h"
 #include "OxbaneStudio/Model/Controller/SongRead.h"
 #include "OxbaneStudio/Model/Controller/StudioClock.h"
 #include "OxbaneStudio/Model/Controller/StudioSection.h"
+#include "OxbaneStudio/Model/Controller/StudioWrites.h"
 #include "OxbaneStudio/Model/Controller/TunerModel.h"
 #include "RuruvavOzed/Boards/Board.h"
 #include "RuruvavOzed/Boards/RenderCancel.h"
@@ -79,32 +86,9 @@ public:
         QString title, text, firstButton, secondButton;
     };
 
-    // A board render of a track and what it was made from: the board's sounding slots, the track's
-    // audible pieces and the rate. The same key needs no new render.
-    struct WetKey {
-        std::vector<RuruvavOzed::BoardSlot> sounding;
-        std::vector<RuruvavOzed::Segment> segments;
-        std::int64_t sampleRate = 0;
-        bool operator==(const WetKey&) const = default;
-    };
-    struct WetRender {
-        WetKey key;
-        RuruvavOzed::AudioEngine::TrackFile audio;
-        RuruvavOzed::Render::Overview peaks;
-        RuruvavOzed::AudioEngine::TrackFile dry; // what it was printed from: a new sound prints from it again
-        RuruvavOzed::Render::Overview dryPeaks;
-    };
-    // A track's dry render as its worker hands it back: a scratch file and its overview or, where no
-    // scratch file can be made (`noScratch` says why), a file read straight from its takes
-    // (Render::playedFromTakes). `heap` is the empty audio of a track without takes.
-    struct DryRender {
-        RuruvavOzed::AudioEngine::TrackFile file;
-        RuruvavOzed::Render::Overview peaks;
-        RuruvavOzed::TrackLayout layout; // what the file holds where
-        std::vector<float> heap;
-        std::string noScratch;
-        std::vector<std::string> unread; // the sentences of takes that could not be read
-    };
+    using WetKey = OxbaneStudio::WetKey;
+    using WetRender = OxbaneStudio::WetRender;
+    using DryRender = OxbaneStudio::DryRender;
 
     // What the start-up reads from outside the controller. `fromProcess` is the running studio's;
     // tests build their own.
@@ -280,26 +264,25 @@ public:
     void openSong();
     // Opens the song of `folder`, read on this thread: the launch's, before the window shows.
     void openSong(const std::filesystem::path& folder);
-    // Where the user asked for a song to open, for the window to show that it is opening there.
-    enum class OpenAsked { recentRow, openPanel, drop };
+    using OpenAsked = OxbaneStudio::OpenAsked;
     // The same as a click asks for it: the song is read on a worker, the studio showing what it
     // showed until then, and opened once read, unless another song was opened or made meanwhile.
     // Asked again for the song it is opening, it does nothing (a second click opens nothing more).
     void beginOpenSong(const std::filesystem::path& folder, OpenAsked asked = OpenAsked::recentRow);
     // Whether a song asked for by beginOpenSong is being read.
-    bool isOpeningSong() const { return songsReading_ > 0; }
+    bool isOpeningSong() const { return songOpening_.reading > 0; }
     // The folder of the song beginOpenSong is opening (being read, or waiting for its own close here).
     std::optional<std::filesystem::path> openingSong() const;
     // Where the song openingSong() names was asked for.
-    OpenAsked openingAsked() const { return openingAsked_; }
+    OpenAsked openingAsked() const { return songOpening_.where; }
     // A new song's folders and document, its song.json left to the save that loading it makes.
     // Refuses a folder that already holds a song.json. Throws RuruvavOzed::SongFileError.
     RuruvavOzed::SongDocument createSong(const std::filesystem::path& folder, const std::string& name);
     // `lock` is the lock on the song the caller took, or tried to take (it may hold nothing); without
     // one the song's first write takes it. `written` is song.json as the caller read it, for a song
-    // opened from its file.
+    // opened from its file, and `seen` the file it read.
     void load(RuruvavOzed::SongDocument document, bool isNew, std::optional<SongLock> lock = std::nullopt,
-              std::optional<std::string> written = {});
+              std::optional<std::string> written = {}, std::optional<RuruvavOzed::FileIdentity> seen = {});
     void closeSong();
 
     struct SongBinding {
@@ -415,15 +398,7 @@ public:
     void removeTrack(std::int64_t track);
 
     // ----- mix edits, rides and mastering
-    struct MixAudio {
-        // By track id; what a track plays is shared with the engine, not copied: a long track
-        // stays in its scratch file.
-        std::map<std::int64_t, RuruvavOzed::HeldSamples> audio;
-        std::int64_t length = 0;
-        // By track id, for tracks whose take files held samples that were not numbers: how many,
-        // each played as silence.
-        std::map<std::int64_t, std::int64_t> notNumbers;
-    };
+    using MixAudio = OxbaneStudio::MixAudio;
     // The master's or the drum bus's settings as the mixer's strips read and write them.
     struct MasterBinding {
         AppModel* model;
@@ -492,9 +467,6 @@ private:
     // at a time: the window shows the start at once and the engine arms it once they are there. The
     // files of an import stopped after it had ended are removed here too.
     QThreadPool takeFiles_;
-    // The start whose take files are on their way, if any; a stop gives it up.
-    std::optional<std::uint64_t> takesComing_;
-    std::uint64_t takeStarts_ = 0;
     void takesMade(std::uint64_t start, std::int64_t preRoll, std::int64_t punch,
                    std::shared_ptr<RuruvavOzed::AudioEngine::Takes> takes, const std::string& error);
     void recordFailed(const std::string& why);
@@ -503,7 +475,6 @@ private:
     // Closes and removes take files no recording armed, on the take files' thread.
     void discardTakes(std::shared_ptr<RuruvavOzed::AudioEngine::Takes> takes);
     using TakesFinishing = SongOwner::TakesFinishing;
-    std::uint64_t finishes_ = 0;
     // stop, with `lead` said before what the stop says of the take.
     void stopWith(const std::string& lead);
     // The takes of a finish once its files are finished (on the window's thread).
@@ -513,7 +484,6 @@ private:
     // What reads the song's takes (undo, export, print, match) right after a Stop runs again once
     // the takes being finished are in, if the song is still open: true when it waits for that.
     bool whenTakesIn(std::function<void()> action);
-    std::vector<std::function<void()>> afterTakes_; // of the open song
 
     void startUp(const Launch& launch);
     void installMonitors();
@@ -525,10 +495,6 @@ private:
     // beginOpenSong's read on a worker, again once the song's owner here has ended.
     void readElsewhere(const std::filesystem::path& folder, std::uint64_t asked);
     void opened(const std::filesystem::path& folder, SongRead read);
-    uint64_t songsAsked_ = 0; // every open or new song asked for
-    int songsReading_ = 0;
-    std::pair<uint64_t, std::filesystem::path> opening_; // beginOpenSong's newest: its ask and folder
-    OpenAsked openingAsked_ = OpenAsked::recentRow;
     std::vector<std::int64_t> trackIDs() const; // the open song's, in song order
     void readInputs(const std::vector<float>& peaks);
     void tickSong(const std::vector<float>& peaks);
@@ -561,9 +527,6 @@ private:
     bool deviceMayWait() const;
     // Each tick: whether a server stopped answering, or answers again (deviceSilent).
     void followServer();
-    // The song's own interface appeared while another played the song in its place: the song goes
-    // back to it once no take or play runs and no open is on its way (each tick asks again).
-    bool songsDeviceBack_ = false;
     void backToTheSongsDevice();
     // The message line says `news`; a take finishing meanwhile still says its own over it.
     void sayBeforeTakesNews(std::string news);
@@ -571,19 +534,12 @@ private:
     // it; empty when it lost nothing. Counts it as told.
     std::string silenceOfTheTake();
     static constexpr std::chrono::milliseconds serverQuiet{1000};
-    // Since when the open interface's server has not answered: from its last cycle, not from when
-    // that was noticed a second later.
-    std::optional<std::chrono::steady_clock::time_point> silentSince_;
-    std::chrono::steady_clock::duration recordingSilence_{}; // of the recording under way
-    std::chrono::steady_clock::time_point recordingSince_{}; // when R started it
     // Closes the song's interface, off the window's thread where that may wait.
     void closeDevice();
     // The tuner's interface opened off the window's thread, where that may wait.
     void openTunerElsewhere(const RuruvavOzed::AudioDeviceInfo& target, double rate);
     // Points the tap at the tuner's input on the open interface.
     void tapTuner();
-    bool tunerOpening_ = false; // the tuner's interface opens off the window's thread
-    std::uint64_t songOpens_ = 0; // songs loaded: an open's outcome lands only in the song it was for
     std::string unrecordedWarning() const;
     // Where a take of the open song ends at the latest (a recording stops, an import is cut): the
     // longest a song lasts.
@@ -594,46 +550,27 @@ private:
     static bool takeFileExists(const std::filesystem::path& audio, const std::string& name);
     void cancelFloorMeasurement();
 
-    bool bufferPicked_ = false; // the user picked a buffer size in this session
     RuruvavOzed::AudioDevices::LastUsed lastUsed_;
+    DeviceState deviceState_;
+    RecordingState recording_;
+    SongOpening songOpening_;
     struct DeviceListener;
     DeviceListener* deviceListener_ = nullptr;
-    std::shared_ptr<StudioClock::Pending> boardWork_;
-    std::shared_ptr<StudioClock::Pending> measureWork_;
-    std::string floorDevice_;
+    PendingWork pendingWork_;
     void settle(double until, std::function<void(std::optional<MixAudio>)> done);
-    std::map<int, std::shared_ptr<StudioClock::Pending>> settleWork_;
-    int settleCounter_ = 0; // the interface an empty-input measurement listens to
-    std::map<int, std::shared_ptr<StudioClock::Pending>> swapRetries_;
-    std::vector<std::int64_t> unrecorded_; // armed tracks beyond the engine's eight, of the running take
     std::optional<std::int64_t> takeLimit_; // the launch's, for tests
     std::shared_ptr<StudioClock> clock_;
-    std::shared_ptr<StudioClock::Pending> saveWork_;
     // The open song's owner (its lock, writes and takes being finished), and those of songs closed
     // whose last writes or takes are still on their way.
-    std::unique_ptr<SongOwner> owner_;
-    std::vector<std::unique_ptr<SongOwner>> closing_;
-    // Every owner: the open song's first, then the closing ones in the order closed.
-    std::vector<SongOwner*> owners() const;
-    // The owner of the song at `identity`, open or closing; null when none holds it.
-    SongOwner* ownerOf(const SongLock::Identity& identity) const;
-    // The owner whose takes finish as `finish`, and where they are in its list.
-    std::pair<SongOwner*, std::size_t> finishingOf(std::uint64_t finish) const;
+    SongOwners songs_;
     std::unique_ptr<SongOwner> ownSong(const std::filesystem::path& folder, std::optional<SongLock> lock);
     // The open song's owner; one is made for a song put in `doc` without a load (tests do).
     SongOwner& songOwner();
     void songWritten(const SongOwner::Outcome& outcome);
-    std::unique_ptr<RuruvavOzed::QueuedWrites> inputWrites_;
+    StudioWrites studioWrites_;
     // inputs.json as `memory` holds it now, written behind the writes of it on their way.
     void writeInputs();
-    // The round trips measured in this session, by Latency::key: every write of latency.json holds
-    // them all, so that the queue may drop a write a newer one replaces.
-    std::map<std::string, std::int64_t> measuredLatencies_;
-    // latency.json as the start read it, before the window showed: an interface opened on the window's
-    // thread (a song opened from the window) reads no file there.
-    std::map<std::string, std::int64_t> storedLatencies_;
-    std::unique_ptr<RuruvavOzed::QueuedWrites> latencyWrites_;
-    std::shared_ptr<StudioClock::Pending> focusWork_;
+    // The rides last handed to each engine slot, and the slots handed any since the song opened.
     std::map<int, std::optional<RuruvavOzed::Rides>> pushedRides_;
     std::set<int> pushedRidesKnown_;
 };

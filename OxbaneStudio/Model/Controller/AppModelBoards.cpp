@@ -559,7 +559,7 @@ void AppModel::trySwap(std::int64_t track)
     }
     // The previous crossfade still runs: try again shortly, from the main thread.
     QPointer<AppModel> self(this);
-    swapRetries_[int(track)] = clock_->after(swapRetrySeconds, [self, track] {
+    pendingWork_.swapRetries[int(track)] = clock_->after(swapRetrySeconds, [self, track] {
         if (self)
             self->trySwap(track);
     });
@@ -567,10 +567,10 @@ void AppModel::trySwap(std::int64_t track)
 
 void AppModel::scheduleBoardRender()
 {
-    if (boardWork_)
-        boardWork_->cancel();
+    if (pendingWork_.board)
+        pendingWork_.board->cancel();
     QPointer<AppModel> self(this);
-    boardWork_ = clock_->after(isPlaying ? debouncePlaying : debounceStopped, [self] {
+    pendingWork_.board = clock_->after(isPlaying ? debouncePlaying : debounceStopped, [self] {
         if (!self || self->staleBoardTracks.empty())
             return;
         const std::vector<std::int64_t> ids(self->staleBoardTracks.begin(), self->staleBoardTracks.end());

@@ -144,7 +144,7 @@ void AppModel::devicesChanged()
     const std::string& songs = doc->song.deviceUID;
     if (!songs.empty() && now.count(songs) && !before.count(songs)
         && ((device && engine.isOpen() && device->uid != songs) || engine.changingDevice()))
-        songsDeviceBack_ = true;
+        deviceState_.songsDeviceBack = true;
     backToTheSongsDevice();
     // An open on its way takes the list as it then stands.
     if ((device && engine.isOpen()) || engine.changingDevice())
@@ -170,9 +170,9 @@ void AppModel::backToTheSongsDevice()
 {
     // Never under a take, a count-in or a play: the switch would cut it off. Once they stop, and
     // once a stopped take has joined the song, so that the take's own news is said first.
-    if (!songsDeviceBack_ || isPlaying || isRecording || takesComing_ || takesFinishing() || engine.changingDevice())
+    if (!deviceState_.songsDeviceBack || isPlaying || isRecording || recording_.takesComing || takesFinishing() || engine.changingDevice())
         return;
-    songsDeviceBack_ = false;
+    deviceState_.songsDeviceBack = false;
     if (!doc || !device || !engine.isOpen() || device->uid == doc->song.deviceUID
         || !uidsOf(devices).count(doc->song.deviceUID))
         return;
@@ -186,8 +186,8 @@ void AppModel::sayBeforeTakesNews(std::string news)
 {
     const std::string before = message;
     setMessage(std::move(news));
-    if (message != before && owner_)
-        for (SongOwner::TakesFinishing& finishing : owner_->finishing)
+    if (message != before && songs_.open)
+        for (SongOwner::TakesFinishing& finishing : songs_.open->finishing)
             if (finishing.shown == before)
                 finishing.shown = message;
 }
@@ -226,9 +226,9 @@ void AppModel::takeOpened(bool chosen)
     measured.reset();
     // A round trip measured in this session may still be on its way to latency.json.
     const std::string key = Latency::key(device->uid, engine.sampleRate(), engine.bufferFrames());
-    if (const auto session = measuredLatencies_.find(key); session != measuredLatencies_.end())
+    if (const auto session = deviceState_.measuredLatencies.find(key); session != deviceState_.measuredLatencies.end())
         measured = int(session->second);
-    else if (const auto stored = storedLatencies_.find(key); stored != storedLatencies_.end())
+    else if (const auto stored = deviceState_.storedLatencies.find(key); stored != deviceState_.storedLatencies.end())
         measured = int(stored->second);
     reported = int(Latency::reported(*device, 0));
     // An interface that just opened on a server answers: what said it did not goes at once, not at
@@ -338,12 +338,12 @@ void AppModel::followServer()
     // What a take got nothing of: the time the open interface's server did not answer while it
     // recorded, from the server's last cycle on (noticed only a second later).
     const auto now = std::chrono::steady_clock::now();
-    if (openOneStopped && !silentSince_)
-        silentSince_ = std::min(lastCycle.value_or(now), now);
-    if (!openOneStopped && silentSince_) {
+    if (openOneStopped && !deviceState_.silentSince)
+        deviceState_.silentSince = std::min(lastCycle.value_or(now), now);
+    if (!openOneStopped && deviceState_.silentSince) {
         if (isRecording)
-            recordingSilence_ += now - std::max(*silentSince_, recordingSince_);
-        silentSince_.reset();
+            deviceState_.recordingSilence += now - std::max(*deviceState_.silentSince, deviceState_.recordingSince);
+        deviceState_.silentSince.reset();
     }
     if (silent == deviceSilent && about == silentDevice)
         return;
@@ -360,9 +360,9 @@ void AppModel::followServer()
 
 std::string AppModel::silenceOfTheTake()
 {
-    auto lost = std::exchange(recordingSilence_, {});
-    if (silentSince_)
-        lost += std::chrono::steady_clock::now() - std::max(*silentSince_, recordingSince_);
+    auto lost = std::exchange(deviceState_.recordingSilence, {});
+    if (deviceState_.silentSince)
+        lost += std::chrono::steady_clock::now() - std::max(*deviceState_.silentSince, deviceState_.recordingSince);
     // Said in tenths of a second: less is none.
     if (lost < std::chrono::milliseconds(50) || !device)
         return {};
@@ -377,7 +377,7 @@ void AppModel::openDevice(std::function<void()> then)
     if (!doc)
         return;
     cancelFloorMeasurement();
-    const Wanted wanted{doc->song.deviceUID, double(doc->song.sampleRate), doc->song.bufferFrames, bufferPicked_,
+    const Wanted wanted{doc->song.deviceUID, double(doc->song.sampleRate), doc->song.bufferFrames, deviceState_.bufferPicked,
                         lastUsed_.uid()};
     // A server that is busy or stopped answers the probe and the open late, or never: they run off
     // the window's thread, and the song stays open for editing meanwhile, saying what it waits for.
@@ -398,9 +398,9 @@ void AppModel::openDevice(std::function<void()> then)
         emit changed();
     }
     engine.changeDevice(
-        [this, wanted, then = std::move(then), song = songOpens_](AudioEngine::DeviceSide& side) -> AudioEngine::Landing {
+        [this, wanted, then = std::move(then), song = songOpening_.loads](AudioEngine::DeviceSide& side) -> AudioEngine::Landing {
             return [this, opened = openWanted(wanted, side), then, song] {
-                if (!doc || song != songOpens_)
+                if (!doc || song != songOpening_.loads)
                     return;
                 readDevices(); // the list the probe left
                 deviceWaiting.reset();
@@ -488,7 +488,7 @@ void AppModel::setBufferFrames(std::int64_t frames)
     if (!doc || isPlaying)
         return;
     doc->song.bufferFrames = frames;
-    bufferPicked_ = true;
+    deviceState_.bufferPicked = true;
     openDevice();
     songChanged();
 }
@@ -544,10 +544,10 @@ void AppModel::openTunerElsewhere(const AudioDeviceInfo& target, double rate)
     deviceError.reset();
     liveInputs.clear();
     deviceWaiting = "Waiting for " + target.name + "…";
-    tunerOpening_ = true;
+    deviceState_.tunerOpening = true;
     emit changed();
     engine.changeDevice(
-        [this, id = target.id, name = target.name, rate, song = songOpens_](AudioEngine::DeviceSide& side) -> AudioEngine::Landing {
+        [this, id = target.id, name = target.name, rate, song = songOpening_.loads](AudioEngine::DeviceSide& side) -> AudioEngine::Landing {
             Opened opened;
             try {
                 opened.device = side.open(id, rate, tunerBufferFrames);
@@ -555,9 +555,9 @@ void AppModel::openTunerElsewhere(const AudioDeviceInfo& target, double rate)
                 opened.error = name + ": " + error.what();
             }
             return [this, opened = std::move(opened), song] {
-                tunerOpening_ = false;
+                deviceState_.tunerOpening = false;
                 deviceWaiting.reset();
-                if (doc || song != songOpens_ || section != StudioSection::tuner) {
+                if (doc || song != songOpening_.loads || section != StudioSection::tuner) {
                     // Nobody listens any more: the interface lets go again.
                     if (!doc && opened.device)
                         closeDevice();
@@ -602,7 +602,7 @@ void AppModel::hideTuner()
     engine.setTap(std::nullopt);
     tuner->clear();
     // An open for the tuner still under way is dropped by the close behind it.
-    const bool opening = std::exchange(tunerOpening_, false) && !doc && engine.changingDevice();
+    const bool opening = std::exchange(deviceState_.tunerOpening, false) && !doc && engine.changingDevice();
     if ((listening && !doc) || opening) {
         closeDevice();
         device.reset();
@@ -665,10 +665,10 @@ void AppModel::measureWith(std::int32_t output, std::shared_ptr<Latency::Prepare
     const double rate = engine.sampleRate();
     const std::int64_t frames = engine.bufferFrames();
     QPointer<AppModel> self(this);
-    measureWork_ = clock_->after(std::chrono::duration<double>(Latency::measureLength).count(), [self, recording, uid, rate, frames] {
+    pendingWork_.measure = clock_->after(std::chrono::duration<double>(Latency::measureLength).count(), [self, recording, uid, rate, frames] {
         if (!self)
             return;
-        self->measureWork_.reset();
+        self->pendingWork_.measure.reset();
         // Its file is finished and read on the take files' thread: a start after it waits there
         // for the rings this drain reads.
         const std::shared_ptr<AudioEngine::Stopped> stopped = self->engine.handOver();
@@ -690,10 +690,10 @@ void AppModel::measureWith(std::int32_t output, std::shared_ptr<Latency::Prepare
                     self->setMessage("No click came back on Input 1 — check the cable and the input gain.");
                     return;
                 }
-                self->measuredLatencies_[Latency::key(uid, rate, frames)] = *samples;
-                if (!self->latencyWrites_)
-                    self->latencyWrites_ = std::make_unique<QueuedWrites>();
-                self->latencyWrites_->start([measured = self->measuredLatencies_] { return Latency::saveMeasured(measured); });
+                self->deviceState_.measuredLatencies[Latency::key(uid, rate, frames)] = *samples;
+                if (!self->studioWrites_.latency)
+                    self->studioWrites_.latency = std::make_unique<QueuedWrites>();
+                self->studioWrites_.latency->start([measured = self->deviceState_.measuredLatencies] { return Latency::saveMeasured(measured); });
                 if (self->device && self->device->uid == uid)
                     self->publish(&AppModel::measured, std::optional<int>(int(*samples)));
                 self->setMessage("Round trip measured: " + std::to_string(*samples) + " samples (the device reports " +

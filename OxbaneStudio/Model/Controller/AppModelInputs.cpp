@@ -283,15 +283,15 @@ void AppModel::measureEmptyInputs()
     if (!window.alert || !window.alert(alert))
         return;
     floorMeasurement = FloorMeasurement{tick + floorTicks, std::vector<float>(size_t(device->inputChannels()), 0.0f)};
-    floorDevice_ = device->uid;
+    deviceState_.floorDevice = device->uid;
     setMessage("Listening to the empty inputs…");
 }
 
 void AppModel::writeInputs()
 {
-    if (!inputWrites_)
-        inputWrites_ = std::make_unique<QueuedWrites>();
-    inputWrites_->start([memory = memory, to = InputMemory::storeURL()] {
+    if (!studioWrites_.inputs)
+        studioWrites_.inputs = std::make_unique<QueuedWrites>();
+    studioWrites_.inputs->start([memory = memory, to = InputMemory::storeURL()] {
         memory.save(to);
         return true;
     });
@@ -303,7 +303,7 @@ void AppModel::writeInputs()
 void AppModel::cancelFloorMeasurement()
 {
     floorMeasurement.reset();
-    floorDevice_.clear();
+    deviceState_.floorDevice.clear();
 }
 
 void AppModel::forgetMeasuredFloor()

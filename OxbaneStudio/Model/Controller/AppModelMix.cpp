@@ -193,12 +193,12 @@ void AppModel::settle(double until, std::function<void(std::optional<MixAudio>)>
         mixAudio(std::move(done));
         return;
     }
-    const int key = ++settleCounter_;
+    const int key = ++pendingWork_.settleCounter;
     QPointer<AppModel> self(this);
-    settleWork_[key] = clock_->after(settlePoll, [self, key, until, done = std::move(done)] {
+    pendingWork_.settles[key] = clock_->after(settlePoll, [self, key, until, done = std::move(done)] {
         if (!self)
             return;
-        const auto keep = self->settleWork_.extract(key); // this call's own handle, let go when it returns
+        const auto keep = self->pendingWork_.settles.extract(key); // this call's own handle, let go when it returns
         self->settle(until, done);
     });
 }

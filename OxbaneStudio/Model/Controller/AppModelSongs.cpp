@@ -43,7 +43,7 @@ void AppModel::newSong()
     if (folder.extension().string() != folderExtension())
         folder.replace_extension(folderExtension());
     // A song being read for an earlier click is no longer wanted.
-    ++songsAsked_;
+    ++songOpening_.asked;
     try {
         SongDocument document = createSong(folder, name);
         load(std::move(document), true);
@@ -62,12 +62,12 @@ void AppModel::openSong()
 
 void AppModel::openSong(const fs::path& folder)
 {
-    ++songsAsked_;
+    ++songOpening_.asked;
     // A song this studio holds, open or still closing, is read once its owner has ended: song.json
     // then holds what the close wrote.
     if (const auto identity = SongLock::identity(folder))
-        if (SongOwner* owner = ownerOf(*identity)) {
-            if (owner == owner_.get())
+        if (SongOwner* owner = songs_.of(*identity)) {
+            if (owner == songs_.open.get())
                 closeSong();
             owner->finish();
         }
@@ -78,10 +78,10 @@ void AppModel::beginOpenSong(const fs::path& folder, OpenAsked where)
 {
     if (openingSong() == folder)
         return;
-    const uint64_t asked = ++songsAsked_;
-    ++songsReading_;
-    opening_ = {asked, folder};
-    openingAsked_ = where;
+    const uint64_t asked = ++songOpening_.asked;
+    ++songOpening_.reading;
+    songOpening_.newest = {asked, folder};
+    songOpening_.where = where;
     emit changed();
     readElsewhere(folder, asked);
 }
@@ -89,9 +89,9 @@ void AppModel::beginOpenSong(const fs::path& folder, OpenAsked where)
 std::optional<fs::path> AppModel::openingSong() const
 {
     // An open or a new song asked for since has put this one aside.
-    if (songsReading_ == 0 || opening_.first != songsAsked_)
+    if (songOpening_.reading == 0 || songOpening_.newest.first != songOpening_.asked)
         return std::nullopt;
-    return opening_.second;
+    return songOpening_.newest.second;
 }
 
 void AppModel::readElsewhere(const fs::path& folder, std::uint64_t asked)
@@ -99,7 +99,7 @@ void AppModel::readElsewhere(const fs::path& folder, std::uint64_t asked)
     // An owner whose lock is still being taken (a song just made) or could not be had knows its song
     // by its folder alone: the worker looks at that folder, so the song is this studio's all the same.
     SongRead::Held held;
-    for (const SongOwner* owner : owners()) {
+    for (const SongOwner* owner : songs_.all()) {
         if (const auto identity = owner->identity())
             held.identities.push_back(*identity);
         else
@@ -110,22 +110,22 @@ void AppModel::readElsewhere(const fs::path& folder, std::uint64_t asked)
     inBackground<SongRead>(
         this, [folder, held] { return SongRead::of(folder, held); },
         [this, folder, asked](SongRead read) {
-            if (asked != songsAsked_) {
-                --songsReading_;
+            if (asked != songOpening_.asked) {
+                --songOpening_.reading;
                 emit changed();
                 return;
             }
             if (read.heldHere) {
                 // The song is this studio's: it is read again once its owner has ended, its close's
                 // write in song.json, the studio showing "Opening…" meanwhile.
-                SongOwner* owner = read.identity ? ownerOf(*read.identity) : nullptr;
+                SongOwner* owner = read.identity ? songs_.of(*read.identity) : nullptr;
                 if (!owner && read.heldBy) {
-                    const std::vector<SongOwner*> all = owners();
+                    const std::vector<SongOwner*> all = songs_.all();
                     const auto known = std::find_if(all.begin(), all.end(),
                                                     [&](const SongOwner* o) { return o->folder() == *read.heldBy; });
                     owner = known == all.end() ? nullptr : *known;
                 }
-                if (owner && owner == owner_.get())
+                if (owner && owner == songs_.open.get())
                     closeSong();
                 if (owner && !owner->ended()) {
                     owner->whenEnded([this, folder, asked] { readElsewhere(folder, asked); });
@@ -134,7 +134,7 @@ void AppModel::readElsewhere(const fs::path& folder, std::uint64_t asked)
                 readElsewhere(folder, asked);
                 return;
             }
-            --songsReading_;
+            --songOpening_.reading;
             opened(folder, std::move(read));
         });
 }
@@ -155,7 +155,7 @@ void AppModel::opened(const fs::path& folder, SongRead read)
         return;
     }
     try {
-        load(std::move(*read.document), false, std::move(read.lock), std::move(read.bytes));
+        load(std::move(*read.document), false, std::move(read.lock), std::move(read.bytes), read.seen);
     } catch (const std::exception& error) {
         // What could not be laid out for the engine leaves no song half open.
         closeSong();
@@ -200,14 +200,15 @@ SongDocument AppModel::createSong(const fs::path& folder, const std::string& nam
     return document;
 }
 
-void AppModel::load(SongDocument document, bool isNew, std::optional<SongLock> lock, std::optional<std::string> written)
+void AppModel::load(SongDocument document, bool isNew, std::optional<SongLock> lock, std::optional<std::string> written,
+                    std::optional<FileIdentity> seen)
 {
     closeSong();
     listening = false;
     doc = std::move(document);
-    ++songOpens_;
+    ++songOpening_.loads;
     // A song just made, or loaded by a caller that tried no lock, is locked by its first write.
-    owner_ = ownSong(doc->url, std::move(lock));
+    songs_.open = ownSong(doc->url, std::move(lock));
     cache = std::make_shared<TakeCounts>();
     saidOnce_.clear();
     heard.clear();
@@ -248,11 +249,11 @@ void AppModel::load(SongDocument document, bool isNew, std::optional<SongLock> l
     // for the disk on the window's thread. What the file holds is noted as written, so the save below
     // writes only a song that encodes otherwise (one from an older file, or changed as it came in).
     if (!isNew && written)
-        owner_->noteWritten(doc->jsonURL(), std::move(*written));
+        songs_.open->noteWritten(doc->jsonURL(), std::move(*written), seen);
     saveNow();
 
     QPointer<AppModel> self(this);
-    focusWork_ = clock_->after(0.3, [self] {
+    pendingWork_.focus = clock_->after(0.3, [self] {
         if (self)
             self->releaseFocus();
     });
@@ -264,22 +265,22 @@ void AppModel::closeSong()
         return;
     stop();
     cancelFloorMeasurement();
-    if (boardWork_) {
-        boardWork_->cancel();
-        boardWork_.reset();
+    if (pendingWork_.board) {
+        pendingWork_.board->cancel();
+        pendingWork_.board.reset();
     }
     // What waited for the takes of this song waits no more.
-    afterTakes_.clear();
+    recording_.afterTakes.clear();
     // A take still being finished is in no take list yet: the song as closed is kept for the takes to
     // join, one copy for them all, and their files are no orphans.
     const bool finishing = !songOwner().finishing.empty();
     if (finishing)
-        owner_->closedSong = *doc;
+        songs_.open->closedSong = *doc;
     // Files are swept only once the song's save has landed: until then song.json on disk may still
     // name takes that the song in memory has let go.
     saveNow(!finishing);
-    SongOwner* closing = owner_.get();
-    closing_.push_back(std::move(owner_));
+    SongOwner* closing = songs_.open.get();
+    songs_.closing.push_back(std::move(songs_.open));
     history.clear();
     for (int slot = 0; slot < AudioEngine::tracks; ++slot) {
         engine.setTrackAudio(slot, nullptr);
@@ -317,56 +318,24 @@ std::unique_ptr<SongOwner> AppModel::ownSong(const fs::path& folder, std::option
         [this] {
             // Not from inside the owner's own end.
             QTimer::singleShot(0, this, [this] {
-                std::erase_if(closing_, [](const auto& owner) { return owner->ended(); });
+                std::erase_if(songs_.closing, [](const auto& owner) { return owner->ended(); });
             });
         });
 }
 
 SongOwner& AppModel::songOwner()
 {
-    if (!owner_ || owner_->folder() != doc->url) {
-        if (owner_) {
-            closing_.push_back(std::move(owner_));
-            closing_.back()->close();
+    if (!songs_.open || songs_.open->folder() != doc->url) {
+        if (songs_.open) {
+            songs_.closing.push_back(std::move(songs_.open));
+            songs_.closing.back()->close();
         }
-        owner_ = ownSong(doc->url, std::nullopt);
+        songs_.open = ownSong(doc->url, std::nullopt);
     }
-    return *owner_;
+    return *songs_.open;
 }
 
-std::vector<SongOwner*> AppModel::owners() const
-{
-    std::vector<SongOwner*> all;
-    if (owner_)
-        all.push_back(owner_.get());
-    for (const auto& owner : closing_)
-        if (!owner->ended())
-            all.push_back(owner.get());
-    return all;
-}
-
-SongOwner* AppModel::ownerOf(const SongLock::Identity& identity) const
-{
-    for (SongOwner* owner : owners())
-        if (owner->identity() == identity)
-            return owner;
-    return nullptr;
-}
-
-std::pair<SongOwner*, std::size_t> AppModel::finishingOf(std::uint64_t finish) const
-{
-    for (SongOwner* owner : owners())
-        for (std::size_t at = 0; at < owner->finishing.size(); ++at)
-            if (owner->finishing[at].id == finish)
-                return {owner, at};
-    return {nullptr, 0};
-}
-
-bool AppModel::takesFinishing() const
-{
-    const std::vector<SongOwner*> all = owners();
-    return std::any_of(all.begin(), all.end(), [](const SongOwner* owner) { return !owner->finishing.empty(); });
-}
+bool AppModel::takesFinishing() const { return songs_.takesFinishing(); }
 
 Song AppModel::SongBinding::get() const
 {
@@ -388,9 +357,9 @@ void AppModel::songChanged()
     updateTimeline();
     emit changed();
     QPointer<AppModel> self(this);
-    if (saveWork_)
-        saveWork_->cancel();
-    saveWork_ = clock_->after(saveDelay, [self] {
+    if (pendingWork_.save)
+        pendingWork_.save->cancel();
+    pendingWork_.save = clock_->after(saveDelay, [self] {
         if (self)
             self->saveNow();
     });
@@ -398,9 +367,9 @@ void AppModel::songChanged()
 
 void AppModel::saveNow(bool sweep)
 {
-    if (saveWork_) {
-        saveWork_->cancel();
-        saveWork_.reset();
+    if (pendingWork_.save) {
+        pendingWork_.save->cancel();
+        pendingWork_.save.reset();
     }
     if (memoryDirty)
         writeInputs();
@@ -419,15 +388,15 @@ void AppModel::songWritten(const SongOwner::Outcome& outcome)
 
 void AppModel::waitForWrites()
 {
-    if (inputWrites_)
-        inputWrites_->finish();
-    if (latencyWrites_)
-        latencyWrites_->finish();
+    if (studioWrites_.inputs)
+        studioWrites_.inputs->finish();
+    if (studioWrites_.latency)
+        studioWrites_.latency->finish();
     // A closed song's owner may end in its finish, and then leaves the list.
-    for (const auto& owner : closing_)
+    for (const auto& owner : songs_.closing)
         owner->finish();
-    if (owner_)
-        owner_->finish();
+    if (songs_.open)
+        songs_.open->finish();
     lastUsed_.finish();
 }
 

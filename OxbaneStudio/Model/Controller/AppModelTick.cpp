@@ -93,7 +93,7 @@ void AppModel::onTick()
     }
 
     // A recording whose take files are still being made has not started in the engine yet.
-    if (isPlaying && !takesComing_) {
+    if (isPlaying && !recording_.takesComing) {
         const std::int64_t position = engine.position();
         if (!scrubbing)
             live->publishPlayhead(position);
@@ -131,7 +131,7 @@ void AppModel::onTick()
         std::vector<float>& held = floorMeasurement->peaks;
         for (size_t i = 0; i < std::min(held.size(), peaks.size()); ++i)
             held[i] = std::max(held[i], peaks[i]);
-        if (tick >= floorMeasurement->until && device && device->uid == floorDevice_) {
+        if (tick >= floorMeasurement->until && device && device->uid == deviceState_.floorDevice) {
             const std::vector<float> floor = std::move(held);
             cancelFloorMeasurement();
             memory.setNoiseFloor(device->uid, floor);

@@ -33,8 +33,8 @@ void AppModel::stopWith(const std::string& lead)
 {
     if (!isPlaying && !isRecording)
         return;
-    const bool givenUp = takesComing_.has_value();
-    takesComing_.reset();
+    const bool givenUp = recording_.takesComing.has_value();
+    recording_.takesComing.reset();
     const std::shared_ptr<AudioEngine::Stopped> stopped = engine.handOver();
     isPlaying = false;
     live->publishPlayhead(engine.position());
@@ -48,13 +48,13 @@ void AppModel::stopWith(const std::string& lead)
         isRecording = false;
         recordStart.reset();
         TakesFinishing finishing;
-        finishing.id = ++finishes_;
+        finishing.id = ++recording_.finishes;
         finishing.stopped = stopped;
         finishing.pending = std::exchange(pending, {});
         finishing.skipped = unrecordedWarning();
         finishing.silence = silenceOfTheTake();
         finishing.lead = lead;
-        unrecorded_.clear();
+        recording_.unrecorded.clear();
         if (!finishing.lead.empty())
             message = finishing.lead;
         finishing.shown = message;
@@ -90,7 +90,7 @@ void AppModel::stopWith(const std::string& lead)
 
 void AppModel::takesFinished(std::uint64_t finish)
 {
-    const auto [owner, at] = finishingOf(finish);
+    const auto [owner, at] = songs_.finishingOf(finish);
     if (!owner)
         return; // the quit took them in already
     owner->finishing[at].filesFinished = true;
@@ -106,7 +106,7 @@ void AppModel::takesFinished(std::uint64_t finish)
     owner->endIfDone();
     emit changed();
     if (!takesFinishing())
-        for (const std::function<void()>& action : std::exchange(afterTakes_, {}))
+        for (const std::function<void()>& action : std::exchange(recording_.afterTakes, {}))
             action();
 }
 
@@ -114,13 +114,13 @@ bool AppModel::whenTakesIn(std::function<void()> action)
 {
     if (!takesFinishing() || !doc)
         return false;
-    afterTakes_.push_back(std::move(action));
+    recording_.afterTakes.push_back(std::move(action));
     return true;
 }
 
 void AppModel::joinTakes(SongOwner& owner, TakesFinishing& finishing, const std::vector<RecordedFile>& files)
 {
-    const bool open = doc && &owner == owner_.get();
+    const bool open = doc && &owner == songs_.open.get();
     if (!open && !owner.closedSong)
         return;
     SongDocument& document = open ? *doc : *owner.closedSong;
@@ -191,10 +191,10 @@ const std::string AppModel::recordingStoppedAtTheLimit =
 // Names the armed tracks a recording leaves out: the engine records eight inputs at most.
 std::string AppModel::unrecordedWarning() const
 {
-    if (unrecorded_.empty() || !doc)
+    if (recording_.unrecorded.empty() || !doc)
         return {};
     std::string names;
-    for (const std::int64_t id : unrecorded_) {
+    for (const std::int64_t id : recording_.unrecorded) {
         const Track* track = doc->song.track(id);
         if (!names.empty())
             names += ", ";
@@ -280,7 +280,7 @@ void AppModel::record()
     }
 
     pending.clear();
-    unrecorded_.clear();
+    recording_.unrecorded.clear();
     std::vector<std::int64_t> tracks;
     std::vector<RecordTarget> targets;
     for (const Track& track : *armed) {
@@ -293,20 +293,20 @@ void AppModel::record()
         targets.push_back(std::move(target));
         tracks.push_back(track.id);
         if (targets.size() > AudioEngine::maxTargets)
-            unrecorded_.push_back(track.id);
+            recording_.unrecorded.push_back(track.id);
     }
 
     song.compensationSamples = c;
     // A server that stopped answering before R loses the take nothing of the time before it.
-    recordingSince_ = std::chrono::steady_clock::now();
-    recordingSilence_ = {};
+    deviceState_.recordingSince = std::chrono::steady_clock::now();
+    deviceState_.recordingSilence = {};
     // The transport shows the start at once; the engine starts it when the take files are there,
     // playing from where it was pressed, and a file that cannot be made fails it then.
     isRecording = true;
     isPlaying = true;
     recordStart = punch;
-    const std::uint64_t ticket = ++takeStarts_;
-    takesComing_ = ticket;
+    const std::uint64_t ticket = ++recording_.takeStarts;
+    recording_.takesComing = ticket;
     pushParams();
     struct Made {
         std::shared_ptr<AudioEngine::Takes> takes;
@@ -340,7 +340,7 @@ void AppModel::record()
             }
         },
         [this, ticket, preRoll, punch](Made made) {
-            if (takesComing_ == ticket)
+            if (recording_.takesComing == ticket)
                 pending = std::move(made.pending);
             takesMade(ticket, preRoll, punch, std::move(made.takes), made.error);
         },
@@ -358,12 +358,12 @@ void AppModel::record()
 void AppModel::takesMade(std::uint64_t start, std::int64_t preRoll, std::int64_t punch,
                          std::shared_ptr<AudioEngine::Takes> takes, const std::string& error)
 {
-    if (takesComing_ != start) {
+    if (recording_.takesComing != start) {
         // Stopped before its files were there: nothing was recorded into them.
         discardTakes(std::move(takes));
         return;
     }
-    takesComing_.reset();
+    recording_.takesComing.reset();
     if (!takes) {
         recordFailed(error);
         return;
@@ -383,7 +383,7 @@ void AppModel::recordFailed(const std::string& why)
     isPlaying = false;
     recordStart.reset();
     pending.clear();
-    unrecorded_.clear();
+    recording_.unrecorded.clear();
     pushParams();
     message = "Could not start recording: " + why;
     emit changed();

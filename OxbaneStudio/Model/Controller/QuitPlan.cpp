@@ -8,6 +8,7 @@
 #include "RuruvavOzed/Song/QueuedWrites.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace OxbaneStudio {
 
@@ -57,15 +58,20 @@ void QuitPlan::settings(Platform::Settings::SettingsStore& settings)
     add(Rank::settings, [&settings] { settings.beginQuit(); }, [&settings](Deadline by) { return settings.quitBy(by); });
 }
 
-bool QuitPlan::run(std::chrono::milliseconds bound)
+bool QuitPlan::run(std::chrono::milliseconds songBound, std::chrono::milliseconds bound)
 {
     std::stable_sort(steps_.begin(), steps_.end(), [](const Step& a, const Step& b) { return a.rank < b.rank; });
-    const Deadline deadline = std::chrono::steady_clock::now() + bound;
+    const Deadline songsBy = std::chrono::steady_clock::now() + songBound;
     for (const Step& step : steps_)
         step.begin();
     bool all = true;
-    for (const Step& step : steps_)
-        all = step.waitBy(deadline) && all;
+    std::optional<Deadline> deadline;
+    for (const Step& step : steps_) {
+        const bool song = step.rank == Rank::openSong || step.rank == Rank::closingSong;
+        if (!song && !deadline)
+            deadline = std::chrono::steady_clock::now() + bound;
+        all = step.waitBy(song ? songsBy : *deadline) && all;
+    }
     steps_.clear();
     return all;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The quit's last writes: what keeps the user's work on the disk, in one order, within one bound.
+// The quit's last writes: what keeps the user's work on the disk, in one order, within its bounds.
 //
 // The controller's quit (AppModel::terminate) runs, in this order, each step within its own limit:
 //   a. the transport stops; a recording's take files still being finished are waited for, one after
@@ -10,7 +10,8 @@
 //   c. the open song is saved (its sweep only when nothing can still be writing into its folder);
 //   d. the interface closes, waited for up to `deviceLimit` (1 s): a server that stopped answering
 //      would hold the close for ever;
-//   e. this plan, within `writeLimit` (500 ms).
+//   e. this plan: the songs' last writes within `songLimit` (5 s), then the rest within `writeLimit`
+//      (500 ms).
 // The process's end follows (endProcess: the keyring, then the settings' last changes).
 //
 // Every last write is started before any is waited for, in this order:
@@ -24,9 +25,13 @@
 // Each goes into place without waiting for its flush (QueuedWrites::beginQuit): on a disk whose
 // syncs take seconds, every write is on its way at once, and none waits behind another's sync.
 //
-// Then one bound, `writeLimit` (500 ms), is shared among the waits, in the same order: every wait
-// ends at the one deadline. The open song's write may spend the whole bound; each next step spends
-// what the ones before it left, and a write already in place costs nothing. No step waits past the
+// The songs' writes are the user's work, as a finishing take is: the open song's is waited for first,
+// then the closing songs', all up to one deadline `songLimit` (5 s) from the start. A song's write
+// looks at its folder a few times before its rename (song.json, its backup, the temporary file), and
+// a disk can take 300 ms a look (a USB stick, a network home): half a second would lose the last edit
+// there at every quit. What follows shares one bound, `writeLimit` (500 ms), counted from when the
+// songs' waits ended, in the same order: every wait ends at that one deadline, each step spending what
+// the ones before it left, and a write already in place costs nothing. No step waits past its
 // deadline: a write not in place by then goes on while the process ends and lands if the disk lets it
 // before the end; the file the disk holds stays in place until then. An export is the exception: one
 // not in place by the deadline never is (its file stays as it was, and nothing is left beside it, since
@@ -68,7 +73,8 @@ public:
     static constexpr std::chrono::milliseconds takeLimit{5000};
     static constexpr std::chrono::milliseconds jobLimit{1500};
     static constexpr std::chrono::milliseconds deviceLimit{1000};
-    // The bound this plan's waits share.
+    // The bound of the songs' last writes, and the one the other waits then share.
+    static constexpr std::chrono::milliseconds songLimit{5000};
     static constexpr std::chrono::milliseconds writeLimit{500};
 
     // The steps, each in its place of the order above whatever order they are given in.
@@ -80,9 +86,9 @@ public:
     void studioFiles(RuruvavOzed::QueuedFiles& files);
     void settings(Platform::Settings::SettingsStore& settings);
 
-    // Starts every step's write, then waits for each until the one deadline, `bound` from now. True
-    // when every write was in place by then.
-    bool run(std::chrono::milliseconds bound = writeLimit);
+    // Starts every step's write, then waits for the songs' until `songBound` from now and for the
+    // others' until `bound` after that. True when every write was in place by its deadline.
+    bool run(std::chrono::milliseconds songBound = songLimit, std::chrono::milliseconds bound = writeLimit);
 
 private:
     enum class Rank { openSong, closingSong, exports, studioFile, lastUsedDevice, studioFiles, settings };

@@ -64,8 +64,8 @@ void SongOwner::save(const SongDocument& document, bool sweep, bool always)
     }
     // A song that song.json already holds as this studio wrote it is not written again: on a busy
     // disk a write and its rename take seconds, and a quit waits for them. Whether the file is still
-    // the one written (no other program put another in its place) is the write's job to look: on a
-    // slow disk that look alone kept the window waiting.
+    // the one written (no other program put another in its place) is the write's job to look, at the
+    // file's identity rather than its bytes: on a slow disk that look alone kept the window waiting.
     bool held = false;
     const fs::path file = document.jsonURL();
     if (bytes.empty() || always) {
@@ -86,17 +86,21 @@ void SongOwner::save(const SongDocument& document, bool sweep, bool always)
     newest_ = save;
     // A write given stands in for one of the queue not begun yet: a sweep leaves out the song's save
     // only when song.json holds the song as the sweep begins.
-    queue_.start(write(document, save, hold_, held, sweep));
+    queue_.start(write(document, save, hold_, seen_, held, sweep));
 }
 
 std::function<bool()> SongOwner::write(SongDocument document, std::shared_ptr<Save> save, std::shared_ptr<Hold> hold,
-                                       bool held, bool sweep)
+                                       std::shared_ptr<SongFilesSeen> seen, bool held, bool sweep)
 {
-    return [document = std::move(document), save = std::move(save), hold = std::move(hold), held, sweep] {
+    return [document = std::move(document), save = std::move(save), hold = std::move(hold), seen = std::move(seen),
+            held, sweep] {
         hold->take();
         try {
+            // What the owner knows it left is trusted: the file is looked at, not read back. Only a
+            // file it does not know yet (the write before this one still on its way beside the
+            // quit's) is read to see whether it holds the song.
             bool saves = !held;
-            if (held) {
+            if (held && (!seen->json() || FileIdentity::look(save->file) != seen->json())) {
                 try {
                     saves = AtomicFile::read(save->file) != save->bytes;
                 } catch (const std::exception&) {
@@ -105,7 +109,7 @@ std::function<bool()> SongOwner::write(SongDocument document, std::shared_ptr<Sa
             }
             std::optional<fs::path> movedAside;
             if (saves)
-                movedAside = document.save();
+                movedAside = document.save(seen.get());
             std::lock_guard lock(save->mutex);
             save->movedAside = std::move(movedAside);
         } catch (const std::exception& error) {
@@ -145,12 +149,13 @@ void SongOwner::told(bool ok)
     endIfDone();
 }
 
-void SongOwner::noteWritten(const fs::path& file, std::string bytes)
+void SongOwner::noteWritten(const fs::path& file, std::string bytes, std::optional<FileIdentity> seen)
 {
     if (bytes.empty())
         written_.reset();
     else
         written_ = Written{file, std::move(bytes)};
+    seen_->setJson(written_ ? seen : std::nullopt);
 }
 
 void SongOwner::close()

@@ -93,8 +93,10 @@ public:
     // does not encode is left to the write, which says why). With `sweep`, the song's WAV files no take
     // names go to the trash once that write has landed. `always`: written even when the file holds it.
     void save(const RuruvavOzed::SongDocument& document, bool sweep, bool always = false);
-    // Notes that `file` holds `bytes` as it stands now (song.json as the open read it).
-    void noteWritten(const std::filesystem::path& file, std::string bytes);
+    // Notes that `file` holds `bytes` as it stands now (song.json as the open read it, `seen` the
+    // file it read).
+    void noteWritten(const std::filesystem::path& file, std::string bytes,
+                     std::optional<RuruvavOzed::FileIdentity> seen = std::nullopt);
     // Whether a write was given whose outcome has not been told yet.
     bool writing() const { return queue_.pending(); }
 
@@ -153,7 +155,8 @@ private:
     };
 
     static std::function<bool()> write(RuruvavOzed::SongDocument document, std::shared_ptr<Save> save,
-                                       std::shared_ptr<Hold> hold, bool held, bool sweep);
+                                       std::shared_ptr<Hold> hold, std::shared_ptr<RuruvavOzed::SongFilesSeen> seen,
+                                       bool held, bool sweep);
     void told(bool ok);
     // The close's end: the lock let go on a worker, then `end`.
     void letGo();
@@ -168,6 +171,8 @@ private:
     std::function<void()> onEnded_;
     std::vector<std::function<void()>> whenEnded_;
     std::optional<Written> written_;
+    // What the song's files were as its open and writes left them, shared with the writing threads.
+    std::shared_ptr<RuruvavOzed::SongFilesSeen> seen_ = std::make_shared<RuruvavOzed::SongFilesSeen>();
     std::shared_ptr<Save> newest_; // of the newest write given
     bool closed_ = false;
     bool ended_ = false;

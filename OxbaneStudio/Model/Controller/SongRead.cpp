@@ -31,7 +31,7 @@ SongRead SongRead::of(const fs::path& folder, const Held& held)
     if (read.locked == SongLock::Outcome::heldElsewhere)
         return read;
     try {
-        read.document = SongDocument::open(folder, &read.notices, &read.bytes);
+        read.document = SongDocument::open(folder, &read.notices, &read.bytes, &read.seen);
     } catch (const SongFileError& error) {
         if (error.kind() == SongFileError::Kind::take)
             read.takeError = error.what();

@@ -24,6 +24,7 @@ struct SongRead {
     std::optional<RuruvavOzed::SongDocument> document;
     std::vector<std::string> notices;
     std::string bytes;
+    std::optional<RuruvavOzed::FileIdentity> seen; // the song.json `bytes` were read from
     std::optional<std::string> takeError; // a song folder whose take cannot be laid out
     SongLock lock;
     SongLock::Outcome locked = SongLock::Outcome::unavailable;

@@ -2,6 +2,7 @@
 // choice, the library's unfinished captures, and the capture's state on disk.
 #include "OxbaneStudio/Model/CreatePedal/CreatePedalSession.h"
 
+#include "RuruvavOzed/Song/AtomicFile.h"
 #include "RuruvavOzed/Song/QueuedFiles.h"
 
 #include <QPromise>
@@ -184,7 +185,7 @@ bool CaptureSession::save()
         try {
             state->save(*where);
         } catch (const std::exception& error) {
-            message = std::string("The capture could not be saved: ") + error.what();
+            message = "The capture could not be saved: " + AtomicFile::inWords(error);
             publish();
             return false;
         }

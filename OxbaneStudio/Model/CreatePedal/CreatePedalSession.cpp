@@ -1,5 +1,6 @@
 #include "OxbaneStudio/Model/CreatePedal/CreatePedalSession.h"
 
+#include "RuruvavOzed/Song/AtomicFile.h"
 #include "RuruvavOzed/Song/QueuedFiles.h"
 
 #include <chrono>
@@ -77,7 +78,7 @@ QCoro::Task<> CaptureSession::run(Job job, VornAPIKit::CancellationToken, std::w
     } catch (const VornAPIKit::CancelledError&) {
         failure = "Stopped.";
     } catch (const std::exception& error) {
-        failure = error.what();
+        failure = RuruvavOzed::AtomicFile::inWords(error);
     }
     const auto living = alive.lock();
     if (!living || !*living)

@@ -3,6 +3,7 @@
 // calibration, the guitar pass and the probes that listen for a pedal.
 #include "OxbaneStudio/Model/CreatePedal/CreatePedalSession.h"
 
+#include "RuruvavOzed/Song/AtomicFile.h"
 #include "RuruvavOzed/Capture/CaptureAligner.h"
 #include "RuruvavOzed/Capture/CaptureCalibration.h"
 #include "RuruvavOzed/Capture/CaptureSignal.h"
@@ -84,7 +85,7 @@ QCoro::Task<> CaptureSession::openNight(std::string wanted, CaptureChain chain, 
         });
         fresh = co_await saving;
     } catch (const std::exception& error) {
-        failure = std::string("The night's folder could not be made: ") + error.what();
+        failure = "The night's folder could not be made: " + AtomicFile::inWords(error);
     }
     if (const auto living = alive.lock(); !living || !*living)
         co_return;
@@ -195,7 +196,7 @@ QCoro::Task<> CaptureSession::sittingLoop(SittingCommands commands, VornAPIKit::
         } catch (const VornAPIKit::CancelledError&) {
             cancelled = true;
         } catch (const std::exception& error) {
-            failure = error.what();
+            failure = AtomicFile::inWords(error);
         }
         if (const auto living = alive.lock(); !living || !*living)
             co_return;

@@ -2,6 +2,7 @@
 // the player set it, the tone once more, the fit, and its card on the board.
 #include "OxbaneStudio/Model/CreatePedal/CreatePedalSession.h"
 
+#include "RuruvavOzed/Song/AtomicFile.h"
 #include "RuruvavOzed/Boards/ProfilePedals.h"
 #include "RuruvavOzed/Capture/CaptureAligner.h"
 #include "RuruvavOzed/Capture/CaptureCalibration.h"
@@ -135,7 +136,7 @@ QCoro::Task<Event> CaptureSession::fitSittingPedal(int number)
     } catch (const PedalFitStopped&) {
         throw VornAPIKit::CancelledError();
     } catch (const std::exception& error) {
-        failure = error.what();
+        failure = AtomicFile::inWords(error);
     }
     checkpoint();
     fitStep.clear();

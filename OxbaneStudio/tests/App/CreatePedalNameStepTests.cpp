@@ -160,7 +160,8 @@ TEST_F(NameStep, NextStaysOnTheStepUntilTheCaptureIsSaved)
     finishJob();
     EXPECT_EQ(session().step, Step::name) << "the step went on before its capture was saved";
     EXPECT_EQ(session().message.rfind("The capture could not be saved: ", 0), 0u) << session().message;
-    EXPECT_NE(session().message.find("Not a directory"), std::string::npos) << session().message;
+    // In words, not the library's ("filesystem error: …").
+    EXPECT_EQ(session().message, "The capture could not be saved: green-muff could not be made (not a directory).");
 
     session().library = scratchFolder / "library";
     std::filesystem::create_directories(session().library);

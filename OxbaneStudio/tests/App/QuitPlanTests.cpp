@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -29,6 +30,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 using namespace OxbaneStudio;
 using namespace RuruvavOzed;
@@ -38,6 +40,7 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr const char* songsVariable = "OXB_QUIT_SONGS";
+constexpr const char* closingVariable = "OXB_QUIT_CLOSING"; // set: a second song is closing as the quit comes
 constexpr const char* openRenamed = "Lead, renamed just before the quit";
 constexpr const char* closingRenamed = "Bass, renamed as its song closed";
 
@@ -63,11 +66,13 @@ public:
                        {QStringLiteral("--gtest_filter=QuitPlan.%1").arg(test), "--gtest_also_run_disabled_tests"});
     }
     // Quitting on a disk whose syncs take 2 s and whose every look at a path inside `songs` or `home`
-    // (where its settings are) takes `lookMs`.
-    QuittingStudio(const fs::path& songs, const fs::path& home, int lookMs)
+    // (where its settings are) takes `lookMs`; with `closing`, while another song's close is written.
+    QuittingStudio(const fs::path& songs, const fs::path& home, int lookMs, bool closing = true)
         : QuittingStudio("DISABLED_AStudioQuitsOnASlowDisk", home, [&] {
               QProcessEnvironment environment;
               environment.insert(songsVariable, QString::fromStdString(songs.string()));
+              if (closing)
+                  environment.insert(closingVariable, "1");
               environment.insert("OXB_SLOW_SYNC_MS", "2000");
               environment.insert("OXB_SLOW_FOLDERS", QString::fromStdString(songs.string() + ":" + home.string()));
               environment.insert("OXB_SLOW_LOOK_MS", QString::number(lookMs));
@@ -91,20 +96,28 @@ public:
                 break;
             output_ += process_.readAll();
         }
+        quitAt_ = std::chrono::steady_clock::now();
         return output_.contains("quitting\n");
     }
     // Waits until the process is gone, every thread of it; its exit status.
     int ended()
     {
         process_.waitForFinished(-1);
+        endedAt_ = std::chrono::steady_clock::now();
         output_ += process_.readAll();
         return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
+    }
+    // From the quit's start, as this program heard it, to the process's end.
+    std::chrono::milliseconds quitTook() const
+    {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(endedAt_ - quitAt_);
     }
     std::string output() const { return output_.toStdString(); }
 
 private:
     QProcess process_;
     QByteArray output_;
+    std::chrono::steady_clock::time_point quitAt_, endedAt_;
 };
 
 // Two songs, "Open" and "Closing", each of one track, in a fresh folder; and a fresh home.
@@ -136,11 +149,13 @@ TEST(QuitPlan, DISABLED_AStudioQuitsOnASlowDisk)
     StudioTest::Studio studio;
     AppModel& model = *studio.model;
     model.engine.prepareHeadless(48000);
-    model.openSong(folder / "Closing.talvek");
-    ASSERT_TRUE(model.doc) << model.message;
-    model.songBinding().edit([](Song& s) { s.tracks.at(0).name = closingRenamed; });
-    // Its write goes on its way and waits on the disk while the next song opens.
-    model.closeSong();
+    if (std::getenv(closingVariable)) {
+        model.openSong(folder / "Closing.talvek");
+        ASSERT_TRUE(model.doc) << model.message;
+        model.songBinding().edit([](Song& s) { s.tracks.at(0).name = closingRenamed; });
+        // Its write goes on its way and waits on the disk while the next song opens.
+        model.closeSong();
+    }
     model.openSong(folder / "Open.talvek");
     ASSERT_TRUE(model.doc) << model.message;
     model.songBinding().edit([](Song& s) { s.tracks.at(0).name = openRenamed; });
@@ -150,28 +165,50 @@ TEST(QuitPlan, DISABLED_AStudioQuitsOnASlowDisk)
     endProcess(0);
 }
 
-// Quit ten times on a disk slow to sync and to look at, right after the open song's last edit and
-// with another song's close still being written: the open song's edit is in its song.json every time.
-TEST(QuitPlan, OnASlowDiskTheOpenSongsLastEditIsKeptWithAnotherSongClosing)
+// Quit ten times on a disk slow to sync and to look at (300 ms a look: a USB stick, a network home),
+// right after the open song's last edit, alone or with another song's close still being written: the
+// open song's edit is in its song.json every time, and so is the closing song's. OXB_QUIT_LOOKS (a
+// list of looks in milliseconds, "100,200,300") measures other disks, OXB_QUIT_RUNS other counts.
+TEST(QuitPlan, OnASlowDiskEveryEditBeforeTheQuitIsKept)
 {
-    const Songs songs("quit-plan-kept");
-    int kept = 0, closingKept = 0;
-    constexpr int runs = 10;
-    for (int run = 1; run <= runs; ++run) {
-        SCOPED_TRACE("run " + std::to_string(run));
-        fs::remove_all(songs.open);
-        fs::remove_all(songs.closing);
-        StudioTest::makeSong(songs.open, "Open");
-        StudioTest::makeSong(songs.closing, "Closing");
-        QuittingStudio studio(songs.folder, songs.home, 100);
-        ASSERT_TRUE(studio.quitting()) << studio.output();
-        ASSERT_EQ(studio.ended(), 0) << studio.output();
-        kept += firstTrack(songs.open) == openRenamed;
-        closingKept += firstTrack(songs.closing) == closingRenamed;
+    std::vector<int> looks{300};
+    if (const char* set = std::getenv("OXB_QUIT_LOOKS")) {
+        looks.clear();
+        for (const QString& look : QString(set).split(','))
+            looks.push_back(look.toInt());
     }
-    EXPECT_EQ(kept, runs) << "the open song's last edit was lost";
-    std::cout << "the open song's last edit kept in " << kept << " of " << runs << ", the closing song's in "
-              << closingKept << std::endl;
+    const int runs = std::getenv("OXB_QUIT_RUNS") ? std::max(1, std::atoi(std::getenv("OXB_QUIT_RUNS"))) : 10;
+    const Songs songs("quit-plan-kept");
+    for (const bool closing : {false, true})
+        for (const int lookMs : looks) {
+            SCOPED_TRACE(std::string(closing ? "a song closing, " : "one song open, ") + "looks of "
+                         + std::to_string(lookMs) + " ms");
+            int kept = 0, closingKept = 0;
+            std::chrono::milliseconds longest{0}, total{0};
+            for (int run = 1; run <= runs; ++run) {
+                SCOPED_TRACE("run " + std::to_string(run));
+                fs::remove_all(songs.open);
+                fs::remove_all(songs.closing);
+                StudioTest::makeSong(songs.open, "Open");
+                StudioTest::makeSong(songs.closing, "Closing");
+                QuittingStudio studio(songs.folder, songs.home, lookMs, closing);
+                ASSERT_TRUE(studio.quitting()) << studio.output();
+                ASSERT_EQ(studio.ended(), 0) << studio.output();
+                kept += firstTrack(songs.open) == openRenamed;
+                closingKept += firstTrack(songs.closing) == closingRenamed;
+                longest = std::max(longest, studio.quitTook());
+                total += studio.quitTook();
+            }
+            EXPECT_EQ(kept, runs) << "the open song's last edit was lost";
+            if (closing)
+                EXPECT_EQ(closingKept, runs) << "the closing song's last edit was lost";
+            std::cout << (closing ? "a song closing" : "one song open") << ", looks of " << lookMs
+                      << " ms: the open song's edit kept in " << kept << " of " << runs;
+            if (closing)
+                std::cout << ", the closing song's in " << closingKept;
+            std::cout << "; the quit took " << (total / runs).count() << " ms on average, " << longest.count()
+                      << " ms at most" << std::endl;
+        }
 }
 
 // A second holder polls for the open song's lock from the moment the quit begins until the studio's

@@ -177,8 +177,8 @@ TEST(SongOwner, TheQuitWithAHeldWriteEndsWithinItsBoundAndWritesItOnce)
     const auto took = std::chrono::steady_clock::now() - began;
     // The bound's own wait, and what the steps before it take with no interface and no job: a wake
     // from the deadline on a loaded machine is late by a scheduler's slice, not by a rename.
-    EXPECT_LT(took, QuitPlan::writeLimit + 150ms) << "the quit waited past its bound";
-    EXPECT_GE(took, QuitPlan::writeLimit - 5ms) << "the quit did not wait for the held write at all";
+    EXPECT_LT(took, QuitPlan::songLimit + 150ms) << "the quit waited past its bound";
+    EXPECT_GE(took, QuitPlan::songLimit - 5ms) << "the quit did not wait for the held write at all";
     EXPECT_FALSE(lockFree(song)) << "the lock went while the quit's write may still land";
     EXPECT_EQ(saved(song).tracks.at(0).name, "Track 1");
     disk.reset();

@@ -31,6 +31,7 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstring>
@@ -295,10 +296,10 @@ TEST_F(WelcomeTest, MainWindowWithoutASongPictures)
     }
 }
 
-// A song.json the disk lost (empty after a power cut, cut short, written over) while the song's
-// backup still reads: the click on its row opens the song as the backup holds it, says so, keeps the
-// damaged file beside the song under another name and the song in the recent list. Without a backup
-// the folder is no song folder, and its file stays as it was.
+// A song.json the disk lost (empty after a power cut, cut short, written over, JSON holding no song)
+// while the song's backup still reads: the click on its row opens the song as the backup holds it,
+// says so, keeps the damaged file beside the song under another name and the song in the recent
+// list. Without a backup the folder is no song folder, and its file stays as it was.
 TEST_F(WelcomeTest, ADamagedSongFileOpensFromItsBackupAndIsKeptAside)
 {
     enum class Backup { kept, none, aLinkOut };
@@ -314,6 +315,19 @@ TEST_F(WelcomeTest, ADamagedSongFileOpensFromItsBackupAndIsKeptAside)
          "The song file is damaged: it is not valid JSON (at byte "},
         {"not JSON", [](const std::string&) { return std::string("Ardour session\n<Session version=\"3001\">"); }, Backup::kept,
          "The song file is damaged: it is not valid JSON (at byte "},
+        // JSON, but no song.
+        {"a list", [](const std::string&) { return std::string("[]"); }, Backup::kept, "The song file is damaged: "},
+        {"another object", [](const std::string&) { return std::string("{\"x\":1}"); }, Backup::kept,
+         "The song file is damaged: "},
+        {"a song with a word for its tempo",
+         [](const std::string& good) {
+             auto value = nlohmann::json::parse(good);
+             value["bpm"] = "fast";
+             return value.dump();
+         },
+         Backup::kept, "The song file is damaged: at bpm, "},
+        {"a list, with no backup", [](const std::string&) { return std::string("[]"); }, Backup::none,
+         " is not a song folder (no readable song.json)."},
         {"empty, with no backup either", [](const std::string&) { return std::string(); }, Backup::none,
          " is not a song folder (no readable song.json)."},
         // A backup is read only when it is a file of the song's own.

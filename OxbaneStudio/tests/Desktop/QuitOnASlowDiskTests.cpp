@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include <functional>
 #include <iterator>
 #include <thread>
+#include <vector>
 
 using namespace OxbaneStudioDesktop;
 using namespace RuruvavOzed;
@@ -35,6 +37,24 @@ int slowDiskRunsEach()
 {
     const char* set = std::getenv("OXB_QUIT_RUNS");
     return set && std::atoi(set) > 0 ? std::atoi(set) : 1;
+}
+
+// The looks OXB_QUIT_LOOKS lists in milliseconds ("100,200,300"); 300 unless set.
+std::vector<int> slowLooks()
+{
+    const char* set = std::getenv("OXB_QUIT_LOOKS");
+    if (!set || !*set)
+        return {300};
+    std::vector<int> looks;
+    for (const char* at = set; *at;) {
+        char* end = nullptr;
+        const long look = std::strtol(at, &end, 10);
+        if (end == at)
+            break;
+        looks.push_back(static_cast<int>(look));
+        at = *end == ',' ? end + 1 : end;
+    }
+    return looks;
 }
 
 } // namespace
@@ -111,4 +131,54 @@ TEST_F(QuitOnASlowDisk, EveryWayTakesTheWindowDownAtOnceAndEndsWithinASecondKeep
             EXPECT_NE(studio.settings().find("mainWindowSize=@Size(1000 600)"), std::string::npos)
                 << "the window's size was not kept:\n" << studio.settings();
         }
+}
+
+// A disk slow to look at (every stat, open, link, unlink or rename in the song's folder and the
+// studio's home takes 300 ms: a USB stick, a network home): one song open, a track added and Ctrl+Q
+// a tenth of a second later. The window goes at once and the song holds the new track. OXB_QUIT_LOOKS
+// and OXB_QUIT_RUNS measure other disks and counts.
+TEST_F(QuitOnASlowDisk, ToLookAtTheEditMadeJustBeforeCtrlQIsKept)
+{
+    const fs::path songs = fs::path(OXB_TEST_TMP) / "quit-slow-looks-songs";
+    const fs::path song = songs / "Slow Looks.talvek";
+    const fs::path home = fs::path(OXB_TEST_TMP) / "quit-slow-looks";
+    for (const int lookMs : slowLooks()) {
+        int kept = 0, runs = 0;
+        std::chrono::milliseconds longest{0}, total{0};
+        for (int run = 1; run <= slowDiskRunsEach(); ++run) {
+            SCOPED_TRACE("looks of " + std::to_string(lookMs) + " ms, run " + std::to_string(run));
+            fs::remove_all(songs);
+            const size_t tracks = SongDocument::create(song, "Slow Looks").song.tracks.size();
+            std::vector<std::string> environment = sessionEnvironment();
+            environment.push_back("OXBANE_STUDIO_SECTION=tracks");
+            environment.push_back("LD_PRELOAD=" OXB_TEST_SLOW_SYNC);
+            environment.push_back("OXB_SLOW_SYNC_MS=2000");
+            environment.push_back("OXB_SLOW_FOLDERS=" + songs.string() + ":" + (home / "config").string());
+            environment.push_back("OXB_SLOW_LOOK_MS=" + std::to_string(lookMs));
+            StudioProcess studio(home, {song.string()}, environment);
+            const auto main = watch.waitForMappedWindow("Oxbane Studio", windowLimit, studio.pidfd());
+            ASSERT_TRUE(main.has_value()) << "no window titled \"Oxbane Studio\" was mapped; the studio said:\n"
+                                          << studio.standardError();
+            ASSERT_TRUE(watch.waitForFocus(*main, windowLimit)) << "the main window never had the keyboard";
+            // The song's open and the writes of the start are over before the edit.
+            std::this_thread::sleep_for(std::chrono::milliseconds(20 * lookMs));
+            ASSERT_TRUE(pressKey("ctrl+t"));
+            std::this_thread::sleep_for(100ms);
+            QuitTime time(studio.pid());
+            ASSERT_TRUE(pressKey("ctrl+q"));
+            EXPECT_TRUE(watch.waitForUnmapped(*main, slowDiskIgnoredAfter)) << "the window stayed on the screen";
+            const int status = studio.waitForEnd(std::chrono::seconds(30));
+            time.ended();
+            time.processEnded();
+            EXPECT_NO_FATAL_FAILURE(expectCleanExit(studio, status)) << "the quit was not heeded";
+            ++runs;
+            kept += Song::decode(AtomicFile::read(song / "song.json")).tracks.size() == tracks + 1;
+            longest = std::max(longest, time.own());
+            total += time.own();
+        }
+        EXPECT_EQ(kept, runs) << "the edit made before the quit was lost, looks of " << lookMs << " ms";
+        std::printf("looks of %d ms: the edit kept in %d of %d; the quit took %lld ms on average, %lld ms at most\n", lookMs,
+                    kept, runs, static_cast<long long>(runs ? total.count() / runs : 0), static_cast<long long>(longest.count()));
+        std::fflush(stdout);
+    }
 }

@@ -17,7 +17,9 @@
 #include <QDateTime>
 #include <QTimeZone>
 
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
 
 using namespace RuruvavOzed;
 namespace fs = std::filesystem;
@@ -188,6 +190,38 @@ TEST(SittingNight, RunsCardsAndNames)
         EXPECT_STREQ(e.what(), "Nothing came back for the run.");
     }
     EXPECT_FALSE(fs::exists(n.library / "knobs"));
+}
+
+// A crash in the middle of naming a card leaves the files written together as they were, their
+// temporaries and kept links beside them: the next open of the night sweeps those, and only those.
+TEST(SittingNight, AnOpenSweepsWhatACrashedNamingLeftBeside)
+{
+    SittingNight n = night("night-leftovers");
+    auto [folder, state] = n.beginPedal(1, "Pedal 1", std::vector<float>(1000, 0.1f), "black");
+    n.addCard({1, "Pedal 1", folder.pedalID, true, 0.05, std::nullopt});
+    ASSERT_TRUE(n.name(1, "Big Muff", std::nullopt));
+    const auto earlier = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    const std::vector<fs::path> leftovers{n.folder / ".sitting.json.Ab12Cd", folder.root / ".capture.json.Xy34Zw",
+                                          folder.root / ".profile.json.Qr56St"};
+    for (const fs::path& leftover : leftovers) {
+        std::ofstream(leftover) << "half";
+        fs::last_write_time(leftover, earlier);
+    }
+    // A kept link: a second name of the capture as it was before the naming.
+    fs::create_hard_link(folder.stateURL(), folder.root / ".capture.json.Kp78Lm");
+    fs::last_write_time(folder.stateURL(), earlier);
+    const fs::path someonesFile = folder.root / ".notes.txt.Ab12Cd";
+    std::ofstream(someonesFile) << "mine";
+    fs::last_write_time(someonesFile, earlier);
+
+    const auto opened = SittingNight::open(n.folder);
+    ASSERT_TRUE(opened);
+    for (const fs::path& leftover : leftovers)
+        EXPECT_FALSE(fs::exists(leftover)) << leftover;
+    EXPECT_FALSE(fs::exists(folder.root / ".capture.json.Kp78Lm"));
+    EXPECT_TRUE(fs::exists(someonesFile));
+    EXPECT_EQ(opened->record.cards.at(0).name, "Big Muff");
+    EXPECT_EQ(CaptureState::load(folder)->pedal.name, "Big Muff");
 }
 
 TEST(SittingListenPage, RowsAreEscapedAndNumberedAcrossCards)

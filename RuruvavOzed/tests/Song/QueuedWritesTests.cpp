@@ -478,7 +478,7 @@ TEST(QueuedFiles, TheWindowsSmallerFilesAreWrittenOffItsThreadAndTheQuitPutsThem
     }
 }
 
-// What failed is said with the system's reason, once, and only of a file's newest write.
+// What failed is said in words with the system's reason, once, and only of a file's newest write.
 TEST(QueuedFiles, TheNewestWriteOfAFileThatFailedSaysWhy)
 {
     application();
@@ -496,8 +496,8 @@ TEST(QueuedFiles, TheNewestWriteOfAFileThatFailedSaysWhy)
     give(folder / "fine.html", "fine");
     files.finish();
     ASSERT_EQ(said.size(), 1u);
-    EXPECT_NE(said.front().find("page.html: "), std::string::npos) << said.front();
-    EXPECT_NE(said.front().find("Not a directory"), std::string::npos) << said.front();
+    // In words, not the library's ("filesystem error: …").
+    EXPECT_EQ(said.front(), "page.html: page.html could not be written (not a directory).");
     EXPECT_EQ(AtomicFile::read(folder / "fine.html"), "fine");
     QCoreApplication::processEvents();
     EXPECT_EQ(said.size(), 1u) << "told again";

@@ -63,8 +63,9 @@ TEST_F(SittingTest, ANightWhoseFolderCannotBeMadeSaysSoAndDoesNotStart)
     session->library = library / "taken" / "Pedals";
     session->startSitting();
     runUntil([&] { return !session->activity.isBusy(); });
-    EXPECT_EQ(session->message.rfind("The night's folder could not be made: ", 0), 0u) << session->message;
-    EXPECT_NE(session->message.find("Not a directory"), std::string::npos) << session->message;
+    // In words, the folder named, not the library's ("filesystem error: …").
+    EXPECT_EQ(session->message.rfind("The night's folder could not be made: sitting-", 0), 0u) << session->message;
+    EXPECT_TRUE(session->message.ends_with(" could not be made (not a directory).")) << session->message;
     EXPECT_FALSE(session->isSitting());
     EXPECT_FALSE(session->night);
     EXPECT_EQ(session->mode, RuruvavOzed::CaptureMode::reampBox);
@@ -251,10 +252,10 @@ TEST_F(SittingTest, CardsAreNamedHeardAndOpenedOnlyWhenThereIsSomethingToShow)
 
 // A card's name is in three files, its pedal's capture.json and profile and the night's
 // sitting.json: a naming that cannot write one of them writes none, the card keeps its old name in
-// the window and in every file, the page is not written for the new one, and the window says the
-// write's error. It fails before any file is renamed when the pedal's folder takes no new file, and
-// after the pedal's two files were renamed when the disk refuses sitting.json's rename: they get
-// their old files back. What the files held before and after is written beside the test's output.
+// the window and in every file, the page is not written for the new one, and the window says in
+// words which file refused. It fails before any file is renamed when the pedal's folder takes no new
+// file, and after the pedal's two files were renamed when the disk refuses sitting.json's rename:
+// they get their old files back. What the files held before and after is written beside the test's output.
 TEST_F(SittingTest, ACardsNameLandsInEveryFileOrInNone)
 {
     RuruvavOzed::CaptureChain chain;
@@ -264,8 +265,12 @@ TEST_F(SittingTest, ACardsNameLandsInEveryFileOrInNone)
         bool readOnlyPedal;
         const char* says;
     };
-    const Row rows[] = {{"the pedal's folder is read-only", true, "capture.json"},
-                        {"the disk refuses sitting.json's rename", false, "sitting.json"}};
+    const Row rows[] = {{"the pedal's folder is read-only", true,
+                         "The card could not be named: capture.json could not be written (permission denied); its "
+                         "files keep the old name."},
+                        {"the disk refuses sitting.json's rename", false,
+                         "The card could not be named: sitting.json could not be written (input/output error); its "
+                         "files keep the old name."}};
     static const auto refuseTheRecord = [](const char* from, const char* to) {
         if (std::filesystem::path(to).filename() == "sitting.json") {
             errno = EIO;
@@ -319,7 +324,8 @@ TEST_F(SittingTest, ACardsNameLandsInEveryFileOrInNone)
         EXPECT_EQ(after[3], "not there") << "the page was written for a name the night did not take";
         EXPECT_FALSE(RuruvavOzed::CaptureState::load(folder)->sitting->knobWords);
         EXPECT_EQ(session->night->record.cards.at(0).name, "Big Muff");
-        EXPECT_NE(session->message.find(row.says), std::string::npos) << session->message;
+        // In the window's words, never the library's.
+        EXPECT_EQ(session->message, row.says);
         EXPECT_EQ(TestFiles::entries(folder.root), (std::vector<std::string>{"capture.json", "di", "profile.json"}))
             << "a file the write made or kept is still there";
         session->message.clear();

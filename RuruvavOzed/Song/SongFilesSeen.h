@@ -1,0 +1,49 @@
+#pragma once
+// What the owner of an open song knows of its song.json and song.json.bak, as its own open and saves
+// left them: which file each name was (device, inode, size and the time its bytes last changed, as
+// one look gives them; a link made to it changes none of them).
+// A save that finds song.json still the file it left knows that file reads as a song without reading
+// it back, and one that finds song.json.bak already a link to the file it replaces keeps that link as
+// it is: on a disk slow to look at, each of those looks costs what a quit cannot wait for. A file
+// another program put in either place is another file, and is looked at as any stranger is.
+// Shared by the threads that save one song; each field is read and written whole.
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+
+namespace RuruvavOzed {
+
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modifiedSeconds = 0;
+    std::int64_t modifiedNanoseconds = 0;
+
+    static FileIdentity of(const struct stat& info);
+    // The regular file at `path` itself (a link is not followed); none when there is none or the
+    // look fails.
+    static std::optional<FileIdentity> look(const std::filesystem::path& path);
+
+    bool operator==(const FileIdentity&) const = default;
+};
+
+class SongFilesSeen {
+public:
+    std::optional<FileIdentity> json() const;
+    void setJson(std::optional<FileIdentity> file);
+    // The file song.json.bak was last made a link to.
+    std::optional<FileIdentity> backup() const;
+    void setBackup(std::optional<FileIdentity> file);
+
+private:
+    mutable std::mutex mutex_;
+    std::optional<FileIdentity> json_;
+    std::optional<FileIdentity> backup_;
+};
+
+} // namespace RuruvavOzed
