@@ -82,6 +82,15 @@ void AccessibleControl::toggled(QObject* control) {
     QAccessible::updateAccessibility(&event);
 }
 
+void AccessibleControl::setAccessibleContext(const QString& context) {
+    if (context == context_) return;
+    context_ = context;
+    auto* object = dynamic_cast<QObject*>(this);
+    if (!object || !QAccessible::isActive()) return;
+    QAccessibleEvent renamed(object, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&renamed);
+}
+
 void AccessibleControl::install() {
     static const bool installed = [] {
         QAccessible::installFactory(factory);

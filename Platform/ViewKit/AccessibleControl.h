@@ -37,7 +37,8 @@ public:
 
     // Where the control stands, said after its label ("Pan, track 2 Guitar"): one of many alike (a
     // track's knobs) is known by it.
-    void setAccessibleContext(const QString& context) { context_ = context; }
+    // A change is told as a change of name: a reader keeps the name it last heard.
+    void setAccessibleContext(const QString& context);
     const QString& accessibleContext() const { return context_; }
 
 private:
