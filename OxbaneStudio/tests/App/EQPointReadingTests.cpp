@@ -22,12 +22,20 @@ using RuruvavOzed::EQShape;
 
 namespace {
 
+// An editor on screen over a shape of its own, the keyboard on its bypass chip as Tab would leave it.
 struct PointBench {
     EQShape shape = EQShape::flat();
     bool on = true;
     EQEditor editor{EQBinding{[this] { return shape; }, [this](const EQShape& s) { shape = s; }, [this] { return on; },
                               [this](bool o) { on = o; }},
                     48000};
+    PointBench() {
+        Platform::ViewKit::FocusMark::install();
+        editor.show();
+        editor.activateWindow();
+        StudioTest::settle();
+        editor.bypassChip()->setFocus(Qt::TabFocusReason);
+    }
 };
 
 QString readOfFocus(QAccessible::Text text) {
@@ -47,12 +55,7 @@ bool tabToPoint(const QString& name) {
 } // namespace
 
 TEST(EQPointReading, EachArrowOnBell2IsReadInWordsFromThePointTheKeyboardIsOn) {
-    Platform::ViewKit::FocusMark::install();
     PointBench b;
-    b.editor.show();
-    b.editor.activateWindow();
-    StudioTest::settle();
-    b.editor.bypassChip()->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(tabToPoint(QStringLiteral("Bell 2 frequency")));
     QWidget* point = QApplication::focusWidget();
     EXPECT_EQ(readOfFocus(QAccessible::Value), QStringLiteral("Bell 2, 800 hertz, plus 0 decibels"));
@@ -96,12 +99,7 @@ TEST(EQPointReading, EachArrowOnBell2IsReadInWordsFromThePointTheKeyboardIsOn) {
 // Alt and the arrows move a shelf's gain as the arrows alone do, as an Alt-drag moves a shelf like a
 // plain drag; a cut has no gain to move either way. Words, not a number, on every point.
 TEST(EQPointReading, AltOnAShelfOrACutIsThePlainArrow) {
-    Platform::ViewKit::FocusMark::install();
     PointBench b;
-    b.editor.show();
-    b.editor.activateWindow();
-    StudioTest::settle();
-    b.editor.bypassChip()->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(tabToPoint(QStringLiteral("Low cut frequency")));
     EXPECT_EQ(readOfFocus(QAccessible::Description), QStringLiteral("Low cut, 80 hertz, out"));
     user::key(Qt::Key_Up, Qt::AltModifier);
@@ -118,12 +116,7 @@ TEST(EQPointReading, AltOnAShelfOrACutIsThePlainArrow) {
 // Tab walks the points with the focus ring on the one the keyboard is on; pictured in both appearances
 // after Bell 2 was moved up and widened by keys.
 TEST(EQPointReading, TheMovedPointIsPictured) {
-    Platform::ViewKit::FocusMark::install();
     PointBench b;
-    b.editor.show();
-    b.editor.activateWindow();
-    StudioTest::settle();
-    b.editor.bypassChip()->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(tabToPoint(QStringLiteral("Bell 2 frequency")));
     for (int i = 0; i < 6; ++i) user::key(Qt::Key_Up);
     for (int i = 0; i < 5; ++i) user::key(Qt::Key_Down, Qt::AltModifier);
