@@ -499,7 +499,9 @@ void EQEditor::follow() {
     cutChip_->setText(band.on ? QStringLiteral("In") : QStringLiteral("Out"));
     cutChip_->setOn(band.on);
     cutChip_->setColor(palette.accent);
-    cutChip_->setAccessibleName(bandName_->text() + QStringLiteral(" in"));
+    // Set only when it changes: each setting is told to a reader as a new name.
+    if (const QString chipName = bandName_->text() + QStringLiteral(" in"); cutChip_->accessibleName() != chipName)
+        cutChip_->setAccessibleName(chipName);
     gain_->setVisible(!cut);
     gain_->setText(QString::fromStdString(EQShape::gainText(band.gain)));
     widthLabel_->setVisible(bell);
