@@ -14,6 +14,7 @@
 #include "OxbaneStudio/Views/Theme/AppearanceSetting.h"
 #include "OxbaneStudio/Views/Theme/DesktopMotion.h"
 #include "PedalKit/Views/SceneView.h"
+#include "Platform/ViewKit/AccessiblePopups.h"
 #include "Platform/ViewKit/ColorScheme.h"
 #include "Platform/ViewKit/MenuOpening.h"
 #include "Platform/ViewKit/SessionBus.h"
@@ -172,6 +173,7 @@ void OxbaneStudioApp::connectWindow()
     ControlKeys::install();
     Platform::ViewKit::MenuOpening::openContextMenusOnShiftF10();
     Platform::ViewKit::MenuOpening::nameTextFieldMenus();
+    Platform::ViewKit::AccessiblePopups::install();
     model.window.releaseFocus = [] { StudioWindows::releaseTextFocus(); };
 }
 

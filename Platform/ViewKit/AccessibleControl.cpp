@@ -91,10 +91,10 @@ void AccessibleControl::toggled(QObject* control) {
 void AccessibleControl::setAccessibleContext(const QString& context) {
     if (context == context_) return;
     context_ = context;
-    if (auto* object = dynamic_cast<QObject*>(this)) {
-        QAccessibleEvent renamed(object, QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&renamed);
-    }
+    auto* object = dynamic_cast<QObject*>(this);
+    if (!object || !QAccessible::isActive()) return;
+    QAccessibleEvent renamed(object, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&renamed);
 }
 
 void AccessibleControl::install() {

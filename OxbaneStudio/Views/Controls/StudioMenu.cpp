@@ -5,6 +5,7 @@
 #include "OxbaneStudio/Views/Theme/Fonts.h"
 #include "OxbaneStudio/Views/Theme/Symbols.h"
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
+#include "Platform/ViewKit/AccessiblePopups.h"
 #include "Platform/ViewKit/Environment.h"
 #include "Platform/ViewKit/FocusMark.h"
 #include "Platform/ViewKit/MenuOpening.h"
@@ -125,6 +126,8 @@ void StudioMenu::paintEvent(QPaintEvent*) {
 StudioPicker::StudioPicker(QList<Option> options, QVariant selection, std::optional<double> width, QWidget* parent)
     : StudioMenu(titleFor(options, selection), width, parent), options_(std::move(options)), selection_(std::move(selection)) {
     setContent([this](QMenu& menu) {
+        // A pick among values: a reader meets a list with the value selected, as a combo box's.
+        Platform::ViewKit::AccessiblePopups::presentAsList(menu);
         auto* group = new QActionGroup(&menu);
         group->setExclusive(true);
         for (const Option& option : options_) {

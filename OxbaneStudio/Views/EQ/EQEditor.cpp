@@ -38,8 +38,11 @@ QString widthText(double octaves) { return QString::asprintf("%.1f oct", octaves
 // What assistive technology and the keyboard find in place of the graph: per band a frequency slider
 // (0 … 1 over the three decades) that is the band's point, and, for shelves and bells, a gain slider
 // (−18 … +18 dB), each writing through the editor like a drag. Tab walks the points low to high, as
-// they stand; on a point Left and Right move its frequency, Up and Down its gain, and each move is
-// told to a listening reader as the slider's new value.
+// they stand; on a point Left and Right move its frequency, Up and Down its gain, Alt+Up and Alt+Down
+// a bell's width, and each move is told to a listening reader as the point's new value. The value in
+// words goes out as the point's description too, with each change: the bus's value is a bare number
+// (Qt's bridge carries no value text), which said "0.58402" for the frequency and the same number again
+// for a gain.
 class EQBandSlider : public QWidget, public Platform::ViewKit::AccessibleControl {
 public:
     EQBandSlider(EQEditor& editor, QWidget* parent, size_t band, bool gain)
@@ -102,7 +105,7 @@ protected:
         QWidget::focusInEvent(event);
     }
     void keyPressEvent(QKeyEvent* event) override {
-        if (gain_ || !editor_.nudge(int(band_), event->key())) QWidget::keyPressEvent(event);
+        if (gain_ || !editor_.nudge(int(band_), event->key(), event->modifiers())) QWidget::keyPressEvent(event);
     }
 
 private:
@@ -351,6 +354,14 @@ QString EQEditor::readout(const EQBand& band) {
     return text;
 }
 
+QString EQEditor::described(const EQShape& shape, size_t index) {
+    if (index >= shape.bands.size()) return {};
+    QString text = QString::fromStdString(shape.spoken(index));
+    if (shape.bands[index].kind == RuruvavOzed::EQBandKind::bell)
+        text += QStringLiteral(", width ") + widthText(shape.bands[index].width);
+    return text;
+}
+
 QString EQEditor::detailText() const {
     QStringList parts;
     for (StudioText* text : {bandName_, frequency_, cutNote_, gain_, widthLabel_, widthText_})
@@ -381,10 +392,18 @@ void EQEditor::select(int index) {
     follow();
 }
 
-bool EQEditor::nudge(int index, int key) {
+bool EQEditor::nudge(int index, int key, Qt::KeyboardModifiers modifiers) {
     const EQShape shape = binding_.shape();
     if (index < 0 || index >= int(shape.bands.size())) return false;
     EQBand band = shape.bands[size_t(index)];
+    const bool vertical = key == Qt::Key_Up || key == Qt::Key_Down;
+    if (vertical && (modifiers & Qt::AltModifier) && band.kind == RuruvavOzed::EQBandKind::bell) {
+        // In tenths, as the detail row shows it, so each press is heard as a new width.
+        band.width = std::round((band.width + (key == Qt::Key_Down ? widthStep : -widthStep)) * 10) / 10;
+        selected_ = index;
+        set(index, band);
+        return true;
+    }
     switch (key) {
     case Qt::Key_Left:
     case Qt::Key_Right: {
@@ -480,7 +499,9 @@ void EQEditor::follow() {
     cutChip_->setText(band.on ? QStringLiteral("In") : QStringLiteral("Out"));
     cutChip_->setOn(band.on);
     cutChip_->setColor(palette.accent);
-    cutChip_->setAccessibleName(bandName_->text() + QStringLiteral(" in"));
+    // Set only when it changes: each setting is told to a reader as a new name.
+    if (const QString chipName = bandName_->text() + QStringLiteral(" in"); cutChip_->accessibleName() != chipName)
+        cutChip_->setAccessibleName(chipName);
     gain_->setVisible(!cut);
     gain_->setText(QString::fromStdString(EQShape::gainText(band.gain)));
     widthLabel_->setVisible(bell);
@@ -497,6 +518,8 @@ void EQEditor::follow() {
         const int r = EQBandSlider::pointRadius;
         pointView->parentWidget()->setGeometry(int(std::lround(at.x())) - r, 0, 2 * r, int(H));
         pointView->move(0, int(std::lround(at.y())) - r);
+        const QString said = described(shape, pointView->band());
+        if (pointView->accessibleDescription() != said) pointView->setAccessibleDescription(said);
     }
     graph_->update();
 }

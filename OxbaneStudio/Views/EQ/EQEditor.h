@@ -61,9 +61,14 @@ public:
     static double gainAt(double y);
     // The readout shown beside a dragged band.
     static QString readout(const RuruvavOzed::EQBand& band);
-    // A point's move by one arrow key: a sixtieth of the three decades across, a half decibel up or down.
+    // A point's move by one arrow key: a sixtieth of the three decades across, a half decibel up or
+    // down; with Alt, a bell's width a tenth of an octave (Alt+Down wider, as an Alt-drag down is).
     static constexpr double frequencyStep = 1.0 / 60;
     static constexpr double gainStep = 0.5;
+    static constexpr double widthStep = 0.1;
+    // What a reader says of band `index` after its value: the band in words and, for a bell, its width
+    // ("Bell 2, 800 hertz, plus 1.5 decibels, width 1.0 oct").
+    static QString described(const RuruvavOzed::EQShape& shape, size_t index);
     // The keyboard's stops for the eight points, low to high.
     std::vector<QWidget*> points() const;
 
@@ -74,7 +79,7 @@ private:
     void set(int index, const RuruvavOzed::EQBand& band);
     void select(int index);
     // Moves band `index` as the arrow `key` does; false for a key that moves nothing.
-    bool nudge(int index, int key);
+    bool nudge(int index, int key, Qt::KeyboardModifiers modifiers);
     void resetBand(int index);
     void press(QPointF at);
     void drag(QPointF at, bool widthOnly);

@@ -132,7 +132,10 @@ VornChatView::VornChatView(std::shared_ptr<VornChat> chat, bool showsComposer, V
 {
     identify(this, QStringLiteral("panel.vorny.chat"), QStringLiteral("Chat"));
     setAcceptDrops(true);
-    setFocusPolicy(Qt::StrongFocus);
+    // A click in the chat takes the keyboard (Escape then stops a turn or closes find), but Tab passes
+    // over it: the view draws no focus of its own, and a reader heard a stop named "Chat" that said
+    // nothing.
+    setFocusPolicy(Qt::ClickFocus);
     clock_.start();
     anchor_ = chat_->turnAnchorID();
     ground_ = new VornGroundBloom(this);

@@ -20,6 +20,7 @@
 #include "VornDocKit/VornDocEnvironment.h"
 #include "VornDocKit/VornDocTypography.h"
 
+#include <QApplication>
 #include <QBackingStore>
 #include <QHBoxLayout>
 #include <QImage>
@@ -28,6 +29,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTimer>
 #include <QTimerEvent>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -401,6 +403,15 @@ void ZorloView::rebuild()
         fade_ = fading;
         fading->setGeometry(face_->geometry());
     }
+    // Whether the keyboard was on the face being left or on a menu of it (the head's sheet, a
+    // popup of its own whose parent is in the face), and whether Tab or a key put it there.
+    const auto inFace = [face = face_](const QWidget* widget) {
+        for (; face && widget; widget = widget->parentWidget())
+            if (widget == face) return true;
+        return false;
+    };
+    const bool focusWasHere = inFace(QApplication::focusWidget());
+    const bool byKeyboard = inFace(Platform::ViewKit::FocusMark::keyboardFocused());
     if (face_) {
         stack_->removeWidget(face_);
         // The chat it showed may go on streaming: none of it reaches the face that leaves.
@@ -413,6 +424,28 @@ void ZorloView::rebuild()
     if (fading) {
         fading->raise();
         fading->show();
+    }
+    if (chats && focusWasHere) {
+        // The keyboard lands on what the command opened (its first chat, else the way back), not on
+        // the window the leaving face handed it to. A turn later: the list makes its rows as it is laid out.
+        QTimer::singleShot(0, face_, [face = QPointer(face_), byKeyboard] {
+            if (!face || !face->isVisible()) return;
+            const QWidget* focus = QApplication::focusWidget();
+            if (focus && focus != face->window() && !focus->isAncestorOf(face)) return;
+            QWidget* target = nullptr;
+            if (auto* list = face->findChild<QWidget*>(QStringLiteral("panel.vorny.list")))
+                for (QWidget* row : list->findChildren<QWidget*>())
+                    if ((row->focusPolicy() & Qt::TabFocus) && row->isVisible()) {
+                        target = row;
+                        break;
+                    }
+            if (!target) target = face->findChild<QWidget*>(QStringLiteral("studio.zorlo.chats.back"));
+            if (!target) return;
+            if (byKeyboard)
+                Platform::ViewKit::FocusMark::giveKeyboard(target);
+            else
+                target->setFocus(Qt::OtherFocusReason);
+        });
     }
     setAccessibleDescription(face());
     if (QAccessible::isActive()) {

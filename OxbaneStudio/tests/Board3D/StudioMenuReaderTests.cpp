@@ -45,8 +45,9 @@ struct MenuCase {
 };
 
 // The rows the menu holds, as a reader should hear them: a separator for each separator or section
-// title (named by the title), a menu item for every other row, checked where it is checked.
-std::vector<Row> rowsHeld(const QMenu& menu)
+// title (named by the title), a menu item for every other row, checked where it is checked; in a
+// picker's list, a list item for every row, the pick selected.
+std::vector<Row> rowsHeld(const QMenu& menu, bool list)
 {
     std::vector<Row> rows;
     for (QAction* action : menu.actions()) {
@@ -55,9 +56,10 @@ std::vector<Row> rowsHeld(const QMenu& menu)
         name.remove(u'&');
         QStringList states;
         if (action == menu.activeAction()) states.append(QStringLiteral("focused"));
-        if (action->isChecked()) states.append(QStringLiteral("checked"));
+        if (action->isChecked()) states.append(list ? QStringLiteral("selected") : QStringLiteral("checked"));
         if (!action->isEnabled() && !action->isSeparator()) states.append(QStringLiteral("disabled"));
-        rows.push_back({action->isSeparator() ? QStringLiteral("separator") : QStringLiteral("menu item"), name, states});
+        const QString item = list ? QStringLiteral("list item") : QStringLiteral("menu item");
+        rows.push_back({action->isSeparator() ? QStringLiteral("separator") : item, name, states});
     }
     return rows;
 }
@@ -146,9 +148,11 @@ TEST_P(ScreenReaderStudioMenus, OpenedFromTheKeyboardItsRowHasTheKeyboardAndEver
         QCoreApplication::sendEvent(user::keyboardWindow(), &request);
     };
     const QString name = c.menu.value_or(Platform::ViewKit::MenuOpening::nameOf(opener));
+    // A picker's menu reads as a list, as a combo box's does.
+    const bool list = !c.first.empty() && c.first.front().role == "list item";
     const MenuReading::Read read = MenuReading::read(name, open, [&] {
         if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-            held = rowsHeld(*menu);
+            held = rowsHeld(*menu, list);
             shownAt = menu->geometry();
             // The menu as it shows, in both appearances: the reading changes nothing of its look.
             QString file = QString::fromLatin1(c.what);
@@ -159,11 +163,13 @@ TEST_P(ScreenReaderStudioMenus, OpenedFromTheKeyboardItsRowHasTheKeyboardAndEver
     });
     ASSERT_TRUE(read.ok) << read.said.toStdString();
     std::cout << c.what << " through AT-SPI: " << read.said.toStdString() << '\n';
-    EXPECT_EQ(read.menu, (Row{"popup menu", name}));
+    EXPECT_EQ(read.menu, (Row{list ? "list" : "popup menu", name}));
     ASSERT_FALSE(read.rows.empty());
     // The row picked now, else the first row that can be chosen (a section's title above it, or a row that
     // is off, is no stop).
-    auto landing = std::find_if(read.rows.begin(), read.rows.end(), [](const Row& row) { return row.states.contains("checked"); });
+    auto landing = std::find_if(read.rows.begin(), read.rows.end(), [](const Row& row) {
+        return row.states.contains("checked") || row.states.contains("selected");
+    });
     if (landing == read.rows.end())
         landing = std::find_if(read.rows.begin(), read.rows.end(),
                                [](const Row& row) { return row.role != "separator" && !row.states.contains("disabled"); });
@@ -207,9 +213,9 @@ INSTANTIATE_TEST_SUITE_P(
         MenuCase{"tuner input", StudioSection::tuner, "TunerInput", space, "Input",
                  {{"menu item", "Input 1", {"focused"}}, {"menu item", "Input 2"}}},
         MenuCase{"tuning", StudioSection::tuner, "TunerMode", space, "Tuning",
-                 {{"menu item", "Chromatic"}, {"menu item", "Guitar", {"focused", "checked"}}, {"menu item", "Bass"}}},
+                 {{"list item", "Chromatic"}, {"list item", "Guitar", {"focused", "selected"}}, {"list item", "Bass"}}},
         MenuCase{"interface picker", StudioSection::interface, "DevicePicker", space, std::nullopt,
-                 {{"menu item", "Virtual Device", {"focused", "checked"}}}},
+                 {{"list item", "Virtual Device", {"focused", "selected"}}}},
         MenuCase{"new pedal", StudioSection::effects, "NewPedal", space, "New pedal",
                  {{"menu item", QString::fromUtf8("Create Pedal\u2026"), {"focused"}}}},
         // The menu bar's menus, from any control.

@@ -19,6 +19,11 @@ Heard heardFrom(const nlohmann::json& entry)
     h.name = entry.value("name", "");
     h.checkable = entry.value("checkable", false);
     h.checked = entry.value("checked", false);
+    h.down = entry.value("pressed", false);
+    if (entry.contains("value") && entry["value"].is_number()) h.value = entry["value"].get<double>();
+    h.description = entry.value("description", "");
+    if (entry.contains("size") && entry["size"].is_array() && entry["size"].size() == 2)
+        h.size = std::pair{entry["size"][0].get<int>(), entry["size"][1].get<int>()};
     return h;
 }
 
@@ -41,6 +46,17 @@ Hearing hear(StudioProcess& studio, const std::vector<std::string>& steps)
         hearing.heard.push_back(heardFrom(entry));
     for (const auto& entry : read["stops"])
         hearing.stops.push_back(heardFrom(entry));
+    for (const auto& step : read.value("windows", nlohmann::json::array())) {
+        std::vector<Shown> shown;
+        for (const auto& window : step) {
+            Shown w{window.value("role", ""), window.value("name", ""), {}};
+            for (const auto& row : window.value("rows", nlohmann::json::array()))
+                w.rows.push_back({row.value("role", ""), row.value("name", ""),
+                                  row.value("states", std::vector<std::string>{})});
+            shown.push_back(std::move(w));
+        }
+        hearing.windows.push_back(std::move(shown));
+    }
     return hearing;
 }
 

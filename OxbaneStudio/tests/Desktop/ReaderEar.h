@@ -5,7 +5,10 @@
 #include "DesktopSession.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace OxbaneStudioDesktop {
@@ -15,6 +18,13 @@ namespace OxbaneStudioDesktop {
 struct Heard {
     std::string after, event, role, name;
     bool checkable = false, checked = false;
+    // Held down (a button, not a toggle's state).
+    bool down = false;
+    // A slider's number and what the reader says after it (the element's description).
+    std::optional<double> value;
+    std::string description;
+    // Its width and height on the screen, for a walk's stop.
+    std::optional<std::pair<int, int>> size;
     // A control a reader says on or off as it lands on it: one of the two-state roles, or checkable.
     bool twoState() const { return checkable || role == "check box" || role == "toggle button"; }
     // The state in a reader's words: a check box is "checked", a toggle button "pressed".
@@ -24,9 +34,19 @@ struct Heard {
         return checked ? (box ? "checked" : "pressed") : (box ? "not checked" : "not pressed");
     }
 };
+// One of the application's children at a "windows" step, with its rows.
+struct Shown {
+    struct Row {
+        std::string role, name;
+        std::vector<std::string> states;
+    };
+    std::string role, name;
+    std::vector<Row> rows;
+};
 struct Hearing {
     std::vector<Heard> heard;
     std::vector<Heard> stops;
+    std::vector<std::vector<Shown>> windows;
     bool reached = false;
     std::string complaint;
 
@@ -39,6 +59,9 @@ struct Hearing {
             said += "  [" + h.after + "] " + h.event + ": " + h.name + ", " + h.role;
             if (h.twoState() || h.event.find(":checked") != std::string::npos)
                 said += ", " + h.stateWords();
+            if (h.down && !h.checkable) said += ", held down";
+            if (h.value) said += ", " + number(*h.value);
+            if (!h.description.empty()) said += ", " + h.description;
             said += "\n";
         }
         return said;
@@ -48,7 +71,25 @@ struct Hearing {
         std::string said;
         for (size_t i = 0; i < stops.size(); ++i)
             said += "  " + std::to_string(i + 1) + ". " + stops[i].role + " \"" + stops[i].name + "\"" +
-                    (stops[i].twoState() ? " (" + stops[i].stateWords() + ")" : "") + "\n";
+                    (stops[i].twoState() ? " (" + stops[i].stateWords() + ")" : "") +
+                    (stops[i].size ? " " + std::to_string(stops[i].size->first) + " × " + std::to_string(stops[i].size->second)
+                                   : std::string()) +
+                    "\n";
+        return said;
+    }
+    // The application's children at each "windows" step, as a reader walking the tree meets them.
+    std::string tree() const
+    {
+        std::string said;
+        for (size_t step = 0; step < windows.size(); ++step)
+            for (const Shown& window : windows[step]) {
+                said += "  " + window.role + " \"" + window.name + "\"\n";
+                for (const Shown::Row& row : window.rows) {
+                    said += "    " + row.role + " \"" + row.name + "\"";
+                    for (const std::string& state : row.states) said += " " + state;
+                    said += "\n";
+                }
+            }
         return said;
     }
     // Whether the keyboard landed on the element `name` and heard it as a two-state control in the
@@ -86,6 +127,21 @@ struct Hearing {
             return h.event == "object:state-changed:focused" && h.name == name;
         });
         return last == heard.rend() ? std::string() : last->role;
+    }
+    // The last words said of the element `name` after the key `after` (its description as a change of
+    // value or of description came); empty when none came.
+    std::string wordsAfter(const std::string& name, const std::string& after) const
+    {
+        std::string words;
+        for (const Heard& h : heard)
+            if (h.name == name && h.after == after && h.event.rfind("object:property-change:", 0) == 0) words = h.description;
+        return words;
+    }
+    static std::string number(double value)
+    {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", value);
+        return text;
     }
     bool valueTold(const std::string& name, const std::string& after) const
     {

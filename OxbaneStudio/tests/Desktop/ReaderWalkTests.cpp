@@ -5,11 +5,8 @@
 // the keyboard lands on, by its role and name, and each change of state or value the studio sends.
 // Each walk prints its transcript and its Tab stops, which is what a blind guitarist meets.
 
-#include "ChatDesktop.h"
-#include "DesktopTest.h"
-#include "ReaderEar.h"
+#include "ReaderWalk.h"
 
-#include "Platform/Audio/tests/JackTestServer.h"
 #include "RuruvavOzed/Song/SongDocument.h"
 
 #include <gtest/gtest.h>
@@ -23,63 +20,6 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
-
-constexpr const char* readerJackServer = "oxb-test-reader"; // one name in every run (see JackTestServer)
-
-// Every stop of a walk says what it is: a name a reader can say, and no filler.
-void expectEveryStopNamed(const Hearing& walk, const std::string& where)
-{
-    EXPECT_FALSE(walk.stops.empty()) << where << ": Tab stopped nowhere";
-    for (size_t i = 0; i < walk.stops.size(); ++i) {
-        const Heard& stop = walk.stops[i];
-        EXPECT_FALSE(stop.name.empty()) << where << ": stop " << i + 1 << " (" << stop.role << ") has no name";
-        EXPECT_NE(stop.role, "filler") << where << ": stop " << i + 1 << " \"" << stop.name << "\" is a filler";
-    }
-}
-
-void print(const std::string& title, const std::string& text)
-{
-    std::printf("%s\n%s", title.c_str(), text.c_str());
-    std::fflush(stdout);
-}
-
-class ReaderWalk : public DesktopTest {
-protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(DesktopTest::SetUp());
-        ASSERT_TRUE(server.listening());
-        jackd = std::make_unique<Platform::Audio::Test::JackTestServer>(
-            readerJackServer, std::vector<std::string>{}, std::vector<std::string>{"-r", "48000", "-p", "256"},
-            fs::path(OXB_TEST_TMP) / "reader-jackd.log");
-        ASSERT_TRUE(jackd->waitUntilUp()) << "the test's JACK server did not start: " << jackd->account();
-    }
-
-    // Three tracks, the second named Guitar, on the test's JACK server.
-    void start(const std::string& test)
-    {
-        song = makeThreeTrackSong(test, std::string("jack:") + readerJackServer, "Guitar");
-        std::vector<std::string> environment = sessionEnvironment();
-        environment.push_back(std::string("JACK_DEFAULT_SERVER=") + readerJackServer);
-        environment.push_back("OXB_AUDIO_BACKENDS=jack");
-        studio = std::make_unique<StudioProcess>(fs::path(OXB_TEST_TMP) / test, std::vector<std::string>{song.string()},
-                                                 environment, modelServerSettings(server));
-        const auto window = watch.waitForMappedWindow("Oxbane Studio", windowLimit, studio->pidfd());
-        ASSERT_TRUE(window.has_value()) << "no window titled \"Oxbane Studio\" was mapped; the studio said:\n"
-                                        << studio->standardError();
-    }
-
-    void quit()
-    {
-        ASSERT_TRUE(pressKey("ctrl+q"));
-        ASSERT_NO_FATAL_FAILURE(expectCleanExit(*studio, studio->waitForEnd(windowLimit)));
-    }
-
-    LoopbackModelServer server;
-    std::unique_ptr<Platform::Audio::Test::JackTestServer> jackd;
-    fs::path song;
-    std::unique_ptr<StudioProcess> studio;
-};
 
 // Tab to the second track's Arm, Space; Tab to its Mute, Space; Tab to its Solo, Space: the reader
 // hears each control by its name and track as the keyboard lands on it, off, and each toggle's new
@@ -210,12 +150,7 @@ TEST_F(ReaderWalk, TheSongsScreenIsHeardAsAScreenAsItTakesTheKeyboard)
 TEST_F(ReaderWalk, AChatRowReachedByTabOpensOnReturnAndOnSpace)
 {
     ASSERT_NO_FATAL_FAILURE(start("reader-chats"));
-    ASSERT_NO_FATAL_FAILURE(clickControl(*studio, "Zorlo"));
-    ASSERT_TRUE(server.waitForModelList(windowLimit)) << "the studio never asked for the models";
-    ASSERT_NO_FATAL_FAILURE(expectGone(*studio, readingModels));
-    ASSERT_NO_FATAL_FAILURE(typeInto(*studio, composerField, "hello"));
-    ASSERT_TRUE(pressKey("Return"));
-    ASSERT_TRUE(server.waitForChat(controlLimit)) << "Return sent nothing; the studio said:\n" << studio->standardError();
+    ASSERT_NO_FATAL_FAILURE(sendAChat());
 
     for (const char* key : {"Return", "space"}) {
         SCOPED_TRACE(key);

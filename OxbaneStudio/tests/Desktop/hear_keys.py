@@ -15,9 +15,15 @@ Each step is one of:
   await:<keysym>:<name>:<seconds> the key once, then listening until the element that takes the keyboard
                                   is named <name>, at most <seconds>: what the key shows (a screen)
                                   may take its time to come
+  windows                         no key: writes down the application's children as the registry has
+                                  them now (its windows and the popups showing), each with its rows
 
-Prints one JSON object: {"heard": [{"after", "event", "role", "name", "checked", "value"}...],
-"stops": [...]} where "stops" lists the elements the keyboard stood on during walk steps, in order,
+A <name> ending in "*" matches the names that start with the rest; one that also starts with "*", the
+names that hold it.
+
+Prints one JSON object: {"heard": [{"after", "event", "role", "name", "checked", "value", "description"}...],
+"stops": [...], "windows": [...]} where "windows" holds what each windows step found
+({"role", "name", "rows": [{"role", "name", "states"}]}) and "stops" lists the elements the keyboard stood on during walk steps, in order,
 with their role, name and size. Exit status 2 when an until: step never reached its element.
 
 Usage: hear_keys.py <pid> <xdotool> <step>...
@@ -57,10 +63,15 @@ class Ear:
         states = source.getState()
         entry["checkable"] = states.contains(pyatspi.STATE_CHECKABLE)
         entry["checked"] = states.contains(pyatspi.STATE_CHECKED)
+        entry["pressed"] = states.contains(pyatspi.STATE_PRESSED)
         try:
             entry["value"] = source.queryValue().currentValue
         except NotImplementedError:
             pass
+        # Said after the value: where a toolkit's bridge has no words for a value (Qt's), its element's
+        # description carries them.
+        if source.description:
+            entry["description"] = source.description
         return entry
 
     def __call__(self, event):
@@ -151,7 +162,40 @@ def named(element, wanted):
         name = element.name or ""
     except GLib.GError:
         return False
+    if wanted.startswith("*") and wanted.endswith("*") and len(wanted) > 1:
+        return wanted[1:-1] in name
     return name.startswith(wanted[:-1]) if wanted.endswith("*") else name == wanted
+
+
+ROW_STATES = {"focused": pyatspi.STATE_FOCUSED, "selected": pyatspi.STATE_SELECTED, "checked": pyatspi.STATE_CHECKED}
+
+
+def windows_of(app):
+    """The application's children as the registry hands them out now, each with its first rows."""
+    found = []
+    try:
+        app.clear_cache()
+        count = app.childCount
+    except GLib.GError as error:
+        print(f"the application's children could not be read: {error}", file=sys.stderr)
+        return found
+    for index in range(count):
+        try:
+            window = app.getChildAtIndex(index)
+            if window is None:
+                continue
+            rows = []
+            for row_index in range(min(window.childCount, 50)):
+                row = window.getChildAtIndex(row_index)
+                if row is None:
+                    continue
+                states = row.getState()
+                rows.append({"role": row.getRoleName(), "name": row.name or "",
+                             "states": [word for word, state in ROW_STATES.items() if states.contains(state)]})
+            found.append({"role": window.getRoleName(), "name": window.name or "", "rows": rows})
+        except GLib.GError:
+            continue
+    return found
 
 
 def main():
@@ -161,7 +205,7 @@ def main():
     context = GLib.MainContext.default()
     ear = Ear(pid)
     for event in ("object:state-changed", "object:property-change:accessible-value",
-                  "object:property-change:accessible-name"):
+                  "object:property-change:accessible-description", "object:property-change:accessible-name"):
         pyatspi.Registry.registerEventListener(ear, event)
     # The application learns of the listeners before it answers a call made after registering them.
     desktop = pyatspi.Registry.getDesktop(0)
@@ -172,9 +216,12 @@ def main():
     listen_a_while(context, ear, quiet=0.2, longest=1.0)
     ear.heard.clear()
     stops = []
+    windows = []
     status = 0
     for step in steps:
-        if step.startswith("until:"):
+        if step == "windows":
+            windows.append(windows_of(app) if app is not None else [])
+        elif step.startswith("until:"):
             _, keysym, wanted, nth, most = step.split(":", 4)
             seen = 0
             for _ in range(int(most)):
@@ -219,7 +266,7 @@ def main():
                 stops.append(entry)
         else:
             press(xdotool, context, ear, step)
-    json.dump({"heard": ear.heard, "stops": stops}, sys.stdout, ensure_ascii=False)
+    json.dump({"heard": ear.heard, "stops": stops, "windows": windows}, sys.stdout, ensure_ascii=False)
     return status
 
 
