@@ -509,7 +509,7 @@ TEST(Recording, QuittingClosingOrOpeningAnotherSongWhileTheTakeIsFinishedKeepsTh
          [](AppModel& m, const fs::path& song) {
              m.closeSong();
              LockFile other;
-             EXPECT_EQ(other.take(SongLock::lockFile(song)), LockFile::Outcome::heldElsewhere)
+             EXPECT_EQ(other.take(OxbaneStudio::SongLock::lockFile(song)), LockFile::Outcome::heldElsewhere)
                  << "the song's lock went before its take was in";
              m.beginOpenSong(song);
          }},
