@@ -23,6 +23,7 @@
 #include <functional>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -660,8 +661,14 @@ std::filesystem::path standInProbe(const std::string& folder, const std::string&
     std::filesystem::create_directories(made);
     const std::filesystem::path program = made / "oxb-jack-probe";
     // `exit` after it: a shell may run its script's last command in its own place.
-    std::ofstream(program, std::ios::trunc) << "#!/bin/sh\n" << body << "sleep 1000000\nexit 1\n";
-    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    const std::string text = "#!/bin/sh\n" + body + "sleep 1000000\nexit 1\n";
+    // Closed on every exec: a probe the list spawns meanwhile, holding it open for writing, would keep
+    // the script from running (ETXTBSY) for as long as it lives.
+    const int file = ::open(program.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0700);
+    EXPECT_GE(file, 0) << program << ": " << std::strerror(errno);
+    EXPECT_EQ(::write(file, text.data(), text.size()), ssize_t(text.size()));
+    EXPECT_EQ(::fchmod(file, 0700), 0);
+    ::close(file);
     return program;
 }
 
