@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the studio's threaded core twice, once with AddressSanitizer and UndefinedBehaviorSanitizer
 # (build/asan) and once with ThreadSanitizer (build/tsan), and runs under each the tests of the
-# song model, the engine, recording, the song's owner, the queued writes, the chat store and the
-# audio devices (virtual, JACK, ALSA). Any
+# song model, the engine, recording, the song's owner and the quit, the queued writes, the chat
+# store, the audio devices (virtual, JACK, ALSA) and the view kit's own threads (the folder
+# listing, the session bus, the desktop's chooser, the file dialog). Any
 # report fails the run: it is mended, or, when it lies wholly inside a library not built with the
 # sanitizer, listed with its reason in tools/testing/tsan.supp, asan.supp or lsan.supp.
 #
@@ -45,6 +46,9 @@ core_modules="Platform;TrackerEngine;LoudnessKit;PedalKit;RuruvavOzed"
 writes_tests='WholeFile|QueuedWrites|QueuedFiles|AtomicFile|DiskWriter|DiskWriterChild|WriteBackErrors|LockFile|SongDocument|SongTakes|TakeCacheTest'
 # The audio devices' tests (Platform/Audio): their own program, which uses no Qt.
 audio_tests='CycleTimes|VirtualDevice|AlsaDevice|AlsaInterfaces|HardwareWatch|JackServer|JackServerStopped|JackProbeAnswer|JackCancels'
+# The view kit's tests (Platform/ViewKit): the threads of its folder listing, its session bus, the
+# desktop's chooser and the studio's own file dialog, beside the window's.
+viewkit_tests='ColorScheme|DesktopChooser|DesktopOpener|Environment|EventLoopTurns|FileDialog|FirstThatFits|FolderListing|LinkService|LocalPath|Popover|Presenter|ReachingTheSessionBus|Reveal|Shapes|Spinner|Stacks|TextFieldMenu'
 # The tests a tree leaves out, each for a reason of the sanitizer's, not of the code under test:
 # - JackCancels.ADeviceDropped…: it judges where each of libjack's cancels lands by stopping the
 #   thread with a signal and waiting (10 s) for the thread's own handler to say where it stands.
@@ -64,13 +68,14 @@ case "$set_name" in
   threads)
     modules="" # the studio needs every module
     core_test_files=""
-    targets=(PlatformFiles_tests PlatformAudio_tests RuruvavOzed_tests TrackerEngine_tests OxbaneStudio_studio_tests OxbaneStudio_zorlo_tests)
+    targets=(PlatformFiles_tests PlatformAudio_tests PlatformViewKit_tests RuruvavOzed_tests TrackerEngine_tests OxbaneStudio_studio_tests OxbaneStudio_zorlo_tests)
     # The engine's cycle, state and record bank; the engine's owner with its takes; the studio's
     # model as it records, edits takes and opens songs, and as a stopped import's late removal of its
-    # files meets a newer file on the take files' thread; the song's owner; the chat store and the
-    # assistant driving the studio (whose turns record through the same path); the audio devices,
-    # their I/O threads and libjack's beside the list's and the caller's.
-    regex="^($writes_tests|EngineCycle|EngineState|RecordBank|Click|BeatIndex|BeatStart|EngineOwner|EngineOwnerClosed|EngineOwnerRates|EngineOwnerUnlocked|EngineOwnerEnd|SongOwner|Recording|TakesAtOpen|TakeEdits|LongJobStop/LateRemoval|ChatOnTheStudio|ToolsOnTheStudio|ChatStore|$audio_tests)\\."
+    # files meets a newer file on the take files' thread; the song's owner and the quit's plan, with
+    # the long jobs it ends; the chat store and the assistant driving the studio (whose turns record
+    # through the same path); the audio devices, their I/O threads and libjack's beside the list's
+    # and the caller's; the view kit's threads.
+    regex="^($writes_tests|EngineCycle|EngineState|RecordBank|Click|BeatIndex|BeatStart|EngineOwner|EngineOwnerClosed|EngineOwnerRates|EngineOwnerUnlocked|EngineOwnerEnd|SongOwner|QuitPlan|LongJobQuit|Recording|TakesAtOpen|TakeEdits|LongJobStop/LateRemoval|ChatOnTheStudio|ToolsOnTheStudio|ChatStore|$audio_tests|$viewkit_tests)\\."
     ;;
   studio)
     modules=""
