@@ -605,16 +605,38 @@ TEST(JackProbeAnswer, OnlyAWholeAnswerReads)
     EXPECT_EQ((*readJackProbeAnswer(many, "box"))->capture.size(), size_t(OXB_AUDIO_MAX_BUFFERS));
 }
 
+namespace {
+
+// The JACK backend alone, joining the server named, while it lives; no backend and the default
+// server after it, the list scanned again.
+struct JackAlone {
+    explicit JackAlone(const std::string& name) : uid("jack:" + name)
+    {
+        AudioEnvironment::set("JACK_DEFAULT_SERVER", name.c_str());
+        AudioEnvironment::set("OXB_AUDIO_BACKENDS", "jack");
+        AudioSystem::shared().rescanHardware();
+    }
+    ~JackAlone()
+    {
+        AudioEnvironment::set("OXB_AUDIO_BACKENDS", "none");
+        AudioSystem::shared().rescanHardware();
+        AudioEnvironment::set("JACK_DEFAULT_SERVER", std::nullopt);
+    }
+    JackAlone(const JackAlone&) = delete;
+    JackAlone& operator=(const JackAlone&) = delete;
+    const std::string uid;
+};
+
+} // namespace
+
 // A JACK server started while the process runs joins the device list, and leaves it when it quits;
 // the list's listeners hear of both, and nobody scans by hand.
 TEST(HardwareWatch, AJackServerStartedLaterJoinsTheListAndLeavesItWhenItStops)
 {
     const std::string name = "oxb-test-platform-plug"; // one name in every run (see JackServer)
-    const std::string uid = "jack:" + name;
-    AudioEnvironment::set("JACK_DEFAULT_SERVER", name.c_str());
-    AudioEnvironment::set("OXB_AUDIO_BACKENDS", "jack");
+    const JackAlone alone(name);
+    const std::string& uid = alone.uid;
     auto& system = AudioSystem::shared();
-    system.rescanHardware();
     ASSERT_FALSE(listed(uid));
     ListWatch watch;
     ASSERT_EQ(system.addDeviceListListener(&ListWatch::heard, &watch), kNoError);
@@ -634,8 +656,6 @@ TEST(HardwareWatch, AJackServerStartedLaterJoinsTheListAndLeavesItWhenItStops)
     if (!listed(uid)) {
         reaper.join();
         system.removeDeviceListListener(&ListWatch::heard, &watch);
-        AudioEnvironment::set("OXB_AUDIO_BACKENDS", "none");
-        AudioEnvironment::set("JACK_DEFAULT_SERVER", std::nullopt);
         FAIL() << "the test's JACK server ended before it joined the list: " << server.account();
     }
 
@@ -647,8 +667,6 @@ TEST(HardwareWatch, AJackServerStartedLaterJoinsTheListAndLeavesItWhenItStops)
     EXPECT_GE(watch.callsOnce(2, std::chrono::seconds(10)), 2);
 
     system.removeDeviceListListener(&ListWatch::heard, &watch);
-    AudioEnvironment::set("OXB_AUDIO_BACKENDS", "none");
-    AudioEnvironment::set("JACK_DEFAULT_SERVER", std::nullopt);
 }
 
 namespace {
@@ -699,11 +717,9 @@ TEST(HardwareWatch, AServerStartedOrRestartedBesideAProbeThatHangsIsListed)
         ~OwnProbeAfter() { standInJackProbe({}); }
     } ownProbeAfter;
     const std::string name = "oxb-test-platform-hung-probe"; // one name in every run (see JackServer)
-    const std::string uid = "jack:" + name;
-    AudioEnvironment::set("JACK_DEFAULT_SERVER", name.c_str());
-    AudioEnvironment::set("OXB_AUDIO_BACKENDS", "jack");
+    const JackAlone alone(name);
+    const std::string& uid = alone.uid;
     auto& system = AudioSystem::shared();
-    system.rescanHardware();
     ASSERT_FALSE(listed(uid));
 
     struct Case {
@@ -761,10 +777,6 @@ TEST(HardwareWatch, AServerStartedOrRestartedBesideAProbeThatHangsIsListed)
             << probesRunning() << " probes left running";
         server->stop();
     }
-    standInJackProbe({});
-    AudioEnvironment::set("OXB_AUDIO_BACKENDS", "none");
-    system.rescanHardware();
-    AudioEnvironment::set("JACK_DEFAULT_SERVER", std::nullopt);
 }
 
 namespace {
