@@ -56,6 +56,12 @@ viewkit_tests='ColorScheme|DesktopChooser|DesktopOpener|Environment|EventLoopTur
 #   process thread waits for its cycle in libjack's futex call, which it does not: 13 of 24 devices'
 #   cancels "did not answer" (the test's own bound), in a test of 400 s. AddressSanitizer runs it.
 tsan_skips='JackCancels\.ADeviceDroppedOnARunningStoppedOrKilledServerLeavesNoThreadCancelledWhereItHoldsALock'
+# - FileDialog.AFolderOf20000TakesListsWithoutHoldingTheWindow: a bound of time on the window's
+#   thread (16 ms) while the dialog takes in 20,000 rows, which allocate by the ten thousand. The
+#   AddressSanitizer tree runs with fast_unwind_on_malloc=0 (see the studio set below), so every
+#   allocation unwinds its stack from the unwind tables: the longest turn came to 607 ms; 22 ms with
+#   fast_unwind_on_malloc=1; 2.6-6.3 ms built plain. ThreadSanitizer runs it.
+asan_skips='FileDialog\.AFolderOf20000TakesListsWithoutHoldingTheWindow'
 # Their files in the core's tests.
 writes_files='/tests/(Song/(QueuedWrites|AtomicFile|WriteBackError|LockFile|SongDocument|SongTakes|TakeCache)Tests|Engine/DiskWriterTest)\.cpp$'
 case "$set_name" in
@@ -209,6 +215,9 @@ print("^(" + "|".join(re.sub(r"([][.*+?^$|(){}\\])", r"\\\1", name) for name in 
     selection=(-L '^OxbaneStudio$' -E "$apart|${!left_out}")
   else
     selection=(-R "$regex")
+    if [[ $set_name == threads && $tree == asan ]]; then
+      selection+=(-E "^(${asan_skips})\$")
+    fi
   fi
   echo "== $tree: tests ${regex:-of the studio program}"
   set +e
