@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the studio's threaded core twice, once with AddressSanitizer and UndefinedBehaviorSanitizer
 # (build/asan) and once with ThreadSanitizer (build/tsan), and runs under each the tests of the
-# song model, the engine, recording, the song's owner, the queued writes, the chat store and the
-# audio devices (virtual, JACK, ALSA). Any
+# song model, the engine, recording, the song's owner and the quit, the queued writes, the chat
+# store, the audio devices (virtual, JACK, ALSA) and the view kit's own threads (the folder
+# listing, the session bus, the desktop's chooser, the file dialog). Any
 # report fails the run: it is mended, or, when it lies wholly inside a library not built with the
 # sanitizer, listed with its reason in tools/testing/tsan.supp, asan.supp or lsan.supp.
 #
@@ -45,6 +46,9 @@ core_modules="Platform;TrackerEngine;LoudnessKit;PedalKit;RuruvavOzed"
 writes_tests='WholeFile|QueuedWrites|QueuedFiles|AtomicFile|DiskWriter|DiskWriterChild|WriteBackErrors|LockFile|SongDocument|SongTakes|TakeCacheTest'
 # The audio devices' tests (Platform/Audio): their own program, which uses no Qt.
 audio_tests='CycleTimes|VirtualDevice|AlsaDevice|AlsaInterfaces|HardwareWatch|JackServer|JackServerStopped|JackProbeAnswer|JackCancels'
+# The view kit's tests (Platform/ViewKit): the threads of its folder listing, its session bus, the
+# desktop's chooser and the studio's own file dialog, beside the window's.
+viewkit_tests='ColorScheme|DesktopChooser|DesktopOpener|Environment|EventLoopTurns|FileDialog|FirstThatFits|FolderListing|LinkService|LocalPath|Popover|Presenter|ReachingTheSessionBus|Reveal|Shapes|Spinner|Stacks|TextFieldMenu'
 # The tests a tree leaves out, each for a reason of the sanitizer's, not of the code under test:
 # - JackCancels.ADeviceDropped…: it judges where each of libjack's cancels lands by stopping the
 #   thread with a signal and waiting (10 s) for the thread's own handler to say where it stands.
@@ -52,6 +56,12 @@ audio_tests='CycleTimes|VirtualDevice|AlsaDevice|AlsaInterfaces|HardwareWatch|Ja
 #   process thread waits for its cycle in libjack's futex call, which it does not: 13 of 24 devices'
 #   cancels "did not answer" (the test's own bound), in a test of 400 s. AddressSanitizer runs it.
 tsan_skips='JackCancels\.ADeviceDroppedOnARunningStoppedOrKilledServerLeavesNoThreadCancelledWhereItHoldsALock'
+# - FileDialog.AFolderOf20000TakesListsWithoutHoldingTheWindow: a bound of time on the window's
+#   thread (16 ms) while the dialog takes in 20,000 rows, which allocate by the ten thousand. The
+#   AddressSanitizer tree runs with fast_unwind_on_malloc=0 (see the studio set below), so every
+#   allocation unwinds its stack from the unwind tables: the longest turn came to 607 ms; 22 ms with
+#   fast_unwind_on_malloc=1; 2.6-6.3 ms built plain. ThreadSanitizer runs it.
+asan_skips='FileDialog\.AFolderOf20000TakesListsWithoutHoldingTheWindow'
 # Their files in the core's tests.
 writes_files='/tests/(Song/(QueuedWrites|AtomicFile|WriteBackError|LockFile|SongDocument|SongTakes|TakeCache)Tests|Engine/DiskWriterTest)\.cpp$'
 case "$set_name" in
@@ -64,13 +74,14 @@ case "$set_name" in
   threads)
     modules="" # the studio needs every module
     core_test_files=""
-    targets=(PlatformFiles_tests PlatformAudio_tests RuruvavOzed_tests TrackerEngine_tests OxbaneStudio_studio_tests OxbaneStudio_zorlo_tests)
+    targets=(PlatformFiles_tests PlatformAudio_tests PlatformViewKit_tests RuruvavOzed_tests TrackerEngine_tests OxbaneStudio_studio_tests OxbaneStudio_zorlo_tests)
     # The engine's cycle, state and record bank; the engine's owner with its takes; the studio's
     # model as it records, edits takes and opens songs, and as a stopped import's late removal of its
-    # files meets a newer file on the take files' thread; the song's owner; the chat store and the
-    # assistant driving the studio (whose turns record through the same path); the audio devices,
-    # their I/O threads and libjack's beside the list's and the caller's.
-    regex="^($writes_tests|EngineCycle|EngineState|RecordBank|Click|BeatIndex|BeatStart|EngineOwner|EngineOwnerClosed|EngineOwnerRates|EngineOwnerUnlocked|EngineOwnerEnd|SongOwner|Recording|TakesAtOpen|TakeEdits|LongJobStop/LateRemoval|ChatOnTheStudio|ToolsOnTheStudio|ChatStore|$audio_tests)\\."
+    # files meets a newer file on the take files' thread; the song's owner and the quit's plan, with
+    # the long jobs it ends; the chat store and the assistant driving the studio (whose turns record
+    # through the same path); the audio devices, their I/O threads and libjack's beside the list's
+    # and the caller's; the view kit's threads.
+    regex="^($writes_tests|EngineCycle|EngineState|RecordBank|Click|BeatIndex|BeatStart|EngineOwner|EngineOwnerClosed|EngineOwnerRates|EngineOwnerUnlocked|EngineOwnerEnd|SongOwner|QuitPlan|LongJobQuit|Recording|TakesAtOpen|TakeEdits|LongJobStop/LateRemoval|ChatOnTheStudio|ToolsOnTheStudio|ChatStore|$audio_tests|$viewkit_tests)\\."
     ;;
   studio)
     modules=""
@@ -204,6 +215,9 @@ print("^(" + "|".join(re.sub(r"([][.*+?^$|(){}\\])", r"\\\1", name) for name in 
     selection=(-L '^OxbaneStudio$' -E "$apart|${!left_out}")
   else
     selection=(-R "$regex")
+    if [[ $set_name == threads && $tree == asan ]]; then
+      selection+=(-E "^(${asan_skips})\$")
+    fi
   fi
   echo "== $tree: tests ${regex:-of the studio program}"
   set +e

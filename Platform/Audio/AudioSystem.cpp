@@ -123,23 +123,26 @@ void AudioSystem::lookAtServerLater()
 
 void AudioSystem::lookAtServer()
 {
-    scan(true);
     // A server's socket is there before the server takes its first client: when the server the probe
-    // joins has its socket but did not answer yet, it is asked again until it answers or goes.
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        {
+    // joins has its socket but did not answer yet, it is asked again until it answers or goes. One
+    // whose probe was silent (stopped or hung, the probe killed at its bound) is asked again at once
+    // for as long as its socket is there, as a probe that waited for it would have been answered
+    // once it went on; and the looks asked for meanwhile are not held behind a probe that never ends.
+    for (int early = 0;;) {
+        const bool heard = scan(true);
+        if (heard) {
             std::lock_guard guard(lock_);
             const bool listed = std::any_of(entries_.begin(), entries_.end(), [](const Entry& e) {
                 std::string uid;
                 return e.hardware && e.device->uid(uid) == kNoError && isJackUID(uid);
             });
-            if (listed)
+            if (listed || ++early > 50)
                 return;
         }
         if (!mayWaitForAServer())
             return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        scan(true);
+        if (heard)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
 }
 
@@ -210,15 +213,28 @@ void AudioSystem::remove(DeviceID id)
     notifyDeviceList();
 }
 
-void AudioSystem::rescanHardware() { scan(true); }
+// A scan whose probe was silent leaves the server to the look, which asks it again until it answers.
+void AudioSystem::rescanHardware()
+{
+    if (!scan(true))
+        lookAtServerLater();
+}
 
-void AudioSystem::rescanHardwareFor(const std::string& uid) { scan(isJackUID(uid)); }
+void AudioSystem::rescanHardwareFor(const std::string& uid)
+{
+    if (!scan(isJackUID(uid)))
+        lookAtServerLater();
+}
 
 std::optional<std::string> AudioSystem::unansweredServer(std::chrono::milliseconds after) const
 {
+    // A server that was silent stays so, between one probe killed at its bound and the next, while
+    // its socket is there.
+    const bool there = mayWaitForAServer();
     std::lock_guard guard(lock_);
     const auto now = std::chrono::steady_clock::now();
-    const bool late = std::any_of(probing_.begin(), probing_.end(), [&](const auto& probe) { return now - probe.second >= after; });
+    const bool late = std::any_of(probing_.begin(), probing_.end(), [&](const auto& probe) { return now - probe.second >= after; })
+                      || (there && silentSince_ && now - *silentSince_ >= after);
     if (!late)
         return std::nullopt;
     return JackDevice::joinedName();
@@ -266,7 +282,7 @@ std::optional<std::string> AudioSystem::nameOf(const std::string& uid) const
     return JackDevice::nameFor(uid);
 }
 
-void AudioSystem::scan(bool jack)
+bool AudioSystem::scan(bool jack)
 {
     // The JACK server's answer, when this scan asked for one and the list is to take it: none where
     // the server's device stays as listed.
@@ -280,10 +296,20 @@ void AudioSystem::scan(bool jack)
         }
         JackProbeAnswer answer = probeJackServer(JackDevice::joinedServer());
         std::lock_guard guard(lock_);
-        std::erase_if(probing_, [&](const auto& p) { return p.first == probe; });
-        // Its caller went on without it: nothing to change, and nothing to tell.
+        const auto mine = std::find_if(probing_.begin(), probing_.end(), [&](const auto& p) { return p.first == probe; });
+        const auto began = mine->second;
+        probing_.erase(mine);
+        // No answer to take, and nothing to tell: the server's device stays as listed. A silent server
+        // is not answering from its first silent probe on, until one answers.
+        if (answer.silent) {
+            if (!silentSince_)
+                silentSince_ = began;
+            return false;
+        }
+        // Its caller went on without it.
         if (!answer.answered)
-            return;
+            return true;
+        silentSince_.reset();
         if (probe > probeApplied_) {
             probeApplied_ = probe;
             server = std::move(answer.server);
@@ -367,6 +393,7 @@ void AudioSystem::scan(bool jack)
         JackDevice::callsGivenEnd(endsWithin);
     if (changed)
         notifyDeviceList();
+    return true;
 }
 
 Status AudioSystem::addDeviceListListener(oxb_audio_listener listener, void* client)

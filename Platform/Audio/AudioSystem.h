@@ -9,7 +9,8 @@
 // (see JackServerProbe): scans wait for it only while their callers want its answer, side by side,
 // and never with the list locked. The hardware watch never waits for one: the cards' scan it runs is
 // over in milliseconds, and the server's look runs on a thread of its own (a server that is stopped
-// keeps a probe until it goes on, and a card plugged in meanwhile is listed all the same).
+// keeps each probe until the probe's bound, and is asked again until it goes on; a card plugged in
+// meanwhile is listed all the same).
 
 #include "Platform/Audio/AudioDevice.h"
 
@@ -43,7 +44,8 @@ public:
     void remove(DeviceID id);
     // Probes the hardware backends again, dropping hardware devices that went away; the hardware
     // watch calls it on its own thread. A scan whose caller stops wanting the JACK server's answer
-    // (ServerCalls::WaitWhile) returns without changing the list.
+    // (ServerCalls::WaitWhile) returns without changing the list, as does one whose probe the server
+    // did not answer within the probe's bound (the list's look asks the server again then).
     void rescanHardware();
     // The same scan for a device of `uid` no scan listed yet: only the backend such a device comes
     // from, so that a device that is not a JACK server's never waits for one that does not answer.
@@ -91,8 +93,9 @@ private:
     // The look: a scan with the server's probe, asked again while the server's socket is there and
     // the server took no client yet.
     void lookAtServer();
-    // rescanHardware, with the JACK probe or without it (the first scan, on the first caller's thread).
-    void scan(bool jack);
+    // rescanHardware, with the JACK probe or without it (the first scan, on the first caller's thread);
+    // false when the probe was silent (no answer within its bound: see JackServerProbe).
+    bool scan(bool jack);
 
     struct Entry {
         std::shared_ptr<AudioDevice> device;
@@ -112,6 +115,8 @@ private:
     // whose answer the list took, so that an older one that answers later changes nothing.
     std::vector<std::pair<uint64_t, std::chrono::steady_clock::time_point>> probing_;
     uint64_t probesBegun_ = 0, probeApplied_ = 0;
+    // When the first of the probes that were silent since the last answer began, under lock_.
+    std::optional<std::chrono::steady_clock::time_point> silentSince_;
     // A look at the server runs (its thread), and another is due once it is over; under lock_.
     bool looking_ = false, lookAgain_ = false;
     std::unique_ptr<HardwareWatch> watch_;

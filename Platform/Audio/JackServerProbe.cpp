@@ -12,9 +12,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <sstream>
 #include <atomic>
 #include <utility>
@@ -28,9 +30,16 @@ constexpr int askEveryMs = 10;
 // A whole answer is a few lines per port and at most OXB_AUDIO_MAX_BUFFERS ports a side are kept;
 // a server with more prints more, which is read up to this and no further.
 constexpr size_t longestAnswer = 256 * 1024;
-// Once its answer is printed the probe's client closes, which a server that stops just then keeps:
-// the answer is taken without waiting longer than this for the probe's end.
-constexpr int closesWithinMs = 1000;
+// A probe that has no whole answer out by then is killed, whoever waits for it: a server that is
+// stopped or hung keeps a new client's open until it goes on, or for ever, and a probe held so (or
+// one that hangs for a reason of its own) would hold the look at the server with it, and every look
+// after it. A server that runs answers in milliseconds, the probe's start included, and within a
+// second on a machine whose every core is busy.
+constexpr auto answersWithin = std::chrono::seconds(5);
+// Once its answer is whole the probe's client closes, which a server that stops just then keeps: the
+// probe is given this long to end before it is killed (a client killed on the server is taken out
+// through its deactivation, which a server whose graph does not switch, one quitting, waits out).
+constexpr auto closesWithin = std::chrono::seconds(1);
 
 bool number(const std::string& text, uint32_t& out)
 {
@@ -39,9 +48,10 @@ bool number(const std::string& text, uint32_t& out)
     return error == std::errc() && at == end;
 }
 
+// Whole once its last line is "end" (a port's name may end in "end" too), or it is "none".
 bool complete(const std::string& printed)
 {
-    return printed == "none\n" || (printed.size() >= 4 && printed.compare(printed.size() - 4, 4, "end\n") == 0);
+    return printed == "none\n" || printed.ends_with("\nend\n");
 }
 
 void ends(pid_t child)
@@ -53,10 +63,34 @@ void ends(pid_t child)
     }
 }
 
+// A test's stand-in, under its lock; both never destroyed, as `found` below.
+std::mutex& standInLock()
+{
+    static std::mutex& lock = *new std::mutex;
+    return lock;
+}
+
+std::filesystem::path& standIn()
+{
+    static std::filesystem::path& program = *new std::filesystem::path;
+    return program;
+}
+
 } // namespace
+
+void standInJackProbe(const std::filesystem::path& program)
+{
+    const std::lock_guard guard(standInLock());
+    standIn() = program;
+}
 
 std::filesystem::path jackProbeProgram()
 {
+    {
+        const std::lock_guard guard(standInLock());
+        if (!standIn().empty())
+            return standIn();
+    }
     // Never destroyed: a look at a server may still run on its own thread as the process ends.
     static const std::filesystem::path& found = *new std::filesystem::path([] {
         std::error_code error;
@@ -164,9 +198,12 @@ JackProbeAnswer probeJackServer(const std::string& server)
         return {true, std::nullopt};
     }
 
+    // The answer is whole once its last line is there; after it nothing more is read, and the probe's
+    // end is waited for only as long as its client's close may take.
     std::string printed;
-    bool wanted = true;
-    int closing = 0; // ms waited for the probe's end after its whole answer
+    bool wanted = true, silent = false;
+    const auto deadline = std::chrono::steady_clock::now() + answersWithin;
+    std::optional<std::chrono::steady_clock::time_point> endsBy; // once the answer is whole
     for (;;) {
         pollfd wait{pipe[0], POLLIN, 0};
         if (::poll(&wait, 1, askEveryMs) > 0) {
@@ -174,14 +211,22 @@ JackProbeAnswer probeJackServer(const std::string& server)
             const ssize_t got = ::read(pipe[0], chunk, sizeof chunk);
             if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN))
                 break; // the probe ended
-            if (got > 0)
+            if (got > 0 && !endsBy) {
                 printed.append(chunk, size_t(got));
-            if (printed.size() > longestAnswer)
-                break;
-        } else if (complete(printed) && (closing += askEveryMs) >= closesWithinMs)
-            break;
+                // "none" had no client to close.
+                if (complete(printed))
+                    endsBy = std::chrono::steady_clock::now() + (printed == "none\n" ? std::chrono::seconds(0) : closesWithin);
+                else if (printed.size() > longestAnswer)
+                    break;
+            }
+        }
         if (!ServerCalls::WaitWhile::wanted()) {
             wanted = false;
+            break;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (endsBy ? now >= *endsBy : now >= deadline) {
+            silent = !endsBy;
             break;
         }
     }
@@ -189,6 +234,8 @@ JackProbeAnswer probeJackServer(const std::string& server)
     ::close(pipe[0]);
     if (!wanted)
         return {};
+    if (silent)
+        return {false, std::nullopt, true};
     const auto answer = readJackProbeAnswer(printed, server);
     return {true, answer ? *answer : std::nullopt};
 }

@@ -43,8 +43,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <fstream>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -54,6 +56,7 @@
 #include <thread>
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -181,9 +184,24 @@ TEST(SettingsAtTheEndDeathTest, TheProcessEndsWithWhatWasPendingWritten)
     EXPECT_EQ(QSettings(file, QSettings::IniFormat).value(QStringLiteral("mainWindowSize")).toSize(), size);
 }
 
+namespace {
+
+// Puts what stands at `a` at `b` and what stands at `b` at `a`, in one step: the studio's settings
+// writer, which makes the settings folder whenever it finds none, never finds neither there. What
+// failed, if anything.
+std::string exchange(const fs::path& a, const fs::path& b)
+{
+    if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0)
+        return {};
+    return "cannot exchange " + a.string() + " and " + b.string() + ": " + std::strerror(errno);
+}
+
+} // namespace
+
 // The settings folder cannot be made while the studio runs (a file stands where it was): the choice
 // made in the settings window holds, the studio says the file could not be written, and once the
-// folder is back the next change writes them all and the message goes.
+// folder is back the next change writes them all and the message goes. The file and the folder
+// change places in one step each way, as the studio's writer may write at any moment.
 TEST(SettingsFile, AFileThatCannotBeWrittenIsSaidAndLosesNothing)
 {
     StudioTest::FreshSettings fresh;
@@ -196,8 +214,8 @@ TEST(SettingsFile, AFileThatCannotBeWrittenIsSaidAndLosesNothing)
     ASSERT_TRUE(QTest::qWaitForWindowActive(app->mainWindow()));
     fs::create_directories(folder);
     fs::remove_all(aside);
-    fs::rename(folder, aside);
-    std::ofstream{folder};
+    std::ofstream{aside};
+    ASSERT_EQ(exchange(folder, aside), "");
 
     ASSERT_NO_FATAL_FAILURE(StudioTest::pickAppearance(*app, OxbaneStudio::AppearanceSetting::dark));
     const std::string unwritable = "The settings could not be written (Not a directory) to " + settings.fileName().toStdString() +
@@ -205,8 +223,8 @@ TEST(SettingsFile, AFileThatCannotBeWrittenIsSaidAndLosesNothing)
     EXPECT_TRUE(StudioTest::until([&] { return app->model().message == unwritable; })) << app->model().message;
     EXPECT_EQ(OxbaneStudio::Appearance::stored(), OxbaneStudio::AppearanceSetting::dark);
 
-    fs::remove(folder);
-    fs::rename(aside, folder);
+    ASSERT_EQ(exchange(aside, folder), "");
+    fs::remove(aside);
     ASSERT_NO_FATAL_FAILURE(StudioTest::pickAppearance(*app, OxbaneStudio::AppearanceSetting::light));
     EXPECT_TRUE(StudioTest::until([&] { return app->model().message.empty(); })) << app->model().message;
     ASSERT_TRUE(settings.flush());

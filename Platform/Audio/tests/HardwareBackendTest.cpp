@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <jack/jack.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -22,13 +23,16 @@
 #include <functional>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 using namespace Platform::Audio;
 using Platform::Audio::Test::JackTestServer;
@@ -281,10 +285,10 @@ std::vector<std::string> studioPorts(const std::string& server)
     return names;
 }
 
-// The probe programs this process started that have not been reaped.
-int probesRunning()
+// The probe programs this process started that have not been reaped, by pid.
+std::vector<int> probes()
 {
-    int running = 0;
+    std::vector<int> running;
     const std::string parent = std::to_string(getpid());
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
         std::ifstream stat(entry.path() / "stat");
@@ -300,10 +304,12 @@ int probesRunning()
         std::string state, ppid;
         rest >> state >> ppid;
         if (ppid == parent && line.substr(open + 1, close - open - 1) == "oxb-jack-probe")
-            ++running;
+            running.push_back(std::atoi(line.c_str()));
     }
     return running;
 }
+
+int probesRunning() { return int(probes().size()); }
 
 double msSince(std::chrono::steady_clock::time_point from)
 {
@@ -514,6 +520,41 @@ TEST_F(JackServerStopped, TheProbeProgramSaysWhatTheServerIsAndIsKilledWhenNoLon
     EXPECT_EQ(probesRunning(), 0);
 }
 
+// A server stopped (SIGSTOP) past the probe's bound is not answering: said so from the look's first
+// probe on, and without a break as the look kills that probe at its bound and asks again; once the
+// server goes on, the look's next probe is answered, the server's device is listed as it was, and
+// it is said no more.
+TEST_F(JackServerStopped, AServerStoppedPastTheProbesBoundIsNotAnsweringUntilItGoesOn)
+{
+    ASSERT_TRUE(waitFor([&] { return !system.looksAtServer() && probesRunning() == 0; }, 10000));
+    server.pause();
+    const Platform::Audio::Test::ResumeLater resume(server, std::chrono::seconds(60));
+    system.rescanLater();
+    ASSERT_TRUE(waitFor([] { return probesRunning() == 1; }, 2000)) << probesRunning() << " probes";
+    const int first = probes().front();
+    const auto seen = std::chrono::steady_clock::now();
+    bool saidThroughout = true;
+    const bool askedAgain = waitFor([&] {
+        // The probe began before it was seen: a second after it began, it is late.
+        if (msSince(seen) >= 1000 && !system.unansweredServer(std::chrono::milliseconds(1000)))
+            saidThroughout = false;
+        const std::vector<int> running = probes();
+        return !running.empty() && std::find(running.begin(), running.end(), first) == running.end();
+    }, 30000);
+    std::printf("the look's probe of the stopped server was killed and another begun %.1f ms after it was seen\n",
+                msSince(seen));
+    ASSERT_TRUE(askedAgain) << "the look's probe of a stopped server was never killed";
+    EXPECT_TRUE(saidThroughout) << "the server was not said to be not answering all the while";
+    EXPECT_TRUE(system.unansweredServer(std::chrono::milliseconds(1000)).has_value());
+    EXPECT_TRUE(system.looksAtServer());
+    EXPECT_EQ(listedDevice(uid), jack) << "a probe killed at its bound changed the server's device";
+
+    server.resume();
+    EXPECT_TRUE(waitFor([&] { return !system.looksAtServer(); }, 10000)) << "the look went on after the server did";
+    EXPECT_FALSE(system.unansweredServer(std::chrono::milliseconds(0)).has_value());
+    EXPECT_EQ(listedDevice(uid), jack);
+}
+
 // The reader of the probe's answer takes only a whole answer, and at most as many ports a side as a
 // device carries.
 TEST(JackProbeAnswer, OnlyAWholeAnswerReads)
@@ -564,16 +605,38 @@ TEST(JackProbeAnswer, OnlyAWholeAnswerReads)
     EXPECT_EQ((*readJackProbeAnswer(many, "box"))->capture.size(), size_t(OXB_AUDIO_MAX_BUFFERS));
 }
 
+namespace {
+
+// The JACK backend alone, joining the server named, while it lives; no backend and the default
+// server after it, the list scanned again.
+struct JackAlone {
+    explicit JackAlone(const std::string& name) : uid("jack:" + name)
+    {
+        AudioEnvironment::set("JACK_DEFAULT_SERVER", name.c_str());
+        AudioEnvironment::set("OXB_AUDIO_BACKENDS", "jack");
+        AudioSystem::shared().rescanHardware();
+    }
+    ~JackAlone()
+    {
+        AudioEnvironment::set("OXB_AUDIO_BACKENDS", "none");
+        AudioSystem::shared().rescanHardware();
+        AudioEnvironment::set("JACK_DEFAULT_SERVER", std::nullopt);
+    }
+    JackAlone(const JackAlone&) = delete;
+    JackAlone& operator=(const JackAlone&) = delete;
+    const std::string uid;
+};
+
+} // namespace
+
 // A JACK server started while the process runs joins the device list, and leaves it when it quits;
 // the list's listeners hear of both, and nobody scans by hand.
 TEST(HardwareWatch, AJackServerStartedLaterJoinsTheListAndLeavesItWhenItStops)
 {
     const std::string name = "oxb-test-platform-plug"; // one name in every run (see JackServer)
-    const std::string uid = "jack:" + name;
-    AudioEnvironment::set("JACK_DEFAULT_SERVER", name.c_str());
-    AudioEnvironment::set("OXB_AUDIO_BACKENDS", "jack");
+    const JackAlone alone(name);
+    const std::string& uid = alone.uid;
     auto& system = AudioSystem::shared();
-    system.rescanHardware();
     ASSERT_FALSE(listed(uid));
     ListWatch watch;
     ASSERT_EQ(system.addDeviceListListener(&ListWatch::heard, &watch), kNoError);
@@ -593,8 +656,6 @@ TEST(HardwareWatch, AJackServerStartedLaterJoinsTheListAndLeavesItWhenItStops)
     if (!listed(uid)) {
         reaper.join();
         system.removeDeviceListListener(&ListWatch::heard, &watch);
-        AudioEnvironment::set("OXB_AUDIO_BACKENDS", "none");
-        AudioEnvironment::set("JACK_DEFAULT_SERVER", std::nullopt);
         FAIL() << "the test's JACK server ended before it joined the list: " << server.account();
     }
 
@@ -606,8 +667,116 @@ TEST(HardwareWatch, AJackServerStartedLaterJoinsTheListAndLeavesItWhenItStops)
     EXPECT_GE(watch.callsOnce(2, std::chrono::seconds(10)), 2);
 
     system.removeDeviceListListener(&ListWatch::heard, &watch);
-    AudioEnvironment::set("OXB_AUDIO_BACKENDS", "none");
-    AudioEnvironment::set("JACK_DEFAULT_SERVER", std::nullopt);
+}
+
+namespace {
+
+// A stand-in for the probe program: a shell script of the test's, named as the probe is (its
+// process is counted with the probes), that runs `body` and then never ends.
+std::filesystem::path standInProbe(const std::string& folder, const std::string& body)
+{
+    const std::filesystem::path made = std::filesystem::path(OXB_TEST_TMP) / folder;
+    std::filesystem::create_directories(made);
+    const std::filesystem::path program = made / "oxb-jack-probe";
+    // `exit` after it: a shell may run its script's last command in its own place.
+    const std::string text = "#!/bin/sh\n" + body + "sleep 1000000\nexit 1\n";
+    // Closed on every exec: a probe the list spawns meanwhile, holding it open for writing, would keep
+    // the script from running (ETXTBSY) for as long as it lives.
+    const int file = ::open(program.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0700);
+    EXPECT_GE(file, 0) << program << ": " << std::strerror(errno);
+    EXPECT_EQ(::write(file, text.data(), text.size()), ssize_t(text.size()));
+    EXPECT_EQ(::fchmod(file, 0700), 0);
+    ::close(file);
+    return program;
+}
+
+// The device of `uid` the list has, once it has one that is not `other` and not lost.
+std::shared_ptr<AudioDevice> listedOtherThan(const std::string& uid, const std::shared_ptr<AudioDevice>& other,
+                                             std::chrono::seconds limit)
+{
+    std::shared_ptr<AudioDevice> found;
+    waitFor([&] {
+        found = listedDevice(uid);
+        return found && found != other && found->isAlive();
+    }, int(std::chrono::milliseconds(limit).count()));
+    return found && found != other && found->isAlive() ? found : nullptr;
+}
+
+} // namespace
+
+// A probe that hangs, whether after its answer or without ever giving one, holds the list's look at
+// the server for its bound at most: a server started while such a probe holds the look is listed
+// once it is over, and so is one restarted while it holds the look again. The answer of a probe that
+// hangs after it is taken at once; the looks are asked for by the server's socket alone.
+TEST(HardwareWatch, AServerStartedOrRestartedBesideAProbeThatHangsIsListed)
+{
+    const std::filesystem::path real = jackProbeProgram();
+    ASSERT_FALSE(real.empty()) << "the probe program is neither beside the test nor in the build";
+    // The studio's own probe again once the test is over, however it ends.
+    const struct OwnProbeAfter {
+        ~OwnProbeAfter() { standInJackProbe({}); }
+    } ownProbeAfter;
+    const std::string name = "oxb-test-platform-hung-probe"; // one name in every run (see JackServer)
+    const JackAlone alone(name);
+    const std::string& uid = alone.uid;
+    auto& system = AudioSystem::shared();
+    ASSERT_FALSE(listed(uid));
+
+    struct Case {
+        const char* what;
+        std::filesystem::path holding; // the probe while the server starts or stops
+        std::filesystem::path after;   // the probe once the server is there
+        bool answers;                  // `holding` answers (and then hangs)
+    };
+    const std::filesystem::path hangsAfter = standInProbe("probe-hangs-after-its-answer", "'" + real.string() + "' $$ \"$2\"\n");
+    const std::filesystem::path neverAnswers = standInProbe("probe-never-answers", "");
+    const Case cases[] = {
+        {"a probe that hangs after its answer", hangsAfter, hangsAfter, true},
+        {"a probe that never answers", neverAnswers, real, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<JackTestServer> server;
+        const auto startServer = [&] {
+            server.reset();
+            server.emplace(name, std::vector<std::string>{"--no-realtime"},
+                           std::vector<std::string>{"-r", "48000", "-p", "256", "-C", "2", "-P", "2"},
+                           OXB_TEST_TMP "/jackd-platform-hung-probe.log");
+        };
+        // The list's look, held by the probe where it never answers, while the server comes.
+        const auto holdTheLook = [&] {
+            standInJackProbe(c.holding);
+            if (!c.answers)
+                ASSERT_TRUE(waitFor([] { return probesRunning() == 1; }, 10000)) << probesRunning() << " probes";
+            standInJackProbe(c.after);
+        };
+        ASSERT_TRUE(waitFor([&] { return !system.looksAtServer() && probesRunning() == 0; }, 10000));
+
+        standInJackProbe(c.holding);
+        system.rescanLater();
+        ASSERT_NO_FATAL_FAILURE(holdTheLook());
+        const auto started = std::chrono::steady_clock::now();
+        startServer();
+        const std::shared_ptr<AudioDevice> first = listedOtherThan(uid, nullptr, std::chrono::seconds(60));
+        std::printf("%s: a server started beside it was listed %.1f ms after its start\n", c.what, msSince(started));
+        ASSERT_NE(first, nullptr) << "the server started was never listed: " << server->account();
+        ASSERT_TRUE(waitFor([&] { return !system.looksAtServer() && probesRunning() == 0; }, 10000))
+            << probesRunning() << " probes left running";
+
+        // Restarted: stopped (its device lost, its socket gone) and started again under the same name.
+        standInJackProbe(c.holding);
+        const auto restarted = std::chrono::steady_clock::now();
+        server->stop();
+        ASSERT_NO_FATAL_FAILURE(holdTheLook());
+        startServer();
+        const std::shared_ptr<AudioDevice> second = listedOtherThan(uid, first, std::chrono::seconds(60));
+        std::printf("%s: the server restarted was listed again %.1f ms after its stop\n", c.what, msSince(restarted));
+        ASSERT_NE(second, nullptr) << "the server restarted was never listed again: " << server->account();
+        EXPECT_FALSE(first->isAlive()) << "the stopped server's device lives on";
+        EXPECT_TRUE(waitFor([&] { return !system.looksAtServer() && probesRunning() == 0; }, 10000))
+            << probesRunning() << " probes left running";
+        server->stop();
+    }
 }
 
 namespace {

@@ -8,6 +8,15 @@
 // "playback-latency <frames>", then "capture <port>" for each physical capture port and "playback
 // <port>" for each physical playback port, in the server's order, and "end". A server that takes no
 // client prints "none". Exits 0 either way.
+//
+// Every path ends with the answer flushed and _Exit, never with exit: libjack runs its threads with
+// asynchronous cancellation and ends them with pthread_cancel (a failed open ends the notification
+// thread it started so, a close every thread of its client), and a thread cancelled while it held the
+// loader's lock (its first steps, a symbol bound late) leaves that held; exit's walk of the loaded
+// objects' destructors then waits on it for ever, with the answer still in stdio's buffer. The client
+// is closed after the answer is out all the same: a server takes a client whose process ended
+// through its deactivation, which waits for the graph to switch, and a server that is quitting (its
+// driver stopped) waits there ten client timeouts before it ends.
 
 #include <jack/jack.h>
 
@@ -22,6 +31,12 @@
 namespace {
 
 void quiet(const char*) {}
+
+[[noreturn]] void end(int status)
+{
+    std::fflush(stdout);
+    std::_Exit(status);
+}
 
 void printPorts(jack_client_t* client, unsigned long flags, const char* word)
 {
@@ -52,12 +67,12 @@ jack_nframes_t latencyOfFirst(jack_client_t* client, unsigned long flags, jack_l
 int main(int argc, char** argv)
 {
     if (argc != 3)
-        return 64;
+        end(64);
     // Ends with the thread of the studio that started it, however the studio ends; one that ended
     // before this line ran left this process to another parent.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (std::to_string(getppid()) != argv[1])
-        return 65;
+        end(65);
     jack_set_error_function(quiet);
     jack_set_info_function(quiet);
     jack_status_t status;
@@ -65,7 +80,7 @@ int main(int argc, char** argv)
         = jack_client_open("Oxbane Studio probe", JackOptions(JackNoStartServer | JackServerName), &status, argv[2]);
     if (!client) {
         std::printf("none\n");
-        return 0;
+        end(0);
     }
     // The server's capture ports are outputs of its graph, its playback ports inputs.
     std::printf("rate %u\nframes %u\n", unsigned(jack_get_sample_rate(client)), unsigned(jack_get_buffer_size(client)));
@@ -76,5 +91,5 @@ int main(int argc, char** argv)
     std::printf("end\n");
     std::fflush(stdout);
     jack_client_close(client);
-    return 0;
+    end(0);
 }
