@@ -27,6 +27,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -113,6 +114,25 @@ public:
         return std::chrono::duration_cast<std::chrono::milliseconds>(endedAt_ - quitAt_);
     }
     std::string output() const { return output_.toStdString(); }
+    // One look at the process, at most `most` long, for a test that follows several at once: notes
+    // the moment it says its quit begins and the moment it is gone. True once it is gone.
+    bool looked(std::chrono::milliseconds most)
+    {
+        if (process_.state() == QProcess::NotRunning && endedAt_ != std::chrono::steady_clock::time_point{})
+            return true;
+        process_.waitForReadyRead(int(most.count()));
+        output_ += process_.readAll();
+        const auto now = std::chrono::steady_clock::now();
+        if (quitAt_ == std::chrono::steady_clock::time_point{} && output_.contains("quitting\n"))
+            quitAt_ = now;
+        if (process_.state() != QProcess::NotRunning)
+            return false;
+        output_ += process_.readAll();
+        endedAt_ = now;
+        return true;
+    }
+    bool saidQuitting() const { return output_.contains("quitting\n"); }
+    int exitStatus() const { return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1; }
 
 private:
     QProcess process_;
@@ -167,8 +187,10 @@ TEST(QuitPlan, DISABLED_AStudioQuitsOnASlowDisk)
 
 // Quit ten times on a disk slow to sync and to look at (300 ms a look: a USB stick, a network home),
 // right after the open song's last edit, alone or with another song's close still being written: the
-// open song's edit is in its song.json every time, and so is the closing song's. OXB_QUIT_LOOKS (a
-// list of looks in milliseconds, "100,200,300") measures other disks, OXB_QUIT_RUNS other counts.
+// open song's edit is in its song.json every time, and so is the closing song's. The ten studios run
+// side by side, each on songs and a home of its own: they spend their quits waiting on the disk, and one
+// after another they took six minutes. OXB_QUIT_LOOKS (a list of looks in milliseconds, "100,200,300")
+// measures other disks, OXB_QUIT_RUNS other counts.
 TEST(QuitPlan, OnASlowDiskEveryEditBeforeTheQuitIsKept)
 {
     std::vector<int> looks{300};
@@ -178,24 +200,33 @@ TEST(QuitPlan, OnASlowDiskEveryEditBeforeTheQuitIsKept)
             looks.push_back(look.toInt());
     }
     const int runs = std::getenv("OXB_QUIT_RUNS") ? std::max(1, std::atoi(std::getenv("OXB_QUIT_RUNS"))) : 10;
-    const Songs songs("quit-plan-kept");
     for (const bool closing : {false, true})
         for (const int lookMs : looks) {
             SCOPED_TRACE(std::string(closing ? "a song closing, " : "one song open, ") + "looks of "
                          + std::to_string(lookMs) + " ms");
+            std::vector<std::unique_ptr<Songs>> songs;
+            std::vector<std::unique_ptr<QuittingStudio>> studios;
+            for (int run = 1; run <= runs; ++run) {
+                songs.push_back(std::make_unique<Songs>("quit-plan-kept-" + std::to_string(run)));
+                studios.push_back(
+                    std::make_unique<QuittingStudio>(songs.back()->folder, songs.back()->home, lookMs, closing));
+            }
+            const auto deadline = std::chrono::steady_clock::now() + 5min;
+            for (bool allGone = false; !allGone && std::chrono::steady_clock::now() < deadline;) {
+                allGone = true;
+                for (auto& studio : studios)
+                    allGone &= studio->looked(5ms);
+            }
             int kept = 0, closingKept = 0;
             std::chrono::milliseconds longest{0}, total{0};
-            for (int run = 1; run <= runs; ++run) {
-                SCOPED_TRACE("run " + std::to_string(run));
-                fs::remove_all(songs.open);
-                fs::remove_all(songs.closing);
-                StudioTest::makeSong(songs.open, "Open");
-                StudioTest::makeSong(songs.closing, "Closing");
-                QuittingStudio studio(songs.folder, songs.home, lookMs, closing);
-                ASSERT_TRUE(studio.quitting()) << studio.output();
-                ASSERT_EQ(studio.ended(), 0) << studio.output();
-                kept += firstTrack(songs.open) == openRenamed;
-                closingKept += firstTrack(songs.closing) == closingRenamed;
+            for (int run = 0; run < runs; ++run) {
+                SCOPED_TRACE("run " + std::to_string(run + 1));
+                QuittingStudio& studio = *studios[run];
+                ASSERT_TRUE(studio.looked(0ms)) << "the studio never ended: " << studio.output();
+                ASSERT_TRUE(studio.saidQuitting()) << studio.output();
+                ASSERT_EQ(studio.exitStatus(), 0) << studio.output();
+                kept += firstTrack(songs[run]->open) == openRenamed;
+                closingKept += firstTrack(songs[run]->closing) == closingRenamed;
                 longest = std::max(longest, studio.quitTook());
                 total += studio.quitTook();
             }
