@@ -1167,7 +1167,7 @@ TEST(EngineOwnerUnlocked, RingsGivenUpToAPlugInsCodeAreSaidOnce)
                 std::exit(100); // not all eight at the start
             void* library = ::dlopen(OXB_TEST_HEAVY_CODE, RTLD_NOW);
             const void* run = library ? ::dlsym(library, "heavy_run") : nullptr;
-            if (!run || te_keep_library_resident(&run, 1, nullptr, nullptr, 0, nullptr) == 0)
+            if (!run || te_keep_library_resident(run, nullptr) == 0)
                 std::exit(101);
             std::vector<std::string> told;
             const auto ask = [&] {

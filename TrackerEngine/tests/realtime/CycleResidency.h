@@ -5,6 +5,7 @@
 #include "Platform/Audio/AudioSystem.h"
 #include "Platform/Audio/tests/JackTestServer.h"
 #include "TrackerEngine/engine/te_cycle_spans.h"
+#include "TrackerEngine/engine/te_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,9 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <linux/capability.h>
 #include <sys/mman.h>
+#include <sys/syscall.h>
 #include <sys/resource.h>
 #include <sys/uio.h>
 #include <thread>
@@ -44,6 +47,41 @@ __attribute__((noinline, used)) inline void controlCode()
     asm volatile(".skip 16777216, 0xcc");
 }
 inline const void* const controlPage = reinterpret_cast<const char*>(&controlCode) + (8 << 20);
+
+// From now on this process locks as a user without the right to lock past the memory-lock limit
+// (CAP_IPC_LOCK given up), at a limit that holds the audio code but not all the process maps (a
+// studio maps hundreds of MB: its threads' stacks, its heaps): the default 8 MB where the hard
+// limit allows no more, with address space reserved past the limit, as the studio's is. So the
+// cycle's code is kept object by object rather than all the process maps at once. Then kept.
+inline int32_t keepTheCycleAsAUser()
+{
+    constexpr rlim_t limitHeld = rlim_t(64) << 20;
+    rlimit limit{};
+    ::getrlimit(RLIMIT_MEMLOCK, &limit);
+    limit.rlim_cur = limit.rlim_max == RLIM_INFINITY ? limitHeld : std::min(limit.rlim_max, limitHeld);
+    ::setrlimit(RLIMIT_MEMLOCK, &limit);
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    if (::syscall(SYS_capget, &header, data) == 0) {
+        data[0].effective &= ~(1u << CAP_IPC_LOCK);
+        ::syscall(SYS_capset, &header, data);
+    }
+    static void* const reserved = ::mmap(nullptr, size_t(limit.rlim_cur) * 4, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    (void)reserved;
+    return te_keep_cycle_resident();
+}
+
+// From now on this process may lock past the limit again (CAP_IPC_LOCK, where it was given up), the
+// way of keeping already chosen.
+inline void lockPastTheLimit()
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    if (::syscall(SYS_capget, &header, data) == 0 && ((data[0].permitted >> CAP_IPC_LOCK) & 1u)) {
+        data[0].effective |= 1u << CAP_IPC_LOCK;
+        ::syscall(SYS_capset, &header, data);
+    }
+}
 
 inline bool resident(const void* at)
 {

@@ -56,7 +56,7 @@ std::vector<float> toneIntoBothSends(te_engine* e, size_t frames)
 // reverbs, the master, the meter) meets none, though the kernel took back the pages around it.
 TEST(CycleResidency, ACycleWithItsSendsOnMeetsNoPageTheKernelTookBack)
 {
-    const int32_t locked = te_keep_cycle_resident();
+    const int32_t locked = keepTheCycleAsAUser();
     EXPECT_EQ(te_keep_cycle_resident(), locked) << "once per process";
     if (!locked)
         GTEST_SKIP() << "the memory-lock limit refused " << te_cycle_resident_bytes() << " bytes";
@@ -86,17 +86,16 @@ TEST(CycleResidency, ACycleWithItsSendsOnMeetsNoPageTheKernelTookBack)
     te_destroy(e);
 }
 
-// The cycle calls into shared libraries: the math library (the kernels' pow, exp, sin) and the JACK
-// library (the device thread's loop, its cycle waits and buffer lookups). Their pages are taken back
-// by pressure as the program's are, and this program cannot page them out to show it (every program
-// on the machine maps them). Unlocked, a normal user's studio playing its sends under pressure
-// waited on the disk for libm's sin and pow inside its JACK callbacks. So each of a library's
-// segments the cycle runs or reads is locked, and held in memory of the process's own: a page-cache
-// folio of the file can hold the pages beside a segment's ends too (its headers, its written data),
-// and the kernel locks a folio only when one mapping holds all of it.
+// The cycle calls into shared libraries: the math library (the kernels' pow, exp, sin), the C
+// library (its copies, its clock), the JACK library (the device thread's loop, its cycle waits and
+// buffer lookups) and ALSA's (its reads and writes). Their pages are taken back by pressure as the
+// program's are. Unlocked, a normal user's studio playing its sends under pressure waited on the
+// disk for libm's sin and pow inside its JACK callbacks. So each of a library's segments the cycle
+// runs or reads is locked whole, where the library's file is mapped: a tracer's breakpoint in it
+// (a uprobe) and a debugger's or a profiler's names of its functions hold as in any process.
 TEST(CycleResidency, TheLibrariesTheCycleCallsAreLockedWithIt)
 {
-    if (!te_keep_cycle_resident())
+    if (!keepTheCycleAsAUser())
         GTEST_SKIP() << "the memory-lock limit refused " << te_cycle_resident_bytes() << " bytes";
     struct Mapping {
         uintptr_t from, to;
@@ -118,7 +117,9 @@ TEST(CycleResidency, TheLibrariesTheCycleCallsAreLockedWithIt)
         const char* name;
         const void* calls;
     } libraries[] = {{"the math library (pow)", reinterpret_cast<const void*>(pow)},
-                     {"the JACK library (jack_cycle_wait)", ::dlsym(RTLD_DEFAULT, "jack_cycle_wait")}};
+                     {"the C library (memcpy)", ::dlsym(RTLD_DEFAULT, "memcpy")},
+                     {"the JACK library (jack_cycle_wait)", ::dlsym(RTLD_DEFAULT, "jack_cycle_wait")},
+                     {"ALSA's library (snd_pcm_writei)", ::dlsym(RTLD_DEFAULT, "snd_pcm_writei")}};
     for (const auto& library : libraries) {
         SCOPED_TRACE(library.name);
         ASSERT_NE(library.calls, nullptr) << "the program does not call it";
@@ -126,7 +127,8 @@ TEST(CycleResidency, TheLibrariesTheCycleCallsAreLockedWithIt)
         struct Look {
             uintptr_t at;
             std::vector<std::pair<uintptr_t, uintptr_t>> segments;
-        } look{reinterpret_cast<uintptr_t>(library.calls), {}};
+            std::string file;
+        } look{reinterpret_cast<uintptr_t>(library.calls), {}, {}};
         ::dl_iterate_phdr(
             [](dl_phdr_info* info, size_t, void* data) {
                 auto* l = static_cast<Look*>(data);
@@ -139,8 +141,10 @@ TEST(CycleResidency, TheLibrariesTheCycleCallsAreLockedWithIt)
                     if (h.p_type == PT_LOAD && !(h.p_flags & PF_W) && (h.p_offset != 0 || (h.p_flags & PF_X)))
                         found.emplace_back(from, from + h.p_memsz);
                 }
-                if (holds)
+                if (holds) {
                     l->segments = found;
+                    l->file = std::filesystem::canonical(info->dlpi_name).string();
+                }
                 return holds ? 1 : 0;
             },
             &look);
@@ -152,7 +156,7 @@ TEST(CycleResidency, TheLibrariesTheCycleCallsAreLockedWithIt)
                     continue;
                 covered += std::min(m.to, to) - std::max(m.from, from);
                 EXPECT_TRUE(m.locked) << std::hex << m.from << "-" << m.to << " " << m.path << " is not locked";
-                EXPECT_EQ(m.path, "") << std::hex << m.from << "-" << m.to << " is still the file's pages";
+                EXPECT_EQ(m.path, look.file) << std::hex << m.from << "-" << m.to << " is no longer the library's file";
             }
             EXPECT_EQ(covered, to - from) << "a segment not mapped whole";
         }
@@ -221,7 +225,7 @@ struct EngineOnJack {
 // still run). A cycle of either meets no page the kernel took back, counted in the device's thread.
 TEST(CycleResidency, ADevicesCycleStoppedOrPlayingMeetsNoPageTheKernelTookBack)
 {
-    if (!te_keep_cycle_resident())
+    if (!keepTheCycleAsAUser())
         GTEST_SKIP() << "the memory-lock limit refused " << te_cycle_resident_bytes() << " bytes";
     EngineOnJack jack("residency");
     const std::string why = jack.start();
@@ -267,7 +271,7 @@ TEST(CycleResidency, ADevicesCycleStoppedOrPlayingMeetsNoPageTheKernelTookBack)
 // inline), which pressure in a test run meets only by chance.
 TEST(CycleResidency, WhatTheDevicesCycleCallsAndReadsIsAllLockedWithIt)
 {
-    if (!te_keep_cycle_resident())
+    if (!keepTheCycleAsAUser())
         GTEST_SKIP() << "the memory-lock limit refused " << te_cycle_resident_bytes() << " bytes";
     const CycleWalk walk = walkTheCycle();
     ASSERT_TRUE(walk.error.empty()) << walk.error;
@@ -292,7 +296,7 @@ TEST(CycleResidency, WhatTheDevicesCycleCallsAndReadsIsAllLockedWithIt)
 // walked from where the waiting thread stands, as its stack says.
 TEST(CycleResidency, WhatTheJackLibrarysLoopCallsBetweenCyclesIsAllLockedWithIt)
 {
-    if (!te_keep_cycle_resident())
+    if (!keepTheCycleAsAUser())
         GTEST_SKIP() << "the memory-lock limit refused " << te_cycle_resident_bytes() << " bytes";
     EngineOnJack jack("jack-loop");
     const std::string why = jack.start();
@@ -322,28 +326,22 @@ pid_t threadNamed(const std::string& name)
     return 0;
 }
 
-// A page of a library's code (or, with `constants`, of its read-only data past its headers) that no
-// lock holds and nothing here runs: the middle of the largest such stretch still mapped from its file
-// (a lock moves what it holds into memory of the process's own). Null when none is.
-const void* unlockedPageOf(const std::string& file, bool constants = false)
+// A page of a library's segment at its file's start (its headers and symbol tables, which only the
+// loader reads), still mapped from its file: the middle of it. Null when it is under four pages.
+const void* headersPageOf(const std::string& file)
 {
     std::ifstream maps("/proc/self/maps");
-    uintptr_t from = 0, to = 0;
     for (std::string line; std::getline(maps, line);) {
-        uintptr_t f = 0, t = 0, offset = 0;
+        uintptr_t from = 0, to = 0, offset = 0;
         char access[5] = {};
         if (line.size() < file.size() || line.compare(line.size() - file.size(), std::string::npos, file) != 0 ||
-            std::sscanf(line.c_str(), "%lx-%lx %4s %lx", &f, &t, access, &offset) != 4)
+            std::sscanf(line.c_str(), "%lx-%lx %4s %lx", &from, &to, access, &offset) != 4)
             continue;
-        if (constants ? std::string(access) != "r--p" || offset == 0 : access[2] != 'x')
-            continue;
-        if (t - f > to - from) {
-            from = f;
-            to = t;
-        }
+        const auto page = uintptr_t(::sysconf(_SC_PAGESIZE));
+        if (std::string(access) == "r--p" && offset == 0 && to - from >= 4 * page)
+            return reinterpret_cast<const void*>((from + (to - from) / 2) / page * page);
     }
-    const auto page = uintptr_t(::sysconf(_SC_PAGESIZE));
-    return to - from >= 4 * page ? reinterpret_cast<const void*>((from + (to - from) / 2) / page * page) : nullptr;
+    return nullptr;
 }
 
 // The file of the library loaded as `name` (its file's name, or its start: a library named with its
@@ -447,11 +445,11 @@ struct Kept {
 Kept kept;
 
 // The studio's keeper, counted: hands the device's open pcm to the engine as the studio does.
-void keepCounted(const snd_pcm_t* pcm)
+void keepCounted(const snd_pcm_t*)
 {
     size_t bytes = 0;
     const auto start = std::chrono::steady_clock::now();
-    kept.refused += te_keep_device_resident(pcm, &bytes) == 0 ? 1 : 0;
+    kept.refused += te_keep_device_resident(&bytes) == 0 ? 1 : 0;
     const long ms = long(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
     kept.longestMs.store(std::max(kept.longestMs.load(), ms));
     kept.bytes += bytes;
@@ -468,13 +466,6 @@ std::string alsaLibrary()
     return writes && ::dladdr(writes, &alsa) && alsa.dli_fname ? std::filesystem::canonical(alsa.dli_fname).string() : std::string();
 }
 
-// A library a pcm's open loads (by its file's name), pressed with ALSA's, and the page of it whose
-// going shows the kernel took its pages back: none, one of its code, one of its read-only data.
-struct Loaded {
-    std::string name;
-    enum Control { none, code, constants } control = none;
-};
-
 // An ALSA device on `pcm` runs its cycles while the kernel takes back the pages of ALSA's library
 // (its copy of the test's own, `library`) and of the libraries `loads` that no lock holds, and its
 // thread meets none of them in 100 cycles: the device's thread's major faults, counted. Every library
@@ -482,7 +473,7 @@ struct Loaded {
 // server's own modules), whose pages stay whatever this process keeps: a sound server's client loads
 // the plug-ins its stream runs (PipeWire's converter) as it connects, by no name the test knows. With
 // `ownThreadsCarryTheAudio`, the threads the pcm's open started in the process meet none either.
-void cyclesUnderPressureMeetNoPage(const char* pcm, const std::string& library, const std::vector<Loaded>& loads,
+void cyclesUnderPressureMeetNoPage(const char* pcm, const std::string& library, const std::vector<std::string>& loads,
                                    bool ownThreadsCarryTheAudio = false)
 {
     const std::vector<pid_t> others = otherProcessesMapping(library);
@@ -514,20 +505,17 @@ void cyclesUnderPressureMeetNoPage(const char* pcm, const std::string& library, 
     ASSERT_EQ(kept.refused.load(), 0) << "the memory-lock limit refused " << kept.bytes.load() << " bytes";
     const pid_t io = threadNamed("oxb-alsa-io");
     ASSERT_NE(io, 0) << "no device thread";
-    const void* control = unlockedPageOf(library);
-    ASSERT_NE(control, nullptr) << "all of ALSA's code is locked: the test proves nothing";
+    // The libraries' code and constants are locked whole: a page of ALSA's headers and symbol
+    // tables, which only the loader reads and nothing locks, shows the kernel took back what it could.
+    const void* control = headersPageOf(library);
+    ASSERT_NE(control, nullptr) << "ALSA's library has no headers' segment apart: the test proves nothing";
     std::vector<std::string> files{library};
-    std::vector<const void*> controls{control};
-    for (const Loaded& load : loads) {
-        files.push_back(loadedLibrary(load.name));
-        ASSERT_NE(files.back(), "") << pcm << " did not load " << load.name;
+    const std::vector<const void*> controls{control};
+    for (const std::string& load : loads) {
+        files.push_back(loadedLibrary(load));
+        ASSERT_NE(files.back(), "") << pcm << " did not load " << load;
         const std::vector<pid_t> mapping = otherProcessesMapping(files.back());
         ASSERT_TRUE(mapping.empty()) << mapping.size() << " other processes map " << files.back() << ": the test proves nothing";
-        if (load.control == Loaded::none)
-            continue;
-        controls.push_back(unlockedPageOf(files.back(), load.control == Loaded::constants));
-        ASSERT_NE(controls.back(), nullptr) << "all of " << files.back() << "'s " << (load.control == Loaded::constants ? "constants" : "code")
-                                            << " is locked: the test proves nothing";
     }
     for (const std::string& file : librariesLoadedAtRunTime()) {
         if (std::find(librariesBefore.begin(), librariesBefore.end(), file) == librariesBefore.end() &&
@@ -656,7 +644,7 @@ private:
 // those libraries that no cycle runs or reads.
 TEST(CycleResidency, AnAlsaDevicesCycleMeetsNoPageOfItsPcmsCodeTheKernelTookBack)
 {
-    if (!te_keep_cycle_resident())
+    if (!keepTheCycleAsAUser())
         GTEST_SKIP() << "the memory-lock limit refused " << te_cycle_resident_bytes() << " bytes";
     const std::string library = alsaLibrary();
     ASSERT_NE(library, "") << "no ALSA library in the program";
@@ -670,14 +658,14 @@ TEST(CycleResidency, AnAlsaDevicesCycleMeetsNoPageOfItsPcmsCodeTheKernelTookBack
     const struct {
         const char* pcm;
         const char* what;
-        std::vector<Loaded> loads;
+        std::vector<std::string> loads;
     } cases[] = {{"null", "the null pcm", {}},
                  {"plug:null", "a plug over it", {}},
                  {"tee:null,'/dev/null',raw", "a tee into a file", {}},
                  {"oxb_converting", "a plug converting to 16 bits at 44.1 kHz", {}},
                  {"oxb_resampling",
                   "a plug resampling to 44.1 kHz through libsamplerate",
-                  {{"libasound_module_rate_samplerate.so"}, {"libsamplerate.so.0", Loaded::constants}}}};
+                  {"libasound_module_rate_samplerate.so", "libsamplerate.so.0"}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_NO_FATAL_FAILURE(cyclesUnderPressureMeetNoPage(c.pcm, library, c.loads));
@@ -709,7 +697,7 @@ TEST(CycleResidency, AnAlsaDevicesCycleMeetsNoPageOfItsPcmsCodeTheKernelTookBack
 // one of those again; the bound leaves a tenth for another build of the same libraries.
 TEST(CycleResidency, AnAlsaDevicesCycleOnASoundServersPcmMeetsNoPageOfItsClientsCodeTheKernelTookBack)
 {
-    if (!te_keep_cycle_resident())
+    if (!keepTheCycleAsAUser())
         GTEST_SKIP() << "the memory-lock limit refused " << te_cycle_resident_bytes() << " bytes";
     const std::string library = alsaLibrary();
     ASSERT_NE(library, "") << "no ALSA library in the program";
@@ -723,7 +711,7 @@ TEST(CycleResidency, AnAlsaDevicesCycleOnASoundServersPcmMeetsNoPageOfItsClients
     // ALSA's pulse pcm as libasound2-plugins defines it, on the server's default sink.
     const AlsaKeeping keeping("");
     ASSERT_NO_FATAL_FAILURE(cyclesUnderPressureMeetNoPage(
-        "pulse", library, {{"libasound_module_pcm_pulse.so"}, {"libpulse.so.0", Loaded::code}, {"libpulsecommon-", Loaded::code}}));
+        "pulse", library, {"libasound_module_pcm_pulse.so", "libpulse.so.0", "libpulsecommon-"}));
     if (::testing::Test::IsSkipped())
         return;
     keeping.sayWhatWasKept();
@@ -749,12 +737,12 @@ TEST(CycleResidency, AnAlsaDevicesCycleOnASoundServersPcmMeetsNoPageOfItsClients
 // open pcm's objects held of it.
 TEST(CycleResidency, AnAlsaDevicesCycleOnPipeWiresPcmMeetsNoPageOfItsClientsCodeTheKernelTookBack)
 {
-    if (!te_keep_cycle_resident())
+    if (!keepTheCycleAsAUser())
         GTEST_SKIP() << "the memory-lock limit refused " << te_cycle_resident_bytes() << " bytes";
     const std::string library = alsaLibrary();
     ASSERT_NE(library, "") << "no ALSA library in the program";
     const std::string definitions = OXB_PIPEWIRE_ALSA_CONF;
-    ASSERT_NE(definitions, "") << "the build did not fetch pipewire-alsa's module";
+    ASSERT_NE(definitions, "") << OXB_PIPEWIRE_ALSA_MISSING;
     PipeWireTestServer server(OXB_TEST_TMP "/pipewire-server");
     if (!server.waitUntilUp()) {
         if (server.ended())
@@ -762,11 +750,14 @@ TEST(CycleResidency, AnAlsaDevicesCycleOnPipeWiresPcmMeetsNoPageOfItsClientsCode
         FAIL() << server.account();
     }
     const EnvironmentSet client(server.clientEnvironment());
+    // Its client's plug-ins and modules take more than the default limit leaves the cycle's code
+    // (the studio says so): kept here as by a user whose limit holds them.
+    lockPastTheLimit();
     // ALSA's pipewire pcm as its package defines it: a stream no session manager links, which the
     // server's dummy driver runs.
     const AlsaKeeping keeping("<" + definitions + ">\n");
     ASSERT_NO_FATAL_FAILURE(
-        cyclesUnderPressureMeetNoPage("pipewire", library, {{"libasound_module_pcm_pipewire.so"}, {"libpipewire-0.3.so.0", Loaded::code}}, true));
+        cyclesUnderPressureMeetNoPage("pipewire", library, {"libasound_module_pcm_pipewire.so", "libpipewire-0.3.so.0"}, true));
     if (!::testing::Test::IsSkipped())
         keeping.sayWhatWasKept();
 }

@@ -185,7 +185,7 @@ TEST(RecordBankDeathTest, TheDefaultLimitLeavesTheCyclesCodeItsRoom)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const size_t ringBytes = size_t(TE_RING_SAMPLES) * sizeof(float);
     const int room = int((ringBytes * TE_RECORD_RINGS - te_cycle_resident_bytes()) / ringBytes);
-    ASSERT_GE(room, TE_RECORD_RINGS - 2) << "the cycle's code takes the room of more than two rings";
+    ASSERT_GE(room, TE_RECORD_RINGS_KEPT) << "the cycle's code leaves the default limit no room for the rings a bank keeps";
     EXPECT_EXIT(lockUnderTheBanksSizeAsANormalUser(), ::testing::ExitedWithCode(2 * room + 1), "");
 }
 
@@ -250,7 +250,7 @@ std::string keptFile(int rings)
     if (!run)
         std::exit(102);
     kept.lockedBefore = lockedKilobytes();
-    kept.locked = te_keep_library_resident(&run, 1, nullptr, nullptr, 0, &kept.bytes);
+    kept.locked = te_keep_library_resident(run, &kept.bytes);
     kept.lockedAfter = lockedKilobytes();
     kept.ringsAfter = te_bank_rings_locked(bank.get());
     std::ofstream(into) << kept.ringsBefore << ' ' << kept.ringsAfter << ' ' << kept.locked << ' ' << kept.bytes << ' '
