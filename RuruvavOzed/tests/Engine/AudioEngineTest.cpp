@@ -1094,7 +1094,8 @@ TEST(EngineOwnerUnlocked, TheCyclesCodeRefusedIsSaidOnceWithTheLimitToRaise)
         },
         ::testing::ExitedWithCode(1),
         "The audio engine's code \\([0-9]+ kB\\) could not be locked in memory \\(RLIMIT_MEMLOCK is 0 kB\\).*"
-        "Raise the memory-lock limit \\(ulimit -l; a memlock line in /etc/security/limits.conf\\)");
+        "Raise the memory-lock limit \\(ulimit -l; a memlock line in /etc/security/limits.conf, such as the audio group's "
+        "“@audio - memlock unlimited” with you in the group\\)");
 }
 
 // A plug-in's code locked after the engine was made finds no room under the limit but the farthest

@@ -630,18 +630,17 @@ private:
 } // namespace
 
 // An ALSA pcm's reads and writes run code ALSA chose as it opened the pcm: the operations of its
-// kind (null, a plug over it, a tee into a file, the conversions a plug puts in between), reached
-// through tables the open pcm points to, which no reading of the program's code finds. Under memory
+// kind (null, a plug over it, a tee into a file, the conversions a plug puts in between). Under memory
 // pressure the kernel takes those pages of ALSA's library back as any other's, its code and the
-// constants it reads (a copy's and a conversion's tables of jumps, met by a cycle on a busy machine),
-// and the device's thread waits on the disk for them inside its cycle (185 to 600 times in 100 cycles
-// of each pcm below under lasting pressure, where nothing kept them). A desktop's pcm often goes through a module ALSA loads
-// as it opens (a sound server's, a rate converter's) and the libraries that calls: a resampling
-// plug's cycle runs libsamplerate's sinc through a table of its converters and reads its
-// coefficients, in that library's data (21 faults in 100 cycles where the keeper read only ALSA's).
-// Kept as the device's run starts (the keeper the studio hands the device), its cycles meet no page
-// the kernel took back, counted in the device's thread, while the kernel took back the pages of
-// those libraries that no cycle runs or reads.
+// constants it reads, and the device's thread waits on the disk for them inside its cycle (185 to
+// 600 times in 100 cycles of each pcm below under lasting pressure, where nothing kept them). A
+// desktop's pcm often goes through a module ALSA loads as it opens (a sound server's, a rate
+// converter's) and the libraries that calls: a resampling plug's cycle runs libsamplerate's sinc and
+// reads its coefficients, in that library's constants (21 to 78 faults in 100 cycles where only
+// what a walk of the pcm's objects reached of them was kept: what it reached depended on the heap).
+// ALSA's library is kept whole with the cycle's code, and the modules with the libraries they link
+// as the device's run starts (the keeper the studio hands the device): its cycles meet no page the
+// kernel took back, counted in the device's thread, while the kernel took back what it could.
 TEST(CycleResidency, AnAlsaDevicesCycleMeetsNoPageOfItsPcmsCodeTheKernelTookBack)
 {
     if (!keepTheCycleAsAUser())
@@ -677,24 +676,17 @@ TEST(CycleResidency, AnAlsaDevicesCycleMeetsNoPageOfItsPcmsCodeTheKernelTookBack
 
 // A desktop's default pcm is most often its sound server's: ALSA's pulse pcm (libasound2-plugins'
 // module) hands each read and write to libpulse, a client of the server (PulseAudio's, or
-// PipeWire's in its place). libpulse does most of its work in a thread of its own, its main loop:
-// the socket's reads and writes, the server's answers, the stream's timing. That thread's waits on
-// the disk delay no cycle, and nothing of it need be kept. The device's thread itself calls, for
-// every read and write, into the module (its operations, through the table ALSA's pcm points to) and
-// from there into libpulse and libpulsecommon: the main loop's lock, the stream's room and its write
-// (a copy into a block of the pool it shares with the server, queued for the loop), the loop's
-// wake-up. The keeper finds those from the open pcm as it finds every pcm's code (490 to 604 major
-// faults in 100 cycles under lasting pressure where nothing kept them), and more with them: what
-// the functions it keeps call on their error paths (the client's log: its printing, its journal, its
-// program's name). Under
-// pressure on the four libraries (ALSA's, the module, libpulse, libpulsecommon: copies of the test's
-// own, as the test's server maps libpulsecommon too), with control pages in libpulse's and
-// libpulsecommon's code, the device's thread meets none of their pages in 100 cycles.
-// And the keep stays within a bound: 1,060,864 bytes for the pcm's playback and capture here, where
-// the keeper once took 1,527,808 (1.5 MB) by following the module's open, which ALSA looks up by
-// its name and keeps in the pcm beside its operations (the client's connection, its configuration's
-// X11 and bus look-ups), and every check's report on its way to an abort. Past the bound it follows
-// one of those again; the bound leaves a tenth for another build of the same libraries.
+// PipeWire's in its place). The device's thread calls, for every read and write, into the module and
+// from there into libpulse and libpulsecommon: the main loop's lock, the stream's room and its write,
+// the loop's wake-up (490 to 604 major faults in 100 cycles under lasting pressure where nothing
+// kept them). The module is kept with the libraries it links and those link (libpulse, its
+// libpulsecommon and bus library), not further: the codecs, the journal's and X11's libraries that
+// libpulsecommon links run in no cycle (with them the keep took 8.7 MB, past the default limit).
+// Under pressure on the four libraries (ALSA's, the module, libpulse, libpulsecommon: copies of the
+// test's own, as the test's server maps libpulsecommon too) the device's thread meets none of their
+// pages in 100 cycles. And the keep stays within a bound: 1,077,248 bytes here; past the bound it
+// takes in more of what libpulse links; the bound leaves a tenth for another build of the same
+// libraries.
 TEST(CycleResidency, AnAlsaDevicesCycleOnASoundServersPcmMeetsNoPageOfItsClientsCodeTheKernelTookBack)
 {
     if (!keepTheCycleAsAUser())
@@ -722,19 +714,15 @@ TEST(CycleResidency, AnAlsaDevicesCycleOnASoundServersPcmMeetsNoPageOfItsClients
 // Most desktops of today run PipeWire, whose ALSA pcm (pipewire-alsa's module) is a client of the
 // server in the studio's process, with threads of its own: each pcm opens a context of libpipewire,
 // its main loop and its data loop. The data loop carries the audio: every cycle of the server's
-// graph, it runs the stream's node (libpipewire's) and the module's process, which copies between
-// the pcm's buffer and the server's (ALSA's copy of areas) and moves the pcm's pointer. The device's
-// thread only writes into and reads from that buffer (ALSA's code of plug-in pcms, the module's
-// pointer and poll), and waits on the module's wake-up. Kept as the device's run starts, under
-// pressure on ALSA's library, the module and libpipewire (copies of the test's own, as the test's
-// server maps libpipewire too), with a control page in libpipewire's code, the device's thread
-// meets none of their pages in 100 cycles (0 to 42 where nothing kept them), nor do the threads the
-// pcm's open started, its loops (769 to 947 where nothing kept them, and 58 to 147 where the keep
-// did not read the stream's node's methods: its processing of its output and of its input). The
-// stream's converter (SPA's audioconvert, which libpipewire loads as the stream connects) is pressed
-// with them: its node's process and its conversion of the samples' format, chosen as the format
-// is set, met 152 to 201 pages taken back in 100 cycles where the keep followed only what the
-// open pcm's objects held of it.
+// graph, it runs the stream's node (libpipewire's), the stream's converter (SPA's audioconvert,
+// which libpipewire loads as the stream connects) and the module's process, which copies between the
+// pcm's buffer and the server's and moves the pcm's pointer. The device's thread only writes into and
+// reads from that buffer, and waits on the module's wake-up. The module, SPA's plug-ins and
+// libpipewire's modules are kept whole as the device's run starts, with what they link: under
+// pressure on ALSA's library, the module, libpipewire (copies of the test's own, as the test's server
+// maps libpipewire too) and the converter, the device's thread meets none of their pages in 100
+// cycles (0 to 42 where nothing kept them), nor do the threads the pcm's open started, its loops
+// (769 to 947 where nothing kept them).
 TEST(CycleResidency, AnAlsaDevicesCycleOnPipeWiresPcmMeetsNoPageOfItsClientsCodeTheKernelTookBack)
 {
     if (!keepTheCycleAsAUser())
