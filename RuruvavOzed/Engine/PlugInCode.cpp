@@ -1,6 +1,7 @@
 #include "RuruvavOzed/Engine/PlugInCode.h"
 
 #include "Platform/Audio/AlsaDevice.h"
+#include "Platform/Audio/JackDevice.h"
 #include "Platform/Units/LV2Plugins.h"
 #include "RuruvavOzed/Engine/LockRefusals.h"
 #include "TrackerEngine/engine/te_engine.h"
@@ -38,17 +39,23 @@ void keepLibraryOf(const std::vector<const void*>& code, const void*, const std:
     }).detach();
 }
 
-// The plug-ins a device's client library loaded as it opened, kept as the device's thread starts.
-void keepDeviceCode(const snd_pcm_t*)
+// The plug-ins a device's client library loaded as it opened, kept as the device's run starts.
+void keepDeviceCode()
 {
     if (te_keep_device_resident(nullptr) == 0)
         LockRefusals::codeTried(false);
 }
 
+void keepAlsaDeviceCode(const snd_pcm_t*) { keepDeviceCode(); }
+
 } // namespace
 
 void keepPlugInsCodeResident() { Platform::Units::LV2Plugins::setCodeKeeper(&keepLibraryOf); }
 
-void keepDevicesCodeResident() { Platform::Audio::AlsaDevice::setCodeKeeper(&keepDeviceCode); }
+void keepDevicesCodeResident()
+{
+    Platform::Audio::AlsaDevice::setCodeKeeper(&keepAlsaDeviceCode);
+    Platform::Audio::JackDevice::setCodeKeeper(&keepDeviceCode);
+}
 
 } // namespace RuruvavOzed

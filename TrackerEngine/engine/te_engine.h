@@ -191,23 +191,25 @@ int32_t te_rings_locked(const te_engine* e);
 
 /* The cycle's code and constants kept in memory: under memory pressure the kernel takes back a
    program's clean pages first, and a cycle that meets one of its own pages gone waits on the disk
-   for it. Where the memory-lock limit holds the process (unlimited, as large as all it maps, or a
-   process that may lock past it: root, an audio group's usual `memlock unlimited`), all it maps now
-   is locked (mlockall), as JACK's clients do; never what it maps later, whose code a cycle may enter
-   is kept as it loads (below). Under a smaller limit, only what a cycle can run: the engine's code and
-   constants, which the link lays out apart from the rest of the program (engine/cycle-code.ld: every
-   function a cycle can call, whichever kernel or send is on, the device's callback around the
-   engine's and the live graphs' renders beside it, Platform/Audio/CycleCode.h), and whole, every
-   segment of theirs the library does not write, the libraries those call: the math library (pow,
-   exp, sin), the C library (memcpy, the clock, the cancel calls) and, where the program has them,
-   JACK's (its process thread's loop) and ALSA's (its reads and writes). Chosen from the loader's list
-   and the objects' headers, the same bytes on every machine with the same packages; locked where they
-   are mapped, so that tracers and debuggers still see each library's file. Every page is read in and
-   locked at once, once per process; 1 when locked, 0 when the memory-lock limit refused, the pages
-   then only read ahead (they may fault again under pressure). Where the limit leaves no room, the
-   record rings past the first two give up their locks for it first, here as for a device's and a
-   plug-in's code below (te_record_banks_yield). Calls into shared libraries are bound as the program
-   loads. Off the audio thread and the window's. */
+   for it. Where the memory-lock limit holds the process (unlimited, as an audio group's usual
+   `memlock unlimited`, or as large as all it maps), all it maps now is locked (mlockall, each page
+   as it is met, the files of data it maps let go again: the song's audio), as JACK's clients do;
+   never what it maps later, whose code a cycle may enter is kept as it loads (below). Under a
+   smaller limit, only what a cycle can run: the engine's code and constants, which the link lays
+   out apart from the rest of the program (engine/cycle-code.ld: every function a cycle can call,
+   whichever kernel or send is on, the device's callback around the engine's and the live graphs'
+   renders beside it, Platform/Audio/CycleCode.h), and whole, every segment of theirs the library
+   does not write, the libraries those call: the math library (pow, exp, sin), the C and C++
+   libraries (memcpy, the clock, the cancel calls, a render's catch) with the loader's, and, where
+   the program has them, JACK's (its process thread's loop) and ALSA's (its reads and writes); a
+   process that may lock past the limit (root) keeps those whole at any limit. Chosen from the
+   loader's list and the objects' headers, the same bytes on every machine with the same packages;
+   locked where they are mapped, so that tracers and debuggers still see each library's file. The
+   cycle's pages are read in and locked at once, once per process; 1 when locked, 0 when the
+   memory-lock limit refused, the pages then only read ahead (they may fault again under pressure).
+   Where the limit leaves no room, the record rings past the first two give up their locks for it
+   first, here as for a device's and a plug-in's code below (te_record_banks_yield). Calls into
+   shared libraries are bound as the program loads. Off the audio thread and the window's. */
 int32_t te_keep_cycle_resident(void);
 /* The bytes te_keep_cycle_resident keeps (before it runs, what it will keep), and those
    te_keep_device_resident and te_keep_library_resident have kept since, each library once as it is

@@ -8,12 +8,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <dlfcn.h>
 #include <fstream>
-#include <linux/capability.h>
 #include <mutex>
 #include <sys/mman.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace te_resident {
@@ -41,9 +40,9 @@ std::vector<Span> keptSegments(uintptr_t base, const ElfW(Phdr)* headers, size_t
     return kept;
 }
 
-Way wayUnder(rlim_t limit, bool lockPastLimit, size_t mapped)
+Way wayUnder(rlim_t limit, size_t mapped)
 {
-    return lockPastLimit || limit == RLIM_INFINITY || mapped <= limit ? Way::lockAll : Way::keep;
+    return limit == RLIM_INFINITY || mapped <= limit ? Way::lockAll : Way::keep;
 }
 
 size_t Object::bytes() const
@@ -141,7 +140,7 @@ namespace {
 using namespace te_resident;
 
 // What is kept: each object by where it is loaded and its file (a library unloaded and another
-// loaded at its place is not the one kept), with the bytes it took; the way chosen, once.
+// loaded at its place is not the one kept), with the bytes it took; whether the cycle's keep ran.
 struct Kept {
     uintptr_t base;
     std::string file;
@@ -151,7 +150,6 @@ struct Keeping {
     std::mutex lock;
     std::vector<Kept> objects;
     bool decided = false;
-    Way way = Way::keep;
     int32_t cycleLocked = 0;
 };
 Keeping& keeping()
@@ -171,18 +169,11 @@ size_t mappedBytes()
     return SIZE_MAX;
 }
 
-bool mayLockPastLimit()
-{
-    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct data[2]{};
-    return ::syscall(SYS_capget, &header, data) == 0 && ((data[0].effective >> CAP_IPC_LOCK) & 1u);
-}
-
 Way chosenWay()
 {
     rlimit limit{};
     ::getrlimit(RLIMIT_MEMLOCK, &limit);
-    return wayUnder(limit.rlim_cur, mayLockPastLimit(), mappedBytes());
+    return wayUnder(limit.rlim_cur, mappedBytes());
 }
 
 // Locks a span where it is mapped, reading in now what is not in memory yet (code no cycle has run
@@ -228,6 +219,34 @@ const Object* holding(const std::vector<Object>& loaded, const void* at)
         if (at && !o.program && o.holds(reinterpret_cast<uintptr_t>(at)))
             return &o;
     return nullptr;
+}
+
+// The mappings of files that are no loaded object's (the song's audio, a picture, fonts, the locale's
+// tables), as /proc lists them now: an object's file is the one a mapping of its segments maps.
+std::vector<Span> dataFileMappings(const std::vector<Object>& loaded)
+{
+    struct Mapped {
+        Span span;
+        std::string file;
+    };
+    std::vector<Mapped> mapped;
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) {
+        unsigned long from = 0, to = 0, inode = 0;
+        int fileAt = 0;
+        if (std::sscanf(line.c_str(), "%lx-%lx %*s %*x %*s %lu %n", &from, &to, &inode, &fileAt) == 3 && inode != 0 && fileAt > 0)
+            mapped.push_back({{from, to}, line.substr(size_t(fileAt))});
+    }
+    std::vector<std::string> objects;
+    for (const Mapped& m : mapped)
+        for (const Object& o : loaded)
+            if (std::any_of(o.kept.begin(), o.kept.end(), [&m](const Span& s) { return m.span.from < s.to && m.span.to > s.from; }))
+                objects.push_back(m.file);
+    std::vector<Span> found;
+    for (const Mapped& m : mapped)
+        if (std::find(objects.begin(), objects.end(), m.file) == objects.end())
+            found.push_back(m.span);
+    return found;
 }
 
 // The program's spans the link lays out for the cycle (engine/cycle-code.ld).
@@ -282,17 +301,23 @@ int32_t te_keep_cycle_resident(void)
     if (k.decided)
         return k.cycleLocked;
     k.decided = true;
-    k.way = chosenWay();
     const std::vector<Object> loaded = loadedObjects();
     size_t taken = 0;
     // All the process maps now, as JACK's clients keep theirs, where the limit holds it; never what
     // it maps later (MCL_FUTURE): the scratch files a render maps and the pictures would be locked,
     // and the studio's memory would grow with the song. What a cycle loads later is kept as it loads.
-    if (k.way == Way::lockAll && ::mlockall(MCL_CURRENT) == 0) {
+    // Each page as it is met (MCL_ONFAULT), not read in at once: every thread's stack would be made
+    // whole (8 MB each) and the files the song's audio is read from read whole, 134 MB and 247 MB
+    // more of a studio opening sixteen tracks; and those files are let go again, the reader's pages.
+    // The cycle's own objects are read in whole then, as under the keep.
+    if (chosenWay() == Way::lockAll && ::mlockall(MCL_CURRENT | MCL_ONFAULT) == 0) {
+        for (const Span& s : dataFileMappings(loaded))
+            ::munlock(reinterpret_cast<void*>(s.from), s.bytes());
+        for (const Span& s : cycleSpans())
+            lockSpan(s);
         keepObjects(k, cycleLibraries(loaded), taken);
         return k.cycleLocked = 1;
     }
-    k.way = Way::keep;
     bool locked = true;
     for (const Span& s : cycleSpans())
         locked = lockSpan(s) && locked;

@@ -28,10 +28,11 @@ struct Span {
 std::vector<Span> keptSegments(uintptr_t base, const ElfW(Phdr)* headers, size_t count, uintptr_t page);
 
 // How a process keeps its audio code in memory: all it maps, locked at once (mlockall), where the
-// memory-lock limit holds the process (unlimited, as large as what it maps, or a process that may
-// lock past it: CAP_IPC_LOCK); else the chosen objects' segments alone.
+// memory-lock limit holds the process (unlimited, or as large as all it maps); else the chosen
+// objects' segments alone. A process that may lock past the limit (CAP_IPC_LOCK: root at the default
+// limit) keeps those whole whatever the limit.
 enum class Way { lockAll, keep };
-Way wayUnder(rlim_t limit, bool lockPastLimit, size_t mapped);
+Way wayUnder(rlim_t limit, size_t mapped);
 
 // A loaded object as the loader lists it: its file, the name others need it by, where it is, what
 // of it a keep locks and the libraries it needs (DT_NEEDED).

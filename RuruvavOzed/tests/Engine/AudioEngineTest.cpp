@@ -1154,6 +1154,11 @@ TEST(EngineOwnerUnlocked, RingsGivenUpToAPlugInsCodeAreSaidOnce)
     if (pastTheLimit && !mayLockPastTheLimit())
         GTEST_SKIP() << "the hard memory-lock limit is " << hardLockLimit() / 1024
                      << " kB, and this process may not lock past it";
+    // The plug-in's 3 MB are locked under the hard limit once the rings gave up theirs, down to two.
+    const rlim_t codeTwoRingsAndPlugIn = rlim_t(TE_RECORD_RINGS_KEPT) * TE_RING_SAMPLES * sizeof(float) + te_cycle_resident_bytes() + (3 << 20);
+    if (hardLockLimit() != RLIM_INFINITY && hardLockLimit() < codeTwoRingsAndPlugIn)
+        GTEST_SKIP() << "the hard memory-lock limit is " << hardLockLimit() / 1024 << " kB: the cycle's code ("
+                     << te_cycle_resident_bytes() / 1024 << " kB), two rings and the plug-in's 3 MB do not fit in it";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {

@@ -7,11 +7,10 @@
 
 #include <algorithm>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <fstream>
-#include <linux/capability.h>
 #include <string>
 #include <sys/mman.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 #include <vector>
 
@@ -65,26 +64,25 @@ TEST(Resident, AnObjectsCodeConstantsAndBoundTableAreKeptFromItsHeaders)
     }
 }
 
-// All the process maps is locked at once where the limit holds it, or where the process may lock past
-// the limit; else the keep, object by object.
+// All the process maps is locked at once where the limit holds it; else the keep, object by object,
+// root's at the default limit too (it locks past the limit, and keeps all the keep needs).
 TEST(Resident, TheMemoryLockLimitChoosesBetweenLockingAllAndTheKeep)
 {
+    constexpr size_t mapped = size_t(900) << 20;
     const struct {
         const char* who;
         rlim_t limit;
-        bool pastTheLimit;
-        size_t mapped;
         Way way;
     } cases[] = {
-        {"root (CAP_IPC_LOCK) at the default 8 MiB", 8 << 20, true, size_t(900) << 20, Way::lockAll},
-        {"an audio group's user, memlock unlimited", RLIM_INFINITY, false, size_t(900) << 20, Way::lockAll},
-        {"a limit as large as all the process maps", size_t(1) << 30, false, size_t(900) << 20, Way::lockAll},
-        {"a limit that holds all but a page of it", (size_t(900) << 20) - 4096, false, size_t(900) << 20, Way::keep},
-        {"a normal user at the default 8 MiB", 8 << 20, false, size_t(900) << 20, Way::keep},
-        {"no room at all", 0, false, size_t(900) << 20, Way::keep},
+        {"an audio group's user, memlock unlimited", RLIM_INFINITY, Way::lockAll},
+        {"a limit as large as all the process maps", size_t(1) << 30, Way::lockAll},
+        {"a limit of exactly what it maps", mapped, Way::lockAll},
+        {"a limit that holds all but a page of it", mapped - 4096, Way::keep},
+        {"the default 8 MiB (a normal user, root)", 8 << 20, Way::keep},
+        {"no room at all", 0, Way::keep},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(te_resident::wayUnder(c.limit, c.pastTheLimit, c.mapped), c.way) << c.who;
+        EXPECT_EQ(te_resident::wayUnder(c.limit, mapped), c.way) << c.who;
 }
 
 // The plug-ins a device's client library loads into the process, which its cycles and its sound
@@ -141,17 +139,6 @@ TEST(Resident, AnObjectsNeededLibrariesAreFoundInTheLoadersList)
 
 namespace {
 
-std::string procStatus(const char* name)
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind(name, 0) == 0)
-            return line.substr(line.find(':') + 1);
-    return "";
-}
-
-long kilobytes(const char* field) { return std::stol(procStatus(field)); }
-
 // Whether the mapping holding `at` is locked, as /proc says.
 bool lockedMapping(const void* at)
 {
@@ -167,39 +154,61 @@ bool lockedMapping(const void* at)
     return false;
 }
 
-// In a process of its own: locks all, then maps a page and writes what it saw.
+// The pages of [at, at + bytes) in memory now.
+size_t residentPages(const void* at, size_t bytes)
+{
+    std::vector<unsigned char> in(bytes / 4096);
+    ::mincore(const_cast<void*>(at), bytes, in.data());
+    return size_t(std::count_if(in.begin(), in.end(), [](unsigned char page) { return page & 1; }));
+}
+
+// In a process of its own: a file of data mapped and 8 MB of memory reserved (a thread's stack)
+// before all is locked, a mapping made after; what it saw written to `into`.
 [[noreturn]] void lockAllThenMap(const std::string& into)
 {
+    const rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
+    ::setrlimit(RLIMIT_MEMLOCK, &unlimited);
+    const std::string data = into + ".data";
+    std::ofstream(data) << std::string(1 << 20, 'x');
+    const int fd = ::open(data.c_str(), O_RDONLY);
+    void* const file = ::mmap(nullptr, 1 << 20, PROT_READ, MAP_PRIVATE, fd, 0);
+    constexpr size_t stack = 8 << 20;
+    void* const reserved = ::mmap(nullptr, stack, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     const int32_t locked = te_keep_cycle_resident();
-    const long lockedKb = kilobytes("VmLck:"), mappedKb = kilobytes("VmSize:");
-    void* later = ::mmap(nullptr, 1 << 20, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* const later = ::mmap(nullptr, 1 << 20, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     static_cast<char*>(later)[0] = 1;
-    std::ofstream(into) << locked << ' ' << lockedKb << ' ' << mappedKb << ' ' << lockedMapping(later) << '\n';
+    std::ofstream(into) << locked << ' ' << lockedMapping(::dlsym(RTLD_DEFAULT, "sin")) << ' ' << lockedMapping(reserved) << ' '
+                        << residentPages(reserved, stack) << ' ' << lockedMapping(file) << ' ' << lockedMapping(later) << '\n';
+    std::remove(data.c_str());
     std::exit(0);
 }
 
 } // namespace
 
-// Where the limit holds the process, all it maps is locked as the cycle's code is kept, and nothing
-// it maps later (a render's scratch file, a picture): its memory does not grow with the song.
+// Where the limit holds the process, all it maps is locked as the cycle's code is kept, each page as
+// it is met, but for files of data (a song's audio), and nothing it maps later (a render's scratch
+// file, a picture): its memory does not grow with the song.
 TEST(ResidentDeathTest, WhereTheLimitAllowsAllTheProcessMapsIsLockedAndNothingLater)
 {
+    // The child's limit raised to unlimited, where this process may raise its hard limit (root with
+    // CAP_SYS_RESOURCE) or the hard limit is unlimited already.
     rlimit limit{};
     ::getrlimit(RLIMIT_MEMLOCK, &limit);
-    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct data[2]{};
-    const bool pastTheLimit = ::syscall(SYS_capget, &header, data) == 0 && ((data[0].effective >> CAP_IPC_LOCK) & 1u);
-    if (!pastTheLimit && limit.rlim_cur != RLIM_INFINITY)
-        GTEST_SKIP() << "this process may lock only " << limit.rlim_cur / 1024 << " kB";
+    rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
+    if (limit.rlim_max != RLIM_INFINITY && ::setrlimit(RLIMIT_MEMLOCK, &unlimited) != 0)
+        GTEST_SKIP() << "the hard memory-lock limit is " << limit.rlim_max / 1024 << " kB, and this process may not raise it";
+    ::setrlimit(RLIMIT_MEMLOCK, &limit);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const std::string file = OXB_TEST_TMP "/locked-all";
-    EXPECT_EXIT(lockAllThenMap(file), ::testing::ExitedWithCode(0), "");
-    int locked = -1, later = -1;
-    long lockedKb = 0, mappedKb = 0;
-    std::ifstream(file) >> locked >> lockedKb >> mappedKb >> later;
-    std::remove(file.c_str());
+    const std::string told = OXB_TEST_TMP "/locked-all";
+    EXPECT_EXIT(lockAllThenMap(told), ::testing::ExitedWithCode(0), "");
+    int locked = -1, libm = -1, memory = -1, file = -1, later = -1;
+    size_t resident = 1;
+    std::ifstream(told) >> locked >> libm >> memory >> resident >> file >> later;
+    std::remove(told.c_str());
     EXPECT_EQ(locked, 1);
-    // What the kernel cannot lock (its own vDSO's and guard pages) stays out.
-    EXPECT_GE(lockedKb, mappedKb * 9 / 10) << "of " << mappedKb << " kB mapped";
+    EXPECT_EQ(libm, 1) << "the math library's code is not locked";
+    EXPECT_EQ(memory, 1) << "the process's own memory is not locked";
+    EXPECT_EQ(resident, 0u) << "memory no thread had met yet was made whole";
+    EXPECT_EQ(file, 0) << "a file of data (a song's audio) was locked";
     EXPECT_EQ(later, 0) << "a mapping made after the lock was locked too";
 }

@@ -3,6 +3,7 @@
 #include "Platform/Audio/AlsaDevice.h"
 #include "Platform/Audio/AudioSystem.h"
 #include "Platform/Audio/CycleCode.h"
+#include "Platform/Audio/JackDevice.h"
 #include "Platform/Audio/tests/JackTestServer.h"
 #include "TrackerEngine/engine/te_engine.h"
 
@@ -251,6 +252,8 @@ TEST(CycleResidency, ADevicesCycleStoppedOrPlayingMeetsNoPageTheKernelTookBack)
             GTEST_SKIP() << "this kernel cannot be asked to take a page back (errno " << errno << ")";
         ASSERT_EQ(pressed, Pressed::taken) << "the kernel took nothing back: the test proves nothing";
         ASSERT_GE(waitCycles(100), 100u);
+        std::printf("%s under pressure: the device's thread %ld major faults, %zu bytes kept\n", c.name,
+                    countsOf(deviceThread).majorFaults - faults, te_cycle_resident_bytes());
         EXPECT_EQ(countsOf(deviceThread).majorFaults - faults, 0)
             << "the device's thread waited on the disk for its own code";
         if (c.playing) {
@@ -293,14 +296,24 @@ TEST(CycleResidency, WhatTheDevicesCycleCallsAndReadsIsAllLockedWithIt)
 // callback through pointers no walk of the program reaches: it waits for the server's signal of the
 // next cycle and, the cycle done, wakes the next client, each through libc (its futex, by syscall).
 // Those calls, and what the library calls out of itself on the way, are on pages a lock holds:
-// walked from where the waiting thread stands, as its stack says.
+// walked from where the waiting thread stands, as its stack says. A sound server's JACK library
+// (PipeWire's) runs its loops in plug-ins it loads as the client joins: the device hands them to the
+// studio's keeper as it starts, before the client's first cycle (JACK's own library loads none).
 TEST(CycleResidency, WhatTheJackLibrarysLoopCallsBetweenCyclesIsAllLockedWithIt)
 {
     if (!keepTheCycleAsAUser())
         GTEST_SKIP() << "the memory-lock limit refused " << te_cycle_resident_bytes() << " bytes";
+    static std::atomic<int> keeps{0}, refused{0};
+    Platform::Audio::JackDevice::setCodeKeeper([] {
+        ++keeps;
+        refused += te_keep_device_resident(nullptr) == 0 ? 1 : 0;
+    });
     EngineOnJack jack("jack-loop");
     const std::string why = jack.start();
+    Platform::Audio::JackDevice::setCodeKeeper(nullptr);
     ASSERT_EQ(why, "");
+    EXPECT_EQ(keeps.load(), 1) << "the device's start did not hand its client's plug-ins to the keeper";
+    EXPECT_EQ(refused.load(), 0);
     const auto from = returnsOf(jack.deviceThread, "the device's thread", "libjack.so.0");
     ASSERT_TRUE(std::any_of(from.begin(), from.end(), [](const auto& f) { return f.second.find("returns to libjack") != std::string::npos; }))
         << "the device's thread was not seen waiting in the JACK library";
@@ -550,6 +563,13 @@ void cyclesUnderPressureMeetNoPage(const char* pcm, const std::string& library, 
     long pcmThreadFaults = 0;
     for (const auto& [tid, before] : pcmThreads)
         pcmThreadFaults += std::max(countsOf(tid).majorFaults - before, 0L);
+    std::ifstream status("/proc/self/status");
+    std::string locked;
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmLck:", 0) == 0)
+            locked = line.substr(6);
+    std::printf("%s under pressure: the device's thread %ld major faults, the pcm's %zu threads %ld; VmLck%s\n", pcm,
+                countsOf(io).majorFaults - faults, pcmThreads.size(), pcmThreadFaults, locked.c_str());
     if (ownThreadsCarryTheAudio) {
         EXPECT_FALSE(pcmThreads.empty()) << pcm << " started no thread of its own";
         EXPECT_EQ(pcmThreadFaults, 0) << "the " << pcmThreads.size() << " threads of the pcm's own waited on the disk for their code";
@@ -679,12 +699,13 @@ TEST(CycleResidency, AnAlsaDevicesCycleMeetsNoPageOfItsPcmsCodeTheKernelTookBack
 // PipeWire's in its place). The device's thread calls, for every read and write, into the module and
 // from there into libpulse and libpulsecommon: the main loop's lock, the stream's room and its write,
 // the loop's wake-up (490 to 604 major faults in 100 cycles under lasting pressure where nothing
-// kept them). The module is kept with the libraries it links and those link (libpulse, its
+// kept them); libpulse's main loop, a thread of its own, runs the socket's reads and writes, the
+// server's answers and the stream's timing. The module is kept with the libraries it links and those link (libpulse, its
 // libpulsecommon and bus library), not further: the codecs, the journal's and X11's libraries that
 // libpulsecommon links run in no cycle (with them the keep took 8.7 MB, past the default limit).
 // Under pressure on the four libraries (ALSA's, the module, libpulse, libpulsecommon: copies of the
-// test's own, as the test's server maps libpulsecommon too) the device's thread meets none of their
-// pages in 100 cycles. And the keep stays within a bound: 1,077,248 bytes here; past the bound it
+// test's own, as the test's server maps libpulsecommon too) neither the device's thread nor the main
+// loop meets any of their pages in 100 cycles. And the keep stays within a bound: 1,077,248 bytes here; past the bound it
 // takes in more of what libpulse links; the bound leaves a tenth for another build of the same
 // libraries.
 TEST(CycleResidency, AnAlsaDevicesCycleOnASoundServersPcmMeetsNoPageOfItsClientsCodeTheKernelTookBack)
@@ -703,7 +724,7 @@ TEST(CycleResidency, AnAlsaDevicesCycleOnASoundServersPcmMeetsNoPageOfItsClients
     // ALSA's pulse pcm as libasound2-plugins defines it, on the server's default sink.
     const AlsaKeeping keeping("");
     ASSERT_NO_FATAL_FAILURE(cyclesUnderPressureMeetNoPage(
-        "pulse", library, {"libasound_module_pcm_pulse.so", "libpulse.so.0", "libpulsecommon-"}));
+        "pulse", library, {"libasound_module_pcm_pulse.so", "libpulse.so.0", "libpulsecommon-"}, true));
     if (::testing::Test::IsSkipped())
         return;
     keeping.sayWhatWasKept();
