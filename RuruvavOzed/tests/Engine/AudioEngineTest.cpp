@@ -12,6 +12,7 @@
 #include "TrackerEngine/engine/EngineRecord.h"
 #include "TrackerEngine/engine/te_engine.h"
 #include "TrackerEngine/record/te_record_bank.h"
+#include "TrackerEngine/tests/MemoryLockLimit.h"
 
 #include "WriteBackSeam.h"
 
@@ -977,16 +978,7 @@ public:
     }
 
 private:
-    static void capabilities(bool lock)
-    {
-        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-        __user_cap_data_struct data[2]{};
-        if (::syscall(SYS_capget, &header, data) != 0)
-            return;
-        const unsigned bit = 1u << CAP_IPC_LOCK;
-        data[0].effective = lock ? data[0].effective | (data[0].permitted & bit) : data[0].effective & ~bit;
-        ::syscall(SYS_capset, &header, data);
-    }
+    static void capabilities(bool lock) { MemoryLockLimit::mayLockPastTheLimit(lock); }
     rlimit limit_{};
 };
 
@@ -1128,12 +1120,7 @@ void limitLocksTo(rlim_t bytes)
     ::getrlimit(RLIMIT_MEMLOCK, &limit);
     limit.rlim_cur = bytes;
     ::setrlimit(RLIMIT_MEMLOCK, &limit);
-    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct data[2]{};
-    if (::syscall(SYS_capget, &header, data) == 0) {
-        data[0].effective &= ~(1u << CAP_IPC_LOCK);
-        ::syscall(SYS_capset, &header, data);
-    }
+    MemoryLockLimit::mayLockPastTheLimit(false);
 }
 
 int memorySentences(const std::vector<std::string>& told)

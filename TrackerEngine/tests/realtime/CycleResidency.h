@@ -6,6 +6,7 @@
 #include "Platform/Audio/tests/JackTestServer.h"
 #include "TrackerEngine/engine/te_cycle_spans.h"
 #include "TrackerEngine/engine/te_engine.h"
+#include "TrackerEngine/tests/MemoryLockLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -24,9 +25,7 @@
 #include <regex>
 #include <set>
 #include <string>
-#include <linux/capability.h>
 #include <sys/mman.h>
-#include <sys/syscall.h>
 #include <sys/resource.h>
 #include <sys/uio.h>
 #include <thread>
@@ -60,12 +59,7 @@ inline int32_t keepTheCycleAsAUser()
     ::getrlimit(RLIMIT_MEMLOCK, &limit);
     limit.rlim_cur = limit.rlim_max == RLIM_INFINITY ? limitHeld : std::min(limit.rlim_max, limitHeld);
     ::setrlimit(RLIMIT_MEMLOCK, &limit);
-    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct data[2]{};
-    if (::syscall(SYS_capget, &header, data) == 0) {
-        data[0].effective &= ~(1u << CAP_IPC_LOCK);
-        ::syscall(SYS_capset, &header, data);
-    }
+    MemoryLockLimit::mayLockPastTheLimit(false);
     static void* const reserved = ::mmap(nullptr, size_t(limit.rlim_cur) * 4, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     (void)reserved;
     return te_keep_cycle_resident();
@@ -73,15 +67,7 @@ inline int32_t keepTheCycleAsAUser()
 
 // From now on this process may lock past the limit again (CAP_IPC_LOCK, where it was given up), the
 // way of keeping already chosen.
-inline void lockPastTheLimit()
-{
-    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct data[2]{};
-    if (::syscall(SYS_capget, &header, data) == 0 && ((data[0].permitted >> CAP_IPC_LOCK) & 1u)) {
-        data[0].effective |= 1u << CAP_IPC_LOCK;
-        ::syscall(SYS_capset, &header, data);
-    }
-}
+inline void lockPastTheLimit() { MemoryLockLimit::mayLockPastTheLimit(true); }
 
 inline bool resident(const void* at)
 {

@@ -6,6 +6,7 @@
 #include "Platform/Audio/JackDevice.h"
 #include "Platform/Audio/tests/JackTestServer.h"
 #include "TrackerEngine/engine/te_engine.h"
+#include "TrackerEngine/engine/te_resident.h"
 
 #include "TrackerEngine/tests/realtime/CycleResidency.h"
 #include "TrackerEngine/tests/realtime/PipeWireTestServer.h"
@@ -380,40 +381,15 @@ std::string loadedLibrary(const std::string& name)
 // plug-ins.
 std::vector<std::string> librariesLoadedAtRunTime()
 {
-    struct Look {
-        std::vector<std::pair<std::string, std::string>> named; // each library's name, its file
-        std::vector<std::string> needed;
-    } look;
-    ::dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void* data) {
-            auto* l = static_cast<Look*>(data);
-            const ElfW(Dyn)* dynamic = nullptr;
-            for (int i = 0; i < info->dlpi_phnum; ++i)
-                if (info->dlpi_phdr[i].p_type == PT_DYNAMIC)
-                    dynamic = reinterpret_cast<const ElfW(Dyn)*>(info->dlpi_addr + info->dlpi_phdr[i].p_vaddr);
-            uintptr_t strings = 0;
-            for (const ElfW(Dyn)* d = dynamic; d && d->d_tag != DT_NULL; ++d)
-                if (d->d_tag == DT_STRTAB)
-                    strings = d->d_un.d_ptr >= info->dlpi_addr ? d->d_un.d_ptr : info->dlpi_addr + d->d_un.d_ptr;
-            if (!strings)
-                return 0;
-            const std::string path = info->dlpi_name ? info->dlpi_name : "";
-            std::string name = path.empty() ? "" : std::filesystem::path(path).filename().string();
-            for (const ElfW(Dyn)* d = dynamic; d->d_tag != DT_NULL; ++d) {
-                if (d->d_tag == DT_NEEDED)
-                    l->needed.emplace_back(reinterpret_cast<const char*>(strings + d->d_un.d_val));
-                else if (d->d_tag == DT_SONAME)
-                    name = reinterpret_cast<const char*>(strings + d->d_un.d_val);
-            }
-            if (path.rfind('/', 0) == 0)
-                l->named.emplace_back(name, std::filesystem::canonical(path).string());
-            return 0;
-        },
-        &look);
+    const std::vector<te_resident::Object> loaded = te_resident::loadedObjects();
     std::vector<std::string> found;
-    for (const auto& [name, file] : look.named)
-        if (std::find(look.needed.begin(), look.needed.end(), name) == look.needed.end())
-            found.push_back(file);
+    for (const te_resident::Object& o : loaded) {
+        const bool needed = std::any_of(loaded.begin(), loaded.end(), [&o](const te_resident::Object& by) {
+            return std::find(by.needed.begin(), by.needed.end(), o.soname) != by.needed.end();
+        });
+        if (!needed && o.file.rfind('/', 0) == 0)
+            found.push_back(std::filesystem::canonical(o.file).string());
+    }
     return found;
 }
 

@@ -1,6 +1,7 @@
 #include "TrackerEngine/record/te_record_bank.h"
 
 #include "TrackerEngine/engine/te_engine.h"
+#include "TrackerEngine/tests/MemoryLockLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -158,12 +159,7 @@ void limitLocksTo(size_t bytes)
     getrlimit(RLIMIT_MEMLOCK, &limit);
     limit.rlim_cur = rlim_t(bytes);
     setrlimit(RLIMIT_MEMLOCK, &limit);
-    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct data[2]{};
-    if (syscall(SYS_capget, &header, data) == 0) {
-        data[0].effective &= ~(1u << CAP_IPC_LOCK);
-        syscall(SYS_capset, &header, data);
-    }
+    MemoryLockLimit::mayLockPastTheLimit(false);
 }
 
 [[noreturn]] void lockUnderTheBanksSizeAsANormalUser()
@@ -331,12 +327,7 @@ TEST(RecordBank, ABankThatGoesWhileCodeAsksForItsRingsLocksIsLeftAlone)
     std::atomic<bool> done{false};
     std::atomic<uint64_t> asks{0};
     std::thread asking([&] {
-        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-        __user_cap_data_struct data[2]{};
-        if (syscall(SYS_capget, &header, data) == 0) {
-            data[0].effective &= ~(1u << CAP_IPC_LOCK);
-            syscall(SYS_capset, &header, data);
-        }
+        MemoryLockLimit::mayLockPastTheLimit(false);
         while (!done) {
             // One ring's room more than the limit leaves.
             const size_t locked = size_t(lockedKilobytes()) * 1024;
