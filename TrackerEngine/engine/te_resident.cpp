@@ -293,7 +293,9 @@ size_t cycleBytes(const std::vector<Object>& loaded)
 
 } // namespace
 
-int32_t te_keep_cycle_resident(void)
+int32_t te_keep_cycle_resident(void) { return te_resident::keepCycle(chosenWay()); }
+
+int32_t te_resident::keepCycle(Way way)
 {
     Keeping& k = keeping();
     const std::lock_guard hold(k.lock);
@@ -310,7 +312,7 @@ int32_t te_keep_cycle_resident(void)
     // whole (8 MB each) and the files the song's audio is read from read whole, 134 MB and 247 MB
     // more of a studio opening sixteen tracks; and those files are let go again, the reader's pages.
     // The cycle's own objects are read in whole then, as under the keep.
-    if (chosenWay() == Way::lockAll && ::mlockall(MCL_CURRENT | MCL_ONFAULT) == 0) {
+    if (way == Way::lockAll && ::mlockall(MCL_CURRENT | MCL_ONFAULT) == 0) {
         for (const Span& s : dataFileMappings(loaded))
             ::munlock(reinterpret_cast<void*>(s.from), s.bytes());
         for (const Span& s : cycleSpans())

@@ -33,6 +33,8 @@ std::vector<Span> keptSegments(uintptr_t base, const ElfW(Phdr)* headers, size_t
 // limit) keeps those whole whatever the limit.
 enum class Way { lockAll, keep };
 Way wayUnder(rlim_t limit, size_t mapped);
+// te_keep_cycle_resident the way given, whatever the limit: what it does once a way is chosen.
+int32_t keepCycle(Way way);
 
 // A loaded object as the loader lists it: its file, the name others need it by, where it is, what
 // of it a keep locks and the libraries it needs (DT_NEEDED).

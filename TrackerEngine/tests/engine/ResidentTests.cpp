@@ -166,15 +166,13 @@ size_t residentPages(const void* at, size_t bytes)
 // before all is locked, a mapping made after; what it saw written to `into`.
 [[noreturn]] void lockAllThenMap(const std::string& into)
 {
-    const rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
-    ::setrlimit(RLIMIT_MEMLOCK, &unlimited);
     const std::string data = into + ".data";
     std::ofstream(data) << std::string(1 << 20, 'x');
     const int fd = ::open(data.c_str(), O_RDONLY);
     void* const file = ::mmap(nullptr, 1 << 20, PROT_READ, MAP_PRIVATE, fd, 0);
     constexpr size_t stack = 8 << 20;
     void* const reserved = ::mmap(nullptr, stack, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    const int32_t locked = te_keep_cycle_resident();
+    const int32_t locked = te_resident::keepCycle(te_resident::Way::lockAll);
     void* const later = ::mmap(nullptr, 1 << 20, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     static_cast<char*>(later)[0] = 1;
     std::ofstream(into) << locked << ' ' << lockedMapping(::dlsym(RTLD_DEFAULT, "sin")) << ' ' << lockedMapping(reserved) << ' '
@@ -190,14 +188,12 @@ size_t residentPages(const void* at, size_t bytes)
 // file, a picture): its memory does not grow with the song.
 TEST(ResidentDeathTest, WhereTheLimitAllowsAllTheProcessMapsIsLockedAndNothingLater)
 {
-    // The child's limit raised to unlimited, where this process may raise its hard limit (root with
-    // CAP_SYS_RESOURCE) or the hard limit is unlimited already.
+    // All the process maps must fit under the child's limit: where it does not (a user at the
+    // default limit), the way is the keep, whose tests are below. Root may lock past any limit.
     rlimit limit{};
     ::getrlimit(RLIMIT_MEMLOCK, &limit);
-    rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
-    if (limit.rlim_max != RLIM_INFINITY && ::setrlimit(RLIMIT_MEMLOCK, &unlimited) != 0)
-        GTEST_SKIP() << "the hard memory-lock limit is " << limit.rlim_max / 1024 << " kB, and this process may not raise it";
-    ::setrlimit(RLIMIT_MEMLOCK, &limit);
+    if (limit.rlim_cur != RLIM_INFINITY && ::geteuid() != 0)
+        GTEST_SKIP() << "the memory-lock limit is " << limit.rlim_cur / 1024 << " kB, and this process may not lock past it";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const std::string told = OXB_TEST_TMP "/locked-all";
     EXPECT_EXIT(lockAllThenMap(told), ::testing::ExitedWithCode(0), "");
