@@ -29,6 +29,24 @@ if ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
   "${sudo[@]}" localedef -i de_DE -f UTF-8 de_DE.UTF-8
 fi
 
+# PipeWire's ALSA pcm module (pipewire-alsa), which the realtime tests open as most desktops' default
+# pcm. Its package makes PipeWire every program's default pcm and cannot be installed beside
+# PulseAudio, so the package of the installed libpipewire's exact version is fetched from the archive
+# and unpacked into a folder of its own, which the build reads (OXB_PIPEWIRE_ALSA_DIR): nothing of it
+# is installed. The build itself never reaches the archive.
+pipewire_version=$(dpkg-query -W -f='${Version}' libpipewire-0.3-0 2>/dev/null || true)
+pipewire_alsa_dir=${OXB_PIPEWIRE_ALSA_DIR:-/usr/local/share/oxbane/pipewire-alsa}
+if [[ -n "$pipewire_version" && ! -f "$pipewire_alsa_dir/$pipewire_version/usr/share/alsa/alsa.conf.d/50-pipewire.conf" ]]; then
+  echo "Unpacking pipewire-alsa $pipewire_version into $pipewire_alsa_dir"
+  fetched=$(mktemp -d)
+  # As root apt would fetch as its own user, who cannot write into a folder of mktemp's.
+  (cd "$fetched" && apt-get download -qq -o APT::Sandbox::User="$(id -un)" "pipewire-alsa=$pipewire_version")
+  "${sudo[@]}" rm -rf "$pipewire_alsa_dir/$pipewire_version"
+  "${sudo[@]}" mkdir -p "$pipewire_alsa_dir/$pipewire_version"
+  "${sudo[@]}" dpkg-deb -x "$fetched"/pipewire-alsa_*.deb "$pipewire_alsa_dir/$pipewire_version"
+  rm -rf "$fetched"
+fi
+
 # npm packages (data the build compiles in, such as icon SVGs), pinned in tools/npm-packages.txt and
 # installed without running any package scripts.
 npm_dir=${OXB_NPM_DIR:-/usr/local/share/oxbane/npm}

@@ -40,10 +40,10 @@ public:
     Status setNominalSampleRate(double rate) override;
     Status availableNominalSampleRates(std::vector<RateRange>& out) const override;
 
-    // What keeps an open PCM's code in memory: the functions its cycle reaches through the tables
-    // ALSA chose as it opened (a plug's conversion, a loaded module's transfer), found only in the
-    // open PCM. Called with each PCM as a run starts, on the device's own thread before its first
-    // cycle, the PCM open until that run ends; none until it is set. Any thread.
+    // What keeps an open PCM's code in memory: the modules ALSA loaded as it opened (a rate
+    // converter's, a sound server's pcm) and what those load in turn. Called with each PCM as a run
+    // starts, on the device's own thread before its first cycle, the PCM open until that run ends;
+    // none until it is set. Any thread.
     using CodeKeeper = void (*)(const snd_pcm_t* pcm);
     static void setCodeKeeper(CodeKeeper keeper);
 

@@ -22,6 +22,8 @@ namespace Platform::Audio {
 
 namespace {
 
+std::atomic<JackDevice::CodeKeeper> jackCodeKeeper{nullptr};
+
 void quiet(const char*) {}
 
 std::string nameOfServer(const std::string& server)
@@ -442,6 +444,8 @@ Status JackDevice::startHardware()
     return kNotAnswered;
 }
 
+void JackDevice::setCodeKeeper(CodeKeeper keeper) { jackCodeKeeper.store(keeper); }
+
 Status JackDevice::activate()
 {
     jack_client_t* client = client_.load();
@@ -450,6 +454,8 @@ Status JackDevice::activate()
     // A client still active (its deactivation let go of or not asked yet) kept its cycles running,
     // with no client to call, and their account of the server's clock with them.
     if (!active_) {
+        if (const CodeKeeper keep = jackCodeKeeper.load())
+            keep();
         if (jack_activate(client) != 0)
             return kHardwareError;
         active_ = true;

@@ -44,6 +44,12 @@ public:
     // device of `uid` has, when it is a JACK server's.
     static std::string joinedName();
     static std::optional<std::string> nameFor(const std::string& uid);
+    // What keeps in memory the plug-ins the client library loaded as its client joined (a sound
+    // server's JACK library, PipeWire's: its loops' plug-ins and modules), which its process thread
+    // runs. Called as a device is started, on the server calls' thread before the client's first
+    // cycle; none until it is set. Any thread.
+    using CodeKeeper = void (*)();
+    static void setCodeKeeper(CodeKeeper keeper);
     ~JackDevice() override;
 
     Status uid(std::string& out) const override;

@@ -79,8 +79,8 @@ void setFilesFolder(const std::filesystem::path& folder);
 // cycle's code too): the studio's, which locks against the memory-lock limit off the activating
 // thread; none until it is set. `code` holds the functions of the plug-in's library the cycle calls,
 // run() first (then connect_port() where it has one: activate() and deactivate() run in no cycle);
-// `handle` is the instance's, which no cycle runs yet while the keeper is called (what it made as it
-// activated, an FFT's plans, is read from it then); `name` is the plug-in's own.
+// `handle` is the instance's, which no cycle runs yet while the keeper is called; `name` is the
+// plug-in's own.
 using CodeKeeper = void (*)(const std::vector<const void*>& code, const void* handle, const std::string& name);
 void setCodeKeeper(CodeKeeper keeper);
 

@@ -28,7 +28,8 @@ std::string memoryLockLimit()
 }
 
 const char* const raiseTheLimit =
-    "Raise the memory-lock limit (ulimit -l; a memlock line in /etc/security/limits.conf) to keep it in memory.";
+    "Raise the memory-lock limit (ulimit -l; a memlock line in /etc/security/limits.conf, such as the audio group's "
+    "“@audio - memlock unlimited” with you in the group) to keep it in memory.";
 
 std::string memorySentence()
 {

@@ -1,6 +1,7 @@
 #include "RuruvavOzed/Engine/PlugInCode.h"
 
 #include "Platform/Audio/AlsaDevice.h"
+#include "Platform/Audio/JackDevice.h"
 #include "Platform/Units/LV2Plugins.h"
 #include "RuruvavOzed/Engine/LockRefusals.h"
 #include "TrackerEngine/engine/te_engine.h"
@@ -8,7 +9,6 @@
 #include <dlfcn.h>
 #include <pthread.h>
 
-#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,64 +17,45 @@ namespace RuruvavOzed {
 
 namespace {
 
-void keepLibraryOf(const std::vector<const void*>& code, const void* handle, const std::string& name)
+void keepLibraryOf(const std::vector<const void*>& code, const void*, const std::string& name)
 {
     Dl_info found{};
     if (code.empty() || !::dladdr(code.front(), &found) || !found.dli_fname)
         return;
-    // The functions its instance holds, read here: the instance is this thread's until a cycle runs
-    // it, and may be gone by the time the lock below is taken.
-    std::vector<const void*> reached(1024);
-    std::vector<uint32_t> offsets(reached.size());
-    reached.resize(std::min(reached.size(), te_functions_held_by(handle, reached.data(), offsets.data(), reached.size())));
-    offsets.resize(reached.size());
-    std::vector<void*> reachedBases;
-    for (const void* function : reached) {
-        Dl_info in{};
-        reachedBases.push_back(::dladdr(function, &in) ? in.dli_fbase : nullptr);
-    }
-    std::thread([path = std::string(found.dli_fname), base = found.dli_fbase, code, reached, reachedBases, offsets, name] {
+    std::thread([path = std::string(found.dli_fname), base = found.dli_fbase, entry = code.front(), name] {
         // "oxb-plugin-code": a plug-in's code locked.
         pthread_setname_np(pthread_self(), "oxb-plugin-code");
         // Held loaded while it is locked: the instance may go meanwhile, and its library with it.
         void* held = ::dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
         if (!held)
             return;
-        // The functions are read only where they are still that library's, loaded where it was
-        // when the instance was made (not unloaded and loaded again elsewhere meanwhile).
-        const bool same = std::all_of(code.begin(), code.end(), [&](const void* function) {
-            Dl_info now{};
-            return ::dladdr(function, &now) && now.dli_fbase == base;
-        });
-        // And the functions its instance held, in the libraries it loaded with it (FFTW), only those
-        // still where they were.
-        std::vector<const void*> still;
-        std::vector<uint32_t> at;
-        for (size_t i = 0; i < reached.size(); ++i) {
-            Dl_info now{};
-            if (::dladdr(reached[i], &now) && now.dli_fbase == reachedBases[i]) {
-                still.push_back(reached[i]);
-                at.push_back(offsets[i]);
-            }
-        }
+        // Kept only where it is still that library, loaded where it was when the instance was made
+        // (not unloaded and loaded again elsewhere meanwhile).
+        Dl_info now{};
         std::size_t bytes = 0;
-        if (same)
-            LockRefusals::plugInCodeTried(te_keep_library_resident(code.data(), code.size(), still.data(), at.data(), still.size(), &bytes) != 0, name, bytes);
+        if (::dladdr(entry, &now) && now.dli_fbase == base)
+            LockRefusals::plugInCodeTried(te_keep_library_resident(entry, &bytes) != 0, name, bytes);
         ::dlclose(held);
     }).detach();
 }
 
-// A device's code behind the tables it chose as it opened, kept as the device's thread starts.
-void keepDeviceCode(const snd_pcm_t* pcm)
+// The plug-ins a device's client library loaded as it opened, kept as the device's run starts.
+void keepDeviceCode()
 {
-    if (te_keep_device_resident(pcm, nullptr) == 0)
+    if (te_keep_device_resident(nullptr) == 0)
         LockRefusals::codeTried(false);
 }
+
+void keepAlsaDeviceCode(const snd_pcm_t*) { keepDeviceCode(); }
 
 } // namespace
 
 void keepPlugInsCodeResident() { Platform::Units::LV2Plugins::setCodeKeeper(&keepLibraryOf); }
 
-void keepDevicesCodeResident() { Platform::Audio::AlsaDevice::setCodeKeeper(&keepDeviceCode); }
+void keepDevicesCodeResident()
+{
+    Platform::Audio::AlsaDevice::setCodeKeeper(&keepAlsaDeviceCode);
+    Platform::Audio::JackDevice::setCodeKeeper(&keepDeviceCode);
+}
 
 } // namespace RuruvavOzed

@@ -6,9 +6,7 @@
 // (te_keep_library_resident), on a thread of their own since an instance may be activated on the
 // window's thread; against the memory-lock limit the rings and the cycle's code have taken their
 // room of, so a refusal is said once a process (LockRefusals), naming the plug-in and the limit.
-// What its functions call in other libraries is kept with it, and what those reach through the
-// functions its instance holds (read as it activates, on the activating thread: an FFT's plans, their
-// apply functions and codelets in FFTW).
+// The libraries it needs are kept with it, whole (an FFT plug-in's FFTW).
 
 namespace RuruvavOzed {
 
@@ -16,8 +14,8 @@ namespace RuruvavOzed {
 // process; any thread.
 void keepPlugInsCodeResident();
 
-// From now on, every ALSA device keeps the code behind its open PCMs' tables in memory as each run
-// starts. Once a process; any thread.
+// From now on, every ALSA and JACK device keeps the plug-ins its client library loaded (a pcm's
+// module, a sound server's client's) in memory as each run starts. Once a process; any thread.
 void keepDevicesCodeResident();
 
 } // namespace RuruvavOzed

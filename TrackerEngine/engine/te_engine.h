@@ -191,53 +191,46 @@ int32_t te_rings_locked(const te_engine* e);
 
 /* The cycle's code and constants kept in memory: under memory pressure the kernel takes back a
    program's clean pages first, and a cycle that meets one of its own pages gone waits on the disk
-   for it. Locks (mlock) the engine's code and constants, which the link lays out apart from the
-   rest of the program (engine/cycle-code.ld): every function a cycle can call, whichever kernel
-   or send is on, the device's callback around the engine's and the live graphs' renders beside it
-   (Platform/Audio/CycleCode.h), and nothing else; the code and constants of the libraries those
-   functions call: the math library (pow, exp, sin) and, where the program has it, the JACK library
-   (its process thread's loop and cycle calls); and each other library function the cycle calls
-   (libc's memcpy, memset, clock and cancel calls, ALSA's reads and writes), found by reading the
-   cycle's own machine code as loaded, its pages alone. Each span is moved into memory of the process's own
-   first, which shares no page-cache folio with the rest of its file. Every page is read in and locked at once, once per
-   process; 1 when locked, 0 when the memory-lock limit refused, the pages then only read ahead
-   (they may fault again under pressure). Where the limit leaves no room, the record rings past the
-   first two give up their locks for it first, here as for a device's and a plug-in's code below
-   (te_record_banks_yield). Calls into shared libraries are bound as the program loads. */
+   for it. Where the memory-lock limit holds the process (unlimited, as an audio group's usual
+   `memlock unlimited`, or as large as all it maps), all it maps now is locked (mlockall, each page
+   as it is met, the files of data it maps let go again: the song's audio), as JACK's clients do;
+   never what it maps later, whose code a cycle may enter is kept as it loads (below). Under a
+   smaller limit, only what a cycle can run: the engine's code and constants, which the link lays
+   out apart from the rest of the program (engine/cycle-code.ld: every function a cycle can call,
+   whichever kernel or send is on, the device's callback around the engine's and the live graphs'
+   renders beside it, Platform/Audio/CycleCode.h), and whole, every segment of theirs the library
+   does not write, the libraries those call: the math library (pow, exp, sin), the C and C++
+   libraries (memcpy, the clock, the cancel calls, a render's catch) with the loader's, and, where
+   the program has them, JACK's (its process thread's loop) and ALSA's (its reads and writes); a
+   process that may lock past the limit (root) keeps those whole at any limit. Chosen from the
+   loader's list and the objects' headers, the same bytes on every machine with the same packages;
+   locked where they are mapped, so that tracers and debuggers still see each library's file. The
+   cycle's pages are read in and locked at once, once per process; 1 when locked, 0 when the
+   memory-lock limit refused, the pages then only read ahead (they may fault again under pressure).
+   Where the limit leaves no room, the record rings past the first two give up their locks for it
+   first, here as for a device's and a plug-in's code below (te_record_banks_yield). Calls into
+   shared libraries are bound as the program loads. Off the audio thread and the window's. */
 int32_t te_keep_cycle_resident(void);
-/* The bytes te_keep_cycle_resident locks, the devices' code te_keep_device_resident has locked and
-   the plug-ins' te_keep_library_resident has: what a memory-lock limit must leave room for. */
+/* The bytes te_keep_cycle_resident keeps (before it runs, what it will keep), and those
+   te_keep_device_resident and te_keep_library_resident have kept since, each library once as it is
+   loaded: what a memory-lock limit must leave room for. */
 size_t te_cycle_resident_bytes(void);
-/* Keeps a loaded library's code and constants in memory as te_keep_cycle_resident keeps the
-   cycle's (moved into locked memory of the process's own): a plug-in's, whose run() the cycle calls
-   once the plug-in is instantiated; and, function by function, what `entries` (its functions the
-   cycle calls: run(), connect_port(), activate()…, `count` of them, the first not null) call in
-   other libraries, found as the cycle's calls out are. The caller holds the library loaded
+/* Keeps a loaded library in memory as te_keep_cycle_resident keeps the cycle's libraries, with every
+   library it needs and those need (a plug-in's FFT library): a plug-in's, whose run() the cycle calls
+   once the plug-in is instantiated, `entry` a function of it. The caller holds the library loaded
    meanwhile; its segments are locked until it is unloaded. Reads the pages in: off the audio thread
-   and the window's. 1 when locked (or locked already), 0 when the memory-lock limit refused or the
-   entries are in no library; `bytes` (may be null) gets the bytes it takes, which
-   te_cycle_resident_bytes counts from then on (once a library as loaded). With `held` (the
-   functions its instance holds, as te_functions_held_by read them, `heldCount` of them), what the
-   functions kept call through those too (FFTW's plans: their apply functions and codelets), walked as
-   te_keep_device_resident walks a device's tables. */
-int32_t te_keep_library_resident(const void* const* entries, size_t count, const void* const* held, const uint32_t* offsets,
-                                 size_t heldCount, size_t* bytes);
-/* The functions an object holds (a plug-in's instance: the plans it made), read as
-   te_keep_device_resident reads a device's: every word of it, and of the heap blocks and the tables
-   in libraries' data those point to, bounded, that is a function's start in a library (of FFTW's,
-   only those its plans that are ready to run hold). Up to `capacity` of them
-   into `functions`, each with the byte `offsets` it is at in its object or table; returns how many
-   there are. Reads the object now: the caller's thread owns it meanwhile (no cycle runs it). */
-size_t te_functions_held_by(const void* object, const void** functions, uint32_t* offsets, size_t capacity);
-/* Keeps in memory the code a device's cycle runs behind the function tables of an open device
-   object (an ALSA pcm: its operations, chosen as it opened, a plug's slave's and a loaded module's),
-   found in the object's own words and the objects and tables they point to, and walked as the
-   cycle's calls out are, with the constants that code reads in its library (its switches' tables)
-   and those the objects point to in a library's read-only data (a resampler's coefficients), each
-   up to the next place its library's code names. The object stays open meanwhile. Off the audio thread and the window's,
-   before the device's first cycle. 1 when locked, 0 when the memory-lock limit refused; `bytes`
-   (may be null) gets the bytes newly locked, which te_cycle_resident_bytes counts from then on. */
-int32_t te_keep_device_resident(const void* object, size_t* bytes);
+   and the window's. 1 when locked (or locked already), 0 when the memory-lock limit refused or
+   `entry` is in no library; `bytes` (may be null) gets the bytes newly kept, which
+   te_cycle_resident_bytes counts from then on. */
+int32_t te_keep_library_resident(const void* entry, size_t* bytes);
+/* Keeps in memory, as te_keep_library_resident keeps a plug-in, the plug-ins a device's client
+   library loaded into the process, which its cycles and its sound server's loops run: ALSA's pcm and
+   rate converter modules (the pulse and pipewire pcms', libsamplerate's), PipeWire's SPA plug-ins
+   and its client's modules, each with the libraries it needs (libpulse, libpipewire, libsamplerate).
+   Off the audio thread and the window's, once the device is open, before its first cycle. 1 when
+   locked, 0 when the memory-lock limit refused; `bytes` (may be null) gets the bytes newly kept,
+   which te_cycle_resident_bytes counts from then on. */
+int32_t te_keep_device_resident(size_t* bytes);
 
 /* One cycle of `frames` frames (I/O thread). Either list may be null. */
 void te_cycle(te_engine* e, const oxb_audio_buffer_list* input, oxb_audio_buffer_list* output, uint32_t frames);

@@ -523,7 +523,8 @@ TEST(EngineRefusalMessagesDeathTest, ALowMemoryLockLimitIsSaidOnceNamingTheLimit
         return found == result.end() ? std::string("(nothing)") : found->second;
     };
     const std::string raise =
-        "Raise the memory-lock limit (ulimit -l; a memlock line in /etc/security/limits.conf) to keep it in memory.";
+        "Raise the memory-lock limit (ulimit -l; a memlock line in /etc/security/limits.conf, such as the audio group's "
+        "“@audio - memlock unlimited” with you in the group) to keep it in memory.";
     const std::string said = "⚠︎ The audio engine's code (" + std::to_string(te_cycle_resident_bytes() / 1024) +
                              " kB) could not be locked in memory (RLIMIT_MEMLOCK is 64 kB): under memory pressure the "
                              "audio thread may wait on the disk for it, and drop out. " + raise +

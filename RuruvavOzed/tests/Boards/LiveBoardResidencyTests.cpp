@@ -29,7 +29,7 @@ namespace Units = Platform::Units;
 // out with the cycle by the link). Read from the program's machine code, as the device's own test.
 TEST(LiveBoardResidency, WhatABoardsLiveRenderCallsAndReadsIsAllLockedWithIt)
 {
-    if (!te_keep_cycle_resident())
+    if (!keepTheCycleAsAUser())
         GTEST_SKIP() << "the memory-lock limit refused " << te_cycle_resident_bytes() << " bytes";
     const CycleWalk walk = walkTheCycle();
     ASSERT_TRUE(walk.error.empty()) << walk.error;
@@ -110,7 +110,7 @@ struct LiveOnJack {
 // of cycles) the device's thread meets no page the kernel took back, and the board goes on playing.
 TEST(LiveBoardResidency, ABoardLiveThroughADeviceMeetsNoPageTheKernelTookBack)
 {
-    if (!te_keep_cycle_resident())
+    if (!keepTheCycleAsAUser())
         GTEST_SKIP() << "the memory-lock limit refused " << te_cycle_resident_bytes() << " bytes";
     // The units outlive the graph that renders them (it stops as the server goes).
     const auto plate = RuruvavOzed::SpacePedals::component(RuruvavOzed::SpacePedal::plate);

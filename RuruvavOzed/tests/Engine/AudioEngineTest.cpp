@@ -12,6 +12,7 @@
 #include "TrackerEngine/engine/EngineRecord.h"
 #include "TrackerEngine/engine/te_engine.h"
 #include "TrackerEngine/record/te_record_bank.h"
+#include "TrackerEngine/tests/MemoryLockLimit.h"
 
 #include "WriteBackSeam.h"
 
@@ -977,16 +978,7 @@ public:
     }
 
 private:
-    static void capabilities(bool lock)
-    {
-        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-        __user_cap_data_struct data[2]{};
-        if (::syscall(SYS_capget, &header, data) != 0)
-            return;
-        const unsigned bit = 1u << CAP_IPC_LOCK;
-        data[0].effective = lock ? data[0].effective | (data[0].permitted & bit) : data[0].effective & ~bit;
-        ::syscall(SYS_capset, &header, data);
-    }
+    static void capabilities(bool lock) { MemoryLockLimit::mayLockPastTheLimit(lock); }
     rlimit limit_{};
 };
 
@@ -1094,7 +1086,8 @@ TEST(EngineOwnerUnlocked, TheCyclesCodeRefusedIsSaidOnceWithTheLimitToRaise)
         },
         ::testing::ExitedWithCode(1),
         "The audio engine's code \\([0-9]+ kB\\) could not be locked in memory \\(RLIMIT_MEMLOCK is 0 kB\\).*"
-        "Raise the memory-lock limit \\(ulimit -l; a memlock line in /etc/security/limits.conf\\)");
+        "Raise the memory-lock limit \\(ulimit -l; a memlock line in /etc/security/limits.conf, such as the audio group's "
+        "“@audio - memlock unlimited” with you in the group\\)");
 }
 
 // A plug-in's code locked after the engine was made finds no room under the limit but the farthest
@@ -1127,12 +1120,7 @@ void limitLocksTo(rlim_t bytes)
     ::getrlimit(RLIMIT_MEMLOCK, &limit);
     limit.rlim_cur = bytes;
     ::setrlimit(RLIMIT_MEMLOCK, &limit);
-    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct data[2]{};
-    if (::syscall(SYS_capget, &header, data) == 0) {
-        data[0].effective &= ~(1u << CAP_IPC_LOCK);
-        ::syscall(SYS_capset, &header, data);
-    }
+    MemoryLockLimit::mayLockPastTheLimit(false);
 }
 
 int memorySentences(const std::vector<std::string>& told)
@@ -1153,6 +1141,11 @@ TEST(EngineOwnerUnlocked, RingsGivenUpToAPlugInsCodeAreSaidOnce)
     if (pastTheLimit && !mayLockPastTheLimit())
         GTEST_SKIP() << "the hard memory-lock limit is " << hardLockLimit() / 1024
                      << " kB, and this process may not lock past it";
+    // The plug-in's 3 MB are locked under the hard limit once the rings gave up theirs, down to two.
+    const rlim_t codeTwoRingsAndPlugIn = rlim_t(TE_RECORD_RINGS_KEPT) * TE_RING_SAMPLES * sizeof(float) + te_cycle_resident_bytes() + (3 << 20);
+    if (hardLockLimit() != RLIM_INFINITY && hardLockLimit() < codeTwoRingsAndPlugIn)
+        GTEST_SKIP() << "the hard memory-lock limit is " << hardLockLimit() / 1024 << " kB: the cycle's code ("
+                     << te_cycle_resident_bytes() / 1024 << " kB), two rings and the plug-in's 3 MB do not fit in it";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
@@ -1167,7 +1160,7 @@ TEST(EngineOwnerUnlocked, RingsGivenUpToAPlugInsCodeAreSaidOnce)
                 std::exit(100); // not all eight at the start
             void* library = ::dlopen(OXB_TEST_HEAVY_CODE, RTLD_NOW);
             const void* run = library ? ::dlsym(library, "heavy_run") : nullptr;
-            if (!run || te_keep_library_resident(&run, 1, nullptr, nullptr, 0, nullptr) == 0)
+            if (!run || te_keep_library_resident(run, nullptr) == 0)
                 std::exit(101);
             std::vector<std::string> told;
             const auto ask = [&] {

@@ -5,6 +5,8 @@
 #include "Platform/Audio/AudioSystem.h"
 #include "Platform/Audio/tests/JackTestServer.h"
 #include "TrackerEngine/engine/te_cycle_spans.h"
+#include "TrackerEngine/engine/te_engine.h"
+#include "TrackerEngine/tests/MemoryLockLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +46,28 @@ __attribute__((noinline, used)) inline void controlCode()
     asm volatile(".skip 16777216, 0xcc");
 }
 inline const void* const controlPage = reinterpret_cast<const char*>(&controlCode) + (8 << 20);
+
+// From now on this process locks as a user without the right to lock past the memory-lock limit
+// (CAP_IPC_LOCK given up), at a limit that holds the audio code but not all the process maps (a
+// studio maps hundreds of MB: its threads' stacks, its heaps): the default 8 MB where the hard
+// limit allows no more, with address space reserved past the limit, as the studio's is. So the
+// cycle's code is kept object by object rather than all the process maps at once. Then kept.
+inline int32_t keepTheCycleAsAUser()
+{
+    constexpr rlim_t limitHeld = rlim_t(64) << 20;
+    rlimit limit{};
+    ::getrlimit(RLIMIT_MEMLOCK, &limit);
+    limit.rlim_cur = limit.rlim_max == RLIM_INFINITY ? limitHeld : std::min(limit.rlim_max, limitHeld);
+    ::setrlimit(RLIMIT_MEMLOCK, &limit);
+    MemoryLockLimit::mayLockPastTheLimit(false);
+    static void* const reserved = ::mmap(nullptr, size_t(limit.rlim_cur) * 4, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    (void)reserved;
+    return te_keep_cycle_resident();
+}
+
+// From now on this process may lock past the limit again (CAP_IPC_LOCK, where it was given up), the
+// way of keeping already chosen.
+inline void lockPastTheLimit() { MemoryLockLimit::mayLockPastTheLimit(true); }
 
 inline bool resident(const void* at)
 {

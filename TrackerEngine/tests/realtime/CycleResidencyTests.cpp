@@ -3,8 +3,10 @@
 #include "Platform/Audio/AlsaDevice.h"
 #include "Platform/Audio/AudioSystem.h"
 #include "Platform/Audio/CycleCode.h"
+#include "Platform/Audio/JackDevice.h"
 #include "Platform/Audio/tests/JackTestServer.h"
 #include "TrackerEngine/engine/te_engine.h"
+#include "TrackerEngine/engine/te_resident.h"
 
 #include "TrackerEngine/tests/realtime/CycleResidency.h"
 #include "TrackerEngine/tests/realtime/PipeWireTestServer.h"
@@ -56,7 +58,7 @@ std::vector<float> toneIntoBothSends(te_engine* e, size_t frames)
 // reverbs, the master, the meter) meets none, though the kernel took back the pages around it.
 TEST(CycleResidency, ACycleWithItsSendsOnMeetsNoPageTheKernelTookBack)
 {
-    const int32_t locked = te_keep_cycle_resident();
+    const int32_t locked = keepTheCycleAsAUser();
     EXPECT_EQ(te_keep_cycle_resident(), locked) << "once per process";
     if (!locked)
         GTEST_SKIP() << "the memory-lock limit refused " << te_cycle_resident_bytes() << " bytes";
@@ -86,17 +88,16 @@ TEST(CycleResidency, ACycleWithItsSendsOnMeetsNoPageTheKernelTookBack)
     te_destroy(e);
 }
 
-// The cycle calls into shared libraries: the math library (the kernels' pow, exp, sin) and the JACK
-// library (the device thread's loop, its cycle waits and buffer lookups). Their pages are taken back
-// by pressure as the program's are, and this program cannot page them out to show it (every program
-// on the machine maps them). Unlocked, a normal user's studio playing its sends under pressure
-// waited on the disk for libm's sin and pow inside its JACK callbacks. So each of a library's
-// segments the cycle runs or reads is locked, and held in memory of the process's own: a page-cache
-// folio of the file can hold the pages beside a segment's ends too (its headers, its written data),
-// and the kernel locks a folio only when one mapping holds all of it.
+// The cycle calls into shared libraries: the math library (the kernels' pow, exp, sin), the C
+// library (its copies, its clock), the JACK library (the device thread's loop, its cycle waits and
+// buffer lookups) and ALSA's (its reads and writes). Their pages are taken back by pressure as the
+// program's are. Unlocked, a normal user's studio playing its sends under pressure waited on the
+// disk for libm's sin and pow inside its JACK callbacks. So each of a library's segments the cycle
+// runs or reads is locked whole, where the library's file is mapped: a tracer's breakpoint in it
+// (a uprobe) and a debugger's or a profiler's names of its functions hold as in any process.
 TEST(CycleResidency, TheLibrariesTheCycleCallsAreLockedWithIt)
 {
-    if (!te_keep_cycle_resident())
+    if (!keepTheCycleAsAUser())
         GTEST_SKIP() << "the memory-lock limit refused " << te_cycle_resident_bytes() << " bytes";
     struct Mapping {
         uintptr_t from, to;
@@ -118,7 +119,9 @@ TEST(CycleResidency, TheLibrariesTheCycleCallsAreLockedWithIt)
         const char* name;
         const void* calls;
     } libraries[] = {{"the math library (pow)", reinterpret_cast<const void*>(pow)},
-                     {"the JACK library (jack_cycle_wait)", ::dlsym(RTLD_DEFAULT, "jack_cycle_wait")}};
+                     {"the C library (memcpy)", ::dlsym(RTLD_DEFAULT, "memcpy")},
+                     {"the JACK library (jack_cycle_wait)", ::dlsym(RTLD_DEFAULT, "jack_cycle_wait")},
+                     {"ALSA's library (snd_pcm_writei)", ::dlsym(RTLD_DEFAULT, "snd_pcm_writei")}};
     for (const auto& library : libraries) {
         SCOPED_TRACE(library.name);
         ASSERT_NE(library.calls, nullptr) << "the program does not call it";
@@ -126,7 +129,8 @@ TEST(CycleResidency, TheLibrariesTheCycleCallsAreLockedWithIt)
         struct Look {
             uintptr_t at;
             std::vector<std::pair<uintptr_t, uintptr_t>> segments;
-        } look{reinterpret_cast<uintptr_t>(library.calls), {}};
+            std::string file;
+        } look{reinterpret_cast<uintptr_t>(library.calls), {}, {}};
         ::dl_iterate_phdr(
             [](dl_phdr_info* info, size_t, void* data) {
                 auto* l = static_cast<Look*>(data);
@@ -139,8 +143,10 @@ TEST(CycleResidency, TheLibrariesTheCycleCallsAreLockedWithIt)
                     if (h.p_type == PT_LOAD && !(h.p_flags & PF_W) && (h.p_offset != 0 || (h.p_flags & PF_X)))
                         found.emplace_back(from, from + h.p_memsz);
                 }
-                if (holds)
+                if (holds) {
                     l->segments = found;
+                    l->file = std::filesystem::canonical(info->dlpi_name).string();
+                }
                 return holds ? 1 : 0;
             },
             &look);
@@ -152,7 +158,7 @@ TEST(CycleResidency, TheLibrariesTheCycleCallsAreLockedWithIt)
                     continue;
                 covered += std::min(m.to, to) - std::max(m.from, from);
                 EXPECT_TRUE(m.locked) << std::hex << m.from << "-" << m.to << " " << m.path << " is not locked";
-                EXPECT_EQ(m.path, "") << std::hex << m.from << "-" << m.to << " is still the file's pages";
+                EXPECT_EQ(m.path, look.file) << std::hex << m.from << "-" << m.to << " is no longer the library's file";
             }
             EXPECT_EQ(covered, to - from) << "a segment not mapped whole";
         }
@@ -221,7 +227,7 @@ struct EngineOnJack {
 // still run). A cycle of either meets no page the kernel took back, counted in the device's thread.
 TEST(CycleResidency, ADevicesCycleStoppedOrPlayingMeetsNoPageTheKernelTookBack)
 {
-    if (!te_keep_cycle_resident())
+    if (!keepTheCycleAsAUser())
         GTEST_SKIP() << "the memory-lock limit refused " << te_cycle_resident_bytes() << " bytes";
     EngineOnJack jack("residency");
     const std::string why = jack.start();
@@ -247,6 +253,8 @@ TEST(CycleResidency, ADevicesCycleStoppedOrPlayingMeetsNoPageTheKernelTookBack)
             GTEST_SKIP() << "this kernel cannot be asked to take a page back (errno " << errno << ")";
         ASSERT_EQ(pressed, Pressed::taken) << "the kernel took nothing back: the test proves nothing";
         ASSERT_GE(waitCycles(100), 100u);
+        std::printf("%s under pressure: the device's thread %ld major faults, %zu bytes kept\n", c.name,
+                    countsOf(deviceThread).majorFaults - faults, te_cycle_resident_bytes());
         EXPECT_EQ(countsOf(deviceThread).majorFaults - faults, 0)
             << "the device's thread waited on the disk for its own code";
         if (c.playing) {
@@ -267,7 +275,7 @@ TEST(CycleResidency, ADevicesCycleStoppedOrPlayingMeetsNoPageTheKernelTookBack)
 // inline), which pressure in a test run meets only by chance.
 TEST(CycleResidency, WhatTheDevicesCycleCallsAndReadsIsAllLockedWithIt)
 {
-    if (!te_keep_cycle_resident())
+    if (!keepTheCycleAsAUser())
         GTEST_SKIP() << "the memory-lock limit refused " << te_cycle_resident_bytes() << " bytes";
     const CycleWalk walk = walkTheCycle();
     ASSERT_TRUE(walk.error.empty()) << walk.error;
@@ -289,14 +297,24 @@ TEST(CycleResidency, WhatTheDevicesCycleCallsAndReadsIsAllLockedWithIt)
 // callback through pointers no walk of the program reaches: it waits for the server's signal of the
 // next cycle and, the cycle done, wakes the next client, each through libc (its futex, by syscall).
 // Those calls, and what the library calls out of itself on the way, are on pages a lock holds:
-// walked from where the waiting thread stands, as its stack says.
+// walked from where the waiting thread stands, as its stack says. A sound server's JACK library
+// (PipeWire's) runs its loops in plug-ins it loads as the client joins: the device hands them to the
+// studio's keeper as it starts, before the client's first cycle (JACK's own library loads none).
 TEST(CycleResidency, WhatTheJackLibrarysLoopCallsBetweenCyclesIsAllLockedWithIt)
 {
-    if (!te_keep_cycle_resident())
+    if (!keepTheCycleAsAUser())
         GTEST_SKIP() << "the memory-lock limit refused " << te_cycle_resident_bytes() << " bytes";
+    static std::atomic<int> keeps{0}, refused{0};
+    Platform::Audio::JackDevice::setCodeKeeper([] {
+        ++keeps;
+        refused += te_keep_device_resident(nullptr) == 0 ? 1 : 0;
+    });
     EngineOnJack jack("jack-loop");
     const std::string why = jack.start();
+    Platform::Audio::JackDevice::setCodeKeeper(nullptr);
     ASSERT_EQ(why, "");
+    EXPECT_EQ(keeps.load(), 1) << "the device's start did not hand its client's plug-ins to the keeper";
+    EXPECT_EQ(refused.load(), 0);
     const auto from = returnsOf(jack.deviceThread, "the device's thread", "libjack.so.0");
     ASSERT_TRUE(std::any_of(from.begin(), from.end(), [](const auto& f) { return f.second.find("returns to libjack") != std::string::npos; }))
         << "the device's thread was not seen waiting in the JACK library";
@@ -322,28 +340,22 @@ pid_t threadNamed(const std::string& name)
     return 0;
 }
 
-// A page of a library's code (or, with `constants`, of its read-only data past its headers) that no
-// lock holds and nothing here runs: the middle of the largest such stretch still mapped from its file
-// (a lock moves what it holds into memory of the process's own). Null when none is.
-const void* unlockedPageOf(const std::string& file, bool constants = false)
+// A page of a library's segment at its file's start (its headers and symbol tables, which only the
+// loader reads), still mapped from its file: the middle of it. Null when it is under four pages.
+const void* headersPageOf(const std::string& file)
 {
     std::ifstream maps("/proc/self/maps");
-    uintptr_t from = 0, to = 0;
     for (std::string line; std::getline(maps, line);) {
-        uintptr_t f = 0, t = 0, offset = 0;
+        uintptr_t from = 0, to = 0, offset = 0;
         char access[5] = {};
         if (line.size() < file.size() || line.compare(line.size() - file.size(), std::string::npos, file) != 0 ||
-            std::sscanf(line.c_str(), "%lx-%lx %4s %lx", &f, &t, access, &offset) != 4)
+            std::sscanf(line.c_str(), "%lx-%lx %4s %lx", &from, &to, access, &offset) != 4)
             continue;
-        if (constants ? std::string(access) != "r--p" || offset == 0 : access[2] != 'x')
-            continue;
-        if (t - f > to - from) {
-            from = f;
-            to = t;
-        }
+        const auto page = uintptr_t(::sysconf(_SC_PAGESIZE));
+        if (std::string(access) == "r--p" && offset == 0 && to - from >= 4 * page)
+            return reinterpret_cast<const void*>((from + (to - from) / 2) / page * page);
     }
-    const auto page = uintptr_t(::sysconf(_SC_PAGESIZE));
-    return to - from >= 4 * page ? reinterpret_cast<const void*>((from + (to - from) / 2) / page * page) : nullptr;
+    return nullptr;
 }
 
 // The file of the library loaded as `name` (its file's name, or its start: a library named with its
@@ -369,40 +381,15 @@ std::string loadedLibrary(const std::string& name)
 // plug-ins.
 std::vector<std::string> librariesLoadedAtRunTime()
 {
-    struct Look {
-        std::vector<std::pair<std::string, std::string>> named; // each library's name, its file
-        std::vector<std::string> needed;
-    } look;
-    ::dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void* data) {
-            auto* l = static_cast<Look*>(data);
-            const ElfW(Dyn)* dynamic = nullptr;
-            for (int i = 0; i < info->dlpi_phnum; ++i)
-                if (info->dlpi_phdr[i].p_type == PT_DYNAMIC)
-                    dynamic = reinterpret_cast<const ElfW(Dyn)*>(info->dlpi_addr + info->dlpi_phdr[i].p_vaddr);
-            uintptr_t strings = 0;
-            for (const ElfW(Dyn)* d = dynamic; d && d->d_tag != DT_NULL; ++d)
-                if (d->d_tag == DT_STRTAB)
-                    strings = d->d_un.d_ptr >= info->dlpi_addr ? d->d_un.d_ptr : info->dlpi_addr + d->d_un.d_ptr;
-            if (!strings)
-                return 0;
-            const std::string path = info->dlpi_name ? info->dlpi_name : "";
-            std::string name = path.empty() ? "" : std::filesystem::path(path).filename().string();
-            for (const ElfW(Dyn)* d = dynamic; d->d_tag != DT_NULL; ++d) {
-                if (d->d_tag == DT_NEEDED)
-                    l->needed.emplace_back(reinterpret_cast<const char*>(strings + d->d_un.d_val));
-                else if (d->d_tag == DT_SONAME)
-                    name = reinterpret_cast<const char*>(strings + d->d_un.d_val);
-            }
-            if (path.rfind('/', 0) == 0)
-                l->named.emplace_back(name, std::filesystem::canonical(path).string());
-            return 0;
-        },
-        &look);
+    const std::vector<te_resident::Object> loaded = te_resident::loadedObjects();
     std::vector<std::string> found;
-    for (const auto& [name, file] : look.named)
-        if (std::find(look.needed.begin(), look.needed.end(), name) == look.needed.end())
-            found.push_back(file);
+    for (const te_resident::Object& o : loaded) {
+        const bool needed = std::any_of(loaded.begin(), loaded.end(), [&o](const te_resident::Object& by) {
+            return std::find(by.needed.begin(), by.needed.end(), o.soname) != by.needed.end();
+        });
+        if (!needed && o.file.rfind('/', 0) == 0)
+            found.push_back(std::filesystem::canonical(o.file).string());
+    }
     return found;
 }
 
@@ -447,11 +434,11 @@ struct Kept {
 Kept kept;
 
 // The studio's keeper, counted: hands the device's open pcm to the engine as the studio does.
-void keepCounted(const snd_pcm_t* pcm)
+void keepCounted(const snd_pcm_t*)
 {
     size_t bytes = 0;
     const auto start = std::chrono::steady_clock::now();
-    kept.refused += te_keep_device_resident(pcm, &bytes) == 0 ? 1 : 0;
+    kept.refused += te_keep_device_resident(&bytes) == 0 ? 1 : 0;
     const long ms = long(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
     kept.longestMs.store(std::max(kept.longestMs.load(), ms));
     kept.bytes += bytes;
@@ -468,13 +455,6 @@ std::string alsaLibrary()
     return writes && ::dladdr(writes, &alsa) && alsa.dli_fname ? std::filesystem::canonical(alsa.dli_fname).string() : std::string();
 }
 
-// A library a pcm's open loads (by its file's name), pressed with ALSA's, and the page of it whose
-// going shows the kernel took its pages back: none, one of its code, one of its read-only data.
-struct Loaded {
-    std::string name;
-    enum Control { none, code, constants } control = none;
-};
-
 // An ALSA device on `pcm` runs its cycles while the kernel takes back the pages of ALSA's library
 // (its copy of the test's own, `library`) and of the libraries `loads` that no lock holds, and its
 // thread meets none of them in 100 cycles: the device's thread's major faults, counted. Every library
@@ -482,7 +462,7 @@ struct Loaded {
 // server's own modules), whose pages stay whatever this process keeps: a sound server's client loads
 // the plug-ins its stream runs (PipeWire's converter) as it connects, by no name the test knows. With
 // `ownThreadsCarryTheAudio`, the threads the pcm's open started in the process meet none either.
-void cyclesUnderPressureMeetNoPage(const char* pcm, const std::string& library, const std::vector<Loaded>& loads,
+void cyclesUnderPressureMeetNoPage(const char* pcm, const std::string& library, const std::vector<std::string>& loads,
                                    bool ownThreadsCarryTheAudio = false)
 {
     const std::vector<pid_t> others = otherProcessesMapping(library);
@@ -514,20 +494,17 @@ void cyclesUnderPressureMeetNoPage(const char* pcm, const std::string& library, 
     ASSERT_EQ(kept.refused.load(), 0) << "the memory-lock limit refused " << kept.bytes.load() << " bytes";
     const pid_t io = threadNamed("oxb-alsa-io");
     ASSERT_NE(io, 0) << "no device thread";
-    const void* control = unlockedPageOf(library);
-    ASSERT_NE(control, nullptr) << "all of ALSA's code is locked: the test proves nothing";
+    // The libraries' code and constants are locked whole: a page of ALSA's headers and symbol
+    // tables, which only the loader reads and nothing locks, shows the kernel took back what it could.
+    const void* control = headersPageOf(library);
+    ASSERT_NE(control, nullptr) << "ALSA's library has no headers' segment apart: the test proves nothing";
     std::vector<std::string> files{library};
-    std::vector<const void*> controls{control};
-    for (const Loaded& load : loads) {
-        files.push_back(loadedLibrary(load.name));
-        ASSERT_NE(files.back(), "") << pcm << " did not load " << load.name;
+    const std::vector<const void*> controls{control};
+    for (const std::string& load : loads) {
+        files.push_back(loadedLibrary(load));
+        ASSERT_NE(files.back(), "") << pcm << " did not load " << load;
         const std::vector<pid_t> mapping = otherProcessesMapping(files.back());
         ASSERT_TRUE(mapping.empty()) << mapping.size() << " other processes map " << files.back() << ": the test proves nothing";
-        if (load.control == Loaded::none)
-            continue;
-        controls.push_back(unlockedPageOf(files.back(), load.control == Loaded::constants));
-        ASSERT_NE(controls.back(), nullptr) << "all of " << files.back() << "'s " << (load.control == Loaded::constants ? "constants" : "code")
-                                            << " is locked: the test proves nothing";
     }
     for (const std::string& file : librariesLoadedAtRunTime()) {
         if (std::find(librariesBefore.begin(), librariesBefore.end(), file) == librariesBefore.end() &&
@@ -562,6 +539,13 @@ void cyclesUnderPressureMeetNoPage(const char* pcm, const std::string& library, 
     long pcmThreadFaults = 0;
     for (const auto& [tid, before] : pcmThreads)
         pcmThreadFaults += std::max(countsOf(tid).majorFaults - before, 0L);
+    std::ifstream status("/proc/self/status");
+    std::string locked;
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmLck:", 0) == 0)
+            locked = line.substr(6);
+    std::printf("%s under pressure: the device's thread %ld major faults, the pcm's %zu threads %ld; VmLck%s\n", pcm,
+                countsOf(io).majorFaults - faults, pcmThreads.size(), pcmThreadFaults, locked.c_str());
     if (ownThreadsCarryTheAudio) {
         EXPECT_FALSE(pcmThreads.empty()) << pcm << " started no thread of its own";
         EXPECT_EQ(pcmThreadFaults, 0) << "the " << pcmThreads.size() << " threads of the pcm's own waited on the disk for their code";
@@ -642,21 +626,20 @@ private:
 } // namespace
 
 // An ALSA pcm's reads and writes run code ALSA chose as it opened the pcm: the operations of its
-// kind (null, a plug over it, a tee into a file, the conversions a plug puts in between), reached
-// through tables the open pcm points to, which no reading of the program's code finds. Under memory
+// kind (null, a plug over it, a tee into a file, the conversions a plug puts in between). Under memory
 // pressure the kernel takes those pages of ALSA's library back as any other's, its code and the
-// constants it reads (a copy's and a conversion's tables of jumps, met by a cycle on a busy machine),
-// and the device's thread waits on the disk for them inside its cycle (185 to 600 times in 100 cycles
-// of each pcm below under lasting pressure, where nothing kept them). A desktop's pcm often goes through a module ALSA loads
-// as it opens (a sound server's, a rate converter's) and the libraries that calls: a resampling
-// plug's cycle runs libsamplerate's sinc through a table of its converters and reads its
-// coefficients, in that library's data (21 faults in 100 cycles where the keeper read only ALSA's).
-// Kept as the device's run starts (the keeper the studio hands the device), its cycles meet no page
-// the kernel took back, counted in the device's thread, while the kernel took back the pages of
-// those libraries that no cycle runs or reads.
+// constants it reads, and the device's thread waits on the disk for them inside its cycle (185 to
+// 600 times in 100 cycles of each pcm below under lasting pressure, where nothing kept them). A
+// desktop's pcm often goes through a module ALSA loads as it opens (a sound server's, a rate
+// converter's) and the libraries that calls: a resampling plug's cycle runs libsamplerate's sinc and
+// reads its coefficients, in that library's constants (21 to 78 faults in 100 cycles where only
+// what a walk of the pcm's objects reached of them was kept: what it reached depended on the heap).
+// ALSA's library is kept whole with the cycle's code, and the modules with the libraries they link
+// as the device's run starts (the keeper the studio hands the device): its cycles meet no page the
+// kernel took back, counted in the device's thread, while the kernel took back what it could.
 TEST(CycleResidency, AnAlsaDevicesCycleMeetsNoPageOfItsPcmsCodeTheKernelTookBack)
 {
-    if (!te_keep_cycle_resident())
+    if (!keepTheCycleAsAUser())
         GTEST_SKIP() << "the memory-lock limit refused " << te_cycle_resident_bytes() << " bytes";
     const std::string library = alsaLibrary();
     ASSERT_NE(library, "") << "no ALSA library in the program";
@@ -670,14 +653,14 @@ TEST(CycleResidency, AnAlsaDevicesCycleMeetsNoPageOfItsPcmsCodeTheKernelTookBack
     const struct {
         const char* pcm;
         const char* what;
-        std::vector<Loaded> loads;
+        std::vector<std::string> loads;
     } cases[] = {{"null", "the null pcm", {}},
                  {"plug:null", "a plug over it", {}},
                  {"tee:null,'/dev/null',raw", "a tee into a file", {}},
                  {"oxb_converting", "a plug converting to 16 bits at 44.1 kHz", {}},
                  {"oxb_resampling",
                   "a plug resampling to 44.1 kHz through libsamplerate",
-                  {{"libasound_module_rate_samplerate.so"}, {"libsamplerate.so.0", Loaded::constants}}}};
+                  {"libasound_module_rate_samplerate.so", "libsamplerate.so.0"}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_NO_FATAL_FAILURE(cyclesUnderPressureMeetNoPage(c.pcm, library, c.loads));
@@ -689,27 +672,21 @@ TEST(CycleResidency, AnAlsaDevicesCycleMeetsNoPageOfItsPcmsCodeTheKernelTookBack
 
 // A desktop's default pcm is most often its sound server's: ALSA's pulse pcm (libasound2-plugins'
 // module) hands each read and write to libpulse, a client of the server (PulseAudio's, or
-// PipeWire's in its place). libpulse does most of its work in a thread of its own, its main loop:
-// the socket's reads and writes, the server's answers, the stream's timing. That thread's waits on
-// the disk delay no cycle, and nothing of it need be kept. The device's thread itself calls, for
-// every read and write, into the module (its operations, through the table ALSA's pcm points to) and
-// from there into libpulse and libpulsecommon: the main loop's lock, the stream's room and its write
-// (a copy into a block of the pool it shares with the server, queued for the loop), the loop's
-// wake-up. The keeper finds those from the open pcm as it finds every pcm's code (490 to 604 major
-// faults in 100 cycles under lasting pressure where nothing kept them), and more with them: what
-// the functions it keeps call on their error paths (the client's log: its printing, its journal, its
-// program's name). Under
-// pressure on the four libraries (ALSA's, the module, libpulse, libpulsecommon: copies of the test's
-// own, as the test's server maps libpulsecommon too), with control pages in libpulse's and
-// libpulsecommon's code, the device's thread meets none of their pages in 100 cycles.
-// And the keep stays within a bound: 1,060,864 bytes for the pcm's playback and capture here, where
-// the keeper once took 1,527,808 (1.5 MB) by following the module's open, which ALSA looks up by
-// its name and keeps in the pcm beside its operations (the client's connection, its configuration's
-// X11 and bus look-ups), and every check's report on its way to an abort. Past the bound it follows
-// one of those again; the bound leaves a tenth for another build of the same libraries.
+// PipeWire's in its place). The device's thread calls, for every read and write, into the module and
+// from there into libpulse and libpulsecommon: the main loop's lock, the stream's room and its write,
+// the loop's wake-up (490 to 604 major faults in 100 cycles under lasting pressure where nothing
+// kept them); libpulse's main loop, a thread of its own, runs the socket's reads and writes, the
+// server's answers and the stream's timing. The module is kept with the libraries it links and those link (libpulse, its
+// libpulsecommon and bus library), not further: the codecs, the journal's and X11's libraries that
+// libpulsecommon links run in no cycle (with them the keep took 8.7 MB, past the default limit).
+// Under pressure on the four libraries (ALSA's, the module, libpulse, libpulsecommon: copies of the
+// test's own, as the test's server maps libpulsecommon too) neither the device's thread nor the main
+// loop meets any of their pages in 100 cycles. And the keep stays within a bound: 1,077,248 bytes here; past the bound it
+// takes in more of what libpulse links; the bound leaves a tenth for another build of the same
+// libraries.
 TEST(CycleResidency, AnAlsaDevicesCycleOnASoundServersPcmMeetsNoPageOfItsClientsCodeTheKernelTookBack)
 {
-    if (!te_keep_cycle_resident())
+    if (!keepTheCycleAsAUser())
         GTEST_SKIP() << "the memory-lock limit refused " << te_cycle_resident_bytes() << " bytes";
     const std::string library = alsaLibrary();
     ASSERT_NE(library, "") << "no ALSA library in the program";
@@ -723,7 +700,7 @@ TEST(CycleResidency, AnAlsaDevicesCycleOnASoundServersPcmMeetsNoPageOfItsClients
     // ALSA's pulse pcm as libasound2-plugins defines it, on the server's default sink.
     const AlsaKeeping keeping("");
     ASSERT_NO_FATAL_FAILURE(cyclesUnderPressureMeetNoPage(
-        "pulse", library, {{"libasound_module_pcm_pulse.so"}, {"libpulse.so.0", Loaded::code}, {"libpulsecommon-", Loaded::code}}));
+        "pulse", library, {"libasound_module_pcm_pulse.so", "libpulse.so.0", "libpulsecommon-"}, true));
     if (::testing::Test::IsSkipped())
         return;
     keeping.sayWhatWasKept();
@@ -734,27 +711,23 @@ TEST(CycleResidency, AnAlsaDevicesCycleOnASoundServersPcmMeetsNoPageOfItsClients
 // Most desktops of today run PipeWire, whose ALSA pcm (pipewire-alsa's module) is a client of the
 // server in the studio's process, with threads of its own: each pcm opens a context of libpipewire,
 // its main loop and its data loop. The data loop carries the audio: every cycle of the server's
-// graph, it runs the stream's node (libpipewire's) and the module's process, which copies between
-// the pcm's buffer and the server's (ALSA's copy of areas) and moves the pcm's pointer. The device's
-// thread only writes into and reads from that buffer (ALSA's code of plug-in pcms, the module's
-// pointer and poll), and waits on the module's wake-up. Kept as the device's run starts, under
-// pressure on ALSA's library, the module and libpipewire (copies of the test's own, as the test's
-// server maps libpipewire too), with a control page in libpipewire's code, the device's thread
-// meets none of their pages in 100 cycles (0 to 42 where nothing kept them), nor do the threads the
-// pcm's open started, its loops (769 to 947 where nothing kept them, and 58 to 147 where the keep
-// did not read the stream's node's methods: its processing of its output and of its input). The
-// stream's converter (SPA's audioconvert, which libpipewire loads as the stream connects) is pressed
-// with them: its node's process and its conversion of the samples' format, chosen as the format
-// is set, met 152 to 201 pages taken back in 100 cycles where the keep followed only what the
-// open pcm's objects held of it.
+// graph, it runs the stream's node (libpipewire's), the stream's converter (SPA's audioconvert,
+// which libpipewire loads as the stream connects) and the module's process, which copies between the
+// pcm's buffer and the server's and moves the pcm's pointer. The device's thread only writes into and
+// reads from that buffer, and waits on the module's wake-up. The module, SPA's plug-ins and
+// libpipewire's modules are kept whole as the device's run starts, with what they link: under
+// pressure on ALSA's library, the module, libpipewire (copies of the test's own, as the test's server
+// maps libpipewire too) and the converter, the device's thread meets none of their pages in 100
+// cycles (0 to 42 where nothing kept them), nor do the threads the pcm's open started, its loops
+// (769 to 947 where nothing kept them).
 TEST(CycleResidency, AnAlsaDevicesCycleOnPipeWiresPcmMeetsNoPageOfItsClientsCodeTheKernelTookBack)
 {
-    if (!te_keep_cycle_resident())
+    if (!keepTheCycleAsAUser())
         GTEST_SKIP() << "the memory-lock limit refused " << te_cycle_resident_bytes() << " bytes";
     const std::string library = alsaLibrary();
     ASSERT_NE(library, "") << "no ALSA library in the program";
     const std::string definitions = OXB_PIPEWIRE_ALSA_CONF;
-    ASSERT_NE(definitions, "") << "the build did not fetch pipewire-alsa's module";
+    ASSERT_NE(definitions, "") << OXB_PIPEWIRE_ALSA_MISSING;
     PipeWireTestServer server(OXB_TEST_TMP "/pipewire-server");
     if (!server.waitUntilUp()) {
         if (server.ended())
@@ -762,11 +735,14 @@ TEST(CycleResidency, AnAlsaDevicesCycleOnPipeWiresPcmMeetsNoPageOfItsClientsCode
         FAIL() << server.account();
     }
     const EnvironmentSet client(server.clientEnvironment());
+    // Its client's plug-ins and modules take more than the default limit leaves the cycle's code
+    // (the studio says so): kept here as by a user whose limit holds them.
+    lockPastTheLimit();
     // ALSA's pipewire pcm as its package defines it: a stream no session manager links, which the
     // server's dummy driver runs.
     const AlsaKeeping keeping("<" + definitions + ">\n");
     ASSERT_NO_FATAL_FAILURE(
-        cyclesUnderPressureMeetNoPage("pipewire", library, {{"libasound_module_pcm_pipewire.so"}, {"libpipewire-0.3.so.0", Loaded::code}}, true));
+        cyclesUnderPressureMeetNoPage("pipewire", library, {"libasound_module_pcm_pipewire.so", "libpipewire-0.3.so.0"}, true));
     if (!::testing::Test::IsSkipped())
         keeping.sayWhatWasKept();
 }

@@ -1,6 +1,7 @@
 #include "TrackerEngine/record/te_record_bank.h"
 
 #include "TrackerEngine/engine/te_engine.h"
+#include "TrackerEngine/tests/MemoryLockLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -158,12 +159,7 @@ void limitLocksTo(size_t bytes)
     getrlimit(RLIMIT_MEMLOCK, &limit);
     limit.rlim_cur = rlim_t(bytes);
     setrlimit(RLIMIT_MEMLOCK, &limit);
-    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct data[2]{};
-    if (syscall(SYS_capget, &header, data) == 0) {
-        data[0].effective &= ~(1u << CAP_IPC_LOCK);
-        syscall(SYS_capset, &header, data);
-    }
+    MemoryLockLimit::mayLockPastTheLimit(false);
 }
 
 [[noreturn]] void lockUnderTheBanksSizeAsANormalUser()
@@ -185,7 +181,7 @@ TEST(RecordBankDeathTest, TheDefaultLimitLeavesTheCyclesCodeItsRoom)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const size_t ringBytes = size_t(TE_RING_SAMPLES) * sizeof(float);
     const int room = int((ringBytes * TE_RECORD_RINGS - te_cycle_resident_bytes()) / ringBytes);
-    ASSERT_GE(room, TE_RECORD_RINGS - 2) << "the cycle's code takes the room of more than two rings";
+    ASSERT_GE(room, TE_RECORD_RINGS_KEPT) << "the cycle's code leaves the default limit no room for the rings a bank keeps";
     EXPECT_EXIT(lockUnderTheBanksSizeAsANormalUser(), ::testing::ExitedWithCode(2 * room + 1), "");
 }
 
@@ -250,7 +246,7 @@ std::string keptFile(int rings)
     if (!run)
         std::exit(102);
     kept.lockedBefore = lockedKilobytes();
-    kept.locked = te_keep_library_resident(&run, 1, nullptr, nullptr, 0, &kept.bytes);
+    kept.locked = te_keep_library_resident(run, &kept.bytes);
     kept.lockedAfter = lockedKilobytes();
     kept.ringsAfter = te_bank_rings_locked(bank.get());
     std::ofstream(into) << kept.ringsBefore << ' ' << kept.ringsAfter << ' ' << kept.locked << ' ' << kept.bytes << ' '
@@ -331,12 +327,7 @@ TEST(RecordBank, ABankThatGoesWhileCodeAsksForItsRingsLocksIsLeftAlone)
     std::atomic<bool> done{false};
     std::atomic<uint64_t> asks{0};
     std::thread asking([&] {
-        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-        __user_cap_data_struct data[2]{};
-        if (syscall(SYS_capget, &header, data) == 0) {
-            data[0].effective &= ~(1u << CAP_IPC_LOCK);
-            syscall(SYS_capset, &header, data);
-        }
+        MemoryLockLimit::mayLockPastTheLimit(false);
         while (!done) {
             // One ring's room more than the limit leaves.
             const size_t locked = size_t(lockedKilobytes()) * 1024;

@@ -514,8 +514,8 @@ TEST(LV2Host, APrintMatchesTheLilvToolsOwnRun) {
 }
 
 // A plug-in's run() is the cycle's code once its instance plays on a live board: as the instance is
-// made its library's code and constants are moved into locked memory of the process's own, as the
-// cycle's own code is, so that memory pressure cannot take them back. In a process of its own (each
+// made its library's code and constants are locked whole where its file is mapped, with the libraries
+// it needs, as the cycle's own code is, so that memory pressure cannot take them back. In a process of its own (each
 // child here), since the keeping lasts for the process.
 namespace {
 
@@ -563,8 +563,9 @@ std::vector<LibraryMapping> segmentsOf(const std::string& name) {
 }
 
 // The amp's instance made as a live board makes it, then until its library's code has been kept (10 s
-// at most): its exit code is 0 when every page of its code and constants is locked memory of the
-// process's own, 1 when some never was, 2 when the library is not loaded.
+// at most): its exit code is 0 when every page of its code and constants is locked where its file is
+// mapped (a tracer's and a debugger's names of it hold), 1 when some never was, 2 when the library is
+// not loaded.
 [[noreturn]] void makeTheAmpAndWaitForItsCode() {
     RuruvavOzed::keepPlugInsCodeResident();
     auto unit = scanned().instantiate(Units::LV2Plugins::description(ampURI));
@@ -574,53 +575,33 @@ std::vector<LibraryMapping> segmentsOf(const std::string& name) {
          std::this_thread::sleep_for(std::chrono::milliseconds(20))) {
         const auto mappings = segmentsOf("/amp.so");
         if (mappings.empty()) std::_Exit(2);
-        if (std::all_of(mappings.begin(), mappings.end(), [](const LibraryMapping& m) { return m.locked && !m.file; }) &&
+        if (std::all_of(mappings.begin(), mappings.end(), [](const LibraryMapping& m) { return m.locked && m.file; }) &&
             std::any_of(mappings.begin(), mappings.end(), [](const LibraryMapping& m) { return m.code; }))
             std::_Exit(0);
     }
     std::_Exit(1);
 }
 
-// Whether the page at `at` is locked memory of the process's own (a lock moved it out of its file).
-bool keptAsOwnMemory(uintptr_t at) {
+// Whether the page at `at` is locked where its file is mapped.
+bool keptWhereMapped(uintptr_t at) {
     std::ifstream smaps("/proc/self/smaps");
-    bool holds = false, own = false;
+    bool holds = false, file = false;
     for (std::string line; std::getline(smaps, line);) {
         unsigned long from = 0, to = 0, inode = 0;
         if (line.rfind("VmFlags:", 0) == 0 && holds)
-            return own && line.find(" lo") != std::string::npos;
+            return file && line.find(" lo") != std::string::npos;
         if (line.find(':') != 8 && std::sscanf(line.c_str(), "%lx-%lx %*s %*x %*s %lu", &from, &to, &inode) == 3) {
             holds = at >= from && at < to;
-            own = inode == 0;
+            file = inode != 0;
         }
     }
     return false;
 }
 
-// The stretches of this process's memory that are locked memory of its own (as keptAsOwnMemory
-// asks of one address), read once.
-std::vector<std::pair<uintptr_t, uintptr_t>> keptAsOwnMemoryNow() {
-    std::ifstream smaps("/proc/self/smaps");
-    std::vector<std::pair<uintptr_t, uintptr_t>> kept;
-    uintptr_t from = 0, to = 0;
-    bool own = false;
-    for (std::string line; std::getline(smaps, line);) {
-        unsigned long start = 0, end = 0, inode = 0;
-        if (line.rfind("VmFlags:", 0) == 0 && own && line.find(" lo") != std::string::npos)
-            kept.emplace_back(from, to);
-        if (line.find(':') != 8 && std::sscanf(line.c_str(), "%lx-%lx %*s %*x %*s %lu", &start, &end, &inode) == 3) {
-            from = start;
-            to = end;
-            own = inode == 0;
-        }
-    }
-    return kept;
-}
-
 // The limiter's instance made as a live board makes it, then until what its run() calls in the C
 // library is kept with it (10 s at most): its copies between its delay line and the buffers (memcpy,
 // as the loader bound it; nothing else here keeps the C library). Its exit code is 0 once that
-// function's page is locked memory of the process's own, 1 when it never was.
+// function's page is locked where the C library is mapped, 1 when it never was.
 [[noreturn]] void makeTheLimiterAndWaitForWhatItsRunCalls() {
     RuruvavOzed::keepPlugInsCodeResident();
     auto unit = scanned().instantiate(Units::LV2Plugins::description(dplURI));
@@ -629,7 +610,7 @@ std::vector<std::pair<uintptr_t, uintptr_t>> keptAsOwnMemoryNow() {
     const auto copies = reinterpret_cast<uintptr_t>(::dlsym(RTLD_DEFAULT, "memcpy"));
     for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10); std::chrono::steady_clock::now() < until;
          std::this_thread::sleep_for(std::chrono::milliseconds(20)))
-        if (keptAsOwnMemory(copies)) std::_Exit(0);
+        if (keptWhereMapped(copies)) std::_Exit(0);
     std::_Exit(1);
 }
 
@@ -667,14 +648,15 @@ std::set<std::string> threadsNow() {
 
 // The pitch corrector's instance made as a live board makes it, its code kept (10 s at most), then
 // a second of a 440 Hz tone through it with FFTW's code trapped page by page: its exit code is 0 when
-// every page of FFTW's code the runs touched (its plans' apply functions and codelets, reached
-// through the plans' pointers) is locked memory of the process's own, 1 when one is not (each named on
-// stderr), 2 when the runs touched none of it, 3 when the keeping never ended, 4 when the bytes the
-// memory-lock limit must leave room for (te_cycle_resident_bytes) did not grow by what the keeping
-// locked (the process's VmLck), 5 when a page of FFTW's code was kept that no run touched (each
-// named: what FFTW's planner alone runs, its solvers' codelets, took 18 such pages beside the 21 the
-// runs touch).
+// every page of FFTW's code the runs touched (its plans' apply functions and codelets) is locked
+// where FFTW's file is mapped (the plug-in needs the library: it is kept whole with it), 1 when one is
+// not (each named on stderr), 2 when the runs touched none of it, 3 when the keeping never ended, 4
+// when the bytes the memory-lock limit must leave room for (te_cycle_resident_bytes) did not grow by
+// what the keeping locked (the process's VmLck).
 [[noreturn]] void makeTheTunerAndTrapWhatItsRunsTouchInFFTW() {
+    // The cycle's code kept first, as the studio's engine keeps it as it starts: the C and C++
+    // libraries the plug-in needs are kept with it then, counted once.
+    te_keep_cycle_resident();
     RuruvavOzed::keepPlugInsCodeResident();
     const size_t countedBefore = te_cycle_resident_bytes(), lockedBefore = lockedBytesNow();
     auto unit = scanned().instantiate(Units::LV2Plugins::description(tunerURI));
@@ -716,8 +698,6 @@ std::set<std::string> threadsNow() {
         return 1;
     }, &code);
 
-    // Read before the runs: a page is taken from the trap once touched, as its own memory or not.
-    const auto ownMemory = keptAsOwnMemoryNow();
 
     std::vector<float> tone(48000), out(tone.size());
     for (size_t i = 0; i < tone.size(); ++i) tone[i] = 0.5f * float(std::sin(2 * M_PI * 440.0 * double(i) / 48000));
@@ -741,7 +721,7 @@ std::set<std::string> threadsNow() {
     const size_t touched = TouchedPages::count.load();
     int missing = 0;
     for (size_t i = 0; i < touched; ++i)
-        if (!keptAsOwnMemory(TouchedPages::pages[i])) {
+        if (!keptWhereMapped(TouchedPages::pages[i])) {
             Dl_info near{};
             ::dladdr(reinterpret_cast<void*>(TouchedPages::pages[i]), &near);
             std::fprintf(stderr, "not kept: page at +0x%lx (near %s)\n", (unsigned long)(TouchedPages::pages[i] - code.base),
@@ -749,18 +729,7 @@ std::set<std::string> threadsNow() {
             missing = 1;
         }
     std::fprintf(stderr, "touched %zu pages\n", touched);
-    bool untouched = false;
-    for (const auto& [from, to] : ownMemory)
-        for (uintptr_t page = std::max(from, code.from); page < std::min(to, code.to); page += 4096)
-            if (std::find(TouchedPages::pages.begin(), TouchedPages::pages.begin() + long(touched), page) ==
-                TouchedPages::pages.begin() + long(touched)) {
-                Dl_info near{};
-                ::dladdr(reinterpret_cast<void*>(page), &near);
-                std::fprintf(stderr, "kept, never touched: page at +0x%lx (near %s)\n", (unsigned long)(page - code.base),
-                             near.dli_sname ? near.dli_sname : "?");
-                untouched = true;
-            }
-    std::_Exit(touched == 0 ? 2 : missing ? 1 : untouched ? 5 : 0);
+    std::_Exit(touched == 0 ? 2 : missing ? 1 : 0);
 }
 
 // As a normal user whose memory-lock limit is used up (CAP_IPC_LOCK out of the effective set, the
@@ -815,7 +784,7 @@ TEST(LV2HostDeathTest, WhatAPlugInsRunCallsInTheCLibraryIsKeptInMemoryWithIt) {
     EXPECT_EXIT(makeTheLimiterAndWaitForWhatItsRunCalls(), ::testing::ExitedWithCode(0), "");
 }
 
-TEST(LV2HostDeathTest, WhatAnFFTPlugInsRunsReachThroughItsPlansIsKeptInMemoryWithIt) {
+TEST(LV2HostDeathTest, WhatAnFFTPlugInsRunsReachInFFTWIsKeptInMemoryWithIt) {
     hostScratch("lv2-resident-plans");
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(makeTheTunerAndTrapWhatItsRunsTouchInFFTW(), ::testing::ExitedWithCode(0), "");

@@ -1,0 +1,210 @@
+// How the cycle's code is kept in memory, decided from the objects' headers and the memory-lock
+// limit alone.
+#include "TrackerEngine/engine/te_engine.h"
+#include "TrackerEngine/engine/te_resident.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <fstream>
+#include <string>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <vector>
+
+using te_resident::Span;
+using te_resident::Way;
+
+namespace {
+
+ElfW(Phdr) header(ElfW(Word) type, ElfW(Word) flags, ElfW(Off) offset, ElfW(Addr) at, ElfW(Xword) size)
+{
+    ElfW(Phdr) h{};
+    h.p_type = type;
+    h.p_flags = flags;
+    h.p_offset = offset;
+    h.p_vaddr = at;
+    h.p_filesz = h.p_memsz = size;
+    return h;
+}
+
+constexpr uintptr_t kBase = 0x7f0000000000;
+constexpr uintptr_t kPage = 0x1000;
+
+} // namespace
+
+// What of an object a keep locks, from its program headers: its code and its constants to their
+// mappings' ends, and its table of addresses to where the loader's protection of it ends; never what
+// it writes, nor (where its constants have a segment of their own) the headers and symbol tables only
+// the loader reads.
+TEST(Resident, AnObjectsCodeConstantsAndBoundTableAreKeptFromItsHeaders)
+{
+    const struct {
+        const char* layout;
+        std::vector<ElfW(Phdr)> headers;
+        std::vector<Span> kept;
+    } cases[] = {
+        {"GNU ld's: headers, code, constants, written data with the bound table at its start",
+         {header(PT_LOAD, PF_R, 0, 0, 0x2400), header(PT_LOAD, PF_R | PF_X, 0x3000, 0x3000, 0x10010),
+          header(PT_LOAD, PF_R, 0x14000, 0x14000, 0x5000), header(PT_LOAD, PF_R | PF_W, 0x19d00, 0x1ad00, 0x2000),
+          header(PT_GNU_RELRO, PF_R, 0x19d00, 0x1ad00, 0x1300), header(PT_DYNAMIC, PF_R | PF_W, 0x19e00, 0x1ae00, 0x200)},
+         {{kBase + 0x3000, kBase + 0x14000}, {kBase + 0x14000, kBase + 0x19000}, {kBase + 0x1a000, kBase + 0x1c000}}},
+        {"lld's: the constants with the headers, then code, then written data",
+         {header(PT_LOAD, PF_R, 0, 0, 0x8800), header(PT_LOAD, PF_R | PF_X, 0x8800, 0x9800, 0x4000),
+          header(PT_LOAD, PF_R | PF_W, 0xc800, 0xe800, 0x900)},
+         {{kBase, kBase + 0x9000}, {kBase + 0x9000, kBase + 0xe000}}},
+        {"a bound table within one page: nothing of it", {header(PT_LOAD, PF_R | PF_X, 0, 0, 0x1000), header(PT_GNU_RELRO, PF_R, 0x1100, 0x2100, 0x800)},
+         {{kBase, kBase + 0x1000}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layout);
+        EXPECT_EQ(te_resident::keptSegments(kBase, c.headers.data(), c.headers.size(), kPage), c.kept);
+    }
+}
+
+// All the process maps is locked at once where the limit holds it; else the keep, object by object,
+// root's at the default limit too (it locks past the limit, and keeps all the keep needs).
+TEST(Resident, TheMemoryLockLimitChoosesBetweenLockingAllAndTheKeep)
+{
+    constexpr size_t mapped = size_t(900) << 20;
+    const struct {
+        const char* who;
+        rlim_t limit;
+        Way way;
+    } cases[] = {
+        {"an audio group's user, memlock unlimited", RLIM_INFINITY, Way::lockAll},
+        {"a limit as large as all the process maps", size_t(1) << 30, Way::lockAll},
+        {"a limit of exactly what it maps", mapped, Way::lockAll},
+        {"a limit that holds all but a page of it", mapped - 4096, Way::keep},
+        {"the default 8 MiB (a normal user, root)", 8 << 20, Way::keep},
+        {"no room at all", 0, Way::keep},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(te_resident::wayUnder(c.limit, mapped), c.way) << c.who;
+}
+
+// The plug-ins a device's client library loads into the process, which its cycles and its sound
+// server's loops run, known by the names their loaders find them by.
+TEST(Resident, ADevicesClientPlugInsAreKnownByTheNamesTheirLoadersUse)
+{
+    const struct {
+        const char* file;
+        bool plugIn;
+    } cases[] = {
+        {"/usr/lib/x86_64-linux-gnu/alsa-lib/libasound_module_pcm_pulse.so", true},
+        {"/tmp/own/alsa-lib/libasound_module_rate_samplerate.so", true},
+        {"/usr/lib/x86_64-linux-gnu/alsa-lib/libasound_module_conf_pulse.so", false},
+        {"/usr/lib/x86_64-linux-gnu/alsa-lib/libasound_module_ctl_pulse.so", false},
+        {"/usr/lib/x86_64-linux-gnu/spa-0.2/support/libspa-support.so", true},
+        {"/usr/lib/x86_64-linux-gnu/spa-0.2/audioconvert/libspa-audioconvert.so", true},
+        {"/usr/lib/x86_64-linux-gnu/pipewire-0.3/libpipewire-module-client-node.so", true},
+        {"/usr/lib/x86_64-linux-gnu/libpipewire-0.3.so.0", false},
+        {"/usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqxcb.so", false},
+        {"/usr/lib/x86_64-linux-gnu/libspa-lookalike.so", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(te_resident::isClientPlugIn(c.file), c.plugIn) << c.file;
+}
+
+// The libraries an object needs are found in the loader's list by the names it needs them by, as
+// deep as asked: this program's C library needs the loader's.
+TEST(Resident, AnObjectsNeededLibrariesAreFoundInTheLoadersList)
+{
+    const std::vector<te_resident::Object> loaded = te_resident::loadedObjects();
+    ASSERT_FALSE(loaded.empty());
+    EXPECT_TRUE(loaded.front().program);
+    const auto named = [&loaded](const std::string& soname) -> const te_resident::Object* {
+        for (const auto& o : loaded)
+            if (o.soname == soname)
+                return &o;
+        return nullptr;
+    };
+    const te_resident::Object* libm = named("libm.so.6");
+    ASSERT_NE(libm, nullptr);
+    EXPECT_GT(libm->bytes(), 0u);
+    EXPECT_TRUE(libm->holds(reinterpret_cast<uintptr_t>(::dlsym(RTLD_DEFAULT, "sin"))));
+    const auto files = [](const std::vector<const te_resident::Object*>& objects) {
+        std::vector<std::string> names;
+        for (const auto* o : objects)
+            names.push_back(o->soname);
+        return names;
+    };
+    EXPECT_EQ(files(te_resident::withNeeded(loaded, {libm}, 0)), std::vector<std::string>{"libm.so.6"});
+    const std::vector<std::string> all = files(te_resident::withNeeded(loaded, {libm}, -1));
+    for (const char* needed : {"libm.so.6", "libc.so.6", "ld-linux-x86-64.so.2"})
+        EXPECT_NE(std::find(all.begin(), all.end(), needed), all.end()) << needed;
+}
+
+namespace {
+
+// Whether the mapping holding `at` is locked, as /proc says.
+bool lockedMapping(const void* at)
+{
+    std::ifstream smaps("/proc/self/smaps");
+    bool in = false;
+    for (std::string line; std::getline(smaps, line);) {
+        uintptr_t from = 0, to = 0;
+        if (line.find(':') != 8 && std::sscanf(line.c_str(), "%lx-%lx", &from, &to) == 2)
+            in = reinterpret_cast<uintptr_t>(at) >= from && reinterpret_cast<uintptr_t>(at) < to;
+        else if (in && line.rfind("VmFlags:", 0) == 0)
+            return line.find(" lo") != std::string::npos;
+    }
+    return false;
+}
+
+// The pages of [at, at + bytes) in memory now.
+size_t residentPages(const void* at, size_t bytes)
+{
+    std::vector<unsigned char> in(bytes / 4096);
+    ::mincore(const_cast<void*>(at), bytes, in.data());
+    return size_t(std::count_if(in.begin(), in.end(), [](unsigned char page) { return page & 1; }));
+}
+
+// In a process of its own: a file of data mapped and 8 MB of memory reserved (a thread's stack)
+// before all is locked, a mapping made after; what it saw written to `into`.
+[[noreturn]] void lockAllThenMap(const std::string& into)
+{
+    const std::string data = into + ".data";
+    std::ofstream(data) << std::string(1 << 20, 'x');
+    const int fd = ::open(data.c_str(), O_RDONLY);
+    void* const file = ::mmap(nullptr, 1 << 20, PROT_READ, MAP_PRIVATE, fd, 0);
+    constexpr size_t stack = 8 << 20;
+    void* const reserved = ::mmap(nullptr, stack, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    const int32_t locked = te_resident::keepCycle(te_resident::Way::lockAll);
+    void* const later = ::mmap(nullptr, 1 << 20, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    static_cast<char*>(later)[0] = 1;
+    std::ofstream(into) << locked << ' ' << lockedMapping(::dlsym(RTLD_DEFAULT, "sin")) << ' ' << lockedMapping(reserved) << ' '
+                        << residentPages(reserved, stack) << ' ' << lockedMapping(file) << ' ' << lockedMapping(later) << '\n';
+    std::remove(data.c_str());
+    std::exit(0);
+}
+
+} // namespace
+
+// Where the limit holds the process, all it maps is locked as the cycle's code is kept, each page as
+// it is met, but for files of data (a song's audio), and nothing it maps later (a render's scratch
+// file, a picture): its memory does not grow with the song.
+TEST(ResidentDeathTest, WhereTheLimitAllowsAllTheProcessMapsIsLockedAndNothingLater)
+{
+    // All the process maps must fit under the child's limit: where it does not (a user at the
+    // default limit), the way is the keep, whose tests are below. Root may lock past any limit.
+    rlimit limit{};
+    ::getrlimit(RLIMIT_MEMLOCK, &limit);
+    if (limit.rlim_cur != RLIM_INFINITY && ::geteuid() != 0)
+        GTEST_SKIP() << "the memory-lock limit is " << limit.rlim_cur / 1024 << " kB, and this process may not lock past it";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string told = OXB_TEST_TMP "/locked-all";
+    EXPECT_EXIT(lockAllThenMap(told), ::testing::ExitedWithCode(0), "");
+    int locked = -1, libm = -1, memory = -1, file = -1, later = -1;
+    size_t resident = 1;
+    std::ifstream(told) >> locked >> libm >> memory >> resident >> file >> later;
+    std::remove(told.c_str());
+    EXPECT_EQ(locked, 1);
+    EXPECT_EQ(libm, 1) << "the math library's code is not locked";
+    EXPECT_EQ(memory, 1) << "the process's own memory is not locked";
+    EXPECT_EQ(resident, 0u) << "memory no thread had met yet was made whole";
+    EXPECT_EQ(file, 0) << "a file of data (a song's audio) was locked";
+    EXPECT_EQ(later, 0) << "a mapping made after the lock was locked too";
+}
