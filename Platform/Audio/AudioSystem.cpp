@@ -139,8 +139,12 @@ void AudioSystem::lookAtServer()
             if (listed || ++early > 50)
                 return;
         }
-        if (!mayWaitForAServer())
+        if (!mayWaitForAServer()) {
+            // Its socket went: a server that was silent is gone, not still not answering.
+            std::lock_guard guard(lock_);
+            silentSince_.reset();
             return;
+        }
         if (heard)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
@@ -229,12 +233,12 @@ void AudioSystem::rescanHardwareFor(const std::string& uid)
 std::optional<std::string> AudioSystem::unansweredServer(std::chrono::milliseconds after) const
 {
     // A server that was silent stays so, between one probe killed at its bound and the next, while
-    // its socket is there.
-    const bool there = mayWaitForAServer();
+    // its socket is there: the look, which asks it again meanwhile, forgets the silence once the
+    // socket goes. Asked on the window's thread, which looks at no file.
     std::lock_guard guard(lock_);
     const auto now = std::chrono::steady_clock::now();
     const bool late = std::any_of(probing_.begin(), probing_.end(), [&](const auto& probe) { return now - probe.second >= after; })
-                      || (there && silentSince_ && now - *silentSince_ >= after);
+                      || (silentSince_ && now - *silentSince_ >= after);
     if (!late)
         return std::nullopt;
     return JackDevice::joinedName();

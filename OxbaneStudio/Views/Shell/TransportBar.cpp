@@ -110,7 +110,10 @@ TransportBar::TransportBar(AppModel& model, QWidget* parent) : QWidget(parent), 
 void TransportBar::follow() {
     const StudioPalette palette = studioPalette(this);
     play_->setSymbol(model_.isPlaying ? QStringLiteral("stop.fill") : QStringLiteral("play.fill"));
-    play_->setAccessibleName(model_.isPlaying ? QStringLiteral("Stop") : QStringLiteral("Play"));
+    // Set only when it changes: Qt tells every setting as a new name, and a reader said "Play" again
+    // at each change of the studio's.
+    const QString playName = model_.isPlaying ? QStringLiteral("Stop") : QStringLiteral("Play");
+    if (play_->accessibleName() != playName) play_->setAccessibleName(playName);
     click_->setColor(palette.accent);
     record_->setStyle({palette.record, model_.isRecording ? std::optional<QColor>(palette.record) : std::nullopt});
 
