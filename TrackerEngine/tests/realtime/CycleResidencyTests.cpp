@@ -537,18 +537,26 @@ void cyclesUnderPressureMeetNoPage(const char* pcm, const std::string& library, 
     EXPECT_GE(cycles.load(), until) << "the device stopped running cycles";
     EXPECT_EQ(countsOf(io).majorFaults - faults, 0) << "the device's thread waited on the disk for its pcm's code or constants";
     long pcmThreadFaults = 0;
-    for (const auto& [tid, before] : pcmThreads)
-        pcmThreadFaults += std::max(countsOf(tid).majorFaults - before, 0L);
+    std::string pcmThreadsSaid;
+    for (const auto& [tid, before] : pcmThreads) {
+        const long more = std::max(countsOf(tid).majorFaults - before, 0L);
+        pcmThreadFaults += more;
+        std::string name;
+        std::ifstream comm("/proc/self/task/" + std::to_string(tid) + "/comm");
+        std::getline(comm, name);
+        pcmThreadsSaid += " " + name + " " + std::to_string(more);
+    }
     std::ifstream status("/proc/self/status");
     std::string locked;
     for (std::string line; std::getline(status, line);)
         if (line.rfind("VmLck:", 0) == 0)
             locked = line.substr(6);
-    std::printf("%s under pressure: the device's thread %ld major faults, the pcm's %zu threads %ld; VmLck%s\n", pcm,
-                countsOf(io).majorFaults - faults, pcmThreads.size(), pcmThreadFaults, locked.c_str());
+    std::printf("%s under pressure: the device's thread %ld major faults, the pcm's %zu threads %ld (%s ); VmLck%s\n", pcm,
+                countsOf(io).majorFaults - faults, pcmThreads.size(), pcmThreadFaults, pcmThreadsSaid.c_str(), locked.c_str());
     if (ownThreadsCarryTheAudio) {
         EXPECT_FALSE(pcmThreads.empty()) << pcm << " started no thread of its own";
-        EXPECT_EQ(pcmThreadFaults, 0) << "the " << pcmThreads.size() << " threads of the pcm's own waited on the disk for their code";
+        EXPECT_EQ(pcmThreadFaults, 0) << "the " << pcmThreads.size() << " threads of the pcm's own waited on the disk for their code:"
+                                      << pcmThreadsSaid;
     }
     device->stop(id);
     device->destroyIOProcID(id);
