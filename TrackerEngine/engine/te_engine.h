@@ -215,6 +215,9 @@ int32_t te_keep_cycle_resident(void);
    te_keep_device_resident and te_keep_library_resident have kept since, each library once as it is
    loaded: what a memory-lock limit must leave room for. */
 size_t te_cycle_resident_bytes(void);
+/* The bytes te_keep_cycle_resident will lock once it runs; 0 once it has run, its locks then among
+   the process's own (VmLck). */
+size_t te_cycle_resident_bytes_ahead(void);
 /* Keeps a loaded library in memory as te_keep_cycle_resident keeps the cycle's libraries, with every
    library it needs and those need (a plug-in's FFT library): a plug-in's, whose run() the cycle calls
    once the plug-in is instantiated, `entry` a function of it. The caller holds the library loaded

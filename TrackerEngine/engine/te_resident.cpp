@@ -343,6 +343,13 @@ size_t te_cycle_resident_bytes(void)
     return bytes;
 }
 
+size_t te_cycle_resident_bytes_ahead(void)
+{
+    Keeping& k = keeping();
+    const std::lock_guard hold(k.lock);
+    return k.decided ? 0 : cycleBytes(loadedObjects());
+}
+
 int32_t te_keep_library_resident(const void* entry, size_t* bytes)
 {
     Keeping& k = keeping();

@@ -79,13 +79,14 @@ size_t lockLimit()
 // What the limit leaves a new bank's rings once the cycle's code has its room: te_keep_cycle_resident
 // locks that code moments later, on the ring reader's thread, and the default limit of 8 MB is the
 // eight rings' size exactly. Locking all eight only to give the farthest up again at once
-// (te_record_banks_yield) would gain nothing.
+// (te_record_banks_yield) would gain nothing. A bank made once the code is kept (the next song's
+// engine) finds the code's locks among the process's own.
 size_t roomForRings()
 {
     const size_t limit = lockLimit();
     if (limit == SIZE_MAX)
         return SIZE_MAX;
-    const size_t taken = lockedBytes() + te_cycle_resident_bytes();
+    const size_t taken = lockedBytes() + te_cycle_resident_bytes_ahead();
     return taken < limit ? limit - taken : 0;
 }
 

@@ -26,7 +26,7 @@ typedef struct te_record_bank te_record_bank;
 
 /* Allocates the eight rings, all disarmed; null when memory runs out. Control thread.
    The rings' pages are resident from here on, locked in memory as far as RLIMIT_MEMLOCK allows once
-   the cycle's code has its room (te_cycle_resident_bytes: the default 8 MB is the eight rings' size
+   the cycle's code has its room (te_cycle_resident_bytes_ahead: the default 8 MB is the eight rings' size
    and would leave the code none), until code locked later takes the locks of the farthest
    (te_record_banks_yield); and not inherited by child processes: a fork never makes the I/O thread
    fault on them (and a forked child that does not exec cannot record). */
