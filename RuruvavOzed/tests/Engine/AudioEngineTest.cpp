@@ -1096,7 +1096,8 @@ TEST(EngineOwnerUnlocked, TheCyclesCodeRefusedIsSaidOnceWithTheLimitToRaise)
 // however often it is asked. In a program of its own, as the code is locked once a process: the
 // engine and the cycle's code under a limit that holds them and 32 kB more, or, past a normal user's
 // hard limit (8 MB, the eight rings alone), locked past the limit (CAP_IPC_LOCK), the limit then
-// held; then the plug-in's 3 MB (HeavyCode.c).
+// held; then the plug-in's 128 kB (HeavyCode.c's light build), which the rings make room for down
+// to the two a bank keeps, the cycle's code beside them within the 8 MB.
 namespace {
 
 bool mayLockPastTheLimit()
@@ -1141,11 +1142,12 @@ TEST(EngineOwnerUnlocked, RingsGivenUpToAPlugInsCodeAreSaidOnce)
     if (pastTheLimit && !mayLockPastTheLimit())
         GTEST_SKIP() << "the hard memory-lock limit is " << hardLockLimit() / 1024
                      << " kB, and this process may not lock past it";
-    // The plug-in's 3 MB are locked under the hard limit once the rings gave up theirs, down to two.
-    const rlim_t codeTwoRingsAndPlugIn = rlim_t(TE_RECORD_RINGS_KEPT) * TE_RING_SAMPLES * sizeof(float) + te_cycle_resident_bytes() + (3 << 20);
+    // The plug-in's 128 kB are locked under the hard limit once the rings gave up theirs, down to two.
+    const rlim_t codeTwoRingsAndPlugIn =
+        rlim_t(TE_RECORD_RINGS_KEPT) * TE_RING_SAMPLES * sizeof(float) + te_cycle_resident_bytes() + (128 << 10);
     if (hardLockLimit() != RLIM_INFINITY && hardLockLimit() < codeTwoRingsAndPlugIn)
         GTEST_SKIP() << "the hard memory-lock limit is " << hardLockLimit() / 1024 << " kB: the cycle's code ("
-                     << te_cycle_resident_bytes() / 1024 << " kB), two rings and the plug-in's 3 MB do not fit in it";
+                     << te_cycle_resident_bytes() / 1024 << " kB), two rings and the plug-in's 128 kB do not fit in it";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
@@ -1158,7 +1160,7 @@ TEST(EngineOwnerUnlocked, RingsGivenUpToAPlugInsCodeAreSaidOnce)
                 limitLocksTo(hardLockLimit());
             if (!LoggedMessages::taken().filter("Audio memory").isEmpty())
                 std::exit(100); // not all eight at the start
-            void* library = ::dlopen(OXB_TEST_HEAVY_CODE, RTLD_NOW);
+            void* library = ::dlopen(OXB_TEST_LIGHT_CODE, RTLD_NOW);
             const void* run = library ? ::dlsym(library, "heavy_run") : nullptr;
             if (!run || te_keep_library_resident(run, nullptr) == 0)
                 std::exit(101);

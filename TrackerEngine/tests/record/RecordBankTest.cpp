@@ -19,6 +19,7 @@
 
 #include <dlfcn.h>
 #include <linux/capability.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -146,9 +147,10 @@ TEST(RecordBank, RingsAreLockedInMemoryUntilTheBankGoes)
 // A normal user's default memory-lock limit is the eight rings' size exactly: the rings leave the
 // cycle's code its room (the engine's, the live graphs', libm's, libjack's, and the libc and ALSA
 // functions the cycle and those libraries call, about 1.5 MB), so that every cycle's code is locked and only the rings past it go
-// unlocked, the last ones first (written by recordings of that many inputs alone). In a process of its own, with nothing locked yet,
-// as the code is locked once a process: its exit code is the rings locked, twice, and 1 if the code
-// was locked.
+// unlocked, the last ones first (written by recordings of that many inputs alone). A bank made once
+// the code is kept (the next song's engine) locks as many: the code's locks are counted once. In a
+// process of its own, with nothing locked yet, as the code is locked once a process: its exit code
+// is the rings the second bank locked, 16 times, the first's, twice, and 1 if the code was locked.
 namespace {
 
 // This process may lock `bytes` from now on, as a normal user: the limit, and CAP_IPC_LOCK (which
@@ -169,7 +171,11 @@ void limitLocksTo(size_t bytes)
         std::exit(100);
     Bank bank(te_record_bank_create());
     const int rings = bank ? te_bank_rings_locked(bank.get()) : -1;
-    std::exit(2 * rings + te_keep_cycle_resident());
+    const int32_t code = te_keep_cycle_resident();
+    bank.reset();
+    Bank next(te_record_bank_create());
+    const int nextRings = next ? te_bank_rings_locked(next.get()) : -1;
+    std::exit(16 * nextRings + 2 * rings + code);
 }
 
 } // namespace
@@ -182,7 +188,7 @@ TEST(RecordBankDeathTest, TheDefaultLimitLeavesTheCyclesCodeItsRoom)
     const size_t ringBytes = size_t(TE_RING_SAMPLES) * sizeof(float);
     const int room = int((ringBytes * TE_RECORD_RINGS - te_cycle_resident_bytes()) / ringBytes);
     ASSERT_GE(room, TE_RECORD_RINGS_KEPT) << "the cycle's code leaves the default limit no room for the rings a bank keeps";
-    EXPECT_EXIT(lockUnderTheBanksSizeAsANormalUser(), ::testing::ExitedWithCode(2 * room + 1), "");
+    EXPECT_EXIT(lockUnderTheBanksSizeAsANormalUser(), ::testing::ExitedWithCode(16 * room + 2 * room + 1), "");
 }
 
 // Code the cycle runs that comes after the bank (a plug-in's, a device's) and finds no room under
@@ -190,12 +196,24 @@ TEST(RecordBankDeathTest, TheDefaultLimitLeavesTheCyclesCodeItsRoom)
 // input's take): under pressure the kernel takes code back from any process, swap or none, where a
 // ring's pages, the process's own, go only to swap. In a process of its own, as the code is locked
 // once a process: the bank, the cycle's code, then a plug-in's library of 3 MB (HeavyCode.c), under
-// a limit that leaves `rings` rings and the cycle's code their room and 32 kB over. The child writes
-// what it saw to a file the test reads.
+// a limit that leaves `rings` rings and the cycle's code their room and 32 kB over. Where the hard
+// limit holds no four rings beside the cycle's code (a normal user's 8 MB), the cycle's code is kept
+// first and let go again before the bank: the limit's room is then the rings' and the plug-in's
+// alone, and the libraries the plug-in links are kept already, with the cycle's, as in the studio.
+// The child writes what it saw to a file the test reads.
 namespace {
 
 constexpr size_t kRingBytes = size_t(TE_RING_SAMPLES) * sizeof(float);
 constexpr size_t kOver = 32 << 10;
+
+size_t hardLimit()
+{
+    rlimit limit{};
+    getrlimit(RLIMIT_MEMLOCK, &limit);
+    return limit.rlim_max == RLIM_INFINITY ? SIZE_MAX : size_t(limit.rlim_max);
+}
+
+bool codeLetGo() { return 4 * kRingBytes + te_cycle_resident_bytes() + kOver > hardLimit(); }
 
 struct Kept {
     int ringsBefore = -1, ringsAfter = -1;
@@ -208,14 +226,7 @@ struct Kept {
 
 size_t limitFor(int rings)
 {
-    return size_t(rings) * kRingBytes + te_cycle_resident_bytes() + kOver;
-}
-
-size_t hardLimit()
-{
-    rlimit limit{};
-    getrlimit(RLIMIT_MEMLOCK, &limit);
-    return limit.rlim_max == RLIM_INFINITY ? SIZE_MAX : size_t(limit.rlim_max);
+    return size_t(rings) * kRingBytes + (codeLetGo() ? 0 : te_cycle_resident_bytes()) + kOver;
 }
 
 std::string keptFile(int rings)
@@ -227,13 +238,19 @@ std::string keptFile(int rings)
 {
     if (lockedKilobytes() != 0)
         std::exit(100);
+    const bool letGo = codeLetGo();
+    if (letGo) {
+        if (te_keep_cycle_resident() == 0)
+            std::exit(101);
+        munlockall();
+    }
     // Past a normal user's hard limit (8 MB: all eight rings and the code), the test may not raise
     // the limit: they are locked past it (CAP_IPC_LOCK), the limit left as it is.
     const bool pastTheLimit = limitFor(rings) > hardLimit();
     if (!pastTheLimit)
         limitLocksTo(limitFor(rings));
     Bank bank(te_record_bank_create());
-    if (!bank || te_keep_cycle_resident() == 0)
+    if (!bank || (!letGo && te_keep_cycle_resident() == 0))
         std::exit(101);
     rlimit limit{};
     getrlimit(RLIMIT_MEMLOCK, &limit);
