@@ -140,6 +140,7 @@ TEST(LiveBoardResidency, ABoardLiveThroughADeviceMeetsNoPageTheKernelTookBack)
     ASSERT_NE(deviceThread, 0) << "no thread of this process waits once a cycle";
     jack.graph.takePeak();
 
+    settle({programFile()});
     const long faults = countsOf(deviceThread).majorFaults;
     const Pressed pressed = pressTheProgramAWhile();
     if (pressed == Pressed::cannotAsk)

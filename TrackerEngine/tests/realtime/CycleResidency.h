@@ -77,22 +77,67 @@ inline bool resident(const void* at)
     return ::mincore(start, page, &in) == 0 && (in & 1) != 0;
 }
 
+// The mappings of `file` in this process, with whether each is locked (mlock), as /proc lists them.
+struct Mapping {
+    uintptr_t from = 0, to = 0;
+    bool locked = false;
+};
+inline std::vector<Mapping> mappingsOf(const std::string& file)
+{
+    std::vector<Mapping> found;
+    std::ifstream smaps("/proc/self/smaps");
+    bool ours = false;
+    for (std::string line; std::getline(smaps, line);) {
+        uintptr_t from = 0, to = 0;
+        char access[5] = {};
+        if (std::sscanf(line.c_str(), "%lx-%lx %4s", &from, &to, access) == 3) {
+            ours = line.size() >= file.size() && line.compare(line.size() - file.size(), std::string::npos, file) == 0;
+            if (ours)
+                found.push_back({from, to, false});
+        } else if (ours && line.rfind("VmFlags:", 0) == 0) {
+            found.back().locked = line.find(" lo") != std::string::npos;
+        }
+    }
+    return found;
+}
+
+// Asks the kernel to take back the pages of `file` that this process maps and holds unlocked, a
+// mapping at a time (a locked one refuses): the page cache holds a file in folios of several pages,
+// which the kernel takes back only whole. False where it cannot be asked.
+inline bool pageOutMappings(const std::string& file)
+{
+    bool asked = false;
+    for (const Mapping& m : mappingsOf(file))
+        if (!m.locked)
+            asked = ::madvise(reinterpret_cast<void*>(m.from), m.to - m.from, MADV_PAGEOUT) == 0 || asked;
+    return asked;
+}
+
+// Readies `files` for pressure as the kernel's own reclaim would meet them. A folio may span a
+// locked mapping and an unlocked one of a file: 64 kB folios where the file was just written (as
+// the build writes the library copies the tests load), over a library's headers and the first page
+// of its code, where its calls out jump. The kernel's reclaim leaves such a folio whole while a
+// locked mapping maps it; asked back by madvise, it splits the folio instead, which unmaps the
+// locked pages too, and those the pressure then drops from the page cache come back from the disk
+// inside the cycle that meets them (1 to 5 times in 100 cycles of each ALSA pcm below, run on
+// library copies just written). Asked back once and the locked pages touched again, each is mapped
+// in a folio of its own, locked, as the keep left it. Before the faults are counted.
+inline void settle(const std::vector<std::string>& files)
+{
+    const auto page = uintptr_t(::sysconf(_SC_PAGESIZE));
+    for (const std::string& file : files)
+        pageOutMappings(file);
+    for (const std::string& file : files)
+        for (const Mapping& m : mappingsOf(file))
+            for (uintptr_t at = m.from; m.locked && at < m.to; at += page)
+                static_cast<void>(*reinterpret_cast<const volatile unsigned char*>(at));
+}
+
 // Asks the kernel to take back every page of a file this process maps (the program, a library) that
 // it can, as memory pressure would (locked pages stay); false where it cannot be asked.
 inline bool pageOut(const std::string& file)
 {
-    std::ifstream maps("/proc/self/maps");
-    bool asked = false;
-    for (std::string line; std::getline(maps, line);) {
-        if (line.size() < file.size() || line.compare(line.size() - file.size(), std::string::npos, file) != 0)
-            continue;
-        uintptr_t from = 0, to = 0;
-        if (std::sscanf(line.c_str(), "%lx-%lx", &from, &to) != 2)
-            continue;
-        // A mapping at a time (a locked one refuses): the page cache holds a file in folios of
-        // several pages, which the kernel takes back only whole.
-        asked = ::madvise(reinterpret_cast<void*>(from), to - from, MADV_PAGEOUT) == 0 || asked;
-    }
+    const bool asked = pageOutMappings(file);
     // What the kernel could not take from the process's mappings at once it drops from the page
     // cache once no mapping holds it: the next touch of it reads the disk, as under pressure.
     const int opened = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);

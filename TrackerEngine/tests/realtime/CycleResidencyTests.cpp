@@ -70,6 +70,7 @@ TEST(CycleResidency, ACycleWithItsSendsOnMeetsNoPageTheKernelTookBack)
     std::vector<float> out(2 * 256);
     te_test_cycle(e, nullptr, 0, out.data(), 2, 256);
 
+    settle({programFile()});
     const Pressed pressed = pressTheProgram();
     if (pressed == Pressed::cannotAsk)
         GTEST_SKIP() << "this kernel cannot be asked to take a page back (errno " << errno << ")";
@@ -247,6 +248,7 @@ TEST(CycleResidency, ADevicesCycleStoppedOrPlayingMeetsNoPageTheKernelTookBack)
             ASSERT_GE(waitCycles(4), 4u);
         }
         // From the first page taken: the device's thread runs on meanwhile.
+        settle({programFile()});
         const long faults = countsOf(deviceThread).majorFaults;
         const Pressed pressed = pressTheProgramAWhile();
         if (pressed == Pressed::cannotAsk)
@@ -516,6 +518,7 @@ void cyclesUnderPressureMeetNoPage(const char* pcm, const std::string& library, 
         std::printf(" %s", std::filesystem::path(file).filename().c_str());
     std::printf("\n");
 
+    settle(files);
     // The threads the pcm's open started in the process (a sound server's client's loops).
     std::vector<std::pair<pid_t, long>> pcmThreads;
     for (const auto& [tid, counts] : threadCounts())
