@@ -7,14 +7,23 @@ memory pressure, as root and as a normal user at the default memory-lock limit.
 
 For each (who, back end): a sound server of the run's own (jackd's dummy driver; PulseAudio with a null
 sink; PipeWire with a dummy driver), the studio on a song of four tracks of a 90-second take, on an X
-server of the run's own (Xvfb, openbox), Space pressed to play. Then a memory cgroup (v1 or v2) round
-the studio and its server is limited to a little above what they hold, and a neighbour in it holds and
-touches anonymous memory (no swap: the kernel can only take back file pages, the unlocked code of the
-studio and its libraries among them). The files the studio maps are dropped from the page cache before
-it starts (where no other process maps them), so that what it reads in is charged to the cgroup and
-taken back under its limit. Major faults of every thread (/proc/PID/task/*/stat, field 12) are counted
-over the pressured stretch, with VmLck, and what the studio said about memory locking (its message line,
-the sentences it writes beside its message line; a picture of the screen is kept in each run's folder).
+server of the run's own (Xvfb, openbox), Space pressed to play. Then a memory cgroup (v1 or v2, below
+this process's own) round the studio and its server is limited to a little above what they hold
+(--headroom-mib), and a neighbour in it takes anonymous memory a few MiB at a time, touching all it
+holds, until the kernel has taken back all but a share (--taken) of the group's evictable file pages
+(no swap: only file pages can go, the unlocked code of the studio and its libraries among them), and
+holds it while the studio plays on (--seconds). Major faults of every thread (/proc/PID/task/*/stat,
+field 12) are counted over that stretch, with VmLck, RssFile before and after, the group's faults,
+and what the studio said about memory locking (the sentences it writes as its message line shows
+them; a picture of the screen is kept in each run's folder with --keep).
+
+A page another process maps stays charged to that process's cgroup, out of this one's reach: the
+client libraries the audio threads run (libasound, libjack, libpipewire with SPA's plug-ins and
+PipeWire's modules, libpulse, the pcms' ALSA modules) are copies of the run's own, and every file the
+studio maps is dropped from the page cache before it starts (where no other process maps it), so that
+what it reads in is the group's. Each row also says how much of each copy was still resident after
+the pressure (fincore): what the kernel took back of the libraries. libc, libm and libstdc++ are every
+process's: the pressure does not reach them here.
 
 The user is nobody (65534) with no capabilities, its hard RLIMIT_MEMLOCK the machine's default
 (8 MiB unless --user-limit-kb says otherwise). JACK served by PipeWire's libjack needs pipewire-jack
@@ -51,10 +60,6 @@ RATE = 48000
 # main one), libpulse's threaded main loop ("threaded-ml").
 AUDIO_NAMES = ["unnamed-loop", "oxb-alsa-io", "oxb-server", "alsa-pipewire", "pw-", "data-loop", "threaded-ml",
                "jack"]
-
-
-def sh(*args, **kw):
-    return subprocess.run(list(args), check=True, **kw)
 
 
 def say(*words):
@@ -240,6 +245,7 @@ def status(pid, key):
 # --- what the studio maps, out of the page cache -------------------------------------------------------
 
 libc = ctypes.CDLL(None, use_errno=True)
+libc.syscall.restype = ctypes.c_long
 POSIX_FADV_DONTNEED = 4
 
 
@@ -249,8 +255,50 @@ def drop_from_cache(paths):
             fd = os.open(path, os.O_RDONLY)
         except OSError:
             continue
+        os.fsync(fd)  # a page not yet written stays
         libc.posix_fadvise(fd, ctypes.c_long(0), ctypes.c_long(0), POSIX_FADV_DONTNEED)
         os.close(fd)
+
+
+class Pageout:
+    """The kernel's taking back of file pages at its hardest, from outside: every file mapping of the
+    process paged out (process_madvise MADV_PAGEOUT) every `every` seconds, the pages the process
+    maps alone (a locked page stays). Where the cgroup's reclaim spares what was touched lately, this
+    takes it too: the code an audio thread runs each cycle and a loop's rarely taken paths."""
+    SYS_pidfd_open, SYS_process_madvise, MADV_PAGEOUT = 434, 440, 21
+
+    class IOVec(ctypes.Structure):
+        _fields_ = [("base", ctypes.c_void_p), ("len", ctypes.c_size_t)]
+
+    def __init__(self, pid):
+        self.pid = pid
+        self.fd = libc.syscall(self.SYS_pidfd_open, pid, 0)
+        if self.fd < 0:
+            raise OSError(ctypes.get_errno(), "pidfd_open")
+
+    def once(self):
+        spans = []
+        try:
+            for line in open("/proc/%d/maps" % self.pid):
+                parts = line.split(None, 5)
+                if len(parts) == 6 and parts[5].startswith("/") and not parts[5].startswith("/dev/"):
+                    start, end = (int(x, 16) for x in parts[0].split("-"))
+                    spans.append((start, end - start))
+        except OSError:
+            return
+        for at in range(0, len(spans), 512):
+            chunk = spans[at:at + 512]
+            vec = (self.IOVec * len(chunk))(*[self.IOVec(b, n) for b, n in chunk])
+            libc.syscall(self.SYS_process_madvise, self.fd, vec, len(chunk), self.MADV_PAGEOUT, 0)
+
+    def run_for(self, seconds, every):
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            self.once()
+            time.sleep(every)
+
+    def close(self):
+        os.close(self.fd)
 
 
 def mapped_files(pid):
@@ -267,17 +315,6 @@ def mapped_files(pid):
 def pipewire_version():
     return subprocess.run(["dpkg-query", "-W", "-f=${Version}", "libpipewire-0.3-0"], capture_output=True,
                           text=True).stdout.strip()
-
-
-def alsa_plugin_dir(work, extra):
-    """ALSA's plug-ins' folder of the run's own: every module of the machine's, and `extra` beside them."""
-    folder = os.path.join(work, "alsa-lib")
-    os.makedirs(folder, exist_ok=True)
-    for module in glob.glob(LIBDIR + "/alsa-lib/*.so") + extra:
-        link = os.path.join(folder, os.path.basename(module))
-        if not os.path.lexists(link):
-            os.symlink(module, link)
-    return folder
 
 
 PIPEWIRE_SERVER_CONF = """context.properties = {
@@ -351,6 +388,45 @@ jack.properties = {
 """
 
 
+def own_copies(folder, pipewire_jack=None, alsa_extra=()):
+    """Copies of the client libraries the audio threads run, in `folder`, that no other process of the
+    machine maps: a page another process maps stays charged to that process's cgroup, out of this
+    one's reach. Kept by the same names (the keep chooses by file name and the loader's list). The
+    environment that makes the studio load them."""
+    libs = os.path.join(folder, "libs")
+    os.makedirs(libs + "/alsa-lib")
+    for name in ("libasound.so.2", "libjack.so.0", "libpipewire-0.3.so.0", "libpulse.so.0", "libpulsecommon-16.1.so"):
+        if os.path.exists(LIBDIR + "/" + name):
+            shutil.copy(os.path.realpath(LIBDIR + "/" + name), libs + "/" + name)
+    if pipewire_jack:
+        shutil.copy(os.path.realpath(pipewire_jack), libs + "/libjack.so.0")
+    shutil.copytree(LIBDIR + "/spa-0.2", libs + "/spa-0.2", symlinks=True)
+    shutil.copytree(LIBDIR + "/pipewire-0.3", libs + "/pipewire-0.3", symlinks=True,
+                    ignore=shutil.ignore_patterns("jack", "v4l2", "*.conf"))
+    for module in glob.glob(LIBDIR + "/alsa-lib/*.so"):
+        os.symlink(module, libs + "/alsa-lib/" + os.path.basename(module))
+    for module in [LIBDIR + "/alsa-lib/libasound_module_pcm_pulse.so"] + list(alsa_extra):
+        target = libs + "/alsa-lib/" + os.path.basename(module)
+        if os.path.lexists(target):
+            os.unlink(target)
+        shutil.copy(os.path.realpath(module), target)
+    return {"LD_LIBRARY_PATH": libs, "SPA_PLUGIN_DIR": libs + "/spa-0.2", "PIPEWIRE_MODULE_DIR": libs + "/pipewire-0.3",
+            "ALSA_PLUGIN_DIR": libs + "/alsa-lib"}
+
+
+def resident(folder):
+    """Of each client library copied (those the studio maps), its resident kB against its size (fincore)."""
+    each = []
+    for path in sorted(glob.glob(folder + "/libs/*.so*") + glob.glob(folder + "/libs/alsa-lib/*.so") +
+                       glob.glob(folder + "/libs/spa-0.2/*/*.so") + glob.glob(folder + "/libs/pipewire-0.3/*.so")):
+        if os.path.islink(path):
+            continue
+        out = subprocess.run(["fincore", "-b", "-n", "-o", "RES,SIZE", path], capture_output=True, text=True).stdout.split()
+        if len(out) == 2 and int(out[0]) > 0:
+            each.append((os.path.relpath(path, folder + "/libs"), int(out[0]) >> 10, int(out[1]) >> 10))
+    return each
+
+
 class Backend:
     def __init__(self, name, work, who, limit_kb):
         self.name, self.work, self.who, self.limit_kb = name, work, who, limit_kb
@@ -374,7 +450,7 @@ class Backend:
         if self.name == "jack":
             self.server = Started(prefix + ["jackd", "--no-realtime", "-n", "oxb-pressure", "-d", "dummy", "-r",
                                             str(RATE), "-p", "256"], base_env, f + "/server.log")
-            self.client_env = {"JACK_DEFAULT_SERVER": "oxb-pressure", "OXB_AUDIO_BACKENDS": "jack"}
+            self.client_env = dict(own_copies(f), JACK_DEFAULT_SERVER="oxb-pressure", OXB_AUDIO_BACKENDS="jack")
             self.device = "jack:oxb-pressure"
             shm = "/dev/shm"
             return wait_for(lambda: any("oxb-pressure" in n for n in os.listdir(shm)) or
@@ -393,7 +469,7 @@ class Backend:
                                             "-F", f + "/server.pa", "--exit-idle-time=-1", "--log-target=stderr",
                                             "--realtime=no", "--high-priority=no"], env, f + "/server.log")
             self.write_alsa_conf("pcm.!default { type pulse }\nctl.!default { type pulse }\n")
-            self.client_env = {"PULSE_SERVER": "unix:" + socket, "PULSE_CLIENTCONFIG": f + "/client.conf",
+            self.client_env = {**own_copies(f), "PULSE_SERVER": "unix:" + socket, "PULSE_CLIENTCONFIG": f + "/client.conf",
                                "PULSE_COOKIE": f + "/cookie", "OXB_AUDIO_BACKENDS": "alsa",
                                "ALSA_CONFIG_PATH": f + "/asound.conf"}
             self.device = "alsa:default"
@@ -421,17 +497,16 @@ class Backend:
             if not os.path.exists(module):
                 raise SystemExit("pipewire-alsa %s is not unpacked in %s (run tools/install-deps.sh)" % (version, unpacked))
             self.write_alsa_conf("<%s>\npcm.!default pipewire\n" % conf)
-            self.client_env.update({"OXB_AUDIO_BACKENDS": "alsa", "ALSA_CONFIG_PATH": f + "/asound.conf",
-                                    "ALSA_PLUGIN_DIR": alsa_plugin_dir(f, [module])})
+            self.client_env.update(own_copies(f, alsa_extra=[module]))
+            self.client_env.update({"OXB_AUDIO_BACKENDS": "alsa", "ALSA_CONFIG_PATH": f + "/asound.conf"})
             self.device = "alsa:default"
         else:
             unpacked = os.environ.get("OXB_PIPEWIRE_JACK_DIR", "/usr/local/share/oxbane/pipewire-jack") + "/" + version
             libjack = glob.glob(unpacked + LIBDIR + "/pipewire-0.3/jack/libjack.so.0")
             if not libjack:
                 raise SystemExit("pipewire-jack %s is not unpacked in %s (run tools/install-deps.sh)" % (version, unpacked))
-            self.client_env.update({"OXB_AUDIO_BACKENDS": "jack", "LD_LIBRARY_PATH": os.path.dirname(libjack[0]),
-                                    "PIPEWIRE_NODE": "", "JACK_DEFAULT_SERVER": "default"})
-            self.client_env.pop("PIPEWIRE_NODE")
+            self.client_env.update(own_copies(f, pipewire_jack=libjack[0]))
+            self.client_env.update({"OXB_AUDIO_BACKENDS": "jack", "JACK_DEFAULT_SERVER": "default"})
             self.device = "jack:default"
         return wait_for(lambda: os.path.exists(f + "/runtime/pipewire-0"), 20, "pipewire")
 
@@ -482,7 +557,8 @@ def run(args, work, who, backend_name, display_env):
                     os.lchown(os.path.join(top, name), NOBODY, NOBODY)
         # What the studio and its libraries map, out of the page cache (what no other process maps):
         # read in again, their pages are the group's, and its limit takes them back.
-        drop_from_cache(args.cached)
+        drop_from_cache(args.cached + [p for p in glob.glob(backend.folder + "/libs/**", recursive=True)
+                                       if os.path.isfile(p) and not os.path.islink(p)])
         # A session bus of the run's own, its user's.
         bus = Started(as_who(who, args.user_limit_kb) + ["dbus-daemon", "--session", "--nofork", "--print-address",
                                                          "--nopidfile"], dict(display_env, HOME=backend.folder + "/home"),
@@ -551,7 +627,12 @@ while True:
         before = threads(pid)
         file_before = status(pid, "RssFile")
         stat_before = group.stat()
-        time.sleep(args.seconds)
+        if args.pageout:
+            pageout = Pageout(pid)
+            pageout.run_for(args.seconds, args.pageout)
+            pageout.close()
+        else:
+            time.sleep(args.seconds)
         after = threads(pid)
         file_after = status(pid, "RssFile")
         stat_after = group.stat()
@@ -567,7 +648,7 @@ while True:
             "unevictable_mib": stat_after.get("unevictable", 0) / 2**20,
             "threads": {tid: (name, after[tid][1] - before.get(tid, (name, 0))[1]) for tid, (name, _) in after.items()},
             "libjack": sorted(p for p in mapped if "libjack" in p),
-            "said": said(studio.log), "pid": pid,
+            "said": said(studio.log), "pid": pid, "resident": resident(backend.folder),
         })
         group.limit(None)
         return row
@@ -608,6 +689,8 @@ def print_row(row):
               row["limit_mib"], row["working_set_mib"], row["file_mib"], row["left_mib"], row["neighbour_mib"]),
           "| libjack %s" % (",".join(row["libjack"]) or "-"),
           "| said: %s" % (row["said"] or "(nothing)"), flush=True)
+    print("     client libraries resident after the pressure (kB of kB): " +
+          ", ".join("%s %d/%d" % r for r in row["resident"]), flush=True)
     if row.get("all"):
         for tid, (name, faults) in sorted(row["threads"].items()):
             print("     %7d %-16s +%d" % (tid, name, faults))
@@ -620,8 +703,10 @@ def main():
     parser.add_argument("--backends", default="jack,pulse,pipewire,pipewire-jack")
     parser.add_argument("--seconds", type=int, default=20)
     parser.add_argument("--headroom-mib", type=int, default=8)
-    parser.add_argument("--taken", type=float, default=0.7,
+    parser.add_argument("--taken", type=float, default=0.3,
                         help="what is left of the group's evictable file pages once the neighbour holds its memory")
+    parser.add_argument("--pageout", type=float, default=0, metavar="SECONDS",
+                        help="also page out every file mapping of the studio's every SECONDS (process_madvise)")
     parser.add_argument("--user-limit-kb", type=int, default=8192)
     parser.add_argument("--threads", action="store_true", help="every thread's faults under each row")
     parser.add_argument("--keep", action="store_true", help="keep the work folder")
