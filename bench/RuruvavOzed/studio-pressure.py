@@ -286,10 +286,10 @@ class Pageout:
                     spans.append((start, end - start))
         except OSError:
             return
-        for at in range(0, len(spans), 512):
-            chunk = spans[at:at + 512]
-            vec = (self.IOVec * len(chunk))(*[self.IOVec(b, n) for b, n in chunk])
-            libc.syscall(self.SYS_process_madvise, self.fd, vec, len(chunk), self.MADV_PAGEOUT, 0)
+        # One mapping a call: a call stops at the first it may not page out (a locked one: EINVAL).
+        for base, length in spans:
+            vec = self.IOVec(base, length)
+            libc.syscall(self.SYS_process_madvise, self.fd, ctypes.byref(vec), 1, self.MADV_PAGEOUT, 0)
 
     def run_for(self, seconds, every):
         end = time.monotonic() + seconds
@@ -299,6 +299,18 @@ class Pageout:
 
     def close(self):
         os.close(self.fd)
+
+
+def locked_by_file(pid):
+    """kB locked of each file the process maps (/proc/PID/smaps' Locked), largest first."""
+    each, name = {}, None
+    for line in open("/proc/%d/smaps" % pid):
+        parts = line.split()
+        if "-" in parts[0] and len(parts) >= 5 and not parts[0].endswith(":"):
+            name = parts[5] if len(parts) >= 6 else "[anonymous]"
+        elif parts[0] == "Locked:" and int(parts[1]):
+            each[name] = each.get(name, 0) + int(parts[1])
+    return sorted(each.items(), key=lambda kv: -kv[1])
 
 
 def mapped_files(pid):
@@ -589,6 +601,7 @@ def run(args, work, who, backend_name, display_env):
         time.sleep(5)
         read_before = int(re.search(r"rchar: (\d+)", open("/proc/%d/io" % pid).read()).group(1))
         mapped = mapped_files(pid)
+        locked = locked_by_file(pid)
         stat = group.stat()
         working = group.current()
         reclaimable = stat.get("active_file", 0) + stat.get("inactive_file", 0)
@@ -627,6 +640,12 @@ while True:
         before = threads(pid)
         file_before = status(pid, "RssFile")
         stat_before = group.stat()
+        perf = None
+        if args.perf:
+            # Where each major fault was taken, by thread: `perf report -i <run>/perf.data --sort comm,dso,sym`.
+            perf = subprocess.Popen(["perf", "record", "-q", "-e", "major-faults", "-d", "-g", "-p", str(pid), "-o",
+                                     backend.folder + "/perf.data"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            time.sleep(1)
         if args.pageout:
             pageout = Pageout(pid)
             pageout.run_for(args.seconds, args.pageout)
@@ -634,6 +653,9 @@ while True:
         else:
             time.sleep(args.seconds)
         after = threads(pid)
+        if perf:
+            perf.send_signal(signal.SIGINT)
+            perf.wait()
         file_after = status(pid, "RssFile")
         stat_after = group.stat()
         subprocess.run("xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng >%s/screen.png" % backend.folder, shell=True, env=display_env)
@@ -648,7 +670,7 @@ while True:
             "unevictable_mib": stat_after.get("unevictable", 0) / 2**20,
             "threads": {tid: (name, after[tid][1] - before.get(tid, (name, 0))[1]) for tid, (name, _) in after.items()},
             "libjack": sorted(p for p in mapped if "libjack" in p),
-            "said": said(studio.log), "pid": pid, "resident": resident(backend.folder),
+            "said": said(studio.log), "pid": pid, "locked": locked, "resident": resident(backend.folder),
         })
         group.limit(None)
         return row
@@ -692,6 +714,8 @@ def print_row(row):
     print("     client libraries resident after the pressure (kB of kB): " +
           ", ".join("%s %d/%d" % r for r in row["resident"]), flush=True)
     if row.get("all"):
+        print("     locked before the pressure (kB): " +
+              ", ".join("%s %d" % (os.path.basename(n), k) for n, k in row["locked"]), flush=True)
         for tid, (name, faults) in sorted(row["threads"].items()):
             print("     %7d %-16s +%d" % (tid, name, faults))
 
@@ -707,6 +731,7 @@ def main():
                         help="what is left of the group's evictable file pages once the neighbour holds its memory")
     parser.add_argument("--pageout", type=float, default=0, metavar="SECONDS",
                         help="also page out every file mapping of the studio's every SECONDS (process_madvise)")
+    parser.add_argument("--perf", action="store_true", help="record the studio's major faults (perf.data in each run's folder)")
     parser.add_argument("--user-limit-kb", type=int, default=8192)
     parser.add_argument("--threads", action="store_true", help="every thread's faults under each row")
     parser.add_argument("--keep", action="store_true", help="keep the work folder")
