@@ -353,6 +353,12 @@ context.modules = [
     { name = libpipewire-module-link-factory }
 ]
 context.objects = [
+    # A sink of the graph's own for PipeWire's JACK, whose clients are given only a server with
+    # physical ports: a null sink whose ports say they are (with no session manager to set its ports
+    # up, it makes its own).
+    { factory = adapter args = { factory.name = support.null-audio-sink node.name = oxb-null media.class = Audio/Sink
+      audio.position = [ FL FR ] object.linger = true node.always-process = true node.physical = true
+      port.physical = true adapter.auto-port-config = { mode = dsp monitor = false control = false position = preserve } } }
     { factory = spa-node-factory args = { factory.name = support.node.driver node.name = oxb-dummy-driver
       priority.driver = 20000 } }
 ]
