@@ -33,10 +33,10 @@ fi
 # pcm, and PipeWire's libjack (pipewire-jack), which the cycle table runs JACK clients on. Their
 # packages make PipeWire every program's default pcm and JACK, and pipewire-alsa cannot be installed
 # beside PulseAudio, so the package of the installed libpipewire's exact version is fetched from the
-# archive and unpacked into a folder of its own, which the build reads (OXB_PIPEWIRE_ALSA_DIR,
-# OXB_PIPEWIRE_JACK_DIR): nothing of it is installed, and no program of the machine loads it. The
+# archive and unpacked into a folder of its own, which the build (OXB_PIPEWIRE_ALSA_DIR) and the cycle
+# table (OXB_PIPEWIRE_JACK_DIR) read: nothing of it is installed, and no program of the machine loads it. The
 # build itself never reaches the archive; where the archive cannot be reached this says so and goes
-# on, and the tests that want the package say what is missing.
+# on, and what wants the package (a test, the cycle table) says what is missing.
 pipewire_version=$(dpkg-query -W -f='${Version}' libpipewire-0.3-0 2>/dev/null || true)
 unpack_pipewire_package() { # <package> <folder> <a file of the package the unpacked folder holds>
   local package=$1 folder=$2 marker=$3 fetched
@@ -45,7 +45,7 @@ unpack_pipewire_package() { # <package> <folder> <a file of the package the unpa
   fetched=$(mktemp -d)
   # As root apt would fetch as its own user, who cannot write into a folder of mktemp's.
   if ! (cd "$fetched" && apt-get download -qq -o APT::Sandbox::User="$(id -un)" "$package=$pipewire_version"); then
-    echo "$package $pipewire_version could not be fetched: the tests that open it will say it is missing"
+    echo "$package $pipewire_version could not be fetched: what opens it says it is missing"
     rm -rf "$fetched"
     return 0
   fi

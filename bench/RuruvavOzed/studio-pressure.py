@@ -364,9 +364,10 @@ context.objects = [
 ]
 """
 
-# What the pipewire pcm's client loads: with no session manager to link its stream, the stream makes
-# its own ports and is processed unlinked by the dummy driver.
-PIPEWIRE_CLIENT_CONF = """context.properties = {
+def pipewire_client_conf(last_module, properties):
+    """A PipeWire client's configuration: its modules (the native protocol, client nodes, and
+    `last_module`), SPA's converter and support, and the properties of what it makes."""
+    return """context.properties = {
     support.dbus = false
     log.level = 1
 }
@@ -377,33 +378,25 @@ context.spa-libs = {
 context.modules = [
     { name = libpipewire-module-protocol-native }
     { name = libpipewire-module-client-node }
-    { name = libpipewire-module-adapter }
+    { name = libpipewire-module-%s }
 ]
-stream.properties = {
+%s
+""" % (last_module, properties)
+
+
+# What the pipewire pcm's client loads: with no session manager to link its stream, the stream makes
+# its own ports and is processed unlinked by the dummy driver.
+PIPEWIRE_CLIENT_CONF = pipewire_client_conf("adapter", """stream.properties = {
     node.always-process = true
     adapter.auto-port-config = { mode = dsp monitor = false control = false position = preserve }
-}
-"""
+}""")
 
-# What PipeWire's libjack reads (jack.conf): its client's modules, and its JACK nodes processed with no
-# session manager to link them (node.always-process), the graph's quantum the server's.
-PIPEWIRE_JACK_CONF = """context.properties = {
-    support.dbus = false
-    log.level = 1
-}
-context.spa-libs = {
-    support.* = support/libspa-support
-}
-context.modules = [
-    { name = libpipewire-module-protocol-native }
-    { name = libpipewire-module-client-node }
-    { name = libpipewire-module-metadata }
-]
-jack.properties = {
+# What PipeWire's libjack reads (jack.conf): its JACK nodes processed with no session manager to
+# link them (node.always-process).
+PIPEWIRE_JACK_CONF = pipewire_client_conf("metadata", """jack.properties = {
     node.always-process = true
     jack.self-connect-mode = allow
-}
-"""
+}""")
 
 
 def own_copies(folder, pipewire_jack=None, alsa_extra=()):
@@ -707,6 +700,8 @@ def print_row(row):
             audio.setdefault(name, []).append(faults)
         else:
             others += faults
+    if any(name == "oxb-virtual-io" for name, _ in row["threads"].values()):
+        head += " (NOT ON ITS DEVICE: the studio played on its virtual device)"
     print(head, "audio threads: " + ", ".join("%s %s" % (n, "/".join("+%d" % f for f in fs)) for n, fs in audio.items()),
           "| other threads +%d" % others,
           "| VmLck %d kB | RssFile %d→%d kB | read %.1f MiB" % (row["vmlck_kb"], row["rss_file_kb"][0],
