@@ -4,6 +4,12 @@ memory pressure, as root and as a normal user at the default memory-lock limit.
 
     sudo bench/RuruvavOzed/studio-pressure.py [--studio build/run/OxbaneStudio/oxbane-studio]
         [--who root,user] [--backends jack,pulse,pipewire,pipewire-jack] [--seconds 20]
+        [--pageout 0.2] [--threads] [--perf] [--keep] [--user-limit-kb 8192]
+
+The cgroup's reclaim alone spares the pages a cycle touched lately, locked or not (the same rows with
+nothing locked, --user-limit-kb 0, met no fault either); --pageout adds the kernel's hardest taking
+back, every file mapping of the studio paged out every 0.2 s, under which an unlocked audio thread
+faults hundreds of times in 20 s: the table is run with it.
 
 For each (who, back end): a sound server of the run's own (jackd's dummy driver; PulseAudio with a null
 sink; PipeWire with a dummy driver), the studio on a song of four tracks of a 90-second take, on an X
