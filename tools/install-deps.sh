@@ -30,22 +30,34 @@ if ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
 fi
 
 # PipeWire's ALSA pcm module (pipewire-alsa), which the realtime tests open as most desktops' default
-# pcm. Its package makes PipeWire every program's default pcm and cannot be installed beside
-# PulseAudio, so the package of the installed libpipewire's exact version is fetched from the archive
-# and unpacked into a folder of its own, which the build reads (OXB_PIPEWIRE_ALSA_DIR): nothing of it
-# is installed. The build itself never reaches the archive.
+# pcm, and PipeWire's libjack (pipewire-jack), which the cycle table runs JACK clients on. Their
+# packages make PipeWire every program's default pcm and JACK, and pipewire-alsa cannot be installed
+# beside PulseAudio, so the package of the installed libpipewire's exact version is fetched from the
+# archive and unpacked into a folder of its own, which the build (OXB_PIPEWIRE_ALSA_DIR) and the cycle
+# table (OXB_PIPEWIRE_JACK_DIR) read: nothing of it is installed, and no program of the machine loads it. The
+# build itself never reaches the archive; where the archive cannot be reached this says so and goes
+# on, and what wants the package (a test, the cycle table) says what is missing.
 pipewire_version=$(dpkg-query -W -f='${Version}' libpipewire-0.3-0 2>/dev/null || true)
-pipewire_alsa_dir=${OXB_PIPEWIRE_ALSA_DIR:-/usr/local/share/oxbane/pipewire-alsa}
-if [[ -n "$pipewire_version" && ! -f "$pipewire_alsa_dir/$pipewire_version/usr/share/alsa/alsa.conf.d/50-pipewire.conf" ]]; then
-  echo "Unpacking pipewire-alsa $pipewire_version into $pipewire_alsa_dir"
+unpack_pipewire_package() { # <package> <folder> <a file of the package the unpacked folder holds>
+  local package=$1 folder=$2 marker=$3 fetched
+  [[ -n "$pipewire_version" && ! -f "$folder/$pipewire_version/$marker" ]] || return 0
+  echo "Unpacking $package $pipewire_version into $folder"
   fetched=$(mktemp -d)
   # As root apt would fetch as its own user, who cannot write into a folder of mktemp's.
-  (cd "$fetched" && apt-get download -qq -o APT::Sandbox::User="$(id -un)" "pipewire-alsa=$pipewire_version")
-  "${sudo[@]}" rm -rf "$pipewire_alsa_dir/$pipewire_version"
-  "${sudo[@]}" mkdir -p "$pipewire_alsa_dir/$pipewire_version"
-  "${sudo[@]}" dpkg-deb -x "$fetched"/pipewire-alsa_*.deb "$pipewire_alsa_dir/$pipewire_version"
+  if ! (cd "$fetched" && apt-get download -qq -o APT::Sandbox::User="$(id -un)" "$package=$pipewire_version"); then
+    echo "$package $pipewire_version could not be fetched: what opens it says it is missing"
+    rm -rf "$fetched"
+    return 0
+  fi
+  "${sudo[@]}" rm -rf "$folder/$pipewire_version"
+  "${sudo[@]}" mkdir -p "$folder/$pipewire_version"
+  "${sudo[@]}" dpkg-deb -x "$fetched/${package}_"*.deb "$folder/$pipewire_version"
   rm -rf "$fetched"
-fi
+}
+unpack_pipewire_package pipewire-alsa "${OXB_PIPEWIRE_ALSA_DIR:-/usr/local/share/oxbane/pipewire-alsa}" \
+  usr/share/alsa/alsa.conf.d/50-pipewire.conf
+unpack_pipewire_package pipewire-jack "${OXB_PIPEWIRE_JACK_DIR:-/usr/local/share/oxbane/pipewire-jack}" \
+  usr/lib/x86_64-linux-gnu/pipewire-0.3/jack/libjack.so.0
 
 # npm packages (data the build compiles in, such as icon SVGs), pinned in tools/npm-packages.txt and
 # installed without running any package scripts.
