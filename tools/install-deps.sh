@@ -57,7 +57,7 @@ unpack_pipewire_package() { # <package> <folder> <a file of the package the unpa
 unpack_pipewire_package pipewire-alsa "${OXB_PIPEWIRE_ALSA_DIR:-/usr/local/share/oxbane/pipewire-alsa}" \
   usr/share/alsa/alsa.conf.d/50-pipewire.conf
 unpack_pipewire_package pipewire-jack "${OXB_PIPEWIRE_JACK_DIR:-/usr/local/share/oxbane/pipewire-jack}" \
-  usr/lib/x86_64-linux-gnu/pipewire-0.3/jack/libjack.so.0
+  usr/share/doc/pipewire-jack/copyright
 
 # npm packages (data the build compiles in, such as icon SVGs), pinned in tools/npm-packages.txt and
 # installed without running any package scripts.
