@@ -22,10 +22,8 @@
 #include <algorithm>
 #include <optional>
 #include <fstream>
-#include <linux/capability.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 #include <atomic>
 #include <cmath>
@@ -1100,29 +1098,9 @@ TEST(EngineOwnerUnlocked, TheCyclesCodeRefusedIsSaidOnceWithTheLimitToRaise)
 // to the two a bank keeps, the cycle's code beside them within the 8 MB.
 namespace {
 
-bool mayLockPastTheLimit()
-{
-    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct data[2]{};
-    return ::syscall(SYS_capget, &header, data) == 0 && ((data[0].effective >> CAP_IPC_LOCK) & 1u);
-}
-
-rlim_t hardLockLimit()
-{
-    rlimit limit{};
-    ::getrlimit(RLIMIT_MEMLOCK, &limit);
-    return limit.rlim_max;
-}
-
-// This thread may lock `bytes` from now on, as a normal user.
-void limitLocksTo(rlim_t bytes)
-{
-    rlimit limit{};
-    ::getrlimit(RLIMIT_MEMLOCK, &limit);
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_MEMLOCK, &limit);
-    MemoryLockLimit::mayLockPastTheLimit(false);
-}
+using MemoryLockLimit::limitLocksTo;
+using MemoryLockLimit::mayLockPastTheLimitNow;
+using MemoryLockLimit::hardLimit;
 
 int memorySentences(const std::vector<std::string>& told)
 {
@@ -1138,15 +1116,15 @@ TEST(EngineOwnerUnlocked, RingsGivenUpToAPlugInsCodeAreSaidOnce)
         GTEST_SKIP() << lockRefusal(4096);
     const rlim_t engineAndCode =
         rlim_t(TE_RECORD_RINGS) * TE_RING_SAMPLES * sizeof(float) + te_cycle_resident_bytes() + (32 << 10);
-    const bool pastTheLimit = hardLockLimit() != RLIM_INFINITY && hardLockLimit() < engineAndCode;
-    if (pastTheLimit && !mayLockPastTheLimit())
-        GTEST_SKIP() << "the hard memory-lock limit is " << hardLockLimit() / 1024
+    const bool pastTheLimit = hardLimit() != RLIM_INFINITY && hardLimit() < engineAndCode;
+    if (pastTheLimit && !mayLockPastTheLimitNow())
+        GTEST_SKIP() << "the hard memory-lock limit is " << hardLimit() / 1024
                      << " kB, and this process may not lock past it";
     // The plug-in's 128 kB are locked under the hard limit once the rings gave up theirs, down to two.
     const rlim_t codeTwoRingsAndPlugIn =
         rlim_t(TE_RECORD_RINGS_KEPT) * TE_RING_SAMPLES * sizeof(float) + te_cycle_resident_bytes() + (128 << 10);
-    if (hardLockLimit() != RLIM_INFINITY && hardLockLimit() < codeTwoRingsAndPlugIn)
-        GTEST_SKIP() << "the hard memory-lock limit is " << hardLockLimit() / 1024 << " kB: the cycle's code ("
+    if (hardLimit() != RLIM_INFINITY && hardLimit() < codeTwoRingsAndPlugIn)
+        GTEST_SKIP() << "the hard memory-lock limit is " << hardLimit() / 1024 << " kB: the cycle's code ("
                      << te_cycle_resident_bytes() / 1024 << " kB), two rings and the plug-in's 128 kB do not fit in it";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
@@ -1157,7 +1135,7 @@ TEST(EngineOwnerUnlocked, RingsGivenUpToAPlugInsCodeAreSaidOnce)
             AudioEngine engine;
             lockedKilobytes(); // the cycle's code locked
             if (pastTheLimit)
-                limitLocksTo(hardLockLimit());
+                limitLocksTo(hardLimit());
             if (!LoggedMessages::taken().filter("Audio memory").isEmpty())
                 std::exit(100); // not all eight at the start
             void* library = ::dlopen(OXB_TEST_LIGHT_CODE, RTLD_NOW);

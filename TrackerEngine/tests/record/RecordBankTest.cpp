@@ -18,10 +18,8 @@
 #include <vector>
 
 #include <dlfcn.h>
-#include <linux/capability.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -103,8 +101,7 @@ std::string lockRefusal(long kilobytes)
 {
     if (underSanitizer)
         return std::string(sanitizer) + " ignores mlock";
-    constexpr int capIpcLock = 14;
-    if ((std::stoull(statusField("CapEff"), nullptr, 16) >> capIpcLock) & 1)
+    if (MemoryLockLimit::mayLockPastTheLimitNow())
         return {};
     rlimit limit{};
     getrlimit(RLIMIT_MEMLOCK, &limit);
@@ -153,16 +150,8 @@ TEST(RecordBank, RingsAreLockedInMemoryUntilTheBankGoes)
 // is the rings the second bank locked, 16 times, the first's, twice, and 1 if the code was locked.
 namespace {
 
-// This process may lock `bytes` from now on, as a normal user: the limit, and CAP_IPC_LOCK (which
-// lets root pass it) out of the thread's effective set.
-void limitLocksTo(size_t bytes)
-{
-    rlimit limit{};
-    getrlimit(RLIMIT_MEMLOCK, &limit);
-    limit.rlim_cur = rlim_t(bytes);
-    setrlimit(RLIMIT_MEMLOCK, &limit);
-    MemoryLockLimit::mayLockPastTheLimit(false);
-}
+using MemoryLockLimit::hardLimit;
+using MemoryLockLimit::limitLocksTo;
 
 [[noreturn]] void lockUnderTheBanksSizeAsANormalUser()
 {
@@ -205,13 +194,6 @@ namespace {
 
 constexpr size_t kRingBytes = size_t(TE_RING_SAMPLES) * sizeof(float);
 constexpr size_t kOver = 32 << 10;
-
-size_t hardLimit()
-{
-    rlimit limit{};
-    getrlimit(RLIMIT_MEMLOCK, &limit);
-    return limit.rlim_max == RLIM_INFINITY ? SIZE_MAX : size_t(limit.rlim_max);
-}
 
 bool codeLetGo() { return 4 * kRingBytes + te_cycle_resident_bytes() + kOver > hardLimit(); }
 
@@ -291,8 +273,7 @@ TEST(RecordBankDeathTest, CodeAfterTheBankTakesTheFarthestRingsLocksDownToTwo)
         {"five rings, the code takes three down to the two kept", 5, 3, true},
         {"four rings: the code would take two of the two kept, and takes none", 4, 0, false},
     };
-    constexpr int capIpcLock = 14;
-    const bool mayPassTheLimit = (std::stoull(statusField("CapEff"), nullptr, 16) >> capIpcLock) & 1;
+    const bool mayPassTheLimit = MemoryLockLimit::mayLockPastTheLimitNow();
     const auto settable = [&](const CodeAfterTheBank& c) { return limitFor(c.rings) <= hardLimit() || mayPassTheLimit; };
     if (limitFor(4) > hardLimit())
         GTEST_SKIP() << "the hard memory-lock limit is " << hardLimit() / 1024 << " kB";
