@@ -208,8 +208,10 @@ int32_t te_rings_locked(const te_engine* e);
    cycle's pages are read in and locked at once, once per process; 1 when locked, 0 when the
    memory-lock limit refused, the pages then only read ahead (they may fault again under pressure).
    Where the limit leaves no room, the record rings past the first two give up their locks for it
-   first, here as for a device's and a plug-in's code below (te_record_banks_yield). Calls into
-   shared libraries are bound as the program loads. Off the audio thread and the window's. */
+   first, here as for a device's and a plug-in's code below (te_record_banks_yield). The program's
+   calls into shared libraries are bound as it loads; the C, C++ and math libraries bind their own
+   calls out at their first (none on a cycle's way: their error paths, a thread's start and end, a
+   throw). Off the audio thread and the window's. */
 int32_t te_keep_cycle_resident(void);
 /* The bytes te_keep_cycle_resident keeps (before it runs, what it will keep), and those
    te_keep_device_resident and te_keep_library_resident have kept since, each library once as it is
