@@ -265,7 +265,7 @@ std::optional<fs::path> SongDocument::save(SongFilesSeen* seen) const
                             "The song could not be saved to " + jsonURL().string() + ": " + describe(error) + ".");
     }
     if (seen) {
-        seen->setJson(FileIdentity::look(jsonURL()));
+        seen->setJson(FileIdentity::look(jsonURL()), bytes);
         makeFolder(audioURL());
     }
     return movedAside;

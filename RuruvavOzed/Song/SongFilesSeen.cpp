@@ -23,10 +23,17 @@ std::optional<FileIdentity> SongFilesSeen::json() const
     return json_;
 }
 
-void SongFilesSeen::setJson(std::optional<FileIdentity> file)
+bool SongFilesSeen::jsonHolds(const std::optional<FileIdentity>& file, const std::string& bytes) const
+{
+    std::lock_guard lock(mutex_);
+    return json_ && file == json_ && jsonBytes_ == bytes;
+}
+
+void SongFilesSeen::setJson(std::optional<FileIdentity> file, std::string bytes)
 {
     std::lock_guard lock(mutex_);
     json_ = file;
+    jsonBytes_ = file ? std::move(bytes) : std::string();
 }
 
 std::optional<FileIdentity> SongFilesSeen::backup() const

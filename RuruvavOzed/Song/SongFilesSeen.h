@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <string>
 
 namespace RuruvavOzed {
 
@@ -35,7 +36,11 @@ struct FileIdentity {
 class SongFilesSeen {
 public:
     std::optional<FileIdentity> json() const;
-    void setJson(std::optional<FileIdentity> file);
+    // Whether song.json, found to be `file` now, is the file last seen there holding `bytes`: a
+    // write trusts only the file that holds what it would write, not any file this studio left.
+    bool jsonHolds(const std::optional<FileIdentity>& file, const std::string& bytes) const;
+    // song.json is `file`, holding `bytes`.
+    void setJson(std::optional<FileIdentity> file, std::string bytes);
     // The file song.json.bak was last made a link to.
     std::optional<FileIdentity> backup() const;
     void setBackup(std::optional<FileIdentity> file);
@@ -43,6 +48,7 @@ public:
 private:
     mutable std::mutex mutex_;
     std::optional<FileIdentity> json_;
+    std::string jsonBytes_;
     std::optional<FileIdentity> backup_;
 };
 

@@ -97,10 +97,11 @@ std::function<bool()> SongOwner::write(SongDocument document, std::shared_ptr<Sa
         hold->take();
         try {
             // What the owner knows it left is trusted: the file is looked at, not read back. Only a
-            // file it does not know yet (the write before this one still on its way beside the
-            // quit's) is read to see whether it holds the song.
+            // file it does not know holds this song (the write before this one still on its way
+            // beside the quit's, or landed with an earlier edit than the one this write stands in
+            // for) is read to see whether it holds the song.
             bool saves = !held;
-            if (held && (!seen->json() || FileIdentity::look(save->file) != seen->json())) {
+            if (held && !seen->jsonHolds(FileIdentity::look(save->file), save->bytes)) {
                 try {
                     saves = AtomicFile::read(save->file) != save->bytes;
                 } catch (const std::exception&) {
@@ -155,7 +156,7 @@ void SongOwner::noteWritten(const fs::path& file, std::string bytes, std::option
         written_.reset();
     else
         written_ = Written{file, std::move(bytes)};
-    seen_->setJson(written_ ? seen : std::nullopt);
+    seen_->setJson(written_ ? seen : std::nullopt, written_ ? written_->bytes : std::string());
 }
 
 void SongOwner::close()

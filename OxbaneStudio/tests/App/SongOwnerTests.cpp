@@ -294,3 +294,26 @@ TEST(SongOwner, ASongJustMadeOpenedAgainWhileItsLockIsBeingTakenIsKnownAsThisStu
     model.waitForWrites();
     EXPECT_TRUE(lockFree(song));
 }
+
+// Two edits saved while the first save is held at its rename, then the close's save (a sweep) of
+// the second edit as it stands: the close's write stands in for the second's, not begun yet, and
+// must write it; song.json as the first write left it holds the first edit, not the second.
+TEST(SongOwner, AClosesSaveThatStandsInForAWriteNotBegunWritesItsEdit)
+{
+    StudioTest::FreshSettings fresh;
+    const fs::path song = StudioTest::songWithATake("owner-stands-in");
+    StudioTest::Studio studio;
+    AppModel& model = *studio.model;
+    ASSERT_NO_FATAL_FAILURE(openSong(studio, song));
+    {
+        HeldRenames disk;
+        model.songBinding().edit([](Song& s) { s.tracks.at(0).name = "Lead"; });
+        model.saveNow();
+        HeldRenames::held();
+        model.songBinding().edit([](Song& s) { s.tracks.at(0).name = "Rhythm"; });
+        model.saveNow();
+        model.closeSong();
+    }
+    ASSERT_TRUE(StudioTest::until([&] { return lockFree(song); }));
+    EXPECT_EQ(saved(song).tracks.at(0).name, "Rhythm") << "the last edit before the close was lost";
+}
