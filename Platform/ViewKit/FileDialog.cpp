@@ -346,9 +346,10 @@ bool FileDialog::typedRowPicked() const {
 }
 
 // Tab into the list picks the row it stands on, the first when none: Return then opens what shows as
-// picked. A click picks its own row; the keyboard coming back with the window leaves the rows be.
+// picked. A click picks its own row; the keyboard coming back with the window leaves the rows be. In
+// a dialog of folders Return with nothing picked chooses the folder shown: Tab leaves it so.
 void FileDialog::pickAsTheListTakesTheKeyboard(Qt::FocusReason reason) {
-    if (mode_ == Mode::save || (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason) ||
+    if (mode_ == Mode::save || mode_ == Mode::openFolder || (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason) ||
         model_->rowCount() == 0 || !list_->selectionModel()->selectedRows().isEmpty())
         return;
     const QModelIndex current = list_->currentIndex();
@@ -409,8 +410,9 @@ void FileDialog::goToTyped() {
                 finishWith({path});
             break;
         case PathKind::missing:
-            // A new file's whole path, in a dialog that saves: saved there, its folder being there.
-            if (mode_ == Mode::save)
+            // A new file's whole path, in a dialog that saves: saved there, its folder being there. A
+            // bare name no row has is a place mistyped, not a file to make.
+            if (mode_ == Mode::save && (typed.contains(u'/') || typed.startsWith(u'~')))
                 acceptSave(path);
             else
                 say(QStringLiteral("%1 cannot be found.").arg(quoted(typed)));

@@ -459,6 +459,17 @@ TEST(FileDialog, SaveTakesANameAndAsksBeforeReplacingAFile) {
              key(Qt::Key_Return);
          },
          QStringLiteral("Riffs/Second Take")},
+        {"Ctrl+L and a bare name no row has: a place mistyped, no file made",
+         [&](FileDialog& d) {
+             key(Qt::Key_L, Qt::ControlModifier);
+             ASSERT_EQ(QApplication::focusWidget(), d.folderField());
+             type(QStringLiteral("Rifs"));
+             key(Qt::Key_Return);
+             ASSERT_TRUE(QTest::qWaitFor([&] { return !shownStatus(d).isEmpty(); }, waitMs));
+             EXPECT_EQ(shownStatus(d).toStdString(), "\u201CRifs\u201D cannot be found.");
+             key(Qt::Key_Escape);
+         },
+         std::nullopt},
         {"a name in a folder that is not there",
          [&](FileDialog& d) {
              type(QStringLiteral("Gone/Take"));
@@ -825,6 +836,20 @@ TEST(FileDialog, ReturnOpensTheRowTheKeyboardPicked) {
         std::printf("%s: chose [%s]\n", c.name, QList<QByteArray>(names).join(", ").constData());
     }
     ::unlink(notUtf8.constData()); // Qt's own removal of the folder does not see it
+
+    // In a dialog of folders (Open Song), Tab into the list and Return choose the folder shown, not
+    // the first folder in it.
+    QTemporaryDir songsFolder(QStringLiteral(OXB_TEST_TMP "/file-dialog-keys-folders-XXXXXX"));
+    ASSERT_TRUE(songsFolder.isValid());
+    const QString songsRoot = QDir::cleanPath(songsFolder.path());
+    for (const char* name : {"Dusk.talvek", "Night.talvek"})
+        ASSERT_TRUE(QDir(songsRoot).mkdir(QString::fromLatin1(name)));
+    const QList<QByteArray> chosenFolder =
+        openedBy({.title = QStringLiteral("Open Song"), .directories = true, .directory = songsRoot}, [&](FileDialog& d) {
+            ASSERT_NO_FATAL_FAILURE(intoTheList(d));
+            key(Qt::Key_Return);
+        });
+    EXPECT_EQ(chosenFolder, QList<QByteArray>{QFile::encodeName(songsRoot)});
 }
 
 // The file types' patterns match whole names, as the desktop's chooser's globs do: a backup or a file
