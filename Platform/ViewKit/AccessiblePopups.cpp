@@ -1,5 +1,7 @@
 #include "Platform/ViewKit/AccessiblePopups.h"
 
+#include "Platform/ViewKit/InputHold.h"
+
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QAction>
@@ -140,7 +142,7 @@ public:
     }
     void doAction(const QString& name) override
     {
-        if (name != pressAction() || !isValid()) return;
+        if (name != pressAction() || !isValid() || InputHold::active()) return;
         // As a click on the row: the row chosen, then the list closed. After the reader's call is answered,
         // since closing takes the row away.
         QMetaObject::invokeMethod(menu(), [action = action_, menu = QPointer(menu())] {

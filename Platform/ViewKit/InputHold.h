@@ -2,8 +2,10 @@
 // The person's input to the studio's windows held back while a window of another program stands over
 // them as a modal dialog of the studio's would (the desktop's file chooser): the mouse, the keys, the
 // wheel, touch, drops, and the presses and values a screen reader or voice control sends through the
-// accessibility bridge. The windows are drawn as ever and keep their focus; the window manager's
-// close still reaches them.
+// accessibility bridge to the studio's own faces (its buttons, controls, knobs, pedals and popup
+// rows, each of which asks active()); Qt's faces of text fields and combo boxes still take a text or
+// a value set through the bridge. The windows are drawn as ever and keep their focus; the window
+// manager's close still reaches them.
 #include <QObject>
 
 class QWidget;

@@ -141,7 +141,7 @@ public:
     void setCurrentValue(const QVariant& value) override {
         const Platform::Units::UnitParameter* k = knob();
         EffectsRack* rack = view_ ? view_->rack() : nullptr;
-        if (!k || !rack || !value.canConvert<double>()) return;
+        if (!k || !rack || !value.canConvert<double>() || Platform::ViewKit::InputHold::active()) return;
         const float v = k->clamped(float(value.toDouble()));
         rack->apply({{std::to_string(k->address), v}}, part_.pedal);
         // Kept at once, as the release of a drag keeps it.
