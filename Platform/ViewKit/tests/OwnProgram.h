@@ -25,7 +25,12 @@ inline void runInAProgramOfItsOwn(const QProcessEnvironment& added, QStringList 
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(runner.takeFirst(), runner);
     ASSERT_TRUE(child.waitForStarted(-1)) << child.errorString().toStdString();
-    ASSERT_TRUE(child.waitForFinished(-1));
+    // Bounded: a child that hangs fails the test, and goes with it, rather than holding the run.
+    if (!child.waitForFinished(300000)) {
+        child.kill();
+        child.waitForFinished(10000);
+        FAIL() << "the test's own program did not end in 5 minutes:\n" << QString::fromLocal8Bit(child.readAll()).toStdString();
+    }
     const QString output = QString::fromLocal8Bit(child.readAll());
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
