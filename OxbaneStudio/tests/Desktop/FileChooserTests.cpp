@@ -302,10 +302,11 @@ TEST_F(FileChooser, EscapeInTheDesktopsChooserOpensNoOtherDialog)
     ASSERT_TRUE(portal.ready()) << "the portal stand-in never took its name";
     ASSERT_NO_FATAL_FAILURE(startOn(song, "file-chooser-portal-escape-home"));
     StudioProcess& studio = *running;
-    const auto questions = [&] {
-        const std::string recorded = portal.recorded();
+    // The questions asked for the command of `title`.
+    const auto questions = [&](const std::string& title) {
+        const std::string recorded = portal.recorded(), asked = "\"title\":\"" + title + "\"";
         size_t count = 0;
-        for (size_t at = recorded.find("\"method\""); at != std::string::npos; at = recorded.find("\"method\"", at + 1))
+        for (size_t at = recorded.find(asked); at != std::string::npos; at = recorded.find(asked, at + 1))
             ++count;
         return count;
     };
@@ -318,15 +319,16 @@ TEST_F(FileChooser, EscapeInTheDesktopsChooserOpensNoOtherDialog)
                                    Command{"ctrl+n", "New Song"}}) {
         SCOPED_TRACE(command.title);
         // A key pressed while the chooser before still stands is held back: pressed again until asked.
+        // A press held back on a slow machine may still be asked after its repeat: the command then
+        // asks twice, as a person's two presses would, and no dialog of the studio's follows either.
         const auto until = std::chrono::steady_clock::now() + windowLimit;
-        while (questions() == asked && std::chrono::steady_clock::now() < until) {
+        while (questions(command.title) == 0 && std::chrono::steady_clock::now() < until) {
             ASSERT_TRUE(pressKey(command.key));
-            untilInFolder(folder, [&] { return questions() > asked; }, 300ms);
+            untilInFolder(folder, [&] { return questions(command.title) > 0; }, 300ms);
         }
-        ASSERT_EQ(questions(), asked + 1) << "the studio did not ask the portal; it said:\n" << studio.standardError()
-                                          << portal.recorded();
-        ++asked;
-        EXPECT_NE(portal.recorded().find(std::string("\"title\":\"") + command.title + "\""), std::string::npos);
+        ASSERT_GT(questions(command.title), 0u) << "the studio did not ask the portal; it said:\n" << studio.standardError()
+                                                << portal.recorded();
+        asked += questions(command.title);
     }
     // The last chooser's answer in, no dialog of the studio's maps.
     for (const char* title : {"Import Audio at Bar 1", "Open Song", "New Song"})
