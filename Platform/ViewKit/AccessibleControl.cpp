@@ -3,6 +3,7 @@
 #include "Platform/ViewKit/AccessibleMenu.h"
 #include "Platform/ViewKit/InputHold.h"
 
+#include <QAbstractButton>
 #include <QAccessibleWidget>
 #include <QWidget>
 
@@ -77,6 +78,19 @@ QAccessible::State AccessibleToggle::state() const {
     s.checkable = true;
     s.checked = s.selected = isOn();
     return s;
+}
+
+QStringList AccessibleToggle::actionNames() const {
+    return {toggleAction(), pressAction(), setFocusAction()};
+}
+
+void AccessibleToggle::doAction(const QString& name) {
+    auto* button = qobject_cast<QAbstractButton*>(widget());
+    if ((name == toggleAction() || name == pressAction()) && button) {
+        if (button->isEnabled() && !InputHold::active()) button->click();
+    } else {
+        QAccessibleWidget::doAction(name);
+    }
 }
 
 void AccessibleControl::toggled(QObject* control) {

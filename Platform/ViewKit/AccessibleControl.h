@@ -55,10 +55,13 @@ private:
 // button whose off state is never said ("Arm, push button"). A check box is the one two-state role the
 // bridge carries: the reader hears it off as it lands on it and each change as it comes ("Arm, check
 // box, not checked", then "checked"), and Space and Return press it as they press a button.
+// Voice control and switch access press it through its toggle (or press) action, as a click does.
 class AccessibleToggle : public QAccessibleWidget {
 public:
     explicit AccessibleToggle(QWidget* widget) : QAccessibleWidget(widget, QAccessible::CheckBox) {}
     QAccessible::State state() const override;
+    QStringList actionNames() const override;
+    void doAction(const QString& name) override;
 
 protected:
     virtual bool isOn() const = 0;

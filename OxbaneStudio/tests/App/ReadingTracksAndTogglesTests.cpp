@@ -85,6 +85,7 @@ TEST_F(ReadingTracks, EveryOnOffControlReadsItsStateAndTellsItsChange)
         QStringList opening; // controls pressed on the way (the EQ chip opens its popover)
         QString name, nameAfter;
         bool onBefore;
+        bool pressedAgainStaysOn = false; // a sidebar square: its section stays shown
     };
     const Toggle toggles[] = {
         {"Tracks' Arm", StudioSection::tracks, {}, "Arm, track 1", "Arm, track 1", false},
@@ -95,7 +96,7 @@ TEST_F(ReadingTracks, EveryOnOffControlReadsItsStateAndTellsItsChange)
         {"Mix's Mute", StudioSection::mix, {}, "Mute, track 1", "Mute, track 1", true},
         {"Mix's Solo", StudioSection::mix, {}, "Solo, track 1", "Solo, track 1", true},
         {"the EQ's bypass", StudioSection::tracks, {"EQ, track 1"}, "EQ on", "Bypassed", true},
-        {"the sidebar's square", StudioSection::tracks, {}, "Mix", "Mix", false},
+        {"the sidebar's square", StudioSection::tracks, {}, "Mix", "Mix", false, true},
     };
     for (const Toggle& toggle : toggles) {
         SCOPED_TRACE(toggle.where);
@@ -117,6 +118,15 @@ TEST_F(ReadingTracks, EveryOnOffControlReadsItsStateAndTellsItsChange)
         QAccessibleInterface* after = focus();
         EXPECT_EQ(after->text(QAccessible::Name), toggle.nameAfter);
         EXPECT_EQ(bool(after->state().checked), !toggle.onBefore) << "Space switched it";
+        // And as voice control or a switch presses it, through its toggle action, as a click does:
+        // back, and on again.
+        QAccessibleActionInterface* actions = after->actionInterface();
+        ASSERT_NE(actions, nullptr);
+        for (const bool on : {toggle.pressedAgainStaysOn ? !toggle.onBefore : toggle.onBefore, !toggle.onBefore}) {
+            actions->doAction(QAccessibleActionInterface::toggleAction());
+            StudioTest::settle();
+            EXPECT_EQ(bool(focus()->state().checked), on) << "its toggle action did not switch it";
+        }
         if (!toggle.opening.isEmpty())
             user::key(Qt::Key_Escape);
     }
