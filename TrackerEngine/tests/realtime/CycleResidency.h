@@ -32,7 +32,8 @@
 #include <unistd.h>
 #include <vector>
 
-// Included by one file of each test program: the control page below is that program's own.
+// The control page below is the including program's own, one for each test program however many of
+// its files include this.
 namespace CycleResidency {
 
 // Code of the program's own, outside the engine, which nothing runs (it is only read): the kernel
@@ -113,6 +114,24 @@ inline bool pageOutMappings(const std::string& file)
     return asked;
 }
 
+// Which pages of [from, to) this process has mapped now (present in its page table, as
+// /proc/self/pagemap says), one flag a page: a page a lock holds that was never read in is not,
+// whatever the page cache holds of its file (which is all mincore says).
+inline std::vector<bool> presentPages(uintptr_t from, uintptr_t to)
+{
+    const auto page = uintptr_t(::sysconf(_SC_PAGESIZE));
+    std::vector<uint64_t> entries((to - from) / page);
+    std::vector<bool> present(entries.size(), false);
+    const int map = ::open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
+    const auto bytes = ssize_t(entries.size() * sizeof(uint64_t));
+    if (map >= 0 && ::pread(map, entries.data(), size_t(bytes), off_t(from / page * sizeof(uint64_t))) == bytes)
+        for (size_t i = 0; i < entries.size(); ++i)
+            present[i] = (entries[i] >> 63) & 1;
+    if (map >= 0)
+        ::close(map);
+    return present;
+}
+
 // Readies `files` for pressure as the kernel's own reclaim would meet them. A folio may span a
 // locked mapping and an unlocked one of a file: 64 kB folios where the file was just written (as
 // the build writes the library copies the tests load), over a library's headers and the first page
@@ -121,16 +140,25 @@ inline bool pageOutMappings(const std::string& file)
 // locked pages too, and those the pressure then drops from the page cache come back from the disk
 // inside the cycle that meets them (1 to 5 times in 100 cycles of each ALSA pcm below, run on
 // library copies just written). Asked back once and the locked pages touched again, each is mapped
-// in a folio of its own, locked, as the keep left it. Before the faults are counted.
+// in a folio of its own, locked, as the keep left it. Only the pages the keep left locked and in
+// memory, as they were before the asking: a lock that never read its pages in (one on fault, as
+// MCL_ONFAULT's and MLOCK_ONFAULT's are, over pages nothing met yet) is left as it was, to meet the
+// pressure as the studio's would. Before the faults are counted.
 inline void settle(const std::vector<std::string>& files)
 {
     const auto page = uintptr_t(::sysconf(_SC_PAGESIZE));
+    std::vector<uintptr_t> kept;
+    for (const std::string& file : files)
+        for (const Mapping& m : mappingsOf(file)) {
+            const std::vector<bool> present = m.locked ? presentPages(m.from, m.to) : std::vector<bool>();
+            for (size_t i = 0; i < present.size(); ++i)
+                if (present[i])
+                    kept.push_back(m.from + i * page);
+        }
     for (const std::string& file : files)
         pageOutMappings(file);
-    for (const std::string& file : files)
-        for (const Mapping& m : mappingsOf(file))
-            for (uintptr_t at = m.from; m.locked && at < m.to; at += page)
-                static_cast<void>(*reinterpret_cast<const volatile unsigned char*>(at));
+    for (const uintptr_t at : kept)
+        static_cast<void>(*reinterpret_cast<const volatile unsigned char*>(at));
 }
 
 // Asks the kernel to take back every page of a file this process maps (the program, a library) that
