@@ -20,6 +20,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <fstream>
+#include <iterator>
 #include <link.h>
 #include <map>
 #include <regex>
@@ -295,6 +296,47 @@ inline ThreadCounts countsOf(pid_t tid)
         if (each == tid)
             return counts;
     return ThreadCounts{-1, -1};
+}
+
+// The other processes that map `file` now, each by its id and its command line (an id alone names
+// nothing once the process has ended, long before anyone reads the log): the kernel takes back at a
+// process's asking only the pages no other process maps, so a page of the file that another
+// process runs too stays whatever this process's locks do. Empty when none.
+inline std::string otherProcessesMapping(const std::string& file)
+{
+    std::vector<std::string> found;
+    DIR* processes = ::opendir("/proc");
+    if (!processes)
+        return "";
+    while (const dirent* process = ::readdir(processes)) {
+        const pid_t pid = pid_t(std::atol(process->d_name));
+        if (pid <= 0 || pid == ::getpid())
+            continue;
+        const std::string at = std::string("/proc/") + process->d_name;
+        std::ifstream maps(at + "/maps");
+        bool mapping = false;
+        for (std::string line; !mapping && std::getline(maps, line);)
+            mapping = line.size() >= file.size() && line.compare(line.size() - file.size(), std::string::npos, file) == 0;
+        if (!mapping)
+            continue;
+        // Its arguments, each ended by a NUL; where it has none to show (it is ending), its name.
+        std::ifstream cmdline(at + "/cmdline");
+        std::string command((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
+        while (!command.empty() && command.back() == '\0')
+            command.pop_back();
+        std::replace(command.begin(), command.end(), '\0', ' ');
+        if (command.empty()) {
+            std::ifstream comm(at + "/comm");
+            std::getline(comm, command);
+            command = "[" + command + "]";
+        }
+        found.push_back("process " + std::to_string(pid) + " (" + command + ")");
+    }
+    ::closedir(processes);
+    std::string said;
+    for (const std::string& each : found)
+        said += (said.empty() ? "" : ", ") + each;
+    return found.empty() ? "" : std::to_string(found.size()) + " other processes map " + file + ": " + said;
 }
 
 // The thread of this process that waited once a cycle while `run` let cycles pass (`ran` of them,

@@ -395,30 +395,6 @@ std::vector<std::string> librariesLoadedAtRunTime()
     return found;
 }
 
-// The other processes that map `file` now: the kernel takes back at a process's asking only the
-// pages no other process maps, so a page of the file that another process runs too stays whatever
-// this process's locks do.
-std::vector<pid_t> otherProcessesMapping(const std::string& file)
-{
-    std::vector<pid_t> found;
-    DIR* processes = ::opendir("/proc");
-    if (!processes)
-        return found;
-    while (const dirent* process = ::readdir(processes)) {
-        const pid_t pid = pid_t(std::atol(process->d_name));
-        if (pid <= 0 || pid == ::getpid())
-            continue;
-        std::ifstream maps(std::string("/proc/") + process->d_name + "/maps");
-        for (std::string line; std::getline(maps, line);)
-            if (line.size() >= file.size() && line.compare(line.size() - file.size(), std::string::npos, file) == 0) {
-                found.push_back(pid);
-                break;
-            }
-    }
-    ::closedir(processes);
-    return found;
-}
-
 // A device's cycles, counted: laid out as the cycle's code, which the program keeps in memory.
 OXB_CYCLE_CODE int32_t countCycle(const oxb_audio_buffer_list*, const oxb_audio_time*, oxb_audio_buffer_list*, const oxb_audio_time*, void* cycles)
 {
@@ -467,9 +443,8 @@ std::string alsaLibrary()
 void cyclesUnderPressureMeetNoPage(const char* pcm, const std::string& library, const std::vector<std::string>& loads,
                                    bool ownThreadsCarryTheAudio = false)
 {
-    const std::vector<pid_t> others = otherProcessesMapping(library);
-    ASSERT_TRUE(others.empty()) << others.size() << " other processes (process " << others.front() << " first) map " << library
-                                << ": the pages they hold are not taken back, and the test proves nothing";
+    const std::string others = otherProcessesMapping(library);
+    ASSERT_EQ(others, "") << "the pages they hold are not taken back, and the test proves nothing";
     std::vector<pid_t> threadsBefore;
     for (const auto& [tid, counts] : threadCounts())
         threadsBefore.push_back(tid);
@@ -505,8 +480,8 @@ void cyclesUnderPressureMeetNoPage(const char* pcm, const std::string& library, 
     for (const std::string& load : loads) {
         files.push_back(loadedLibrary(load));
         ASSERT_NE(files.back(), "") << pcm << " did not load " << load;
-        const std::vector<pid_t> mapping = otherProcessesMapping(files.back());
-        ASSERT_TRUE(mapping.empty()) << mapping.size() << " other processes map " << files.back() << ": the test proves nothing";
+        const std::string mapping = otherProcessesMapping(files.back());
+        ASSERT_EQ(mapping, "") << "the test proves nothing";
     }
     for (const std::string& file : librariesLoadedAtRunTime()) {
         if (std::find(librariesBefore.begin(), librariesBefore.end(), file) == librariesBefore.end() &&

@@ -1,15 +1,21 @@
-// What the residency tests' own readying for pressure says.
+// What the residency tests' own readying for pressure and their guard against other processes say.
 #include "TrackerEngine/tests/realtime/CycleResidency.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
+#include <filesystem>
+#include <spawn.h>
 #include <string>
 #include <sys/mman.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -88,4 +94,40 @@ TEST(CycleResidency, ReadyingForPressureReadsInNoPageALockLeftOut)
     ::munmap(const_cast<void*>(controlAt), page);
     ::close(controlFd);
     std::remove(control.c_str());
+}
+
+// A residency test presses only files no other process maps (the kernel leaves another's pages),
+// and says which processes do where one does: by their command lines, which say what they are long
+// after their ids have gone.
+TEST(CycleResidency, TheGuardNamesAnotherProcessMappingAFileByItsCommandLine)
+{
+    const std::string program = OXB_TEST_TMP "/guard-sleeper";
+    std::filesystem::copy_file(std::filesystem::canonical("/bin/sleep"), program, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    const struct {
+        const char* what;
+        bool another;
+    } cases[] = {{"no other process maps the file", false}, {"another process runs it", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        pid_t other = 0;
+        char* const arguments[] = {const_cast<char*>(program.c_str()), const_cast<char*>("30"), nullptr};
+        if (c.another)
+            ASSERT_EQ(::posix_spawn(&other, program.c_str(), nullptr, nullptr, arguments, environ), 0);
+        std::string said = otherProcessesMapping(program);
+        for (int look = 0; look < 500 && c.another && said.empty(); ++look) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            said = otherProcessesMapping(program);
+        }
+        if (other > 0) {
+            ::kill(other, SIGKILL);
+            ::waitpid(other, nullptr, 0);
+        }
+        if (!c.another) {
+            EXPECT_EQ(said, "");
+            continue;
+        }
+        EXPECT_NE(said.find("process " + std::to_string(other) + " (" + program + " 30)"), std::string::npos) << said;
+    }
+    std::remove(program.c_str());
 }
