@@ -1,6 +1,7 @@
 #include "RuruvavOzed/Song/SampleFile.h"
 
 #include "RuruvavOzed/Song/UnnamedFile.h"
+#include "TrackerEngine/engine/te_engine.h"
 
 #include <QStandardPaths>
 
@@ -244,6 +245,8 @@ SampleFile::SampleFile(int fd, std::int64_t length) : fd_(fd), length_(length)
         fail(error, "Cannot map the audio's scratch file");
     }
     samples_ = static_cast<const float*>(mapped);
+    // The song's audio, which the engine's keep of all the process maps lets go of again.
+    te_note_audio_file(fd_);
 }
 
 SampleFile::SampleFile(std::vector<Stretch> stretches, std::int64_t length)
@@ -350,8 +353,10 @@ SampleFile::~SampleFile()
 {
     if (samples_)
         ::munmap(const_cast<float*>(samples_), std::size_t(length_) * sizeof(float));
-    if (fd_ >= 0)
+    if (fd_ >= 0) {
+        te_forget_audio_file(fd_);
         ::close(fd_);
+    }
 }
 
 std::shared_ptr<const SampleFile> SampleFile::none()

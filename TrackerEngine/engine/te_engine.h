@@ -189,11 +189,21 @@ uint32_t te_ring_pending(const te_engine* e, int32_t ring);
    code locked later took their locks (te_record_banks_yield). */
 int32_t te_rings_locked(const te_engine* e);
 
+/* The song's audio lives in files of the studio's own that it maps (its scratch files: the take
+   caches', the track renders', the boards' prints), read by the ring reader, never by a cycle. Where
+   te_keep_cycle_resident locks all the process maps, their mappings are let go again, and only
+   theirs: every other mapping stays as it was locked, a sound server's shared memory above all,
+   which its client library (libjack, PipeWire's) locks for its ports' buffers. A file is named so by
+   its descriptor, from te_note_audio_file (once it is made; every mapping of it is the song's audio,
+   made before or after) to te_forget_audio_file (before it is closed). Off the audio thread. */
+void te_note_audio_file(int fd);
+void te_forget_audio_file(int fd);
+
 /* The cycle's code and constants kept in memory: under memory pressure the kernel takes back a
    program's clean pages first, and a cycle that meets one of its own pages gone waits on the disk
    for it. Where the memory-lock limit holds the process (unlimited, as an audio group's usual
    `memlock unlimited`, or as large as all it maps), all it maps now is locked (mlockall, each page
-   as it is met, the files of data it maps let go again: the song's audio), as JACK's clients do;
+   as it is met, the song's audio files let go again: te_note_audio_file), as JACK's clients do;
    never what it maps later, whose code a cycle may enter is kept as it loads (below). Under a
    smaller limit, only what a cycle can run: the engine's code and constants, which the link lays
    out apart from the rest of the program (engine/cycle-code.ld: every function a cycle can call,

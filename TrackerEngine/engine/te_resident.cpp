@@ -221,34 +221,6 @@ const Object* holding(const std::vector<Object>& loaded, const void* at)
     return nullptr;
 }
 
-// The mappings of files that are no loaded object's (the song's audio, a picture, fonts, the locale's
-// tables), as /proc lists them now: an object's file is the one a mapping of its segments maps.
-std::vector<Span> dataFileMappings(const std::vector<Object>& loaded)
-{
-    struct Mapped {
-        Span span;
-        std::string file;
-    };
-    std::vector<Mapped> mapped;
-    std::ifstream maps("/proc/self/maps");
-    for (std::string line; std::getline(maps, line);) {
-        unsigned long from = 0, to = 0, inode = 0;
-        int fileAt = 0;
-        if (std::sscanf(line.c_str(), "%lx-%lx %*s %*x %*s %lu %n", &from, &to, &inode, &fileAt) == 3 && inode != 0 && fileAt > 0)
-            mapped.push_back({{from, to}, line.substr(size_t(fileAt))});
-    }
-    std::vector<std::string> objects;
-    for (const Mapped& m : mapped)
-        for (const Object& o : loaded)
-            if (std::any_of(o.kept.begin(), o.kept.end(), [&m](const Span& s) { return m.span.from < s.to && m.span.to > s.from; }))
-                objects.push_back(m.file);
-    std::vector<Span> found;
-    for (const Mapped& m : mapped)
-        if (std::find(objects.begin(), objects.end(), m.file) == objects.end())
-            found.push_back(m.span);
-    return found;
-}
-
 // The program's spans the link lays out for the cycle (engine/cycle-code.ld).
 std::vector<Span> cycleSpans()
 {
@@ -310,10 +282,13 @@ int32_t te_resident::keepCycle(Way way)
     // and the studio's memory would grow with the song. What a cycle loads later is kept as it loads.
     // Each page as it is met (MCL_ONFAULT), not read in at once: every thread's stack would be made
     // whole (8 MB each) and the files the song's audio is read from read whole, 134 MB and 247 MB
-    // more of a studio opening sixteen tracks; and those files are let go again, the reader's pages.
+    // more of a studio opening sixteen tracks; and the song's audio files are let go again, the
+    // reader's pages, and only they (te_note_audio_file): a sound server's shared memory (JACK's
+    // files in /dev/shm, PipeWire's memfd) is locked by its client library for its ports' buffers,
+    // and a mapping of any other file may be some library's lock as well, which a let-go would undo.
     // The cycle's own objects are read in whole then, as under the keep.
     if (way == Way::lockAll && ::mlockall(MCL_CURRENT | MCL_ONFAULT) == 0) {
-        for (const Span& s : dataFileMappings(loaded))
+        for (const Span& s : audioFileMappings())
             ::munlock(reinterpret_cast<void*>(s.from), s.bytes());
         for (const Span& s : cycleSpans())
             lockSpan(s);

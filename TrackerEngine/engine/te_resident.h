@@ -35,6 +35,9 @@ enum class Way { lockAll, keep };
 Way wayUnder(rlim_t limit, size_t mapped);
 // te_keep_cycle_resident the way given, whatever the limit: what it does once a way is chosen.
 int32_t keepCycle(Way way);
+// The mappings of the song's audio files (te_note_audio_file) as /proc lists them now: what the
+// lock-all way lets go of again.
+std::vector<Span> audioFileMappings();
 
 // A loaded object as the loader lists it: its file, the name others need it by, where it is, what
 // of it a keep locks and the libraries it needs (DT_NEEDED).

@@ -3,6 +3,7 @@
 #include "RuruvavOzed/Song/SongDocument.h"
 #include "RuruvavOzed/Song/TakeCache.h"
 #include "RuruvavOzed/Song/WAVFile.h"
+#include "TrackerEngine/engine/te_resident.h"
 #include "../NotNumberAudio.h"
 #include "../TestFiles.h"
 
@@ -381,5 +382,36 @@ TEST(SampleFile, ALongRenderLeavesNoneOfItsFileInTheCache)
         float sample = -1;
         file->read(at, 1, &sample);
         ASSERT_EQ(sample, float(at % 4093)) << at;
+    }
+}
+
+// Where the engine keeps its cycle's code by locking all the studio maps, it lets go again of the
+// song's audio, and only of what the studio named its audio: every mapping of a scratch file is one
+// of them, a file of its own (a take's cache, a track's render) and a layered one's stretches (a
+// track with a punch-in, mapped from the files it reads) alike. Else their every page read would
+// stay locked in memory.
+TEST(SampleFile, EveryMappingOfAScratchFileIsOneTheEngineLetsGoOfAsTheSongsAudio)
+{
+    const fs::path folder = TestFiles::emptyFolder("named-audio");
+    const std::int64_t length = 4 * SampleFile::pageSamples();
+    const std::vector<float> samples(std::size_t(length), 0.5f);
+    const auto base = SampleFile::of(folder, samples);
+    const auto over = SampleFile::of(folder, samples);
+    const struct {
+        const char* what;
+        std::shared_ptr<const SampleFile> file;
+    } cases[] = {
+        {"a file of its own", base},
+        {"a layered file, over two", SampleFile::layered(base, over, SampleFile::pageSamples(), 2 * SampleFile::pageSamples(), length)},
+    };
+    const std::vector<te_resident::Span> audio = te_resident::audioFileMappings();
+    const auto page = std::uintptr_t(::sysconf(_SC_PAGESIZE));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(c.file->data(), nullptr);
+        const auto from = reinterpret_cast<std::uintptr_t>(c.file->data());
+        for (std::uintptr_t at = from; at < from + std::uintptr_t(length) * sizeof(float); at += page)
+            EXPECT_TRUE(std::any_of(audio.begin(), audio.end(), [at](const te_resident::Span& s) { return at >= s.from && at < s.to; }))
+                << "page " << (at - from) / page << " is not among the song's audio";
     }
 }

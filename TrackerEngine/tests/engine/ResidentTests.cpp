@@ -162,13 +162,15 @@ size_t residentPages(const void* at, size_t bytes)
     return size_t(std::count_if(in.begin(), in.end(), [](unsigned char page) { return page & 1; }));
 }
 
-// In a process of its own: a file of data mapped and 8 MB of memory reserved (a thread's stack)
-// before all is locked, a mapping made after; what it saw written to `into`.
+// In a process of its own: a file of the song's audio mapped (named so, as the studio names its
+// scratch files) and 8 MB of memory reserved (a thread's stack) before all is locked, a mapping made
+// after; what it saw written to `into`.
 [[noreturn]] void lockAllThenMap(const std::string& into)
 {
     const std::string data = into + ".data";
     std::ofstream(data) << std::string(1 << 20, 'x');
     const int fd = ::open(data.c_str(), O_RDONLY);
+    te_note_audio_file(fd);
     void* const file = ::mmap(nullptr, 1 << 20, PROT_READ, MAP_PRIVATE, fd, 0);
     constexpr size_t stack = 8 << 20;
     void* const reserved = ::mmap(nullptr, stack, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);

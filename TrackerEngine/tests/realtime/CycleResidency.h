@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -162,17 +163,42 @@ inline void settle(const std::vector<std::string>& files)
         static_cast<void>(*reinterpret_cast<const volatile unsigned char*>(at));
 }
 
+// A tone on the first track, sent into both reverbs (the room, the plate), the master on: every
+// kernel a song with its sends on runs. The tone is the caller's, to outlive the engine's use.
+inline std::vector<float> toneIntoBothSends(te_engine* e, size_t frames)
+{
+    std::vector<float> tone(frames);
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] = 0.3f * float(std::sin(double(i) * 0.05));
+    te_set_track_buffer(e, 0, tone.data(), int64_t(tone.size()));
+    for (const int32_t ret : {0, 1}) {
+        te_set_send(e, 0, ret, 0.7f);
+        te_set_return_level(e, ret, 1.0f);
+    }
+    te_set_master_on(e, 1);
+    return tone;
+}
+
 // Asks the kernel to take back every page of a file this process maps (the program, a library) that
 // it can, as memory pressure would (locked pages stay); false where it cannot be asked.
 inline bool pageOut(const std::string& file)
 {
     const bool asked = pageOutMappings(file);
     // What the kernel could not take from the process's mappings at once it drops from the page
-    // cache once no mapping holds it: the next touch of it reads the disk, as under pressure.
+    // cache once no mapping holds it: the next touch of it reads the disk, as under pressure. A file
+    // no name reaches (unnamed, as the song's audio files are) through the process's descriptor of it.
     const int opened = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (opened >= 0) {
         ::posix_fadvise(opened, 0, 0, POSIX_FADV_DONTNEED);
         ::close(opened);
+    } else if (DIR* descriptors = ::opendir("/proc/self/fd")) {
+        while (const dirent* d = ::readdir(descriptors)) {
+            char link[4096];
+            const ssize_t length = ::readlinkat(::dirfd(descriptors), d->d_name, link, sizeof link);
+            if (length > 0 && std::string(link, size_t(length)) == file)
+                ::posix_fadvise(std::atoi(d->d_name), 0, 0, POSIX_FADV_DONTNEED);
+        }
+        ::closedir(descriptors);
     }
     return asked;
 }

@@ -33,26 +33,6 @@
 
 using namespace CycleResidency;
 
-namespace {
-
-// A tone on the first track, sent into both reverbs (the room, the plate), the master on: every
-// kernel a song with its sends on runs. The tone is the caller's, to outlive the engine's use.
-std::vector<float> toneIntoBothSends(te_engine* e, size_t frames)
-{
-    std::vector<float> tone(frames);
-    for (size_t i = 0; i < tone.size(); ++i)
-        tone[i] = 0.3f * float(std::sin(double(i) * 0.05));
-    te_set_track_buffer(e, 0, tone.data(), int64_t(tone.size()));
-    for (const int32_t ret : {0, 1}) {
-        te_set_send(e, 0, ret, 0.7f);
-        te_set_return_level(e, ret, 1.0f);
-    }
-    te_set_master_on(e, 1);
-    return tone;
-}
-
-} // namespace
-
 // Under memory pressure the kernel takes back every page of the program it can; a cycle that then
 // meets one of its own waits on the disk for it. A cycle with everything on (both sends into their
 // reverbs, the master, the meter) meets none, though the kernel took back the pages around it.
