@@ -1,7 +1,9 @@
-// oxb_test_portal <record> [--color-scheme=<value>[@<ms>]] [--silent | --ended | <uri>...]: the tests'
-// portal stand-in (PortalStandIn.h) on the session bus for a run of the studio. Each question it takes
-// answers with the URIs given (a cancel when none; never, with --silent, as a chooser the person has
-// not answered yet; with --ended, as a chooser closed by Escape or its title bar, response 2) and is
+// oxb_test_portal <record> [--color-scheme=<value>[@<ms>]] [--silent | --ended | --failed | <uri>...]:
+// the tests' portal stand-in (PortalStandIn.h) on the session bus for a run of the studio. Each question
+// it takes answers with the URIs given (a cancel when none; never, with --silent, as a chooser the
+// person has not answered yet; with --ended, as a chooser closed by Escape or its title bar, response 2,
+// its window standing on $DISPLAY until then; with --failed, as a portal whose chooser cannot be shown,
+// response 2 at once) and is
 // written to <record> as one JSON line, as is each Close of a request and
 // each setting read; a line {"ready":true} first, once the portal's name is had. With
 // --color-scheme it serves the desktop's colour scheme too, <ms> after each read.
@@ -38,9 +40,15 @@ int main(int argc, char** argv) {
         portal.schemeAfterMs = value.value(1).toInt();
         portal.onRead = [&](const QString& group, const QString& key) { write({{"read", group + u' ' + key}}); };
     }
-    const bool silent = rest.value(0) == QLatin1String("--silent"), ended = rest.value(0) == QLatin1String("--ended");
-    const QStringList uris = silent || ended ? QStringList{} : rest;
-    const Kind kind = silent ? Kind::silent : ended ? Kind::ended : uris.isEmpty() ? Kind::cancel : Kind::pick;
+    const bool silent = rest.value(0) == QLatin1String("--silent"), ended = rest.value(0) == QLatin1String("--ended"),
+               failed = rest.value(0) == QLatin1String("--failed");
+    const QStringList uris = silent || ended || failed ? QStringList{} : rest;
+    const Kind kind = silent   ? Kind::silent
+                      : ended  ? Kind::ended
+                      : failed ? Kind::failed
+                      : uris.isEmpty() ? Kind::cancel
+                                       : Kind::pick;
+    portal.showsChooser = true;
     for (int i = 0; i < 16; ++i)
         portal.answers.push_back({kind, uris, 300});
     portal.onClosed = [&](const QString& request) { write({{"closed", request}}); };

@@ -85,10 +85,10 @@ struct FileChooser : DesktopTest {
 
     // Starts the studio on `song` with a home of its own, made afresh (no dialog before it: the first
     // opens in the home), and waits for its main window to have the keyboard.
-    void startOn(const fs::path& song, const std::string& home)
+    void startOn(const fs::path& song, const std::string& home, const std::string& section = "tracks")
     {
         std::vector<std::string> environment = sessionEnvironment();
-        environment.push_back("OXBANE_STUDIO_SECTION=tracks");
+        environment.push_back("OXBANE_STUDIO_SECTION=" + section);
         const fs::path folder = fs::path(OXB_TEST_TMP) / home;
         fs::remove_all(folder);
         running = std::make_unique<StudioProcess>(folder, std::vector<std::string>{song.string()}, environment);
@@ -291,9 +291,10 @@ TEST_F(FileChooser, ThroughThePortalThePickReachesTheSong)
     ASSERT_NO_FATAL_FAILURE(expectCleanExit(studio, studio.terminate(windowLimit)));
 }
 
-// Escape, or the title bar's close, in the desktop's chooser (the portal answers response 2) ends the
-// operation as its Cancel does: no dialog of the studio's follows, and the next command's key reaches
-// the studio, which asks the portal again. Import, Open Song and New Song in turn.
+// Escape, or the title bar's close, in the desktop's chooser (its window stood on the screen, then the
+// portal answers response 2) ends the operation as its Cancel does: no dialog of the studio's follows,
+// and the next command's key reaches the studio, which asks the portal again. Import, Open Song and New
+// Song in turn.
 TEST_F(FileChooser, EscapeInTheDesktopsChooserOpensNoOtherDialog)
 {
     const fs::path folder = fs::path(OXB_TEST_TMP) / "file-chooser-portal-escape";
@@ -337,6 +338,49 @@ TEST_F(FileChooser, EscapeInTheDesktopsChooserOpensNoOtherDialog)
     EXPECT_EQ(takesIn(song).size(), 0u);
     std::printf("Escape in the desktop's chooser: %zu questions asked, no dialog of the studio's after them\n", asked);
     std::fflush(stdout);
+    ASSERT_NO_FATAL_FAILURE(expectCleanExit(studio, studio.terminate(windowLimit)));
+}
+
+// Where the desktop's chooser cannot be shown (the portal's front end on the bus, the backend that
+// draws its chooser unable to start or gone: the portal answers every question with response 2 at
+// once), Import, Open Song, New Song and Attach each open the studio's own dialog, which Escape closes.
+TEST_F(FileChooser, WhereTheDesktopsChooserCannotShowEachCommandOpensTheStudiosOwnDialog)
+{
+    const fs::path folder = fs::path(OXB_TEST_TMP) / "file-chooser-portal-failed";
+    const fs::path song = songBesideTakes(folder);
+    PortalProgram portal(folder, {QStringLiteral("--failed")});
+    ASSERT_TRUE(portal.ready()) << "the portal stand-in never took its name";
+    // On the assistant's screen, where Attach is; the other three are the menu's keys.
+    ASSERT_NO_FATAL_FAILURE(startOn(song, "file-chooser-portal-failed-home", "zorlo"));
+    StudioProcess& studio = *running;
+    ScreenBox attach;
+    ASSERT_NO_FATAL_FAILURE(findControl(studio, "Attach files", attach));
+    struct Command {
+        const char* title;
+        std::function<bool()> give;
+    };
+    const Command commands[] = {
+        {"Import Audio at Bar 1", [] { return pressKey("ctrl+i"); }},
+        {"Open Song", [] { return pressKey("ctrl+o"); }},
+        {"New Song", [] { return pressKey("ctrl+n"); }},
+        {"Attach to Zorlo", [&] { return clickAt(attach.centreX(), attach.centreY()); }},
+    };
+    for (const Command& command : commands) {
+        SCOPED_TRACE(command.title);
+        ASSERT_TRUE(command.give());
+        const auto dialog = watch.waitForMappedWindow(std::string(command.title) + " — Oxbane Studio", windowLimit, studio.pidfd());
+        ASSERT_TRUE(dialog) << "the studio's own dialog never opened; the studio said:\n" << studio.standardError()
+                            << "the portal was asked:\n" << portal.recorded();
+        EXPECT_NE(portal.recorded().find("\"title\":\"" + std::string(command.title) + "\""), std::string::npos)
+            << "the portal was not asked first:\n" << portal.recorded();
+        std::printf("%s, the desktop's chooser unable to show: the studio's own \"%s\" dialog opened\n", command.title,
+                    command.title);
+        std::fflush(stdout);
+        ASSERT_TRUE(watch.waitForFocus(*dialog, windowLimit));
+        ASSERT_TRUE(pressKey("Escape"));
+        ASSERT_TRUE(watch.waitForUnmapped(*dialog, windowLimit)) << "Escape did not close the dialog";
+        ASSERT_TRUE(watch.waitForFocus(mainWindow, windowLimit)) << "the main window never had the keyboard back";
+    }
     ASSERT_NO_FATAL_FAILURE(expectCleanExit(studio, studio.terminate(windowLimit)));
 }
 
