@@ -109,6 +109,10 @@ FileDialog::FileDialog(Mode mode, const QString& title, QWidget* parent)
     filterLabel_ = new QLabel(QStringLiteral("Show:"));
     filterBox_ = new QComboBox;
     filterBox_->setAccessibleName(QStringLiteral("Show"));
+    // As wide as the dialog lets it be, not as its longest filter: Import's names every kind of audio
+    // file the importer reads, some thirty patterns, which would stretch the dialog past the screen.
+    filterBox_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    filterBox_->setMinimumContentsLength(24);
     filterLabel_->setBuddy(filterBox_);
     auto* fields = new QGridLayout;
     fields->addWidget(nameLabel_, 0, 0, Qt::AlignRight);

@@ -3,9 +3,8 @@
 // it takes answers with the URIs given (a cancel when none; never, with --silent, as a chooser the
 // person has not answered yet; with --ended, as a chooser closed by Escape or its title bar, response 2,
 // its window standing on $DISPLAY until then; with --failed, as a portal whose chooser cannot be shown,
-// response 2 at once) and is
-// written to <record> as one JSON line, as is each Close of a request and
-// each setting read; a line {"ready":true} first, once the portal's name is had. With
+// response 2 at once) and is written to <record> as one JSON line (its filters as "name: pattern
+// pattern; name: pattern"), as is each Close of a request and each setting read; a line {"ready":true} first, once the portal's name is had. With
 // --color-scheme it serves the desktop's colour scheme too, <ms> after each read.
 #include "tools/testing/PortalStandIn.h"
 
@@ -15,6 +14,36 @@
 #include <QJsonObject>
 
 #include <cstdio>
+
+namespace {
+
+// The portal's filters, a(sa(us)), as "name: pattern pattern; name: pattern".
+QString filtersOf(const QDBusArgument& argument) {
+    QStringList filters;
+    argument.beginArray();
+    while (!argument.atEnd()) {
+        QString name;
+        QStringList patterns;
+        argument.beginStructure();
+        argument >> name;
+        argument.beginArray();
+        while (!argument.atEnd()) {
+            uint kind = 0;
+            QString pattern;
+            argument.beginStructure();
+            argument >> kind >> pattern;
+            argument.endStructure();
+            patterns << pattern;
+        }
+        argument.endArray();
+        argument.endStructure();
+        filters << name + QStringLiteral(": ") + patterns.join(u' ');
+    }
+    argument.endArray();
+    return filters.join(QStringLiteral("; "));
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
@@ -56,7 +85,9 @@ int main(int argc, char** argv) {
         QJsonObject options;
         for (auto it = asked.options.begin(); it != asked.options.end(); ++it) {
             const QVariant& value = it.value();
-            if (value.userType() == QMetaType::QByteArray)
+            if (it.key() == QLatin1String("filters") && value.canConvert<QDBusArgument>())
+                options.insert(it.key(), filtersOf(value.value<QDBusArgument>()));
+            else if (value.userType() == QMetaType::QByteArray)
                 options.insert(it.key(), QString::fromUtf8(value.toByteArray()).remove(QChar(0)));
             else if (value.canConvert<QString>())
                 options.insert(it.key(), value.toString());

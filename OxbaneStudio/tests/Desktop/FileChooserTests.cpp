@@ -15,10 +15,12 @@
 
 #include <cstdio>
 #include <fcntl.h>
+#include <fnmatch.h>
 #include <fstream>
 #include <unistd.h>
 #include <algorithm>
 #include <functional>
+#include <sstream>
 #include <thread>
 
 using namespace OxbaneStudioDesktop;
@@ -339,6 +341,79 @@ TEST_F(FileChooser, EscapeInTheDesktopsChooserOpensNoOtherDialog)
     std::printf("Escape in the desktop's chooser: %zu questions asked, no dialog of the studio's after them\n", asked);
     std::fflush(stdout);
     ASSERT_NO_FATAL_FAILURE(expectCleanExit(studio, studio.terminate(windowLimit)));
+}
+
+// A folder of one file of each kind, some of which the importer reads (every kind its reader opens,
+// WAV and AIFF, FLAC, Ogg Vorbis, Opus, MP3), one not audio at all.
+const std::vector<std::string> everyKind{"x.aiff", "x.flac", "x.mp3", "x.ogg", "x.opus", "x.txt", "x.wav"};
+
+// The Import panel's first filter lists every kind of audio file the importer reads, in the studio's
+// own dialog (its rows) and in the desktop's chooser (the patterns the portal is asked with).
+TEST_F(FileChooser, TheImportPanelListsEveryKindOfAudioTheImporterReads)
+{
+    const fs::path folder = fs::path(OXB_TEST_TMP) / "file-chooser-kinds";
+    const fs::path song = songBesideTakes(folder);
+    const fs::path kinds = folder / "Kinds";
+    fs::create_directories(kinds);
+    for (const std::string& name : everyKind)
+        std::ofstream(kinds / name) << "x";
+    const std::vector<std::string> audio{"x.aiff", "x.flac", "x.mp3", "x.ogg", "x.opus", "x.wav"};
+    {
+        SCOPED_TRACE("the studio's own dialog");
+        ASSERT_NO_FATAL_FAILURE(startOn(song, "file-chooser-kinds-home"));
+        StudioProcess& studio = *running;
+        ASSERT_TRUE(pressKey("ctrl+i"));
+        const auto dialog = watch.waitForMappedWindow("Import Audio at Bar 1 — Oxbane Studio", windowLimit, studio.pidfd());
+        ASSERT_TRUE(dialog) << "the studio's own Import dialog never opened; the studio said:\n" << studio.standardError();
+        ASSERT_TRUE(accessibleFocused(studio.pid(), "Files", std::nullopt, controlLimit));
+        ASSERT_TRUE(pressKey("ctrl+l"));
+        ASSERT_TRUE(typeText(kinds.string()));
+        ASSERT_TRUE(pressKey("Return"));
+        std::vector<std::string> listed;
+        for (const std::string& name : audio)
+            if (accessibleBox(studio.pid(), "Files::" + name, controlLimit))
+                listed.push_back(name);
+        // Once the others show, the listing is in: the text file is not among them.
+        if (accessibleBox(studio.pid(), "Files::x.txt", 1s))
+            listed.push_back("x.txt");
+        std::sort(listed.begin(), listed.end());
+        std::printf("the studio's own Import dialog in a folder of %s lists %s\n", joined(everyKind).c_str(),
+                    joined(listed).c_str());
+        std::fflush(stdout);
+        EXPECT_EQ(joined(listed), joined(audio));
+        ASSERT_TRUE(pressKey("Escape"));
+        ASSERT_TRUE(watch.waitForUnmapped(*dialog, windowLimit));
+        ASSERT_NO_FATAL_FAILURE(expectCleanExit(studio, studio.terminate(windowLimit)));
+    }
+    {
+        SCOPED_TRACE("the desktop's chooser");
+        PortalProgram portal(folder, {});
+        ASSERT_TRUE(portal.ready()) << "the portal stand-in never took its name";
+        ASSERT_NO_FATAL_FAILURE(startOn(song, "file-chooser-kinds-portal-home"));
+        StudioProcess& studio = *running;
+        ASSERT_TRUE(pressKey("ctrl+i"));
+        ASSERT_TRUE(untilInFolder(folder, [&] { return portal.recorded().find("\"filters\"") != std::string::npos; }, windowLimit))
+            << "the studio never asked the portal:\n" << portal.recorded();
+        // The first filter's patterns, as the chooser matches them against the folder's names.
+        const std::string recorded = portal.recorded();
+        const size_t from = recorded.find("\"filters\":\"Audio files: ");
+        ASSERT_NE(from, std::string::npos) << recorded;
+        const size_t start = recorded.find(": ", from + 11) + 2, end = recorded.find(';', start);
+        std::vector<std::string> patterns;
+        std::stringstream words(recorded.substr(start, end - start));
+        for (std::string pattern; words >> pattern;)
+            patterns.push_back(pattern);
+        std::vector<std::string> listed;
+        for (const std::string& name : everyKind)
+            if (std::any_of(patterns.begin(), patterns.end(),
+                            [&](const std::string& p) { return ::fnmatch(p.c_str(), name.c_str(), 0) == 0; }))
+                listed.push_back(name);
+        std::printf("the desktop's chooser, asked for Import with %s, lists %s of that folder\n",
+                    recorded.substr(from + 11, end - from - 11).c_str(), joined(listed).c_str());
+        std::fflush(stdout);
+        EXPECT_EQ(joined(listed), joined(audio));
+        ASSERT_NO_FATAL_FAILURE(expectCleanExit(studio, studio.terminate(windowLimit)));
+    }
 }
 
 // Where the desktop's chooser cannot be shown (the portal's front end on the bus, the backend that
