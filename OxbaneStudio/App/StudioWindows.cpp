@@ -187,6 +187,8 @@ std::optional<std::filesystem::path> openPanel(QWidget* parent, const AppModel::
     request.title = panel.title;
     request.message = panel.message;
     request.directories = true;
+    // Where New Song makes the songs, not the folder a take was last imported from.
+    request.inMusicFolder = true;
     request.parent = parent;
     const QStringList chosen = Platform::ViewKit::Presenter::current().openPanel(request);
     if (chosen.isEmpty())

@@ -87,13 +87,15 @@ struct FileChooser : DesktopTest {
 
     // Starts the studio on `song` with a home of its own, made afresh (no dialog before it: the first
     // opens in the home), and waits for its main window to have the keyboard.
-    void startOn(const fs::path& song, const std::string& home, const std::string& section = "tracks")
+    void startOn(const fs::path& song, const std::string& home, const std::string& section = "tracks",
+                 const std::vector<std::pair<fs::path, std::string>>& files = {})
     {
         std::vector<std::string> environment = sessionEnvironment();
         environment.push_back("OXBANE_STUDIO_SECTION=" + section);
         const fs::path folder = fs::path(OXB_TEST_TMP) / home;
         fs::remove_all(folder);
-        running = std::make_unique<StudioProcess>(folder, std::vector<std::string>{song.string()}, environment);
+        running = std::make_unique<StudioProcess>(folder, std::vector<std::string>{song.string()}, environment,
+                                                  std::string(), files);
         const auto window = watch.waitForMappedWindow("Oxbane Studio", windowLimit, running->pidfd());
         ASSERT_TRUE(window) << "no window titled \"Oxbane Studio\" was mapped; the studio said:\n"
                             << running->standardError();
@@ -124,7 +126,9 @@ TEST_F(FileChooser, TheStudiosOwnDialogTakesATypedPathCtrlLANameNotUtf8AndAPlace
     const fs::path folder = fs::path(OXB_TEST_TMP) / "file-chooser-own";
     const fs::path song = songBesideTakes(folder);
     const fs::path takes = folder / "Takes";
-    ASSERT_NO_FATAL_FAILURE(startOn(song, "file-chooser-own-home"));
+    // The songs' folder is the desktop's music folder, as New Song makes them there.
+    ASSERT_NO_FATAL_FAILURE(startOn(song, "file-chooser-own-home", "tracks",
+                                    {{"../user-dirs.dirs", "XDG_MUSIC_DIR=\"" + folder.string() + "\"\n"}}));
     StudioProcess& studio = *running;
     const auto dialogStands = [&] {
         const auto dialog = watch.waitForMappedWindow("Import Audio at Bar 1 — Oxbane Studio", windowLimit, studio.pidfd());
@@ -159,6 +163,19 @@ TEST_F(FileChooser, TheStudiosOwnDialogTakesATypedPathCtrlLANameNotUtf8AndAPlace
     const Song saved = Song::decode(AtomicFile::read(song / "song.json"));
     EXPECT_TRUE(std::any_of(saved.tracks.begin(), saved.tracks.end(),
                             [](const Track& track) { return track.name == "bad\uFFFD\uFFFD"; }));
+    {
+        SCOPED_TRACE("Open Song after a take chosen in Takes");
+        ASSERT_TRUE(pressKey("ctrl+o"));
+        const auto dialog = watch.waitForMappedWindow("Open Song — Oxbane Studio", windowLimit, studio.pidfd());
+        ASSERT_TRUE(dialog) << "the Open Song dialog never opened; the studio said:\n" << studio.standardError();
+        ASSERT_TRUE(accessibleFocused(studio.pid(), "Folders", std::nullopt, controlLimit));
+        ASSERT_TRUE(pressKey("ctrl+l"));
+        // Where the songs are, not Takes, where the last file was chosen.
+        EXPECT_TRUE(accessibleFocused(studio.pid(), "Folder", folder.string(), controlLimit))
+            << "Open Song did not open in the songs' folder";
+        ASSERT_TRUE(pressKey("Escape"));
+        ASSERT_TRUE(watch.waitForUnmapped(*dialog, windowLimit)) << "Escape did not close the dialog";
+    }
     importBy(studio, song, "Home among the places, then a path from it", [&] {
         ASSERT_NO_FATAL_FAILURE(dialogStands());
         ScreenBox home;
