@@ -43,9 +43,10 @@ inline constexpr int answerBoundMs = 1500;
 // without a guess at the machine's speed where the studio sees other programs' windows (X): a 2 with no
 // window of another program's mapped since the question went is a chooser never shown. Elsewhere, and
 // besides, a 2 within this bound of the question is one too: no chooser is put up, seen and closed by a
-// person in a tenth of a second (the fastest hand answers a light in about 0.15 s, and a chooser takes
-// longer than that to come up), and a portal whose backend cannot start answers in 1-3 ms. A 2 later
-// than that where no window can be watched, and every 1 (the chooser's own Cancel), stay the person's no.
+// person in a tenth of a second (the fastest hand answers a light about 0.15 s after it shows, and the
+// chooser must first come up: GTK's takes 40-80 ms on a fast machine), where a portal whose backend
+// cannot start answers in 1-3 ms. A 2 later than that where no window can be watched, and every 1 (the
+// chooser's own Cancel), stay the person's no.
 inline constexpr int neverShownBoundMs = 100;
 
 // The chosen paths (LocalPath's; none when the user cancelled), or nothing when no portal answered.
