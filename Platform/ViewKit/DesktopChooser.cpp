@@ -131,8 +131,6 @@ public:
         static unsigned asked = 0;
         const QString token = QStringLiteral("oxbane%1").arg(++asked);
         options.insert(QStringLiteral("handle_token"), token);
-        // From before the question goes: a chooser put up for it is seen.
-        windows_ = OthersWindows::watchFromNow();
         asked_.start();
         // The answer may come before the call's own reply: the handle's path is known beforehand
         // (request/<sender>/<token>), so the Response is listened for before asking.
@@ -170,6 +168,9 @@ public:
         bus_.asyncCall(QDBusMessage::createMethodCall(DesktopPortal::service, handle_, requestInterface,
                                                       QStringLiteral("Close")));
     }
+
+    // What watches the screen for a chooser put up, from before the question goes.
+    void watch(std::unique_ptr<OthersWindows> windows) { windows_ = std::move(windows); }
 
     Outcome outcome() const { return outcome_; }
     QStringList chosen() const { return chosen_; }
@@ -263,9 +264,24 @@ std::optional<QStringList> ask(const Question& question, QDBusConnection bus) {
         request.send(question.kind == Kind::save ? QStringLiteral("SaveFile") : QStringLiteral("OpenFile"),
                      parentHandle(question.parent), question.title, options);
     };
-    if (question.findFolder) {
-        lookUpPlaces([find = question.findFolder] { return Places{{QString(), find()}}; }, &request,
-                     [&](const Places& found) { send(found.isEmpty() ? question.folder : found.front().second); });
+    // The watch of the screen is made on the listing thread, as its connection's start reads the X
+    // authority file, and the folder found there too; the question waits for them up to the bound,
+    // then goes without (a watch made later than the question could miss the chooser's window).
+    const std::optional<OthersWindows::Screen> screen = OthersWindows::screen();
+    if (question.findFolder || screen) {
+        auto windows = std::make_shared<std::unique_ptr<OthersWindows>>();
+        lookUpPlaces(
+            [find = question.findFolder, screen, windows] {
+                if (screen)
+                    *windows = OthersWindows::watchFromNow(*screen);
+                return find ? Places{{QString(), find()}} : Places{};
+            },
+            &request,
+            [&, windows](const Places& found) {
+                if (!sent)
+                    request.watch(std::move(*windows));
+                send(found.isEmpty() ? question.folder : found.front().second);
+            });
         QTimer::singleShot(answerBoundMs, &request, [&] { send(question.folder); });
     } else {
         send(question.folder);

@@ -13,7 +13,7 @@ namespace Platform::ViewKit {
 struct OthersWindows::Connection {
     xcb_connection_t* x = nullptr;
     // The studio's own windows, by the ids its toolkit's connection hands out.
-    uint32_t ownBase = 0, ownMask = 0;
+    std::uint32_t ownBase = 0, ownMask = 0;
     ~Connection() {
         if (x)
             xcb_disconnect(x);
@@ -24,23 +24,30 @@ OthersWindows::OthersWindows(std::unique_ptr<Connection> connection) : connectio
 
 OthersWindows::~OthersWindows() = default;
 
-std::unique_ptr<OthersWindows> OthersWindows::watchFromNow() {
+std::optional<OthersWindows::Screen> OthersWindows::screen() {
     if (QGuiApplication::platformName() != QLatin1String("xcb") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
-        return nullptr;
+        return std::nullopt;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !x11->display() || !x11->connection())
-        return nullptr;
+        return std::nullopt;
     // The display the toolkit is on, whatever named it (DISPLAY, or a -display of the command line).
+    const char* display = XDisplayString(x11->display());
+    const xcb_setup_t* own = xcb_get_setup(x11->connection());
+    if (!display || !own)
+        return std::nullopt;
+    return Screen{display, own->resource_id_base, own->resource_id_mask};
+}
+
+std::unique_ptr<OthersWindows> OthersWindows::watchFromNow(const Screen& screen) {
     auto connection = std::make_unique<Connection>();
-    connection->x = xcb_connect(XDisplayString(x11->display()), nullptr);
+    connection->x = xcb_connect(screen.display.c_str(), nullptr);
     if (!connection->x || xcb_connection_has_error(connection->x))
         return nullptr;
-    const xcb_setup_t* own = xcb_get_setup(x11->connection());
-    connection->ownBase = own->resource_id_base;
-    connection->ownMask = own->resource_id_mask;
-    const uint32_t events[] = {XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY};
-    for (auto screen = xcb_setup_roots_iterator(xcb_get_setup(connection->x)); screen.rem; xcb_screen_next(&screen))
-        xcb_change_window_attributes(connection->x, screen.data->root, XCB_CW_EVENT_MASK, events);
+    connection->ownBase = screen.ownBase;
+    connection->ownMask = screen.ownMask;
+    const std::uint32_t events[] = {XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY};
+    for (auto root = xcb_setup_roots_iterator(xcb_get_setup(connection->x)); root.rem; xcb_screen_next(&root))
+        xcb_change_window_attributes(connection->x, root.data->root, XCB_CW_EVENT_MASK, events);
     // Once this answer is in, the server sends every map from here on: a chooser put up after the
     // question that follows is seen.
     std::free(xcb_get_input_focus_reply(connection->x, xcb_get_input_focus(connection->x), nullptr));

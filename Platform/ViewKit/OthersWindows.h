@@ -5,15 +5,26 @@
 // is left as it is. Where the studio cannot see other programs' windows there is no watch: another
 // platform than X's (Wayland's, the offscreen one), or X beside a Wayland compositor, whose own
 // windows (a chooser among them) X never sees.
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace Platform::ViewKit {
 
 class OthersWindows {
 public:
-    // A watch from now on, or none where the studio cannot see other programs' windows. Called on the
-    // window's thread: the connection's start and one round trip to the X server.
-    static std::unique_ptr<OthersWindows> watchFromNow();
+    // The X display the studio's windows are on, and how its own windows are known there.
+    struct Screen {
+        std::string display;
+        std::uint32_t ownBase = 0, ownMask = 0;
+    };
+    // The studio's screen, where it can see other programs' windows; none elsewhere. For the window's
+    // thread: it reads the toolkit's connection, and neither a file nor the server.
+    static std::optional<Screen> screen();
+    // A watch from now on of `screen`, or none when no connection can be had. Not for the window's
+    // thread: a connection's start reads the X authority file, and waits for the server's answer.
+    static std::unique_ptr<OthersWindows> watchFromNow(const Screen& screen);
     ~OthersWindows();
     OthersWindows(const OthersWindows&) = delete;
     OthersWindows& operator=(const OthersWindows&) = delete;
