@@ -47,8 +47,8 @@ writes_tests='WholeFile|QueuedWrites|QueuedFiles|AtomicFile|DiskWriter|DiskWrite
 # The audio devices' tests (Platform/Audio): their own program, which uses no Qt.
 audio_tests='CycleTimes|VirtualDevice|AlsaDevice|AlsaInterfaces|HardwareWatch|JackServer|JackServerStopped|JackProbeAnswer|JackCancels'
 # The view kit's tests (Platform/ViewKit): the threads of its folder listing, its session bus, the
-# desktop's chooser and the studio's own file dialog, beside the window's.
-viewkit_tests='ColorScheme|DesktopChooser|DesktopOpener|Environment|EventLoopTurns|FileDialog|FirstThatFits|FolderListing|LinkService|LocalPath|Popover|Presenter|ReachingTheSessionBus|Reveal|Shapes|Spinner|Stacks|TextFieldMenu'
+# desktop's chooser and the studio's own file dialog, the accessible faces of its popups, beside the window's.
+viewkit_tests='AccessiblePopups|ColorScheme|DesktopChooser|DesktopOpener|Environment|EventLoopTurns|FileDialog|FirstThatFits|FolderListing|LinkService|LocalPath|Popover|Presenter|ReachingTheSessionBus|Reveal|Shapes|Spinner|Stacks|TextFieldMenu'
 # The tests a tree leaves out, each for a reason of the sanitizer's, not of the code under test:
 # - JackCancels.ADeviceDropped…: it judges where each of libjack's cancels lands by stopping the
 #   thread with a signal and waiting (10 s) for the thread's own handler to say where it stands.

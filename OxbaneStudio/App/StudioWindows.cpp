@@ -14,6 +14,7 @@
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
 #include "OxbaneStudio/Model/Zorlo/ZorloConnection.h"
 #include "Platform/ViewKit/LocalPath.h"
+#include "RuruvavOzed/Import/Importer.h"
 #include "Platform/ViewKit/Presenter.h"
 
 #include <QApplication>
@@ -186,6 +187,8 @@ std::optional<std::filesystem::path> openPanel(QWidget* parent, const AppModel::
     request.title = panel.title;
     request.message = panel.message;
     request.directories = true;
+    // Where New Song makes the songs, not the folder a take was last imported from.
+    request.inMusicFolder = true;
     request.parent = parent;
     const QStringList chosen = Platform::ViewKit::Presenter::current().openPanel(request);
     if (chosen.isEmpty())
@@ -199,8 +202,12 @@ std::vector<std::filesystem::path> openFilesPanel(QWidget* parent, const AppMode
     request.title = panel.title;
     request.message = panel.message;
     request.multiple = true;
-    request.nameFilters = {QStringLiteral("Audio files (*.wav *.wave *.aif *.aiff *.aifc)"),
-                           QStringLiteral("All files (*)")};
+    // Every kind of audio file the importer reads, as the reader itself names them: FLAC, Ogg and
+    // the rest beside WAV and AIFF.
+    QStringList patterns;
+    for (const std::string& ending : RuruvavOzed::Importer::readableEndings())
+        patterns << QStringLiteral("*.") + QString::fromStdString(ending);
+    request.nameFilters = {QStringLiteral("Audio files (%1)").arg(patterns.join(u' ')), QStringLiteral("All files (*)")};
     request.parent = parent;
     std::vector<std::filesystem::path> files;
     for (const QString& path : Platform::ViewKit::Presenter::current().openPanel(request))

@@ -36,6 +36,7 @@ void bringForward(QPointer<QWidget>& slot, const std::function<QWidget*()>& make
 
 // The New Song panel opens in the user's music folder (XDG), or home when there is none.
 std::optional<std::filesystem::path> savePanel(QWidget* parent, const AppModel::SavePanel& panel);
+// The Open Song panel opens there too, where the songs are, wherever a file was last chosen.
 std::optional<std::filesystem::path> openPanel(QWidget* parent, const AppModel::OpenPanel& panel);
 // Audio files to import, several at once; empty when cancelled.
 std::vector<std::filesystem::path> openFilesPanel(QWidget* parent, const AppModel::OpenPanel& panel);

@@ -4,6 +4,7 @@
 #include "Platform/ViewKit/FolderModel.h"
 #include "Platform/ViewKit/InputHold.h"
 #include "Platform/ViewKit/LocalPath.h"
+#include "Platform/ViewKit/OthersWindows.h"
 
 #include <QApplication>
 #include <QDBusArgument>
@@ -13,6 +14,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -23,6 +25,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <memory>
 #include <utility>
 
 namespace Platform::ViewKit::DesktopChooser {
@@ -128,6 +131,7 @@ public:
         static unsigned asked = 0;
         const QString token = QStringLiteral("oxbane%1").arg(++asked);
         options.insert(QStringLiteral("handle_token"), token);
+        asked_.start();
         // The answer may come before the call's own reply: the handle's path is known beforehand
         // (request/<sender>/<token>), so the Response is listened for before asking.
         QString sender = bus_.baseService().mid(1);
@@ -150,10 +154,11 @@ public:
                 listenOn(reply.value().path());
             taken_ = true;
         });
-        // A portal that goes from the bus with the chooser up never answers: as if cancelled.
+        // A portal that goes from the bus with the chooser up never answers: as if cancelled. One that
+        // goes before any chooser of its stood has failed.
         auto* gone = new QDBusServiceWatcher(DesktopPortal::service, bus_, QDBusServiceWatcher::WatchForUnregistration, this);
         connect(gone, &QDBusServiceWatcher::serviceUnregistered, this,
-                [this] { end(taken_ ? Outcome::answered : Outcome::noPortal); });
+                [this] { end(taken_ && !neverShown() ? Outcome::answered : Outcome::noPortal); });
     }
 
     // Ends the chooser, if it stands (a quit under it).
@@ -164,23 +169,34 @@ public:
                                                       QStringLiteral("Close")));
     }
 
+    // What watches the screen for a chooser put up, from before the question goes.
+    void watch(std::unique_ptr<OthersWindows> windows) { windows_ = std::move(windows); }
+
     Outcome outcome() const { return outcome_; }
     QStringList chosen() const { return chosen_; }
 
 public slots:
     void response(uint code, const QVariantMap& results) {
         handle_.clear(); // answered: nothing to close
-        // 0 is a pick; 1 the person's cancel, 2 the chooser ended some other way (Escape or the title
-        // bar's close in GTK's): both are the person's no, and nothing else opens after them.
+        // 0 is a pick; 1 the person's cancel; 2 the chooser ended some other way: Escape or the title
+        // bar's close in GTK's, the person's no as 1 is, and nothing else opens after them; or no
+        // chooser could be shown, which is no answer (see neverShownBoundMs).
         if (code == 0) {
             for (const QString& uri : results.value(QStringLiteral("uris")).toStringList())
                 if (const auto path = LocalPath::ofUrl(QUrl(uri)))
                     chosen_ << *path;
+        } else if (code != 1 && neverShown()) {
+            return end(Outcome::noPortal);
         }
         end(Outcome::answered);
     }
 
 private:
+    // Whether no chooser can have stood before the person since the question went.
+    bool neverShown() {
+        return asked_.elapsed() < neverShownBoundMs || (windows_ && !windows_->mappedSince());
+    }
+
     void listenOn(const QString& path) {
         if (!handle_.isEmpty())
             bus_.disconnect(QString(), handle_, requestInterface, QStringLiteral("Response"), this,
@@ -201,6 +217,8 @@ private:
     QEventLoop& loop_;
     QString handle_;
     bool taken_ = false;
+    std::unique_ptr<OthersWindows> windows_;
+    QElapsedTimer asked_;
     Outcome outcome_ = Outcome::waiting;
     QStringList chosen_;
 };
@@ -246,9 +264,24 @@ std::optional<QStringList> ask(const Question& question, QDBusConnection bus) {
         request.send(question.kind == Kind::save ? QStringLiteral("SaveFile") : QStringLiteral("OpenFile"),
                      parentHandle(question.parent), question.title, options);
     };
-    if (question.findFolder) {
-        lookUpPlaces([find = question.findFolder] { return Places{{QString(), find()}}; }, &request,
-                     [&](const Places& found) { send(found.isEmpty() ? question.folder : found.front().second); });
+    // The watch of the screen is made on the listing thread, as its connection's start reads the X
+    // authority file, and the folder found there too; the question waits for them up to the bound,
+    // then goes without (a watch made later than the question could miss the chooser's window).
+    const std::optional<OthersWindows::Screen> screen = OthersWindows::screen();
+    if (question.findFolder || screen) {
+        auto windows = std::make_shared<std::unique_ptr<OthersWindows>>();
+        lookUpPlaces(
+            [find = question.findFolder, screen, windows] {
+                if (screen)
+                    *windows = OthersWindows::watchFromNow(*screen);
+                return find ? Places{{QString(), find()}} : Places{};
+            },
+            &request,
+            [&, windows](const Places& found) {
+                if (!sent)
+                    request.watch(std::move(*windows));
+                send(found.isEmpty() ? question.folder : found.front().second);
+            });
         QTimer::singleShot(answerBoundMs, &request, [&] { send(question.folder); });
     } else {
         send(question.folder);

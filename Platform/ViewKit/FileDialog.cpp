@@ -15,6 +15,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QHeaderView>
+#include <QLocale>
+#include <QDateTime>
+#include <QStyle>
+#include <QFontMetrics>
 #include <QListWidget>
 #include <QTreeView>
 #include <QMessageBox>
@@ -24,6 +28,8 @@
 #include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace Platform::ViewKit {
 
@@ -91,7 +97,7 @@ FileDialog::FileDialog(Mode mode, const QString& title, QWidget* parent)
     list_->header()->setSectionResizeMode(FolderModel::sizeColumn, QHeaderView::Fixed);
     list_->header()->setSectionResizeMode(FolderModel::modifiedColumn, QHeaderView::Fixed);
     list_->header()->resizeSection(FolderModel::sizeColumn, 80);
-    list_->header()->resizeSection(FolderModel::modifiedColumn, 130);
+    fitModifiedColumn();
     list_->header()->setSectionsClickable(false);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setSelectionMode(mode == Mode::openFiles ? QAbstractItemView::ExtendedSelection
@@ -109,6 +115,10 @@ FileDialog::FileDialog(Mode mode, const QString& title, QWidget* parent)
     filterLabel_ = new QLabel(QStringLiteral("Show:"));
     filterBox_ = new QComboBox;
     filterBox_->setAccessibleName(QStringLiteral("Show"));
+    // As wide as the dialog lets it be, not as its longest filter: Import's names every kind of audio
+    // file the importer reads, some thirty patterns, which would stretch the dialog past the screen.
+    filterBox_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    filterBox_->setMinimumContentsLength(24);
     filterLabel_->setBuddy(filterBox_);
     auto* fields = new QGridLayout;
     fields->addWidget(nameLabel_, 0, 0, Qt::AlignRight);
@@ -254,8 +264,8 @@ bool FileDialog::eventFilter(QObject* watched, QEvent* event) {
     const auto* key = static_cast<QKeyEvent*>(event);
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
     if (watched == folderField_ && enter && key->modifiers() == Qt::NoModifier) {
-        // A path typed is gone to; a name's first letters that picked a row, or the folder shown
-        // still, leave Return to the rows, as in the list.
+        // A path typed is gone to; a name's first letters that picked a row, or the location as the
+        // folder's listing left it (nothing typed there), leave Return to the rows, as in the list.
         if (locationTyped())
             goToTyped();
         else
@@ -300,11 +310,28 @@ bool FileDialog::eventFilter(QObject* watched, QEvent* event) {
 void FileDialog::changeEvent(QEvent* event) {
     if (event)
         QDialog::changeEvent(event);
+    if (event && (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange))
+        fitModifiedColumn();
     if (event && event->type() != QEvent::PaletteChange)
         return;
     const QColor ink = palette().color(QPalette::Text);
     model_->setSymbolColor(ink);
     upButton_->setIcon(QIcon(Symbols::pixmap(QStringLiteral("arrow.up"), 16, ink, 2.0)));
+}
+
+// The Modified column as wide as the widest date and time a row can show in the list's font, as the
+// listing writes them (this locale's short form), the cell's margins beside: a width of its own cut the
+// seconds off in the studio's font. Measured from twelve dates, not from the rows, of which there may
+// be 20,000.
+void FileDialog::fitModifiedColumn() {
+    const QFontMetrics metrics(list_->font());
+    const QLocale locale;
+    int widest = metrics.horizontalAdvance(QStringLiteral("Modified"));
+    for (int month = 1; month <= 12; ++month)
+        widest = std::max(widest, metrics.horizontalAdvance(locale.toString(
+                                      QDateTime(QDate(2026, month, 28), QTime(23, 58, 58)), QLocale::ShortFormat)));
+    const int margins = 2 * (list_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list_) + 1);
+    list_->header()->resizeSection(FolderModel::modifiedColumn, widest + margins + metrics.averageCharWidth());
 }
 
 void FileDialog::goTo(const QString& folder) {
@@ -459,9 +486,10 @@ void FileDialog::enterPicked() {
 }
 
 // A location typed and not gone to yet: what Open means then, as Return in the field does.
+// The folder shown typed is a location too: Return stays in it (or, in a dialog of folders, chooses
+// it), where the rows' Return went into the first of its sub-folders.
 bool FileDialog::locationTyped() const {
-    return folderField_->isModified() && !folderField_->text().trimmed().isEmpty() && !typedRowPicked() &&
-           typedPath() != folder();
+    return folderField_->isModified() && !folderField_->text().trimmed().isEmpty() && !typedRowPicked();
 }
 
 void FileDialog::accept() {

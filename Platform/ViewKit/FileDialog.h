@@ -85,6 +85,7 @@ private:
     QString typedPath() const;
     bool locationTyped() const;
     void shown(const QString& folder);
+    void fitModifiedColumn();
     void activated(const QModelIndex& index);
     void enterPicked();
     void accept() override;

@@ -192,20 +192,22 @@ QStringList WidgetPresenter::openPanel(const OpenPanelRequest& request) {
     const auto mode = request.directories ? FileDialog::Mode::openFolder
                       : request.multiple  ? FileDialog::Mode::openFiles
                                           : FileDialog::Mode::openFile;
+    const std::function<QString()> findStart = request.inMusicFolder ? musicFolder : std::function<QString()>{};
     if (choosers_ == Choosers::desktopFirst) {
         using Kind = DesktopChooser::Question::Kind;
         const Kind kind = request.directories ? Kind::openFolder : request.multiple ? Kind::openFiles : Kind::openFile;
         if (auto chosen = chooseOnDesktop(portalBus_, {.kind = kind,
                                                        .title = request.title,
                                                        .nameFilters = request.directories ? QStringList{} : request.nameFilters,
-                                                       .folder = request.directory,
-                                                       .parent = request.parent}))
+                                                       .folder = request.inMusicFolder ? QDir::homePath() : request.directory,
+                                                       .parent = request.parent,
+                                                       .findFolder = findStart}))
             return *chosen;
     }
     return chooseIn(mode, request.title, request.directory, request.parent, [&](FileDialog& dialog) {
         dialog.setMessage(request.message);
         if (!request.directories) dialog.setNameFilters(request.nameFilters);
-    });
+    }, findStart);
 }
 
 std::optional<QString> WidgetPresenter::savePanel(const SavePanelRequest& request) {

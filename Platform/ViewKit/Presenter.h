@@ -28,6 +28,9 @@ struct OpenPanelRequest {
     bool multiple = false;
     QStringList nameFilters{};       // "Audio files (*.wav *.aif *.aiff)"
     QString directory{};             // where the panel starts; empty for the last place
+    // Starts in the user's music folder (home when there is none), whatever `directory` and the last
+    // place say: where the songs are, for a panel that opens one. Found away from the window's thread.
+    bool inMusicFolder = false;
     QWidget* parent = nullptr;
 };
 

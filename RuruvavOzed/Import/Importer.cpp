@@ -11,13 +11,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -413,6 +416,45 @@ std::vector<Take> importFile(const fs::path& file, SongDocument& into, const Wat
     }
     into.song = std::move(song);
     return added;
+}
+
+std::vector<std::string> readableEndings()
+{
+    // The endings files of a kind are also given, beside the one the library names for it.
+    static const std::map<int, std::vector<std::string>> otherSpellings = {
+        {SF_FORMAT_WAV, {"wave"}},
+        {SF_FORMAT_AIFF, {"aif", "aifc"}},
+        {SF_FORMAT_AU, {"snd"}},
+        {SF_FORMAT_OGG, {"ogg", "opus"}},
+        {SF_FORMAT_MPEG, {"mp1", "mp2", "mp3"}},
+    };
+    std::set<std::string> endings;
+    const auto take = [&](int format, const char* ending) {
+        const int kind = format & SF_FORMAT_TYPEMASK;
+        // Audio without a header says nothing of what it holds: the library opens it only when told,
+        // and the importer never tells it.
+        if (kind == SF_FORMAT_RAW || !ending || !*ending)
+            return;
+        std::string lower(ending);
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+        endings.insert(lower);
+        if (const auto also = otherSpellings.find(kind); also != otherSpellings.end())
+            endings.insert(also->second.begin(), also->second.end());
+    };
+    // The kinds the library reads, then its common sorts of each (whose endings name a kind's codec:
+    // ".ogg" and ".opus" in the Ogg container).
+    for (const auto& [count, each] : {std::pair{SFC_GET_FORMAT_MAJOR_COUNT, SFC_GET_FORMAT_MAJOR},
+                                      std::pair{SFC_GET_SIMPLE_FORMAT_COUNT, SFC_GET_SIMPLE_FORMAT}}) {
+        int kinds = 0;
+        sf_command(nullptr, count, &kinds, sizeof kinds);
+        for (int i = 0; i < kinds; ++i) {
+            SF_FORMAT_INFO info{};
+            info.format = i;
+            if (sf_command(nullptr, each, &info, sizeof info) == 0)
+                take(info.format, info.extension);
+        }
+    }
+    return {endings.begin(), endings.end()};
 }
 
 } // namespace Importer

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace RuruvavOzed {
@@ -60,6 +61,12 @@ std::vector<std::vector<float>> decode(const std::filesystem::path& file, double
 /// on ImportError (ImportError::stopped among them), or the file system's and WAV writer's
 /// errors, the document is unchanged and no take file of this import is left.
 std::vector<Take> importFile(const std::filesystem::path& file, SongDocument& into, const Watch& watch = {});
+
+/// The endings of the file names of every kind of audio file `decode` reads (lower case, without the
+/// dot, in name order): each kind the sound file library here opens by itself, by the endings the
+/// library gives it and their usual other spellings (".wave", ".aif", ".mp3"…). Read from the library
+/// itself, so the same wherever the same library is installed.
+std::vector<std::string> readableEndings();
 
 } // namespace Importer
 } // namespace RuruvavOzed

@@ -252,7 +252,9 @@ std::optional<fs::path> SongDocument::save(SongFilesSeen* seen) const
                                     "kept aside ("
                                         + describe(error) + ").");
             }
-        } else if (readable && !(standing && seen && seen->backup() == standing)) {
+        } else if (readable && !(standing && seen && seen->backup() && seen->backup()->sameButForLinks(*standing))) {
+            // The backup is known by the file it was linked to as that file stood before: the link
+            // itself changed the file's change time.
             if (keepBackup(jsonURL(), backupURL(), seen && seen->backup().has_value()) && seen)
                 seen->setBackup(standing);
         }

@@ -6,7 +6,14 @@ FileIdentity FileIdentity::of(const struct stat& info)
 {
     return FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
                         static_cast<std::int64_t>(info.st_size), static_cast<std::int64_t>(info.st_mtim.tv_sec),
-                        static_cast<std::int64_t>(info.st_mtim.tv_nsec)};
+                        static_cast<std::int64_t>(info.st_mtim.tv_nsec), static_cast<std::int64_t>(info.st_ctim.tv_sec),
+                        static_cast<std::int64_t>(info.st_ctim.tv_nsec)};
+}
+
+bool FileIdentity::sameButForLinks(const FileIdentity& other) const
+{
+    return device == other.device && inode == other.inode && size == other.size &&
+           modifiedSeconds == other.modifiedSeconds && modifiedNanoseconds == other.modifiedNanoseconds;
 }
 
 std::optional<FileIdentity> FileIdentity::look(const std::filesystem::path& path)

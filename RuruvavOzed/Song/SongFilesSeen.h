@@ -1,7 +1,9 @@
 #pragma once
 // What the owner of an open song knows of its song.json and song.json.bak, as its own open and saves
-// left them: which file each name was (device, inode, size and the time its bytes last changed, as
-// one look gives them; a link made to it changes none of them).
+// left them: which file each name was (device, inode, size, the time its bytes last changed and the
+// time the file itself last changed, as one look gives them). The last is what no other program can
+// set back: one that writes over song.json in place with as many bytes and restores its time (an
+// editor's or a sync tool's restore) leaves the inode, the size and the time of its bytes as they were.
 // A save that finds song.json still the file it left knows that file reads as a song without reading
 // it back, and one that finds song.json.bak already a link to the file it replaces keeps that link as
 // it is: on a disk slow to look at, each of those looks costs what a quit cannot wait for. A file
@@ -24,6 +26,10 @@ struct FileIdentity {
     std::int64_t size = 0;
     std::int64_t modifiedSeconds = 0;
     std::int64_t modifiedNanoseconds = 0;
+    // The inode's change time: set by the kernel at every write, every change of the times, and every
+    // link made to the file.
+    std::int64_t changedSeconds = 0;
+    std::int64_t changedNanoseconds = 0;
 
     static FileIdentity of(const struct stat& info);
     // The regular file at `path` itself (a link is not followed); none when there is none or the
@@ -31,6 +37,8 @@ struct FileIdentity {
     static std::optional<FileIdentity> look(const std::filesystem::path& path);
 
     bool operator==(const FileIdentity&) const = default;
+    // Whether this is `other` with at most a link made to it since: the same file with the same bytes.
+    bool sameButForLinks(const FileIdentity& other) const;
 };
 
 class SongFilesSeen {
@@ -41,7 +49,7 @@ public:
     bool jsonHolds(const std::optional<FileIdentity>& file, const std::string& bytes) const;
     // song.json is `file`, holding `bytes`.
     void setJson(std::optional<FileIdentity> file, std::string bytes);
-    // The file song.json.bak was last made a link to.
+    // The file song.json.bak was last made a link to, as it was before the link.
     std::optional<FileIdentity> backup() const;
     void setBackup(std::optional<FileIdentity> file);
 

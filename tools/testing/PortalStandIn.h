@@ -4,16 +4,22 @@
 // with the chosen URIs) and answers each from its script, so a test sees what the studio asked and
 // what reached the song. It can also play the portal's Settings: the desktop's colour scheme, read
 // as the real portal answers it (a variant in a variant), at once or late. Header-only, no moc: a test program serves it on its own loop, and the
-// oxb_test_portal program serves it for a studio run of its own.
+// oxb_test_portal program serves it for a studio run of its own. Where it is told to, a chooser it
+// answers as ended stands on the X display ($DISPLAY) as a window of its own until it answers, as
+// GTK's does until Escape closes it.
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVirtualObject>
+#include <QHash>
 #include <QList>
 #include <QStringList>
 #include <QTimer>
 #include <QVariantMap>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 #include <deque>
 #include <optional>
 #include <functional>
@@ -28,10 +34,12 @@ public:
     };
     // How the stand-in answers one question: with the URIs picked (response 0), as the person's
     // cancel (response 1), as a chooser ended some other way (response 2: Escape or the title bar's
-    // close in GTK's), by refusing the call (an error reply), or never (it takes the call and stays
-    // silent, or does not reply to it at all).
+    // close in GTK's), as a portal whose chooser cannot be shown (response 2 at once, no window: the
+    // real portal's answer when the backend that draws its chooser will not start or has gone), by
+    // refusing the call (an error reply), or never (it takes the call and stays silent, or does not
+    // reply to it at all).
     struct Answer {
-        enum class Kind { pick, cancel, ended, refused, silent, noReply } kind = Kind::pick;
+        enum class Kind { pick, cancel, ended, failed, refused, silent, noReply } kind = Kind::pick;
         QStringList uris{};
         int afterMs = 50;
     };
@@ -42,6 +50,8 @@ public:
     std::optional<uint> colorScheme;
     int schemeAfterMs = 0;
     std::function<void(const QString& group, const QString& key)> onRead;
+    // Whether a chooser answered as ended stands as a window on $DISPLAY until its answer.
+    bool showsChooser = false;
     QList<Asked> asked;
     std::function<void(const Asked&)> onAsked;
     std::function<void(const QString& request)> onClosed;
@@ -52,6 +62,11 @@ public:
         return bus_.registerVirtualObject(QStringLiteral("/org/freedesktop/portal/desktop"), this,
                                    QDBusConnection::VirtualObjectRegisterOption::SubPath) &&
                bus_.registerService(QStringLiteral("org.freedesktop.portal.Desktop"));
+    }
+
+    ~PortalStandIn() override {
+        if (x_)
+            xcb_disconnect(x_);
     }
 
     QString introspect(const QString& path) const override {
@@ -83,6 +98,7 @@ public:
         if (message.interface() == QLatin1String("org.freedesktop.portal.Request") &&
             message.member() == QLatin1String("Close")) {
             closed << message.path();
+            takeDown(message.path());
             if (onClosed)
                 onClosed(message.path());
             connection.send(message.createReply());
@@ -118,7 +134,10 @@ public:
         connection.send(message.createReply(QVariant::fromValue(QDBusObjectPath(handle))));
         if (answer.kind == Answer::Kind::silent)
             return true;
-        QTimer::singleShot(answer.afterMs, [connection, handle, answer] {
+        if (answer.kind == Answer::Kind::ended && showsChooser)
+            putUp(handle, question.title);
+        QTimer::singleShot(answer.kind == Answer::Kind::failed ? 0 : answer.afterMs, this, [this, connection, handle, answer] {
+            takeDown(handle);
             QDBusMessage response = QDBusMessage::createSignal(handle, QStringLiteral("org.freedesktop.portal.Request"),
                                                                QStringLiteral("Response"));
             QVariantMap results;
@@ -134,7 +153,39 @@ public:
     QStringList closed;
 
 private:
+    // A window titled as the question, mapped on $DISPLAY and known to be on the server (one round
+    // trip) before the question is answered: whoever watches the screen has been sent its map first.
+    void putUp(const QString& handle, const QString& title) {
+        if (!x_)
+            x_ = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(x_))
+            return;
+        xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x_)).data;
+        const xcb_window_t window = xcb_generate_id(x_);
+        xcb_create_window(x_, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 640, 420, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+        const QByteArray name = title.toUtf8();
+        xcb_change_property(x_, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                            uint32_t(name.size()), name.constData());
+        // It takes no keyboard: the keys a test types next are the studio's, as they are once a
+        // chooser has gone.
+        const uint32_t hints[9] = {1 /* the input field is set */, 0 /* no input */};
+        xcb_change_property(x_, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9, hints);
+        xcb_map_window(x_, window);
+        std::free(xcb_get_input_focus_reply(x_, xcb_get_input_focus(x_), nullptr));
+        windows_.insert(handle, window);
+    }
+
+    void takeDown(const QString& handle) {
+        if (!x_ || !windows_.contains(handle))
+            return;
+        xcb_destroy_window(x_, windows_.take(handle));
+        xcb_flush(x_);
+    }
+
     QDBusConnection bus_{QString()};
+    xcb_connection_t* x_ = nullptr;
+    QHash<QString, xcb_window_t> windows_;
 };
 
 } // namespace OxbTesting

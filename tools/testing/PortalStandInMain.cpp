@@ -1,9 +1,10 @@
-// oxb_test_portal <record> [--color-scheme=<value>[@<ms>]] [--silent | --ended | <uri>...]: the tests'
-// portal stand-in (PortalStandIn.h) on the session bus for a run of the studio. Each question it takes
-// answers with the URIs given (a cancel when none; never, with --silent, as a chooser the person has
-// not answered yet; with --ended, as a chooser closed by Escape or its title bar, response 2) and is
-// written to <record> as one JSON line, as is each Close of a request and
-// each setting read; a line {"ready":true} first, once the portal's name is had. With
+// oxb_test_portal <record> [--color-scheme=<value>[@<ms>]] [--silent | --ended | --failed | <uri>...]:
+// the tests' portal stand-in (PortalStandIn.h) on the session bus for a run of the studio. Each question
+// it takes answers with the URIs given (a cancel when none; never, with --silent, as a chooser the
+// person has not answered yet; with --ended, as a chooser closed by Escape or its title bar, response 2,
+// its window standing on $DISPLAY until then; with --failed, as a portal whose chooser cannot be shown,
+// response 2 at once) and is written to <record> as one JSON line (its filters as "name: pattern
+// pattern; name: pattern"), as is each Close of a request and each setting read; a line {"ready":true} first, once the portal's name is had. With
 // --color-scheme it serves the desktop's colour scheme too, <ms> after each read.
 #include "tools/testing/PortalStandIn.h"
 
@@ -13,6 +14,36 @@
 #include <QJsonObject>
 
 #include <cstdio>
+
+namespace {
+
+// The portal's filters, a(sa(us)), as "name: pattern pattern; name: pattern".
+QString filtersOf(const QDBusArgument& argument) {
+    QStringList filters;
+    argument.beginArray();
+    while (!argument.atEnd()) {
+        QString name;
+        QStringList patterns;
+        argument.beginStructure();
+        argument >> name;
+        argument.beginArray();
+        while (!argument.atEnd()) {
+            uint kind = 0;
+            QString pattern;
+            argument.beginStructure();
+            argument >> kind >> pattern;
+            argument.endStructure();
+            patterns << pattern;
+        }
+        argument.endArray();
+        argument.endStructure();
+        filters << name + QStringLiteral(": ") + patterns.join(u' ');
+    }
+    argument.endArray();
+    return filters.join(QStringLiteral("; "));
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
@@ -38,9 +69,15 @@ int main(int argc, char** argv) {
         portal.schemeAfterMs = value.value(1).toInt();
         portal.onRead = [&](const QString& group, const QString& key) { write({{"read", group + u' ' + key}}); };
     }
-    const bool silent = rest.value(0) == QLatin1String("--silent"), ended = rest.value(0) == QLatin1String("--ended");
-    const QStringList uris = silent || ended ? QStringList{} : rest;
-    const Kind kind = silent ? Kind::silent : ended ? Kind::ended : uris.isEmpty() ? Kind::cancel : Kind::pick;
+    const bool silent = rest.value(0) == QLatin1String("--silent"), ended = rest.value(0) == QLatin1String("--ended"),
+               failed = rest.value(0) == QLatin1String("--failed");
+    const QStringList uris = silent || ended || failed ? QStringList{} : rest;
+    const Kind kind = silent   ? Kind::silent
+                      : ended  ? Kind::ended
+                      : failed ? Kind::failed
+                      : uris.isEmpty() ? Kind::cancel
+                                       : Kind::pick;
+    portal.showsChooser = true;
     for (int i = 0; i < 16; ++i)
         portal.answers.push_back({kind, uris, 300});
     portal.onClosed = [&](const QString& request) { write({{"closed", request}}); };
@@ -48,7 +85,9 @@ int main(int argc, char** argv) {
         QJsonObject options;
         for (auto it = asked.options.begin(); it != asked.options.end(); ++it) {
             const QVariant& value = it.value();
-            if (value.userType() == QMetaType::QByteArray)
+            if (it.key() == QLatin1String("filters") && value.canConvert<QDBusArgument>())
+                options.insert(it.key(), filtersOf(value.value<QDBusArgument>()));
+            else if (value.userType() == QMetaType::QByteArray)
                 options.insert(it.key(), QString::fromUtf8(value.toByteArray()).remove(QChar(0)));
             else if (value.canConvert<QString>())
                 options.insert(it.key(), value.toString());

@@ -14,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
@@ -25,6 +28,8 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 using namespace OxbaneStudio;
 using namespace RuruvavOzed;
@@ -316,4 +321,66 @@ TEST(SongOwner, AClosesSaveThatStandsInForAWriteNotBegunWritesItsEdit)
     }
     ASSERT_TRUE(StudioTest::until([&] { return lockFree(song); }));
     EXPECT_EQ(saved(song).tracks.at(0).name, "Rhythm") << "the last edit before the close was lost";
+}
+
+// song.json written over in place by another program while the song is open, with as many bytes as the
+// studio's last write and no song in them (a sync tool's or an editor's restore gone wrong): whether
+// its time is set back to the studio's write or left as written, the next save reads it as another
+// program's file, moves it aside and keeps the last good backup (song.json.bak, the song as it stood
+// before the studio's last write), where a file whose time was set back was taken for the studio's own.
+TEST(SongOwner, ASongFileReplacedInPlaceIsMovedAsideAndTheLastGoodBackupKept)
+{
+    StudioTest::FreshSettings fresh;
+    for (const bool timeSetBack : {true, false}) {
+        SCOPED_TRACE(timeSetBack ? "its time set back" : "its time left as written");
+        const fs::path song = StudioTest::songWithATake(timeSetBack ? "owner-replaced-back" : "owner-replaced");
+        const fs::path json = song / "song.json", backup = song / "song.json.bak";
+        StudioTest::Studio studio;
+        ASSERT_NO_FATAL_FAILURE(openSong(studio, song));
+        studio.model->songBinding().edit([](Song& s) { s.tracks.at(0).name = "Lead"; });
+        studio.model->saveNow();
+        studio.model->waitForWrites();
+        const std::string good = AtomicFile::read(backup), written = AtomicFile::read(json);
+        ASSERT_NO_THROW(Song::decode(good)) << "no good backup to keep";
+        struct stat before {};
+        ASSERT_EQ(::stat(json.c_str(), &before), 0);
+        // The other program writes once the clock the kernel stamps files with has moved on from the
+        // studio's write, as any program a person runs after it does.
+        const fs::path probe = song / "clock-probe";
+        const auto stamp = [](const struct stat& info) { return std::pair(info.st_ctim.tv_sec, info.st_ctim.tv_nsec); };
+        for (struct stat now = before; stamp(now) <= stamp(before);) {
+            AtomicFile::write(probe, "x");
+            ASSERT_EQ(::stat(probe.c_str(), &now), 0);
+        }
+        fs::remove(probe);
+        std::string damaged(written.size(), ' ');
+        damaged.replace(0, 9, "not a son");
+        const int file = ::open(json.c_str(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(file, 0);
+        ASSERT_EQ(::pwrite(file, damaged.data(), damaged.size(), 0), ssize_t(damaged.size()));
+        if (timeSetBack) {
+            const struct timespec times[2] = {before.st_atim, before.st_mtim};
+            ASSERT_EQ(::futimens(file, times), 0);
+        }
+        ::close(file);
+        struct stat after {};
+        ASSERT_EQ(::stat(json.c_str(), &after), 0);
+        ASSERT_EQ(after.st_ino, before.st_ino);
+        ASSERT_EQ(after.st_size, before.st_size);
+        ASSERT_EQ(after.st_mtim.tv_sec == before.st_mtim.tv_sec && after.st_mtim.tv_nsec == before.st_mtim.tv_nsec, timeSetBack);
+
+        studio.model->songBinding().edit([](Song& s) { s.tracks.at(0).level = 0.5; });
+        studio.model->saveNow();
+        studio.model->waitForWrites();
+        std::vector<std::string> aside;
+        for (const auto& entry : fs::directory_iterator(song))
+            if (entry.path().filename().string().rfind("song.json.bad-", 0) == 0)
+                aside.push_back(AtomicFile::read(entry.path()));
+        ASSERT_EQ(aside.size(), 1u) << "the replaced file was not moved aside";
+        EXPECT_EQ(aside.front(), damaged);
+        EXPECT_EQ(AtomicFile::read(backup), good) << "the last good backup went";
+        EXPECT_EQ(saved(song).tracks.at(0).level, 0.5);
+        studio.model->closeSong();
+        studio.model->waitForWrites();
+    }
 }

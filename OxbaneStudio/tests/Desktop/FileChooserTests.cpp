@@ -15,10 +15,12 @@
 
 #include <cstdio>
 #include <fcntl.h>
+#include <fnmatch.h>
 #include <fstream>
 #include <unistd.h>
 #include <algorithm>
 #include <functional>
+#include <sstream>
 #include <thread>
 
 using namespace OxbaneStudioDesktop;
@@ -85,13 +87,15 @@ struct FileChooser : DesktopTest {
 
     // Starts the studio on `song` with a home of its own, made afresh (no dialog before it: the first
     // opens in the home), and waits for its main window to have the keyboard.
-    void startOn(const fs::path& song, const std::string& home)
+    void startOn(const fs::path& song, const std::string& home, const std::string& section = "tracks",
+                 const std::vector<std::pair<fs::path, std::string>>& files = {})
     {
         std::vector<std::string> environment = sessionEnvironment();
-        environment.push_back("OXBANE_STUDIO_SECTION=tracks");
+        environment.push_back("OXBANE_STUDIO_SECTION=" + section);
         const fs::path folder = fs::path(OXB_TEST_TMP) / home;
         fs::remove_all(folder);
-        running = std::make_unique<StudioProcess>(folder, std::vector<std::string>{song.string()}, environment);
+        running = std::make_unique<StudioProcess>(folder, std::vector<std::string>{song.string()}, environment,
+                                                  std::string(), files);
         const auto window = watch.waitForMappedWindow("Oxbane Studio", windowLimit, running->pidfd());
         ASSERT_TRUE(window) << "no window titled \"Oxbane Studio\" was mapped; the studio said:\n"
                             << running->standardError();
@@ -122,7 +126,9 @@ TEST_F(FileChooser, TheStudiosOwnDialogTakesATypedPathCtrlLANameNotUtf8AndAPlace
     const fs::path folder = fs::path(OXB_TEST_TMP) / "file-chooser-own";
     const fs::path song = songBesideTakes(folder);
     const fs::path takes = folder / "Takes";
-    ASSERT_NO_FATAL_FAILURE(startOn(song, "file-chooser-own-home"));
+    // The songs' folder is the desktop's music folder, as New Song makes them there.
+    ASSERT_NO_FATAL_FAILURE(startOn(song, "file-chooser-own-home", "tracks",
+                                    {{"../user-dirs.dirs", "XDG_MUSIC_DIR=\"" + folder.string() + "\"\n"}}));
     StudioProcess& studio = *running;
     const auto dialogStands = [&] {
         const auto dialog = watch.waitForMappedWindow("Import Audio at Bar 1 — Oxbane Studio", windowLimit, studio.pidfd());
@@ -157,6 +163,19 @@ TEST_F(FileChooser, TheStudiosOwnDialogTakesATypedPathCtrlLANameNotUtf8AndAPlace
     const Song saved = Song::decode(AtomicFile::read(song / "song.json"));
     EXPECT_TRUE(std::any_of(saved.tracks.begin(), saved.tracks.end(),
                             [](const Track& track) { return track.name == "bad\uFFFD\uFFFD"; }));
+    {
+        SCOPED_TRACE("Open Song after a take chosen in Takes");
+        ASSERT_TRUE(pressKey("ctrl+o"));
+        const auto dialog = watch.waitForMappedWindow("Open Song — Oxbane Studio", windowLimit, studio.pidfd());
+        ASSERT_TRUE(dialog) << "the Open Song dialog never opened; the studio said:\n" << studio.standardError();
+        ASSERT_TRUE(accessibleFocused(studio.pid(), "Folders", std::nullopt, controlLimit));
+        ASSERT_TRUE(pressKey("ctrl+l"));
+        // Where the songs are, not Takes, where the last file was chosen.
+        EXPECT_TRUE(accessibleFocused(studio.pid(), "Folder", folder.string(), controlLimit))
+            << "Open Song did not open in the songs' folder";
+        ASSERT_TRUE(pressKey("Escape"));
+        ASSERT_TRUE(watch.waitForUnmapped(*dialog, windowLimit)) << "Escape did not close the dialog";
+    }
     importBy(studio, song, "Home among the places, then a path from it", [&] {
         ASSERT_NO_FATAL_FAILURE(dialogStands());
         ScreenBox home;
@@ -291,9 +310,10 @@ TEST_F(FileChooser, ThroughThePortalThePickReachesTheSong)
     ASSERT_NO_FATAL_FAILURE(expectCleanExit(studio, studio.terminate(windowLimit)));
 }
 
-// Escape, or the title bar's close, in the desktop's chooser (the portal answers response 2) ends the
-// operation as its Cancel does: no dialog of the studio's follows, and the next command's key reaches
-// the studio, which asks the portal again. Import, Open Song and New Song in turn.
+// Escape, or the title bar's close, in the desktop's chooser (its window stood on the screen, then the
+// portal answers response 2) ends the operation as its Cancel does: no dialog of the studio's follows,
+// and the next command's key reaches the studio, which asks the portal again. Import, Open Song and New
+// Song in turn.
 TEST_F(FileChooser, EscapeInTheDesktopsChooserOpensNoOtherDialog)
 {
     const fs::path folder = fs::path(OXB_TEST_TMP) / "file-chooser-portal-escape";
@@ -337,6 +357,122 @@ TEST_F(FileChooser, EscapeInTheDesktopsChooserOpensNoOtherDialog)
     EXPECT_EQ(takesIn(song).size(), 0u);
     std::printf("Escape in the desktop's chooser: %zu questions asked, no dialog of the studio's after them\n", asked);
     std::fflush(stdout);
+    ASSERT_NO_FATAL_FAILURE(expectCleanExit(studio, studio.terminate(windowLimit)));
+}
+
+// A folder of one file of each kind, some of which the importer reads (every kind its reader opens,
+// WAV and AIFF, FLAC, Ogg Vorbis, Opus, MP3), one not audio at all.
+const std::vector<std::string> everyKind{"x.aiff", "x.flac", "x.mp3", "x.ogg", "x.opus", "x.txt", "x.wav"};
+
+// The Import panel's first filter lists every kind of audio file the importer reads, in the studio's
+// own dialog (its rows) and in the desktop's chooser (the patterns the portal is asked with).
+TEST_F(FileChooser, TheImportPanelListsEveryKindOfAudioTheImporterReads)
+{
+    const fs::path folder = fs::path(OXB_TEST_TMP) / "file-chooser-kinds";
+    const fs::path song = songBesideTakes(folder);
+    const fs::path kinds = folder / "Kinds";
+    fs::create_directories(kinds);
+    for (const std::string& name : everyKind)
+        std::ofstream(kinds / name) << "x";
+    const std::vector<std::string> audio{"x.aiff", "x.flac", "x.mp3", "x.ogg", "x.opus", "x.wav"};
+    {
+        SCOPED_TRACE("the studio's own dialog");
+        ASSERT_NO_FATAL_FAILURE(startOn(song, "file-chooser-kinds-home"));
+        StudioProcess& studio = *running;
+        ASSERT_TRUE(pressKey("ctrl+i"));
+        const auto dialog = watch.waitForMappedWindow("Import Audio at Bar 1 — Oxbane Studio", windowLimit, studio.pidfd());
+        ASSERT_TRUE(dialog) << "the studio's own Import dialog never opened; the studio said:\n" << studio.standardError();
+        ASSERT_TRUE(accessibleFocused(studio.pid(), "Files", std::nullopt, controlLimit));
+        ASSERT_TRUE(pressKey("ctrl+l"));
+        ASSERT_TRUE(typeText(kinds.string()));
+        ASSERT_TRUE(pressKey("Return"));
+        std::vector<std::string> listed;
+        for (const std::string& name : audio)
+            if (accessibleBox(studio.pid(), "Files::" + name, controlLimit))
+                listed.push_back(name);
+        // Once the others show, the listing is in: the text file is not among them.
+        if (accessibleBox(studio.pid(), "Files::x.txt", 1s))
+            listed.push_back("x.txt");
+        std::sort(listed.begin(), listed.end());
+        std::printf("the studio's own Import dialog in a folder of %s lists %s\n", joined(everyKind).c_str(),
+                    joined(listed).c_str());
+        std::fflush(stdout);
+        EXPECT_EQ(joined(listed), joined(audio));
+        ASSERT_TRUE(pressKey("Escape"));
+        ASSERT_TRUE(watch.waitForUnmapped(*dialog, windowLimit));
+        ASSERT_NO_FATAL_FAILURE(expectCleanExit(studio, studio.terminate(windowLimit)));
+    }
+    {
+        SCOPED_TRACE("the desktop's chooser");
+        PortalProgram portal(folder, {});
+        ASSERT_TRUE(portal.ready()) << "the portal stand-in never took its name";
+        ASSERT_NO_FATAL_FAILURE(startOn(song, "file-chooser-kinds-portal-home"));
+        StudioProcess& studio = *running;
+        ASSERT_TRUE(pressKey("ctrl+i"));
+        ASSERT_TRUE(untilInFolder(folder, [&] { return portal.recorded().find("\"filters\"") != std::string::npos; }, windowLimit))
+            << "the studio never asked the portal:\n" << portal.recorded();
+        // The first filter's patterns, as the chooser matches them against the folder's names.
+        const std::string recorded = portal.recorded();
+        const size_t from = recorded.find("\"filters\":\"Audio files: ");
+        ASSERT_NE(from, std::string::npos) << recorded;
+        const size_t start = recorded.find(": ", from + 11) + 2, end = recorded.find(';', start);
+        std::vector<std::string> patterns;
+        std::stringstream words(recorded.substr(start, end - start));
+        for (std::string pattern; words >> pattern;)
+            patterns.push_back(pattern);
+        std::vector<std::string> listed;
+        for (const std::string& name : everyKind)
+            if (std::any_of(patterns.begin(), patterns.end(),
+                            [&](const std::string& p) { return ::fnmatch(p.c_str(), name.c_str(), 0) == 0; }))
+                listed.push_back(name);
+        std::printf("the desktop's chooser, asked for Import with %s, lists %s of that folder\n",
+                    recorded.substr(from + 11, end - from - 11).c_str(), joined(listed).c_str());
+        std::fflush(stdout);
+        EXPECT_EQ(joined(listed), joined(audio));
+        ASSERT_NO_FATAL_FAILURE(expectCleanExit(studio, studio.terminate(windowLimit)));
+    }
+}
+
+// Where the desktop's chooser cannot be shown (the portal's front end on the bus, the backend that
+// draws its chooser unable to start or gone: the portal answers every question with response 2 at
+// once), Import, Open Song, New Song and Attach each open the studio's own dialog, which Escape closes.
+TEST_F(FileChooser, WhereTheDesktopsChooserCannotShowEachCommandOpensTheStudiosOwnDialog)
+{
+    const fs::path folder = fs::path(OXB_TEST_TMP) / "file-chooser-portal-failed";
+    const fs::path song = songBesideTakes(folder);
+    PortalProgram portal(folder, {QStringLiteral("--failed")});
+    ASSERT_TRUE(portal.ready()) << "the portal stand-in never took its name";
+    // On the assistant's screen, where Attach is; the other three are the menu's keys.
+    ASSERT_NO_FATAL_FAILURE(startOn(song, "file-chooser-portal-failed-home", "zorlo"));
+    StudioProcess& studio = *running;
+    ScreenBox attach;
+    ASSERT_NO_FATAL_FAILURE(findControl(studio, "Attach files", attach));
+    struct Command {
+        const char* title;
+        std::function<bool()> give;
+    };
+    const Command commands[] = {
+        {"Import Audio at Bar 1", [] { return pressKey("ctrl+i"); }},
+        {"Open Song", [] { return pressKey("ctrl+o"); }},
+        {"New Song", [] { return pressKey("ctrl+n"); }},
+        {"Attach to Zorlo", [&] { return clickAt(attach.centreX(), attach.centreY()); }},
+    };
+    for (const Command& command : commands) {
+        SCOPED_TRACE(command.title);
+        ASSERT_TRUE(command.give());
+        const auto dialog = watch.waitForMappedWindow(std::string(command.title) + " — Oxbane Studio", windowLimit, studio.pidfd());
+        ASSERT_TRUE(dialog) << "the studio's own dialog never opened; the studio said:\n" << studio.standardError()
+                            << "the portal was asked:\n" << portal.recorded();
+        EXPECT_NE(portal.recorded().find("\"title\":\"" + std::string(command.title) + "\""), std::string::npos)
+            << "the portal was not asked first:\n" << portal.recorded();
+        std::printf("%s, the desktop's chooser unable to show: the studio's own \"%s\" dialog opened\n", command.title,
+                    command.title);
+        std::fflush(stdout);
+        ASSERT_TRUE(watch.waitForFocus(*dialog, windowLimit));
+        ASSERT_TRUE(pressKey("Escape"));
+        ASSERT_TRUE(watch.waitForUnmapped(*dialog, windowLimit)) << "Escape did not close the dialog";
+        ASSERT_TRUE(watch.waitForFocus(mainWindow, windowLimit)) << "the main window never had the keyboard back";
+    }
     ASSERT_NO_FATAL_FAILURE(expectCleanExit(studio, studio.terminate(windowLimit)));
 }
 

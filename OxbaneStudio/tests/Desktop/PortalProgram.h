@@ -15,7 +15,7 @@
 namespace OxbaneStudioDesktop {
 
 // The portal stand-in (oxb_test_portal) on the test's session bus, answering with `answer`: the URIs
-// to pick, or --silent, after a --color-scheme=<value>[@<ms>] when given; what it was asked is in its
+// to pick, or --silent, --ended or --failed, after a --color-scheme=<value>[@<ms>] when given; what it was asked is in its
 // record, one JSON line each.
 class PortalProgram {
 public:

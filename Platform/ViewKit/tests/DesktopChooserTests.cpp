@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
@@ -36,6 +37,7 @@
 #include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -187,8 +189,8 @@ TEST(DesktopChooser, ThePortalsAnswerIsWhatIsChosenItsBytesKept) {
 }
 
 // A chooser the person ends without a pick ends the operation: its Cancel (response 1), and Escape or
-// the title bar's close (response 2, as GTK's chooser answers them). No dialog of the studio's opens
-// after it, for any of the panels.
+// the title bar's close (response 2, as GTK's chooser answers them), each after the while a person
+// takes. No dialog of the studio's opens after it, for any of the panels.
 TEST(DesktopChooser, ACancelOrAChooserEndedByEscapeOpensNothingElse) {
     testApp();
     PrivateBus bus;
@@ -230,7 +232,7 @@ TEST(DesktopChooser, ACancelOrAChooserEndedByEscapeOpensNothingElse) {
         for (const Panel& panel : panels) {
             SCOPED_TRACE(std::string(panel.name) + ", " + answer);
             portal.asked.clear();
-            portal.answers = {{kind}};
+            portal.answers = {{kind, {}, 400}};
             // Any dialog of the studio's that opens is noted and closed.
             QStringList opened;
             QTimer poll;
@@ -248,6 +250,99 @@ TEST(DesktopChooser, ACancelOrAChooserEndedByEscapeOpensNothingElse) {
             poll.stop();
             EXPECT_EQ(portal.asked.size(), 1);
             EXPECT_EQ(opened.join(u'|').toStdString(), "") << "a second dialog opened after the chooser";
+        }
+}
+
+// The panels a chooser is asked for, and whether nothing was chosen.
+struct ChooserPanel {
+    const char* name;
+    std::function<bool()> chooseNothing;
+};
+
+std::vector<ChooserPanel> choosersPanels(WidgetPresenter& presenter, const QString& folder) {
+    return {
+        {"Import Audio at Bar 1", [&presenter, folder] {
+             return presenter.openPanel({.title = QStringLiteral("Import Audio at Bar 1"), .multiple = true,
+                                         .nameFilters = audioFilters, .directory = folder})
+                 .isEmpty();
+         }},
+        {"Attach to Zorlo", [&presenter, folder] {
+             return presenter.openPanel({.title = QStringLiteral("Attach to Zorlo"), .multiple = true, .directory = folder})
+                 .isEmpty();
+         }},
+        {"Open Song", [&presenter, folder] {
+             return presenter.openPanel({.title = QStringLiteral("Open Song"),
+                                         .message = QStringLiteral("Choose a .talvek song folder"),
+                                         .directories = true, .directory = folder})
+                 .isEmpty();
+         }},
+        {"New Song", [&presenter, folder] {
+             return !presenter.savePanel({.title = QStringLiteral("New Song"), .prompt = QStringLiteral("Create"),
+                                          .nameFieldLabel = QStringLiteral("Song name:"),
+                                          .suggestedName = QStringLiteral("Untitled"), .directory = folder});
+         }},
+    };
+}
+
+// A chooser that never stood before the person is no answer of theirs: the portal's response 2 at
+// once, as the real portal answers when the backend that draws its chooser cannot start (or has
+// gone), and a 2 however late with no window of another program's mapped since the question, open the
+// studio's own dialog for every panel, as a portal that refuses the call does. A chooser whose window
+// stood and was ended (Escape, response 2) and a Cancel at once (response 1) open nothing. On a real X
+// server (an Xvfb of the test's own), where the studio sees the other programs' windows.
+TEST(DesktopChooser, AChooserThatNeverStoodBeforeThePersonGivesTheStudiosOwnDialog) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb") && !qEnvironmentVariableIsSet("OXB_CHOOSERS_ON_X")) {
+        QProcessEnvironment environment;
+        environment.insert(QStringLiteral("OXB_CHOOSERS_ON_X"), QStringLiteral("1"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        return Testing::runInAProgramOfItsOwn(
+            environment, {QStringLiteral(OXB_XVFB_RUN), QStringLiteral("-a"), QStringLiteral("-s"),
+                          QStringLiteral("-screen 0 1280x1024x24 -r")});
+    }
+    testApp();
+    ASSERT_EQ(QGuiApplication::platformName().toStdString(), "xcb");
+    PrivateBus bus;
+    ASSERT_FALSE(bus.address.isEmpty()) << "no bus of the test's own";
+    QTemporaryDir songs(QStringLiteral(OXB_TEST_TMP "/portal-songs-XXXXXX"));
+    OxbTesting::PortalStandIn portal;
+    portal.showsChooser = true;
+    ASSERT_TRUE(portal.serve(bus.connection()));
+    WidgetPresenter presenter(WidgetPresenter::Choosers::desktopFirst, bus.address);
+    using Answer = OxbTesting::PortalStandIn::Answer;
+    struct Case {
+        const char* name;
+        Answer answer;
+        bool ownDialog;
+    };
+    const Case cases[] = {
+        {"response 2 at once, no chooser shown", {Answer::Kind::failed}, true},
+        // A portal on a loaded machine that gives up late: no window stood all the same.
+        {"response 2 after 400 ms, no chooser shown", {Answer::Kind::ended, {}, 400}, true},
+        {"response 2 after the chooser stood 400 ms (Escape)", {Answer::Kind::ended, {}, 400}, false},
+        {"response 1 at once (its Cancel)", {Answer::Kind::cancel, {}, 0}, false},
+    };
+    for (const Case& c : cases)
+        for (const ChooserPanel& panel : choosersPanels(presenter, songs.path())) {
+            SCOPED_TRACE(std::string(panel.name) + ", " + c.name);
+            portal.asked.clear();
+            portal.answers = {c.answer};
+            portal.showsChooser = std::string(c.name).find("stood") != std::string::npos;
+            QStringList opened;
+            QTimer poll;
+            poll.setInterval(5);
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                for (QWidget* window : QApplication::topLevelWidgets())
+                    if (auto* dialog = qobject_cast<FileDialog*>(window); dialog && dialog->isVisible()) {
+                        opened << dialog->windowTitle();
+                        dialog->reject();
+                    }
+            });
+            poll.start();
+            EXPECT_TRUE(panel.chooseNothing());
+            QTest::qWait(50); // a dialog that would follow in a later turn
+            poll.stop();
+            EXPECT_EQ(portal.asked.size(), 1);
+            EXPECT_EQ(opened.join(u'|').toStdString(), c.ownDialog ? panel.name : "");
         }
 }
 

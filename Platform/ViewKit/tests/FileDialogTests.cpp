@@ -16,6 +16,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QLocale>
 #include <QHeaderView>
 #include <QListWidget>
@@ -641,6 +642,20 @@ TEST(FileDialog, TypedPathsPlacesHiddenNamesAndNamesNotUtf8) {
              key(Qt::Key_Return);
          },
          "Riffs/Riff.wav"},
+        {"the path of the folder shown typed after Ctrl+L and Return: it stays there",
+         {},
+         [&](FileDialog& d) {
+             ASSERT_TRUE(listed(d, songs.root));
+             key(Qt::Key_L, Qt::ControlModifier);
+             type(songs.root);
+             QSignalSpy listing(qobject_cast<FolderModel*>(d.list()->model()), &FolderModel::shown);
+             key(Qt::Key_Return);
+             ASSERT_TRUE(listing.wait(waitMs)) << "the folder was not listed again";
+             EXPECT_EQ(d.folder().toStdString(), songs.root.toStdString()) << "Return went into a sub-folder";
+             EXPECT_TRUE(d.isVisible());
+             key(Qt::Key_Escape);
+         },
+         {}},
         {"Ctrl+H shows the hidden take, and hides it again",
          {},
          [&](FileDialog& d) {
@@ -696,8 +711,16 @@ TEST(FileDialog, TypedPathsPlacesHiddenNamesAndNamesNotUtf8) {
                            .front().siblingAtColumn(1).data().toString().toStdString(),
                        "")
                  << "a folder has no size";
-             // Each column in view.
+             // Each column in view, and the widest date and time a file can have whole in its own:
+             // the cell's text between the frame's margins.
              EXPECT_GT(d.list()->header()->sectionSize(2), 60);
+             const QFontMetrics metrics(d.list()->font());
+             const int margins = 2 * (d.list()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, d.list()) + 1);
+             for (int month = 1; month <= 12; ++month) {
+                 const QString widest = QLocale().toString(QDateTime(QDate(2026, month, 28), QTime(23, 58, 58)), QLocale::ShortFormat);
+                 EXPECT_LE(metrics.horizontalAdvance(widest) + margins, d.list()->header()->sectionSize(2))
+                     << widest.toStdString() << " is cut";
+             }
              key(Qt::Key_Escape);
          },
          {}},

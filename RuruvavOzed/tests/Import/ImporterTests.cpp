@@ -98,6 +98,50 @@ std::vector<float> asTake(const std::vector<float>& samples, const fs::path& scr
 
 } // namespace
 
+// Every kind of file the importer reads, written by its own reader's library, imports, and its ending is
+// among those the Import panel lists; audio without a header (which it cannot read untold) and a
+// text file are not.
+TEST(Importer, EachKindItReadsIsAmongTheEndingsItNames)
+{
+    const std::vector<std::string> endings = Importer::readableEndings();
+    const auto named = [&](const std::string& ending) {
+        return std::find(endings.begin(), endings.end(), ending) != endings.end();
+    };
+    struct Kind {
+        const char* ending;
+        int format;
+    };
+    const Kind kinds[] = {
+        {"wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16},     {"aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16},
+        {"aif", SF_FORMAT_AIFF | SF_FORMAT_PCM_24},    {"flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16},
+        {"ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS},     {"opus", SF_FORMAT_OGG | SF_FORMAT_OPUS},
+        {"mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III}, {"caf", SF_FORMAT_CAF | SF_FORMAT_PCM_16},
+        {"au", SF_FORMAT_AU | SF_FORMAT_PCM_16},       {"w64", SF_FORMAT_W64 | SF_FORMAT_PCM_16},
+    };
+    fs::create_directories(TestFiles::scratch("import-kind-files"));
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.ending);
+        const fs::path file = TestFiles::scratch("import-kind-files") / (std::string("x.") + kind.ending);
+        SF_INFO info{};
+        info.samplerate = 48000;
+        info.channels = 1;
+        info.format = kind.format;
+        SNDFILE* written = sf_open(file.c_str(), SFM_WRITE, &info);
+        ASSERT_TRUE(written) << sf_strerror(nullptr);
+        std::vector<float> tone(24000);
+        for (std::size_t i = 0; i < tone.size(); ++i)
+            tone[i] = 0.5f * std::sin(float(i) * 0.05f);
+        ASSERT_EQ(sf_writef_float(written, tone.data(), sf_count_t(tone.size())), sf_count_t(tone.size()));
+        sf_close(written);
+        SongDocument doc = freshSong("import-kinds");
+        EXPECT_EQ(Importer::importFile(file, doc).size(), 1u);
+        EXPECT_TRUE(named(kind.ending));
+    }
+    for (const char* notRead : {"raw", "txt", "vox"})
+        EXPECT_FALSE(named(notRead)) << notRead;
+    EXPECT_TRUE(std::is_sorted(endings.begin(), endings.end()));
+}
+
 TEST(Importer, FormatsRatesAndChannels)
 {
     struct Case {
