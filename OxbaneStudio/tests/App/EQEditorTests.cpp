@@ -218,8 +218,9 @@ TEST(EQEditor, FlatResetAndBypass) {
 }
 
 // The keyboard shapes the curve: Tab walks the eight points low to high (the first Tab from the header's
-// Flat), Right and Left move a point's frequency, Up and Down its gain; a cut's point moves and
-// switches the cut in, and its gain stays. The reached point wears the focus ring, grabbed both ways.
+// Flat), each a frequency slider whose arrows move it along the graph (Right and Up higher, Left and
+// Down lower) and leave its gain; a cut's point moves and switches the cut in. The reached point wears
+// the focus ring, grabbed both ways.
 TEST(EQEditor, TabReachesEachPointAndTheArrowsMoveIt) {
     Platform::ViewKit::FocusMark::install();
     Bench b;
@@ -228,14 +229,13 @@ TEST(EQEditor, TabReachesEachPointAndTheArrowsMoveIt) {
     StudioTest::settle();
     b.editor.bypassChip()->setFocus(Qt::TabFocusReason);
     QStringList reached;
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < 22; ++i) {
         user::key(Qt::Key_Tab);
         if (auto* control = dynamic_cast<Platform::ViewKit::AccessibleControl*>(QApplication::focusWidget()))
-            reached << control->accessibleLabel();
+            if (control->accessibleLabel().endsWith(" frequency")) reached << control->accessibleLabel();
     }
-    EXPECT_EQ(reached.mid(0, 8), (QStringList{"Low cut frequency", "Low shelf frequency", "Bell 1 frequency",
-                                              "Bell 2 frequency", "Bell 3 frequency", "Bell 4 frequency",
-                                              "High shelf frequency", "High cut frequency"}));
+    EXPECT_EQ(reached, (QStringList{"Low cut frequency", "Low shelf frequency", "Bell 1 frequency", "Bell 2 frequency",
+                                    "Bell 3 frequency", "Bell 4 frequency", "High shelf frequency", "High cut frequency"}));
 
     const auto point = [&](size_t band) { return b.editor.points()[band]; };
     point(0)->setFocus(Qt::TabFocusReason);
@@ -247,25 +247,22 @@ TEST(EQEditor, TabReachesEachPointAndTheArrowsMoveIt) {
     const EQBand before = b.shape.bands[1];
     struct Press {
         Qt::Key key;
-        double frequencySteps, gain;
+        double frequencySteps;
     };
-    for (const Press& press : {Press{Qt::Key_Right, 1, 0}, Press{Qt::Key_Up, 1, EQEditor::gainStep},
-                               Press{Qt::Key_Up, 1, 2 * EQEditor::gainStep}, Press{Qt::Key_Left, 0, 2 * EQEditor::gainStep},
-                               Press{Qt::Key_Down, 0, EQEditor::gainStep}}) {
+    for (const Press& press : {Press{Qt::Key_Right, 1}, Press{Qt::Key_Up, 2}, Press{Qt::Key_Up, 3}, Press{Qt::Key_Left, 2},
+                               Press{Qt::Key_Down, 1}}) {
         user::key(press.key);
         EXPECT_NEAR(EQGraph::x(b.shape.bands[1].frequency, 1),
                     EQGraph::x(before.frequency, 1) + press.frequencySteps * EQEditor::frequencyStep, 1e-9) << press.key;
-        EXPECT_DOUBLE_EQ(b.shape.bands[1].gain, before.gain + press.gain) << press.key;
+        EXPECT_DOUBLE_EQ(b.shape.bands[1].gain, before.gain) << press.key << ": the gain has a slider of its own";
     }
     EXPECT_EQ(QApplication::focusWidget(), point(1)) << "the point keeps the keyboard as it moves";
 
     point(0)->setFocus(Qt::TabFocusReason);
-    const double cutGain = b.shape.bands[0].gain;
-    user::key(Qt::Key_Up);
-    EXPECT_EQ(b.shape.bands[0].gain, cutGain) << "a cut has no gain to raise";
     EXPECT_FALSE(b.shape.bands[0].on);
-    user::key(Qt::Key_Right);
+    user::key(Qt::Key_Up);
     EXPECT_TRUE(b.shape.bands[0].on) << "moving a cut switches it in, as a drag does";
+    EXPECT_GT(b.shape.bands[0].frequency, 80);
 }
 
 TEST(EQEditor, BandsAreSlidersForAssistiveTechnology) {
