@@ -545,14 +545,18 @@ void EQEditor::follow() {
     const bool bell = band.kind == RuruvavOzed::EQBandKind::bell;
     bandName_->setText(any ? QString::fromStdString(shape.name(size_t(i))) : QString());
     frequency_->setText(QString::fromStdString(EQShape::frequencyText(band.frequency)));
+    // Only a cut's, and before it shows: the chip's name and state are told to a reader as they change,
+    // which every Tab through the bells told the hidden chip ("Bell 2 in", checked). The name is set
+    // only when it changes, and first, so that the chip never reads as its bare "In" or "Out".
+    if (cut) {
+        if (const QString chipName = bandName_->text() + QStringLiteral(" in"); cutChip_->accessibleName() != chipName)
+            cutChip_->setAccessibleName(chipName);
+        cutChip_->setText(band.on ? QStringLiteral("In") : QStringLiteral("Out"));
+        cutChip_->setOn(band.on);
+    }
     cutChip_->setVisible(cut);
     cutNote_->setVisible(cut);
-    cutChip_->setText(band.on ? QStringLiteral("In") : QStringLiteral("Out"));
-    cutChip_->setOn(band.on);
     cutChip_->setColor(palette.accent);
-    // Set only when it changes: each setting is told to a reader as a new name.
-    if (const QString chipName = bandName_->text() + QStringLiteral(" in"); cutChip_->accessibleName() != chipName)
-        cutChip_->setAccessibleName(chipName);
     gain_->setVisible(!cut);
     gain_->setText(QString::fromStdString(EQShape::gainText(band.gain)));
     widthLabel_->setVisible(bell);

@@ -145,6 +145,10 @@ TEST(EQPointReading, TabWalksEachBandsFrequencyGainAndWidth) {
         return count;
     };
     EXPECT_GE(renamed(), 4) << "the width slider's new bell is told as its new name";
+    // The cut's chip, hidden on every other band, is told nothing of them.
+    for (const reader::Event& e : b.heard->all())
+        if (e.object == b.editor.cutChip() && e.type != QAccessible::Focus)
+            EXPECT_TRUE(e.name == "Low cut in" || e.name == "High cut in") << e.type << " " << e.name.toStdString();
 }
 
 // On Bell 2, each key moves the slider the keyboard is on and nothing else: Right and Up more, Left
