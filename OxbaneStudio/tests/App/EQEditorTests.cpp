@@ -25,6 +25,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QMenu>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -532,4 +533,55 @@ TEST_F(PopoverTest, OpenedFromTheKeyboardItReadsAsADialogAndHoldsTheKeyboard) {
     popover->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(QApplication::focusWidget(), chip) << "closing gives the keyboard back";
+}
+
+// Tab round the popover opened from the keyboard: inside it the EQ's stops go band by band, each
+// frequency, gain and bell's width, as in the editor alone; past them the walk goes on to the
+// popover's own controls and round to where it began, and Shift+Tab walks the same stops back.
+TEST_F(PopoverTest, TabWalksTheEQsSlidersBandByBandInsideThePopover) {
+    open("Walk", 1);
+    Platform::ViewKit::FocusMark::install();
+    TracksView view(model, rack);
+    view.resize(1180, 400);
+    view.show();
+    QApplication::setActiveWindow(&view);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    Platform::ViewKit::FocusMark::giveKeyboard(view.controls().at(0)->eqButton());
+    user::key(Qt::Key_Space);
+    auto* popover = dynamic_cast<TrackEQPopover*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(popover);
+    const auto walk = [&](bool forward) {
+        QStringList names;
+        for (int i = 0; i < 60; ++i) {
+            user::key(Qt::Key_Tab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+            QAccessibleInterface* node = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+            EXPECT_TRUE(popover->isAncestorOf(QApplication::focusWidget())) << StudioTest::focusName();
+            names << (node ? node->text(QAccessible::Name) : QString());
+        }
+        return names;
+    };
+    const QStringList forward = walk(true);
+    const QStringList sliders{"Low cut frequency", "Low shelf frequency", "Low shelf gain", "Bell 1 frequency", "Bell 1 gain",
+                              "Width, Bell 1", "Bell 2 frequency", "Bell 2 gain", "Width, Bell 2", "Bell 3 frequency",
+                              "Bell 3 gain", "Width, Bell 3", "Bell 4 frequency", "Bell 4 gain", "Width, Bell 4",
+                              "High shelf frequency", "High shelf gain", "High cut frequency", "High cut in"};
+    const qsizetype first = forward.indexOf("Low cut frequency");
+    ASSERT_GE(first, 0) << forward.join(" | ").toStdString();
+    EXPECT_EQ(forward.mid(first, sliders.size()), sliders) << forward.join(" | ").toStdString();
+    // Round: the first stop comes again after every other stop once.
+    const qsizetype again = forward.indexOf(forward[0], 1);
+    ASSERT_GT(again, sliders.size()) << forward.join(" | ").toStdString();
+    const QStringList round = forward.mid(0, again);
+    EXPECT_EQ(QSet<QString>(round.begin(), round.end()).size(), round.size()) << round.join(" | ").toStdString();
+    EXPECT_EQ(forward.mid(again, round.size()), round.mid(0, std::min(round.size(), forward.size() - again)));
+
+    // Back from the header the walk goes round to the detail row, which shows the band last walked to
+    // (the low cut's chip), and from there to the graph's last slider.
+    const QStringList backward = walk(false);
+    QStringList reversed(sliders.rbegin() + 1, sliders.rend());
+    const qsizetype last = backward.indexOf("High cut frequency");
+    ASSERT_GE(last, 0) << backward.join(" | ").toStdString();
+    EXPECT_EQ(backward.mid(last, reversed.size()), reversed) << backward.join(" | ").toStdString();
+    popover->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
