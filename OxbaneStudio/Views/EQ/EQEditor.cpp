@@ -47,7 +47,8 @@ void tellValue(QWidget* control, double value) {
 // What assistive technology and the keyboard find in place of the graph: per band a frequency slider
 // (0 … 1 over the three decades) that is the band's point and, for shelves and bells, a gain slider
 // (−18 … +18 dB), each writing through the editor like a drag. Both stand on the band's disc and wear
-// the focus ring round it. Each is a slider of its own, moved by the arrows as any slider is (Right and
+// the focus ring round it: round for the frequency, and tall for the gain, which moves the disc up and
+// down, so that the eye sees which of the two the keyboard is on. Each is a slider of its own, moved by the arrows as any slider is (Right and
 // Up more, Left and Down less), so that the value a reader is told of is the one the keyboard is on:
 // the point's Up raised its gain, which a reader on the frequency never heard. A slider's value in
 // words is its band ("Bell 2, 800 hertz, plus 0 decibels"), told with each change.
@@ -57,8 +58,9 @@ public:
         : QWidget(parent), editor_(editor), band_(band), gain_(gain) {
         setObjectName(gain ? QStringLiteral("EQBandGain") : QStringLiteral("EQBandFrequency"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
-        // A disc's square, that the keyboard reaches and the focus ring goes round.
-        setFixedSize(2 * pointRadius, 2 * pointRadius);
+        // A disc's square (a gain's as tall as gainReach above and below), that the keyboard reaches
+        // and the focus ring goes round.
+        setFixedSize(2 * pointRadius, 2 * (gain ? gainReach : pointRadius));
         setFocusPolicy(Qt::TabFocus);
         Platform::ViewKit::FocusMark::wears(this);
         Platform::ViewKit::FocusMark::setCornerRadius(this, pointRadius);
@@ -66,6 +68,7 @@ public:
         Platform::ViewKit::AccessibleControl::install();
     }
     static constexpr int pointRadius = 10;
+    static constexpr int gainReach = 18;
 
     size_t band() const { return band_; }
     bool isGain() const { return gain_; }
@@ -575,7 +578,7 @@ void EQEditor::follow() {
         const QString said = QString::fromStdString(shape.spoken(b));
         for (QWidget* slider : {static_cast<QWidget*>(points_[b]), static_cast<QWidget*>(gains_[b])}) {
             if (!slider) continue;
-            slider->move(0, int(std::lround(at.y())) - r);
+            slider->move(0, int(std::lround(at.y())) - slider->height() / 2);
             // The words again as the description, set only when they change: Qt's bridge on this
             // desktop carries a slider's number alone, and a reader says the description as it lands.
             if (slider->accessibleDescription() != said) slider->setAccessibleDescription(said);

@@ -260,22 +260,30 @@ TEST(EQPointReading, KeysAtTheEndsOnACutAndWithModifiers) {
     }
 }
 
-// Bell 2 raised and widened by keys, the focus ring on the width it was widened by; pictured in both
-// appearances.
+// Bell 2 raised by keys, the tall focus ring round its gain's disc, then widened, the ring on the width
+// it was widened by; each pictured in both appearances.
 TEST(EQPointReading, TheMovedPointIsPictured) {
     PointBench b;
+    const auto picture = [&](const std::string& name) {
+        for (const auto& [appearance, palette] :
+             {std::pair{"light", &StudioPalette::light()}, std::pair{"dark", &StudioPalette::dark()}}) {
+            setStudioPalette(&b.editor, *palette);
+            StudioTest::settle();
+            const auto file = StudioTest::pictures("eq") / (name + "-" + appearance + ".png");
+            ASSERT_TRUE(b.editor.grab().save(QString::fromStdString(file.string())));
+        }
+    };
     ASSERT_TRUE(tabTo(QStringLiteral("Bell 2 gain")));
     for (int i = 0; i < 6; ++i) user::key(Qt::Key_Up);
+    StudioTest::settle();
+    QWidget* gain = b.editor.gainSlider(3);
+    EXPECT_EQ(Platform::ViewKit::FocusMark::markedWidget(), gain);
+    EXPECT_NEAR(QRectF(gain->geometry()).center().y(), EQEditor::point(b.shape.bands[3]).y(), 0.5) << "round the disc";
+    ASSERT_NO_FATAL_FAILURE(picture("bell-2-gain-by-keys"));
     user::key(Qt::Key_Tab);
     for (int i = 0; i < 5; ++i) user::key(Qt::Key_Right);
     StudioTest::settle();
     EXPECT_EQ(Platform::ViewKit::FocusMark::markedWidget(), b.editor.widthSlider());
     EXPECT_EQ(b.editor.detailText(), QStringLiteral("Bell 2 | 800 Hz | +3.0 dB | Width | 1.5 oct"));
-    for (const auto& [appearance, palette] :
-         {std::pair{"light", &StudioPalette::light()}, std::pair{"dark", &StudioPalette::dark()}}) {
-        setStudioPalette(&b.editor, *palette);
-        StudioTest::settle();
-        const auto file = StudioTest::pictures("eq") / (std::string("bell-2-by-keys-") + appearance + ".png");
-        ASSERT_TRUE(b.editor.grab().save(QString::fromStdString(file.string())));
-    }
+    ASSERT_NO_FATAL_FAILURE(picture("bell-2-by-keys"));
 }
