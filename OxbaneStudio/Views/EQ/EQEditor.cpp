@@ -48,10 +48,11 @@ void tellValue(QWidget* control, double value) {
 // (0 … 1 over the three decades) that is the band's point and, for shelves and bells, a gain slider
 // (−18 … +18 dB), each writing through the editor like a drag. Both stand on the band's disc and wear
 // the focus ring round it: round for the frequency, and tall for the gain, which moves the disc up and
-// down, so that the eye sees which of the two the keyboard is on. Each is a slider of its own, moved by the arrows as any slider is (Right and
-// Up more, Left and Down less), so that the value a reader is told of is the one the keyboard is on:
-// the point's Up raised its gain, which a reader on the frequency never heard. A slider's value in
-// words is its band ("Bell 2, 800 hertz, plus 0 decibels"), told with each change.
+// down, so that the eye sees which of the two the keyboard is on. Each is a slider of its own, moved by
+// the arrows as any slider is (Right and Up more, Left and Down less), so that the value a reader is
+// told of is the one the keyboard is on: the point's Up raised its gain, which a reader on the
+// frequency never heard. A slider's value in words is its band ("Bell 2, 800 hertz, plus 0 decibels"),
+// told with each change.
 class EQBandSlider : public QWidget, public Platform::ViewKit::AccessibleControl {
 public:
     EQBandSlider(EQEditor& editor, QWidget* parent, size_t band, bool gain)
@@ -71,7 +72,6 @@ public:
     static constexpr int gainReach = 18;
 
     size_t band() const { return band_; }
-    bool isGain() const { return gain_; }
     QString accessibleLabel() const override {
         const EQShape shape = editor_.binding().shape();
         if (band_ >= shape.bands.size()) return {};
@@ -279,14 +279,12 @@ EQEditor::EQEditor(EQBinding binding, double sampleRate, QWidget* parent)
     graph_ = new EQGraphView(*this);
     column->addWidget(graph_);
     const EQShape initial = binding_.shape();
+    // The graph's sliders in band order, each band's frequency before its gain, as a reader's walk of
+    // the graph meets them; Tab walks them in the same order (focusNextPrevChild), wherever the points
+    // stand.
     for (size_t i = 0; i < initial.bands.size(); ++i) {
-        // Each band's sliders stand in a strip as tall as the graph: the strips side by side read left
-        // to right, low to high, wherever the points' levels put them.
-        auto* strip = new QWidget(graph_);
-        strip->setAttribute(Qt::WA_TransparentForMouseEvents);
-        strip->setFocusPolicy(Qt::NoFocus);
-        points_.push_back(new EQBandSlider(*this, strip, i, false));
-        gains_.push_back(RuruvavOzed::isCut(initial.bands[i].kind) ? nullptr : new EQBandSlider(*this, strip, i, true));
+        points_.push_back(new EQBandSlider(*this, graph_, i, false));
+        gains_.push_back(RuruvavOzed::isCut(initial.bands[i].kind) ? nullptr : new EQBandSlider(*this, graph_, i, true));
     }
 
     auto* detail = new QHBoxLayout;
@@ -573,12 +571,10 @@ void EQEditor::follow() {
     if (bell) width_->setAccessibleContext(bandName_->text());
     for (size_t b = 0; b < points_.size() && b < shape.bands.size(); ++b) {
         const QPointF at = point(shape.bands[b]);
-        const int r = EQBandSlider::pointRadius;
-        points_[b]->parentWidget()->setGeometry(int(std::lround(at.x())) - r, 0, 2 * r, int(H));
         const QString said = QString::fromStdString(shape.spoken(b));
         for (QWidget* slider : {static_cast<QWidget*>(points_[b]), static_cast<QWidget*>(gains_[b])}) {
             if (!slider) continue;
-            slider->move(0, int(std::lround(at.y())) - slider->height() / 2);
+            slider->move(int(std::lround(at.x())) - slider->width() / 2, int(std::lround(at.y())) - slider->height() / 2);
             // The words again as the description, set only when they change: Qt's bridge on this
             // desktop carries a slider's number alone, and a reader says the description as it lands.
             if (slider->accessibleDescription() != said) slider->setAccessibleDescription(said);

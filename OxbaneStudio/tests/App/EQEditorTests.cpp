@@ -266,23 +266,45 @@ TEST(EQEditor, TabReachesEachPointAndTheArrowsMoveIt) {
     EXPECT_GT(b.shape.bands[0].frequency, 80);
 }
 
+// The graph reads to assistive technology as a stack of sliders in band order: a frequency over 0 … 1
+// for each band and a gain over −18 … 18 for each shelf and bell, each valued in words; setting one
+// through the accessibility layer writes as a drag does.
 TEST(EQEditor, BandsAreSlidersForAssistiveTechnology) {
     Bench b;
-    std::vector<Platform::ViewKit::AccessibleControl*> sliders;
-    for (QWidget* child : b.graph()->findChildren<QWidget*>())
-        if (auto* control = dynamic_cast<Platform::ViewKit::AccessibleControl*>(child)) sliders.push_back(control);
-    ASSERT_EQ(sliders.size(), 14u) << "a frequency for each of 8 bands, a gain for the 6 that are no cuts";
+    b.editor.show();
+    StudioTest::settle();
+    QAccessibleInterface* graph = QAccessible::queryAccessibleInterface(b.graph());
+    ASSERT_TRUE(graph);
     QStringList labels;
-    for (auto* s : sliders) labels << s->accessibleLabel();
-    EXPECT_EQ(labels.mid(0, 3), (QStringList{"Low cut frequency", "Low shelf frequency", "Low shelf gain"}));
+    std::vector<QAccessibleInterface*> sliders;
+    for (int i = 0; i < graph->childCount(); ++i) {
+        QAccessibleInterface* child = graph->child(i);
+        if (!child || child->role() != QAccessible::Slider) continue;
+        sliders.push_back(child);
+        labels << child->text(QAccessible::Name);
+    }
+    EXPECT_EQ(labels, (QStringList{"Low cut frequency", "Low shelf frequency", "Low shelf gain", "Bell 1 frequency",
+                                   "Bell 1 gain", "Bell 2 frequency", "Bell 2 gain", "Bell 3 frequency", "Bell 3 gain",
+                                   "Bell 4 frequency", "Bell 4 gain", "High shelf frequency", "High shelf gain",
+                                   "High cut frequency"}));
+    ASSERT_EQ(sliders.size(), 14u);
+    for (size_t i = 0; i < sliders.size(); ++i) {
+        SCOPED_TRACE(labels[qsizetype(i)].toStdString());
+        QAccessibleValueInterface* value = sliders[i]->valueInterface();
+        ASSERT_TRUE(value);
+        const bool gain = labels[qsizetype(i)].endsWith(" gain");
+        EXPECT_EQ(value->minimumValue().toDouble(), gain ? -18 : 0);
+        EXPECT_EQ(value->maximumValue().toDouble(), gain ? 18 : 1);
+    }
     // The low cut's frequency slider moves it and switches it in; a gain slider writes through the
-    // same clamping as a drag.
-    sliders[0]->setAccessibleCurrent(0.5);
+    // same clamping as a drag, and reads the band in words.
+    sliders[0]->valueInterface()->setCurrentValue(0.5);
     EXPECT_NEAR(b.shape.bands[0].frequency, 20 * std::sqrt(1000.0), 1e-9);
     EXPECT_TRUE(b.shape.bands[0].on);
-    sliders[2]->setAccessibleCurrent(40);
+    sliders[2]->valueInterface()->setCurrentValue(40);
     EXPECT_EQ(b.shape.bands[1].gain, 18);
-    EXPECT_EQ(sliders[2]->accessibleValueText().toStdString(), b.shape.spoken(1));
+    EXPECT_EQ(sliders[2]->text(QAccessible::Value).toStdString(), b.shape.spoken(1));
+    EXPECT_EQ(sliders[1]->text(QAccessible::Value).toStdString(), b.shape.spoken(1));
 }
 
 TEST(ShapesMenu, TitleNamesSavedShapesFirstThenStartingPoints) {
