@@ -47,7 +47,7 @@ QString readOfFocus(QAccessible::Text text) {
 bool tabToPoint(const QString& name) {
     for (int i = 0; i < 20; ++i) {
         user::key(Qt::Key_Tab);
-        if (readOfFocus(QAccessible::Name) == name) return true;
+        if (StudioTest::nameWithoutValue(QApplication::focusWidget()) == name) return true;
     }
     return false;
 }
@@ -105,7 +105,7 @@ TEST(EQPointReading, AltOnAShelfOrACutIsThePlainArrow) {
     user::key(Qt::Key_Up, Qt::AltModifier);
     EXPECT_EQ(b.shape, EQShape::flat()) << "Alt+Up on a cut moves nothing";
     user::key(Qt::Key_Tab);
-    ASSERT_EQ(readOfFocus(QAccessible::Name), QStringLiteral("Low shelf frequency"));
+    ASSERT_EQ(StudioTest::nameWithoutValue(QApplication::focusWidget()), QStringLiteral("Low shelf frequency"));
     const double width = b.shape.bands[1].width;
     user::key(Qt::Key_Up, Qt::AltModifier);
     EXPECT_DOUBLE_EQ(b.shape.bands[1].gain, EQEditor::gainStep);

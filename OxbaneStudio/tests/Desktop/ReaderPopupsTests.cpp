@@ -138,7 +138,7 @@ TEST_F(ReaderPopups, ATrackTypedANewNameIsHeardInItsControlsNames)
         SCOPED_TRACE(control);
         const std::string name = std::string(control) + ", track 2 Bass";
         EXPECT_TRUE(std::any_of(renamed.heard.begin(), renamed.heard.end(), [&](const Heard& h) {
-            return h.event == "object:property-change:accessible-name" && h.name == name;
+            return h.event == "object:property-change:accessible-name" && h.is(name);
         })) << "its new name was never told";
     }
     ASSERT_NO_FATAL_FAILURE(quit());
