@@ -60,7 +60,9 @@ void StudioMenu::setAccessibleLabel(const QString& label) {
 }
 
 void StudioMenu::nameForReaders() {
-    if (!accessibleLabel_.isEmpty()) setAccessibleName(accessibleLabel_ + QStringLiteral(", ") + text());
+    if (accessibleLabel_.isEmpty()) return;
+    setAccessibleName(accessibleLabel_ + QStringLiteral(", ") + text());
+    Platform::ViewKit::AccessibleControl::renamed(this);
 }
 
 void StudioMenu::setFixedFaceWidth(std::optional<double> width) {
@@ -187,6 +189,7 @@ void StudioSlider::setValue(double value) {
     if (value == value_) return;
     value_ = value;
     update();
+    AccessibleControl::valueChanged(this);
 }
 
 void StudioSlider::setRange(double lower, double upper) {
@@ -216,6 +219,7 @@ QRectF StudioSlider::thumbRect() const {
 void StudioSlider::write(double value) {
     value_ = value;
     update();
+    AccessibleControl::valueChanged(this);
     emit valueEdited(value);
 }
 
@@ -251,6 +255,7 @@ public:
         updateGeometry();
         update();
     }
+    const QString& text() const { return text_; }
     QSize sizeHint() const override {
         const QFontMetricsF fm(font());
         return QSize(int(std::ceil(8 + fm.horizontalAdvance(text_) + 4)), int(std::ceil(fm.height())));
@@ -318,10 +323,28 @@ void StudioStepper::setValue(qint64 value) {
 
 void StudioStepper::setLabel(const QString& label) {
     label_->setText(label);
-    // "More" alone says nothing of what grows: each button reads with the label it changes, which
-    // also tells the value ("More, Count-in 2 bars").
-    minus_->setAccessibleName(label.isEmpty() ? QStringLiteral("Less") : QStringLiteral("Less, ") + label);
-    plus_->setAccessibleName(label.isEmpty() ? QStringLiteral("More") : QStringLiteral("More, ") + label);
+    nameButtons();
+}
+
+void StudioStepper::setAccessibleLabel(const QString& what) {
+    what_ = what;
+    nameButtons();
+}
+
+void StudioStepper::nameButtons() {
+    // "More" alone says nothing of what grows: each button reads with what it sets and the label it
+    // changes, which also tells the value ("More, Count-in 2 bars", "More, Count-in, 2 bars"), and a
+    // reader on the button hears the new value as its new name.
+    QStringList parts;
+    if (!what_.isEmpty()) parts << what_;
+    if (!label_->text().isEmpty()) parts << label_->text();
+    const QString said = parts.join(QStringLiteral(", "));
+    for (const auto& [button, word] : {std::pair{minus_, QStringLiteral("Less")}, std::pair{plus_, QStringLiteral("More")}}) {
+        const QString name = said.isEmpty() ? word : word + QStringLiteral(", ") + said;
+        if (name == button->accessibleName()) continue;
+        button->setAccessibleName(name);
+        Platform::ViewKit::AccessibleControl::renamed(button);
+    }
 }
 
 void StudioStepper::refresh() {

@@ -35,13 +35,6 @@ constexpr double H = EQEditor::graphHeight;
 
 QString widthText(double octaves) { return QString::asprintf("%.1f oct", octaves); }
 
-// Tells a listening reader that `control`'s value is now `value`: a reader says a value only as it is
-// told, and only of the control the keyboard is on.
-void tellValue(QWidget* control, double value) {
-    QAccessibleValueChangeEvent changed(control, value);
-    QAccessible::updateAccessibility(&changed);
-}
-
 } // namespace
 
 // What assistive technology and the keyboard find in place of the graph: per band a frequency slider
@@ -52,7 +45,7 @@ void tellValue(QWidget* control, double value) {
 // the arrows as any slider is (Right and Up more, Left and Down less), so that the value a reader is
 // told of is the one the keyboard is on: the point's Up raised its gain, which a reader on the
 // frequency never heard. A slider's value in words is its band ("Bell 2, 800 hertz, plus 0 decibels"),
-// told with each change.
+// told with each change, which a reader hears in the slider's name.
 class EQBandSlider : public QWidget, public Platform::ViewKit::AccessibleControl {
 public:
     EQBandSlider(EQEditor& editor, QWidget* parent, size_t band, bool gain)
@@ -102,7 +95,7 @@ public:
         editor_.set(int(band_), band);
     }
     // Tells a listening reader the slider's value as it is now.
-    void sayValue() { tellValue(this, accessibleCurrent()); }
+    void sayValue() { Platform::ViewKit::AccessibleControl::valueChanged(this); }
 
 protected:
     void focusInEvent(QFocusEvent* event) override {
@@ -121,7 +114,8 @@ private:
 
 // The detail row's width of the selected bell: a studio slider read as "Width" beside the bell it
 // belongs to ("Width, Bell 2"), its value in the row's own words ("1.0 oct"), and moved by the arrows
-// in tenths of an octave, as the row shows it, so that each press is heard as a new width.
+// in tenths of an octave, as the row shows it, so that each press is heard as a new width. The studio
+// slider tells each change of its value itself.
 class EQWidthSlider : public StudioSlider {
 public:
     explicit EQWidthSlider(QWidget* parent) : StudioSlider(parent) {
@@ -396,14 +390,13 @@ void EQEditor::set(int index, const EQBand& band) {
     binding_.setShape(copy);
     follow();
     // Each slider whose words changed is told: a band's frequency and gain sliders both read the band
-    // in words, the width slider only its width, and only while it shows this band.
+    // in words; the width slider, which reads the width alone, tells its own.
     const EQBand& was = before.bands[size_t(index)];
     const EQBand& is = copy.bands[size_t(index)];
     if ((was.frequency != is.frequency || was.gain != is.gain || was.on != is.on) && size_t(index) < points_.size()) {
         points_[size_t(index)]->sayValue();
         if (EQBandSlider* gain = gains_[size_t(index)]) gain->sayValue();
     }
-    if (was.width != is.width && index == selected_ && width_->isVisibleTo(this)) tellValue(width_, is.width);
 }
 
 std::vector<QWidget*> EQEditor::points() const { return {points_.begin(), points_.end()}; }
@@ -571,17 +564,10 @@ void EQEditor::follow() {
     if (bell) width_->setAccessibleContext(bandName_->text());
     for (size_t b = 0; b < points_.size() && b < shape.bands.size(); ++b) {
         const QPointF at = point(shape.bands[b]);
-        const QString said = QString::fromStdString(shape.spoken(b));
-        for (QWidget* slider : {static_cast<QWidget*>(points_[b]), static_cast<QWidget*>(gains_[b])}) {
-            if (!slider) continue;
-            slider->move(int(std::lround(at.x())) - slider->width() / 2, int(std::lround(at.y())) - slider->height() / 2);
-            // The words again as the description, set only when they change: Qt's bridge on this
-            // desktop carries a slider's number alone, and a reader says the description as it lands.
-            if (slider->accessibleDescription() != said) slider->setAccessibleDescription(said);
-        }
+        for (QWidget* slider : {static_cast<QWidget*>(points_[b]), static_cast<QWidget*>(gains_[b])})
+            if (slider)
+                slider->move(int(std::lround(at.x())) - slider->width() / 2, int(std::lround(at.y())) - slider->height() / 2);
     }
-    if (const QString said = widthText(band.width); bell && width_->accessibleDescription() != said)
-        width_->setAccessibleDescription(said);
     graph_->update();
 }
 

@@ -86,6 +86,9 @@ SettingsRow::SettingsRow(const QString& label, const QList<QWidget*>& content, Q
         // A picker's face shows only its value ("256 frames"): a reader hears the row's label first.
         if (auto* picker = dynamic_cast<StudioMenu*>(item); picker && !label.isEmpty())
             picker->setAccessibleLabel(label);
+        // A stepper's label shows only its value ("2 bars"): its buttons read the row's label first.
+        if (auto* stepper = dynamic_cast<StudioStepper*>(item); stepper && !label.isEmpty())
+            stepper->setAccessibleLabel(label);
     }
 }
 

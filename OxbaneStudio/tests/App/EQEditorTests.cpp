@@ -281,7 +281,8 @@ TEST(EQEditor, BandsAreSlidersForAssistiveTechnology) {
         QAccessibleInterface* child = graph->child(i);
         if (!child || child->role() != QAccessible::Slider) continue;
         sliders.push_back(child);
-        labels << child->text(QAccessible::Name);
+        labels << StudioTest::nameWithoutValue(child->object());
+        EXPECT_EQ(child->text(QAccessible::Name), labels.back() + ", " + child->text(QAccessible::Value)) << "its words after it";
     }
     EXPECT_EQ(labels, (QStringList{"Low cut frequency", "Low shelf frequency", "Low shelf gain", "Bell 1 frequency",
                                    "Bell 1 gain", "Bell 2 frequency", "Bell 2 gain", "Bell 3 frequency", "Bell 3 gain",
@@ -576,9 +577,8 @@ TEST_F(PopoverTest, TabWalksTheEQsSlidersBandByBandInsideThePopover) {
         QStringList names;
         for (int i = 0; i < 60; ++i) {
             user::key(Qt::Key_Tab, forward ? Qt::NoModifier : Qt::ShiftModifier);
-            QAccessibleInterface* node = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
             EXPECT_TRUE(popover->isAncestorOf(QApplication::focusWidget())) << StudioTest::focusName();
-            names << (node ? node->text(QAccessible::Name) : QString());
+            names << StudioTest::nameWithoutValue(QApplication::focusWidget());
         }
         return names;
     };

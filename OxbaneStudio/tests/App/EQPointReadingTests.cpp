@@ -62,11 +62,17 @@ QString readOfFocus(QAccessible::Text text) {
     return node ? node->text(text) : QStringLiteral("(nothing has the keyboard)");
 }
 
+// The stop the keyboard is on, by what a reader calls it whatever its value ("Bell 2 gain").
+QString stopName() { return StudioTest::nameWithoutValue(QApplication::focusWidget()); }
+
+// A slider's name as a reader says it: what it is, then its value in words.
+QString sliderName(const QString& stop, const QString& words) { return stop + QStringLiteral(", ") + words; }
+
 // Tab from where the keyboard is until it lands on the stop named `name`.
 bool tabTo(const QString& name) {
     for (int i = 0; i < 30; ++i) {
         user::key(Qt::Key_Tab);
-        if (readOfFocus(QAccessible::Name) == name) return true;
+        if (stopName() == name) return true;
     }
     return false;
 }
@@ -83,8 +89,8 @@ std::set<QObject*> toldValues(const reader::Events& heard) {
 
 // Tab from the header walks, band by band, the frequency, the gain of a shelf or bell and a bell's
 // width, then the detail row; Shift+Tab walks the same stops back. Each slider reads as a slider named
-// as the editor's graph names it, its value in words, and the band it belongs to is the one shown
-// below the graph.
+// as the editor's graph names it, its value in words after its name, and the band it belongs to is the
+// one shown below the graph.
 TEST(EQPointReading, TabWalksEachBandsFrequencyGainAndWidth) {
     PointBench b;
     struct Stop {
@@ -116,13 +122,14 @@ TEST(EQPointReading, TabWalksEachBandsFrequencyGainAndWidth) {
     };
     const auto expectStop = [&](const Stop& stop) {
         SCOPED_TRACE(stop.name);
-        ASSERT_EQ(readOfFocus(QAccessible::Name), QString::fromUtf8(stop.name));
+        ASSERT_EQ(stopName(), QString::fromUtf8(stop.name));
         EXPECT_EQ(Platform::ViewKit::FocusMark::markedWidget(), QApplication::focusWidget()) << "the ring shows where";
         if (stop.band < 0) return;
         EXPECT_EQ(b.editor.selected(), stop.band);
         EXPECT_EQ(focusNode()->role(), QAccessible::Slider);
         const QString words = stop.width ? QStringLiteral("1.0 oct") : QString::fromStdString(b.shape.spoken(size_t(stop.band)));
         EXPECT_EQ(readOfFocus(QAccessible::Value), words);
+        EXPECT_EQ(readOfFocus(QAccessible::Name), sliderName(QString::fromUtf8(stop.name), words));
         EXPECT_EQ(QApplication::focusWidget() == b.editor.widthSlider(), stop.width);
     };
     for (const Stop& stop : walk) {
@@ -153,7 +160,8 @@ TEST(EQPointReading, TabWalksEachBandsFrequencyGainAndWidth) {
 
 // On Bell 2, each key moves the slider the keyboard is on and nothing else: Right and Up more, Left
 // and Down less. After each key the slider reads its value in words, and its change is told: the
-// frequency's and the gain's to both (each reads the band whole), the width's to the width alone.
+// frequency's and the gain's to both (each reads the band whole), the width's to the width alone; the
+// slider the keyboard is on is told renamed with its new words, which is what a reader says.
 TEST(EQPointReading, EachArrowOnBell2MovesTheSliderTheKeyboardIsOnAndIsTold) {
     PointBench b;
     ASSERT_TRUE(tabTo(QStringLiteral("Bell 2 frequency")));
@@ -192,7 +200,7 @@ TEST(EQPointReading, EachArrowOnBell2MovesTheSliderTheKeyboardIsOnAndIsTold) {
         SCOPED_TRACE(std::string(press.stop) + ", then " + press.words);
         b.heard->clear();
         user::key(press.key);
-        ASSERT_EQ(readOfFocus(QAccessible::Name), QString::fromUtf8(press.stop));
+        ASSERT_EQ(stopName(), QString::fromUtf8(press.stop));
         const EQBand& bell = b.shape.bands[3];
         EXPECT_NEAR(EQGraph::x(bell.frequency, 1), x0 + press.frequencySteps * EQEditor::frequencyStep, 1e-9);
         EXPECT_DOUBLE_EQ(bell.gain, press.gain);
@@ -209,7 +217,11 @@ TEST(EQPointReading, EachArrowOnBell2MovesTheSliderTheKeyboardIsOnAndIsTold) {
         }
         ASSERT_EQ(told.size(), 1u) << "the slider's change is told once";
         EXPECT_EQ(told[0].valueText, QString::fromUtf8(press.words)) << "the words as they were told";
-        EXPECT_EQ(told[0].name, QString::fromUtf8(press.stop));
+        const QString said = sliderName(QString::fromUtf8(press.stop), QString::fromUtf8(press.words));
+        EXPECT_EQ(told[0].name, said);
+        const auto renamed = b.heard->of(focus, QAccessible::NameChanged);
+        ASSERT_EQ(renamed.size(), 1u) << "the new words are told once, as the slider's new name";
+        EXPECT_EQ(renamed[0].name, said);
         EXPECT_DOUBLE_EQ(told[0].value.toDouble(), focusNode()->valueInterface()->currentValue().toDouble());
         const std::set<QObject*> expected = focus == width ? std::set<QObject*>{width} : std::set<QObject*>{frequency, gain};
         EXPECT_EQ(toldValues(*b.heard), expected);
@@ -247,11 +259,12 @@ TEST(EQPointReading, KeysAtTheEndsOnACutAndWithModifiers) {
         const EQShape before = b.shape;
         b.heard->clear();
         user::key(c.key, c.modifiers);
-        EXPECT_EQ(readOfFocus(QAccessible::Name), QString::fromUtf8(c.stop)) << "the slider keeps the keyboard";
+        EXPECT_EQ(stopName(), QString::fromUtf8(c.stop)) << "the slider keeps the keyboard";
         if (!c.words) {
             EXPECT_EQ(b.shape, before);
             EXPECT_EQ(b.writes, 0);
             EXPECT_TRUE(toldValues(*b.heard).empty());
+            EXPECT_TRUE(b.heard->of(QApplication::focusWidget(), QAccessible::NameChanged).empty());
             continue;
         }
         EXPECT_EQ(b.writes, 1);

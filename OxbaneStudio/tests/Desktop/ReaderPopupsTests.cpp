@@ -15,7 +15,8 @@ namespace {
 class ReaderPopups : public ReaderWalk {};
 
 // Tab to Bell 2's point in the first track's EQ and move it right, Tab to its gain and raise it twice,
-// Tab to its width and widen it: after each key the reader hears the slider's new value in words.
+// Tab to its width and narrow it: after each key the reader hears the slider's new value in words, in
+// its new name.
 TEST_F(ReaderPopups, MovingBell2ByTheArrowsIsHeardInWords)
 {
     ASSERT_NO_FATAL_FAILURE(start("reader-bell-2"));
@@ -37,7 +38,8 @@ TEST_F(ReaderPopups, MovingBell2ByTheArrowsIsHeardInWords)
                             Said{"Width, Bell 2", "Left", "0.9 oct"}}) {
         SCOPED_TRACE(said.key);
         EXPECT_TRUE(moved.valueTold(said.slider, said.key)) << said.slider << ": the change was never told";
-        EXPECT_EQ(moved.wordsAfter(said.slider, said.key), said.words);
+        const std::string name = std::string(said.slider) + ", " + said.words;
+        EXPECT_TRUE(moved.renamedTo(name, said.key)) << "never told renamed \"" << name << "\"";
     }
     ASSERT_TRUE(pressKey("Escape"));
     ASSERT_NO_FATAL_FAILURE(expectGone(*studio, "EQ curve"));
@@ -141,7 +143,7 @@ TEST_F(ReaderPopups, ATrackTypedANewNameIsHeardInItsControlsNames)
         SCOPED_TRACE(control);
         const std::string name = std::string(control) + ", track 2 Bass";
         EXPECT_TRUE(std::any_of(renamed.heard.begin(), renamed.heard.end(), [&](const Heard& h) {
-            return h.event == "object:property-change:accessible-name" && h.name == name;
+            return h.event == "object:property-change:accessible-name" && h.is(name);
         })) << "its new name was never told";
     }
     ASSERT_NO_FATAL_FAILURE(quit());

@@ -3,6 +3,11 @@
 // through Qt's accessibility layer, in order, with what the control read at that moment. The offscreen
 // platform has no bridge to a reader, so Qt's layer stays off and drops every event; it is turned on
 // here as Qt's own accessibility tests turn it on, and handed back off when the listener goes.
+//
+// The recorder is Qt's update handler from the program's start, before any control installs the
+// studio's own relay of events (AccessibleControl::install), which hands every event, and the names
+// it tells after a value's change, on to the handler it found: so the recorder hears what the relay
+// adds as well.
 #include <QAccessible>
 #include <QObject>
 #include <QPointer>
@@ -31,16 +36,15 @@ struct Event {
 class Events {
 public:
     Events() {
+        (void)installed;
         one() = this;
         QPlatformIntegration* platform = QGuiApplicationPrivate::platformIntegration();
         accessibility_ = platform ? platform->accessibility() : nullptr;
         EXPECT_NE(accessibility_, nullptr) << "the platform offers no accessibility layer";
-        previous_ = QAccessible::installUpdateHandler(&Events::heard);
         if (accessibility_) accessibility_->setActive(true);
     }
     ~Events() {
         if (accessibility_) accessibility_->setActive(false);
-        QAccessible::installUpdateHandler(previous_);
         one() = nullptr;
     }
     Events(const Events&) = delete;
@@ -61,6 +65,7 @@ private:
         static Events* listening = nullptr;
         return listening;
     }
+    // With no listener the events go nowhere: no bridge is there to take them.
     static void heard(QAccessibleEvent* event) {
         Events* self = one();
         if (!self) return;
@@ -77,8 +82,12 @@ private:
         self->events_.push_back(e);
     }
 
+    static inline const bool installed = [] {
+        QAccessible::installUpdateHandler(&Events::heard);
+        return true;
+    }();
+
     QPlatformAccessibility* accessibility_ = nullptr;
-    QAccessible::UpdateHandler previous_ = nullptr;
     std::vector<Event> events_;
 };
 
