@@ -117,7 +117,7 @@ TEST_F(ReaderWalk, EveryTabStopOfTracksMixSongsAndTheEQSaysWhatItIs)
     print("What the reader heard moving the low shelf's point:", moved.transcript());
     ASSERT_TRUE(moved.reached) << "Tab never reached the low shelf's point " << moved.complaint;
     EXPECT_TRUE(moved.valueTold("Low shelf frequency", "Right")) << "Right moved the point and nothing was told";
-    EXPECT_TRUE(moved.valueTold("Low shelf frequency", "Up")) << "Up raised the point and nothing was told";
+    EXPECT_TRUE(moved.valueTold("Low shelf frequency", "Up")) << "Up moved the point and nothing was told";
     ASSERT_TRUE(pressKey("Escape"));
     ASSERT_NO_FATAL_FAILURE(expectGone(*studio, "EQ curve"));
     ASSERT_NO_FATAL_FAILURE(quit());
