@@ -189,6 +189,7 @@ void StudioSlider::setValue(double value) {
     if (value == value_) return;
     value_ = value;
     update();
+    AccessibleControl::valueChanged(this);
 }
 
 void StudioSlider::setRange(double lower, double upper) {
