@@ -216,10 +216,11 @@ QRectF StudioSlider::thumbRect() const {
     return QRectF(travel * f, height() / 2.0 - 5.5, 11, 11);
 }
 
+// The slider's owner tells each change to a reader (AccessibleControl::valueChanged, or the standard
+// value event) once it has taken it: the EQ's width reads in octaves only once the band has it.
 void StudioSlider::write(double value) {
     value_ = value;
     update();
-    AccessibleControl::valueChanged(this);
     emit valueEdited(value);
 }
 

@@ -114,8 +114,8 @@ private:
 
 // The detail row's width of the selected bell: a studio slider read as "Width" beside the bell it
 // belongs to ("Width, Bell 2"), its value in the row's own words ("1.0 oct"), and moved by the arrows
-// in tenths of an octave, as the row shows it, so that each press is heard as a new width. The studio
-// slider tells each change of its value itself.
+// in tenths of an octave, as the row shows it, so that each press is heard as a new width. The editor
+// tells each change once the band has it.
 class EQWidthSlider : public StudioSlider {
 public:
     explicit EQWidthSlider(QWidget* parent) : StudioSlider(parent) {
@@ -389,14 +389,17 @@ void EQEditor::set(int index, const EQBand& band) {
     }
     binding_.setShape(copy);
     follow();
-    // Each slider whose words changed is told: a band's frequency and gain sliders both read the band
-    // in words; the width slider, which reads the width alone, tells its own.
+    // Each slider whose words changed is told, once the band has taken the change: a band's frequency
+    // and gain sliders both read the band in words, the width slider only its width, and only while it
+    // shows this band.
     const EQBand& was = before.bands[size_t(index)];
     const EQBand& is = copy.bands[size_t(index)];
     if ((was.frequency != is.frequency || was.gain != is.gain || was.on != is.on) && size_t(index) < points_.size()) {
         points_[size_t(index)]->sayValue();
         if (EQBandSlider* gain = gains_[size_t(index)]) gain->sayValue();
     }
+    if (was.width != is.width && index == selected_ && width_->isVisibleTo(this))
+        Platform::ViewKit::AccessibleControl::valueChanged(width_);
 }
 
 std::vector<QWidget*> EQEditor::points() const { return {points_.begin(), points_.end()}; }

@@ -176,7 +176,10 @@ QWidget* SettingsView::defaultsPanel() {
     clickLevel_->setName(QStringLiteral("Click level"));
     clickLevel_->setFixedWidth(140);
     clickLevel_->setRange(0, 1);
-    connect(clickLevel_, &StudioSlider::valueEdited, this, [](double level) { SettingValue::write(clickLevelKey, level); });
+    connect(clickLevel_, &StudioSlider::valueEdited, this, [this](double level) {
+        SettingValue::write(clickLevelKey, level);
+        Platform::ViewKit::AccessibleControl::valueChanged(clickLevel_);
+    });
     panel->content()->addWidget(new SettingsRow(QStringLiteral("Click level"), {clickLevel_}));
 
     QList<StudioPicker::Option> sounds;

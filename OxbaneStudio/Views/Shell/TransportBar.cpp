@@ -100,6 +100,7 @@ TransportBar::TransportBar(AppModel& model, QWidget* parent) : QWidget(parent), 
     });
     connect(level_, &StudioSlider::valueEdited, this, [this](double value) {
         model_.songBinding().edit([&](Song& song) { song.clickLevel = value; });
+        Platform::ViewKit::AccessibleControl::valueChanged(level_);
     });
     connect(output_, &StudioPicker::selectionEdited, this, [this](const QVariant& value) {
         model_.songBinding().edit([&](Song& song) { song.clickOutput = value.toLongLong(); });

@@ -173,8 +173,8 @@ TEST_F(OrcaHearing, TheMixersTogglesAndValuesAreSpokenAsTheyChange)
     ASSERT_NO_FATAL_FAILURE(quit());
 }
 
-// The first track's EQ popover: Bell 2's frequency moved by Right is said in words, and the Tab walk
-// of the popover says what each stop is.
+// The first track's EQ popover: Bell 2's frequency, gain and width, each moved by an arrow, are said
+// in words, and the Tab walk of the popover says what each stop is.
 TEST_F(OrcaHearing, TheEQsPointsAreSpokenInWordsAsTheyMove)
 {
     ASSERT_NO_FATAL_FAILURE(startHeard("orca-eq"));
@@ -184,11 +184,21 @@ TEST_F(OrcaHearing, TheEQsPointsAreSpokenInWordsAsTheyMove)
     const std::vector<FocusStop> stops = walk(80);
     print("The Tab walk of the EQ popover with what Orca says at each stop:", walkText(stops));
 
-    const FocusStop bell = tabTo("Bell 2 frequency*", 80);
-    print("Orca on Bell 2's frequency:", "  " + bell.said() + "\n");
-    ASSERT_FALSE(bell.name.empty());
-    print("Orca after Right on it:",
-          "  " + hearAfter("Right", "Bell 2 frequency, Bell 2, 897.6 hertz, plus 0 decibels") + "\n");
+    // Bell 2's three sliders one after the other: its frequency, its gain, its width.
+    struct Moved {
+        const char* slider;
+        const char* key;
+        const char* words;
+    };
+    for (const Moved& row : {Moved{"Bell 2 frequency*", "Right", "Bell 2 frequency, Bell 2, 897.6 hertz, plus 0 decibels"},
+                             Moved{"Bell 2 gain*", "Up", "Bell 2 gain, Bell 2, 897.6 hertz, plus 0.5 decibels"},
+                             Moved{"Width, Bell 2*", "Left", "Width, Bell 2, 0.9 oct"}}) {
+        SCOPED_TRACE(row.slider);
+        const FocusStop stop = tabTo(row.slider, 80);
+        print(std::string("Orca on ") + row.slider + ":", "  " + stop.said() + "\n");
+        ASSERT_FALSE(stop.name.empty());
+        print(std::string("Orca after ") + row.key + " on it:", "  " + hearAfter(row.key, row.words) + "\n");
+    }
     ASSERT_TRUE(pressKey("Escape"));
     ASSERT_NO_FATAL_FAILURE(expectGone(*studio, "EQ curve"));
     ASSERT_NO_FATAL_FAILURE(quit());
@@ -241,6 +251,23 @@ TEST_F(OrcaHearing, ALanesMenuClosedByEscapeGivesOrcaTheLaneBack)
         << "the menu never took the keyboard; Orca said " << orca->quotedSince(before);
     print("Orca as the lane's menu opened:", "  " + orca->quotedSince(before) + "\n");
     print("Orca after Escape:", "  " + hearAfter("Escape", "Timeline, track 1 panel.") + "\n");
+    ASSERT_NO_FATAL_FAILURE(quit());
+}
+
+// Create pedal's grid sizes: Orca says the chosen one chosen as the keyboard lands on it.
+TEST_F(OrcaHearing, CreatePedalsGridSizeIsSpokenChosen)
+{
+    ASSERT_NO_FATAL_FAILURE(startHeard("orca-grid"));
+    ScreenBox newPedal;
+    ASSERT_NO_FATAL_FAILURE(clickControlFor(*studio, "FX", "New pedal", newPedal));
+    ScreenBox create;
+    ASSERT_NO_FATAL_FAILURE(clickControlFor(*studio, "New pedal", "Create Pedal\u2026", create));
+    ASSERT_TRUE(clickAt(create.centreX(), create.centreY()));
+    ASSERT_TRUE(watch.waitForMappedWindow("Create pedal \u2014 Oxbane Studio", windowLimit, studio->pidfd()));
+    const FocusStop standard = tabTo("Standard*", 80);
+    print("Orca on the grid size Standard:", "  " + standard.said() + "\n");
+    EXPECT_NE(standard.said().find("Standard. selected radio button"), std::string::npos)
+        << "Orca did not say the chosen grid size chosen";
     ASSERT_NO_FATAL_FAILURE(quit());
 }
 
