@@ -5,6 +5,10 @@
 
 #include <QAbstractButton>
 #include <QAccessibleWidget>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QVariantMap>
 #include <QWidget>
 
 namespace Platform::ViewKit {
@@ -17,11 +21,7 @@ public:
 
     QString text(QAccessible::Text t) const override {
         switch (t) {
-        case QAccessible::Name: {
-            const QString& context = control_->accessibleContext();
-            return context.isEmpty() ? control_->accessibleLabel()
-                                     : control_->accessibleLabel() + QStringLiteral(", ") + context;
-        }
+        case QAccessible::Name: return control_->spokenName();
         case QAccessible::Value: return control_->accessibleValueText();
         default: return QAccessibleWidget::text(t);
         }
@@ -65,6 +65,52 @@ private:
     AccessibleControl* control_;
 };
 
+// Qt's AT-SPI bridge (6.4) tells a new name with the element itself in place of the name (the event's
+// any_data is a reference to the element), so that a reader that says the name it is told (Orca, of
+// the element the keyboard is on) says nothing, and tells no change of the selected state. Such a
+// change goes out as AT-SPI gives it and as later Qt sends it (a name as text): a signal of the
+// element's, on the bridge's own connection to the accessibility bus (Qt names it "a11y"), from the
+// path the bridge gives the element. False where there is no such connection (no bridge, or another
+// Qt's); the caller then sends the bridge's own event.
+bool tellOnTheBus(QObject* object, const QString& member, const QString& kind, int detail, const QVariant& data) {
+    QDBusConnection bus(QStringLiteral("a11y"));
+    if (!bus.isConnected()) return false;
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(object);
+    if (!element) return false;
+    const QString path = QStringLiteral("/org/a11y/atspi/accessible/") + QString::number(QAccessible::uniqueId(element));
+    QDBusMessage told = QDBusMessage::createSignal(path, QStringLiteral("org.a11y.atspi.Event.Object"), member);
+    told << kind << detail << 0 << QVariant::fromValue(QDBusVariant(data)) << QVariantMap();
+    return bus.send(told);
+}
+
+bool tellNameOnTheBus(QObject* object, const QString& name) {
+    return tellOnTheBus(object, QStringLiteral("PropertyChange"), QStringLiteral("accessible-name"), 0, name);
+}
+
+// Where the events go on from the relay below: the handler installed before it (a test's recorder), or,
+// with none, Qt's own way to the platform's bridge.
+QAccessible::UpdateHandler handedOn = nullptr;
+
+// Every accessibility event of the application passes here on its way to the bridge. A slider of the
+// studio's whose value has words tells its change as the standard value event, which the bridge
+// carries as a bare number; after it the same change goes out as the slider's new name (see
+// AccessibleControl::valueChanged), so that any control telling its value the standard way is heard
+// in words, whoever wrote it.
+void relay(QAccessibleEvent* event) {
+    if (handedOn) {
+        handedOn(event);
+    } else {
+        // Qt hands an event to the platform only while no handler is installed.
+        QAccessible::installUpdateHandler(nullptr);
+        QAccessible::updateAccessibility(event);
+        QAccessible::installUpdateHandler(relay);
+    }
+    if (event->type() != QAccessible::ValueChanged) return;
+    auto* control = dynamic_cast<AccessibleControl*>(event->object());
+    if (control && control->accessibleRole() == QAccessible::Slider && !control->accessibleValueText().isEmpty())
+        AccessibleControl::tellValueInName(*control);
+}
+
 QAccessibleInterface* factory(const QString&, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
     auto* control = dynamic_cast<AccessibleControl*>(object);
@@ -100,20 +146,65 @@ void AccessibleControl::toggled(QObject* control) {
     changed.checked = true;
     QAccessibleStateChangeEvent event(control, changed);
     QAccessible::updateAccessibility(&event);
+    // A toggle that is on reads as selected too, and Qt's bridge (6.4) tells no change of the
+    // selected state at all: a reader that keeps what it was told kept a toggle let go selected. The
+    // change goes out as AT-SPI has it, on the bridge's connection (see tellOnTheBus).
+    if (!QAccessible::isActive()) return;
+    if (QAccessibleInterface* element = QAccessible::queryAccessibleInterface(control))
+        tellOnTheBus(control, QStringLiteral("StateChanged"), QStringLiteral("selected"), element->state().selected ? 1 : 0,
+                     0);
+}
+
+void AccessibleControl::renamed(QObject* object) {
+    if (!object || !QAccessible::isActive()) return;
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(object);
+    if (!element) return;
+    if (tellNameOnTheBus(object, element->text(QAccessible::Name))) return;
+    QAccessibleEvent event(object, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+QString AccessibleControl::spokenName() const {
+    QString name = accessibleLabel();
+    const auto then = [&name](const QString& part) {
+        if (part.isEmpty()) return;
+        name += name.isEmpty() ? part : QStringLiteral(", ") + part;
+    };
+    then(context_);
+    if (accessibleRole() == QAccessible::Slider) then(accessibleValueText());
+    return name;
+}
+
+void AccessibleControl::tellName() {
+    auto* object = dynamic_cast<QObject*>(this);
+    if (!object || !QAccessible::isActive()) return;
+    const QString name = spokenName();
+    if (name == toldName_) return;
+    toldName_ = name;
+    if (tellNameOnTheBus(object, name)) return;
+    QAccessibleEvent renamed(object, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&renamed);
 }
 
 void AccessibleControl::setAccessibleContext(const QString& context) {
     if (context == context_) return;
     context_ = context;
-    auto* object = dynamic_cast<QObject*>(this);
-    if (!object || !QAccessible::isActive()) return;
-    QAccessibleEvent renamed(object, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&renamed);
+    tellName();
 }
+
+void AccessibleControl::valueChanged(QObject* control) {
+    auto* accessible = dynamic_cast<AccessibleControl*>(control);
+    if (!accessible || !QAccessible::isActive()) return;
+    QAccessibleValueChangeEvent changed(control, accessible->accessibleCurrent());
+    QAccessible::updateAccessibility(&changed);
+}
+
+void AccessibleControl::tellValueInName(AccessibleControl& control) { control.tellName(); }
 
 void AccessibleControl::install() {
     static const bool installed = [] {
         QAccessible::installFactory(factory);
+        handedOn = QAccessible::installUpdateHandler(relay);
         return true;
     }();
     (void)installed;

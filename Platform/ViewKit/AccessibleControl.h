@@ -32,6 +32,27 @@ public:
     // keeps the state it last heard, so a change not told is a change not heard.
     static void toggled(QObject* control);
 
+    // Tells a listening screen reader the new value of `control` (an AccessibleControl), whoever
+    // changed it: a key, a drag, the song under it; the standard value event (QAccessibleValueChangeEvent)
+    // does the same. A slider whose value has words (a fader's "−6 dB", "Pan: L 50") carries them in
+    // its name, after its label and context ("Level, track 1, −6 dB"), and each change goes out after
+    // the value event as its new name, once per new wording: Qt's AT-SPI bridge (6.4) carries a
+    // slider's number only and tells a description's change without its text, while a reader (Orca)
+    // says the new name of the control the keyboard stands on, and says that name with the role as
+    // the keyboard lands there.
+    static void valueChanged(QObject* control);
+    // The name told after a slider's value event (see valueChanged).
+    static void tellValueInName(AccessibleControl& control);
+
+    // Tells a listening screen reader the name `object` reads now, as a name's change reaches it (see
+    // valueChanged): for any widget whose name says its value ("More, Count-in, 3 bars"), after
+    // QWidget::setAccessibleName, whose own telling Qt's bridge (6.4) sends without the name.
+    static void renamed(QObject* object);
+
+    // The name a reader reads: the label, then the context, then a slider's value in words, each
+    // after a comma.
+    QString spokenName() const;
+
     // Installs the accessibility factory once; controls call it from their constructors.
     static void install();
 
@@ -42,7 +63,11 @@ public:
     const QString& accessibleContext() const { return context_; }
 
 private:
+    // Tells the name as it reads now, unless it was told so last.
+    void tellName();
+
     QString context_;
+    QString toldName_;
 };
 
 // The accessible face of a hand-drawn on/off button (a chip, a navigation square) that is a widget of

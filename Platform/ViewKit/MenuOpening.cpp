@@ -166,7 +166,17 @@ void nameTextFieldMenus() { installOnce<TextFieldMenus>(QStringLiteral("_oxb_tex
 QAction* run(QMenu& menu, const QPoint& at, const QString& name, bool fromKeyboard)
 {
     prepare(menu, name, fromKeyboard);
-    return menu.exec(at);
+    const QPointer<QWidget> before = QApplication::focusWidget();
+    QAction* chosen = menu.exec(at);
+    // The menu gone, the keyboard is back where it was without a word to a reader: as Qt sees it, the
+    // widget had it all along (a popup takes the keys, not the focus), so Qt tells no focus, and a
+    // reader stayed on the menu's last row ("Oxbane Studio frame." as the window came back). It is
+    // told, as a widget taking the keyboard is.
+    if (before && before == QApplication::focusWidget() && QAccessible::isActive()) {
+        QAccessibleEvent focused(before.data(), QAccessible::Focus);
+        QAccessible::updateAccessibility(&focused);
+    }
+    return chosen;
 }
 
 }  // namespace Platform::ViewKit::MenuOpening

@@ -43,11 +43,13 @@ void Knob::setValue(double value) {
     if (value == value_) return;
     value_ = value;
     update();
+    AccessibleControl::valueChanged(this);
 }
 
 void Knob::write(double value) {
     value_ = value;
     update();
+    AccessibleControl::valueChanged(this);
     emit valueEdited(value);
 }
 

@@ -39,6 +39,7 @@ void StudioFader::setValue(double value) {
     if (value == value_) return;
     value_ = value;
     update();
+    AccessibleControl::valueChanged(this);
 }
 
 void StudioFader::setRange(double lower, double upper) {
@@ -116,6 +117,7 @@ void StudioFader::paintEvent(QPaintEvent*) {
 void StudioFader::write(double value) {
     value_ = value;
     update();
+    AccessibleControl::valueChanged(this);
     emit valueEdited(value);
 }
 

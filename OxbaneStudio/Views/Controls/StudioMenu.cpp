@@ -60,7 +60,9 @@ void StudioMenu::setAccessibleLabel(const QString& label) {
 }
 
 void StudioMenu::nameForReaders() {
-    if (!accessibleLabel_.isEmpty()) setAccessibleName(accessibleLabel_ + QStringLiteral(", ") + text());
+    if (accessibleLabel_.isEmpty()) return;
+    setAccessibleName(accessibleLabel_ + QStringLiteral(", ") + text());
+    Platform::ViewKit::AccessibleControl::renamed(this);
 }
 
 void StudioMenu::setFixedFaceWidth(std::optional<double> width) {
@@ -187,6 +189,7 @@ void StudioSlider::setValue(double value) {
     if (value == value_) return;
     value_ = value;
     update();
+    AccessibleControl::valueChanged(this);
 }
 
 void StudioSlider::setRange(double lower, double upper) {
@@ -213,6 +216,8 @@ QRectF StudioSlider::thumbRect() const {
     return QRectF(travel * f, height() / 2.0 - 5.5, 11, 11);
 }
 
+// The slider's owner tells each change to a reader (AccessibleControl::valueChanged, or the standard
+// value event) once it has taken it: the EQ's width reads in octaves only once the band has it.
 void StudioSlider::write(double value) {
     value_ = value;
     update();
@@ -251,6 +256,7 @@ public:
         updateGeometry();
         update();
     }
+    const QString& text() const { return text_; }
     QSize sizeHint() const override {
         const QFontMetricsF fm(font());
         return QSize(int(std::ceil(8 + fm.horizontalAdvance(text_) + 4)), int(std::ceil(fm.height())));
@@ -318,10 +324,28 @@ void StudioStepper::setValue(qint64 value) {
 
 void StudioStepper::setLabel(const QString& label) {
     label_->setText(label);
-    // "More" alone says nothing of what grows: each button reads with the label it changes, which
-    // also tells the value ("More, Count-in 2 bars").
-    minus_->setAccessibleName(label.isEmpty() ? QStringLiteral("Less") : QStringLiteral("Less, ") + label);
-    plus_->setAccessibleName(label.isEmpty() ? QStringLiteral("More") : QStringLiteral("More, ") + label);
+    nameButtons();
+}
+
+void StudioStepper::setAccessibleLabel(const QString& what) {
+    what_ = what;
+    nameButtons();
+}
+
+void StudioStepper::nameButtons() {
+    // "More" alone says nothing of what grows: each button reads with what it sets and the label it
+    // changes, which also tells the value ("More, Count-in 2 bars", "More, Count-in, 2 bars"), and a
+    // reader on the button hears the new value as its new name.
+    QStringList parts;
+    if (!what_.isEmpty()) parts << what_;
+    if (!label_->text().isEmpty()) parts << label_->text();
+    const QString said = parts.join(QStringLiteral(", "));
+    for (const auto& [button, word] : {std::pair{minus_, QStringLiteral("Less")}, std::pair{plus_, QStringLiteral("More")}}) {
+        const QString name = said.isEmpty() ? word : word + QStringLiteral(", ") + said;
+        if (name == button->accessibleName()) continue;
+        button->setAccessibleName(name);
+        Platform::ViewKit::AccessibleControl::renamed(button);
+    }
 }
 
 void StudioStepper::refresh() {

@@ -112,6 +112,9 @@ public:
     qint64 value() const { return value_; }
     void setValue(qint64 value);
     void setLabel(const QString& label);
+    // What the stepper sets, read before its label where the label shows only the value ("Count-in"
+    // before "2 bars"), as a row's label tells what its controls set.
+    void setAccessibleLabel(const QString& what);
     StudioButton* minusButton() const { return minus_; }
     StudioButton* plusButton() const { return plus_; }
     // One step down or up, stopping at the limit without overflowing.
@@ -126,7 +129,9 @@ protected:
 
 private:
     void refresh();
+    void nameButtons();
     class StepperLabel* label_;
+    QString what_;
     StudioButton* minus_;
     StudioButton* plus_;
     qint64 value_, lower_, upper_, step_;

@@ -7,10 +7,12 @@
 #include "OxbaneStudio/Views/Theme/Fonts.h"
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
 #include "OxbaneStudio/Views/Shell/ControlKeys.h"
+#include "OxbaneStudio/Views/Shell/ReadingOrder.h"
 #include "Platform/ViewKit/AccessibleControl.h"
 #include "Platform/ViewKit/FocusMark.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -36,32 +38,31 @@ QString widthText(double octaves) { return QString::asprintf("%.1f oct", octaves
 } // namespace
 
 // What assistive technology and the keyboard find in place of the graph: per band a frequency slider
-// (0 … 1 over the three decades) that is the band's point, and, for shelves and bells, a gain slider
-// (−18 … +18 dB), each writing through the editor like a drag. Tab walks the points low to high, as
-// they stand; on a point Left and Right move its frequency, Up and Down its gain, Alt+Up and Alt+Down
-// a bell's width, and each move is told to a listening reader as the point's new value. The value in
-// words goes out as the point's description too, with each change: the bus's value is a bare number
-// (Qt's bridge carries no value text), which said "0.58402" for the frequency and the same number again
-// for a gain.
+// (0 … 1 over the three decades) that is the band's point and, for shelves and bells, a gain slider
+// (−18 … +18 dB), each writing through the editor like a drag. Both stand on the band's disc and wear
+// the focus ring round it: round for the frequency, and tall for the gain, which moves the disc up and
+// down, so that the eye sees which of the two the keyboard is on. Each is a slider of its own, moved by
+// the arrows as any slider is (Right and Up more, Left and Down less), so that the value a reader is
+// told of is the one the keyboard is on: the point's Up raised its gain, which a reader on the
+// frequency never heard. A slider's value in words is its band ("Bell 2, 800 hertz, plus 0 decibels"),
+// told with each change, which a reader hears in the slider's name.
 class EQBandSlider : public QWidget, public Platform::ViewKit::AccessibleControl {
 public:
     EQBandSlider(EQEditor& editor, QWidget* parent, size_t band, bool gain)
         : QWidget(parent), editor_(editor), band_(band), gain_(gain) {
         setObjectName(gain ? QStringLiteral("EQBandGain") : QStringLiteral("EQBandFrequency"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
-        if (gain) {
-            setGeometry(0, 0, 1, 1);
-        } else {
-            // The point: a disc's square, that the keyboard reaches and the focus ring goes round.
-            setFixedSize(2 * pointRadius, 2 * pointRadius);
-            setFocusPolicy(Qt::TabFocus);
-            Platform::ViewKit::FocusMark::wears(this);
-            Platform::ViewKit::FocusMark::setCornerRadius(this, pointRadius);
-            ControlKeys::takesArrows(this);
-        }
+        // A disc's square (a gain's as tall as gainReach above and below), that the keyboard reaches
+        // and the focus ring goes round.
+        setFixedSize(2 * pointRadius, 2 * (gain ? gainReach : pointRadius));
+        setFocusPolicy(Qt::TabFocus);
+        Platform::ViewKit::FocusMark::wears(this);
+        Platform::ViewKit::FocusMark::setCornerRadius(this, pointRadius);
+        ControlKeys::takesArrows(this);
         Platform::ViewKit::AccessibleControl::install();
     }
     static constexpr int pointRadius = 10;
+    static constexpr int gainReach = 18;
 
     size_t band() const { return band_; }
     QString accessibleLabel() const override {
@@ -94,10 +95,7 @@ public:
         editor_.set(int(band_), band);
     }
     // Tells a listening reader the slider's value as it is now.
-    void sayValue() {
-        QAccessibleValueChangeEvent changed(this, accessibleCurrent());
-        QAccessible::updateAccessibility(&changed);
-    }
+    void sayValue() { Platform::ViewKit::AccessibleControl::valueChanged(this); }
 
 protected:
     void focusInEvent(QFocusEvent* event) override {
@@ -105,13 +103,37 @@ protected:
         QWidget::focusInEvent(event);
     }
     void keyPressEvent(QKeyEvent* event) override {
-        if (gain_ || !editor_.nudge(int(band_), event->key(), event->modifiers())) QWidget::keyPressEvent(event);
+        if (!editor_.step(int(band_), gain_, event->key(), event->modifiers())) QWidget::keyPressEvent(event);
     }
 
 private:
     EQEditor& editor_;
     size_t band_;
     bool gain_;
+};
+
+// The detail row's width of the selected bell: a studio slider read as "Width" beside the bell it
+// belongs to ("Width, Bell 2"), its value in the row's own words ("1.0 oct"), and moved by the arrows
+// in tenths of an octave, as the row shows it, so that each press is heard as a new width. The editor
+// tells each change once the band has it.
+class EQWidthSlider : public StudioSlider {
+public:
+    explicit EQWidthSlider(QWidget* parent) : StudioSlider(parent) {
+        setName(QStringLiteral("Width"));
+        setRange(EQShape::widthRange.lower, EQShape::widthRange.upper);
+    }
+    QString accessibleValueText() const override { return widthText(value()); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const int key = event->key();
+        const bool more = key == Qt::Key_Right || key == Qt::Key_Up;
+        const bool less = key == Qt::Key_Left || key == Qt::Key_Down;
+        if ((!more && !less) || event->modifiers() & ~Qt::KeypadModifier) return QWidget::keyPressEvent(event);
+        const double next = std::clamp(std::round((value() + (more ? EQEditor::widthStep : -EQEditor::widthStep)) * 10) / 10,
+                                       EQShape::widthRange.lower, EQShape::widthRange.upper);
+        if (next != value()) setAccessibleCurrent(next);
+    }
 };
 
 // The graph: grid, the area under the curve, the curve, one disc per band and, while a point is
@@ -251,17 +273,12 @@ EQEditor::EQEditor(EQBinding binding, double sampleRate, QWidget* parent)
     graph_ = new EQGraphView(*this);
     column->addWidget(graph_);
     const EQShape initial = binding_.shape();
+    // The graph's sliders in band order, each band's frequency before its gain, as a reader's walk of
+    // the graph meets them; Tab walks them in the same order (focusNextPrevChild), wherever the points
+    // stand.
     for (size_t i = 0; i < initial.bands.size(); ++i) {
-        // Each point stands in a strip as tall as the graph: the strips side by side read left to
-        // right, low to high, wherever the points' levels put them.
-        auto* strip = new QWidget(graph_);
-        strip->setAttribute(Qt::WA_TransparentForMouseEvents);
-        strip->setFocusPolicy(Qt::NoFocus);
-        points_.push_back(new EQBandSlider(*this, strip, i, false));
-        if (!RuruvavOzed::isCut(initial.bands[i].kind))
-            gains_.push_back(new EQBandSlider(*this, graph_, i, true));
-        else
-            gains_.push_back(nullptr);
+        points_.push_back(new EQBandSlider(*this, graph_, i, false));
+        gains_.push_back(RuruvavOzed::isCut(initial.bands[i].kind) ? nullptr : new EQBandSlider(*this, graph_, i, true));
     }
 
     auto* detail = new QHBoxLayout;
@@ -285,11 +302,9 @@ EQEditor::EQEditor(EQBinding binding, double sampleRate, QWidget* parent)
     gain_ = new StudioText({}, Fonts::tabular(12), nullptr, this);
     gain_->setFixedWidth(62);
     widthLabel_ = new StudioText(QStringLiteral("Width"), Fonts::system(12), &StudioPalette::muted, this);
-    width_ = new StudioSlider(this);
-    width_->setRange(EQShape::widthRange.lower, EQShape::widthRange.upper);
+    width_ = new EQWidthSlider(this);
     width_->setFixedWidth(110);
     width_->setToolTip(QStringLiteral("How wide the bell is, in octaves"));
-    width_->setName(QStringLiteral("Width"));
     connect(width_, &StudioSlider::valueEdited, this, [this](double value) {
         const EQShape shape = binding_.shape();
         const int i = std::min<int>(selected_, int(shape.bands.size()) - 1);
@@ -308,11 +323,11 @@ EQEditor::EQEditor(EQBinding binding, double sampleRate, QWidget* parent)
         detail->addWidget(w);
     detail->addStretch(1);
     detail->addWidget(reset_);
-    auto* detailRow = new QWidget(this);
-    detailRow->setFixedWidth(int(W));
-    detailRow->setLayout(detail);
+    detailRow_ = new QWidget(this);
+    detailRow_->setFixedWidth(int(W));
+    detailRow_->setLayout(detail);
     detail->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(detailRow);
+    column->addWidget(detailRow_);
     follow();
 }
 
@@ -354,14 +369,6 @@ QString EQEditor::readout(const EQBand& band) {
     return text;
 }
 
-QString EQEditor::described(const EQShape& shape, size_t index) {
-    if (index >= shape.bands.size()) return {};
-    QString text = QString::fromStdString(shape.spoken(index));
-    if (shape.bands[index].kind == RuruvavOzed::EQBandKind::bell)
-        text += QStringLiteral(", width ") + widthText(shape.bands[index].width);
-    return text;
-}
-
 QString EQEditor::detailText() const {
     QStringList parts;
     for (StudioText* text : {bandName_, frequency_, cutNote_, gain_, widthLabel_, widthText_})
@@ -371,20 +378,72 @@ QString EQEditor::detailText() const {
 }
 
 void EQEditor::set(int index, const EQBand& band) {
-    EQShape copy = binding_.shape();
-    if (index < 0 || index >= int(copy.bands.size())) return;
+    const EQShape before = binding_.shape();
+    if (index < 0 || index >= int(before.bands.size())) return;
+    EQShape copy = before;
     copy.bands[size_t(index)] = band;
     copy.normalize();
-    const bool changed = copy != binding_.shape();
-    if (changed) binding_.setShape(copy);
+    if (copy == before) {
+        follow();
+        return;
+    }
+    binding_.setShape(copy);
     follow();
-    if (changed && size_t(index) < points_.size()) {
+    // Each slider whose words changed is told, once the band has taken the change: a band's frequency
+    // and gain sliders both read the band in words, the width slider only its width, and only while it
+    // shows this band.
+    const EQBand& was = before.bands[size_t(index)];
+    const EQBand& is = copy.bands[size_t(index)];
+    if ((was.frequency != is.frequency || was.gain != is.gain || was.on != is.on) && size_t(index) < points_.size()) {
         points_[size_t(index)]->sayValue();
         if (EQBandSlider* gain = gains_[size_t(index)]) gain->sayValue();
     }
+    if (was.width != is.width && index == selected_ && width_->isVisibleTo(this))
+        Platform::ViewKit::AccessibleControl::valueChanged(width_);
 }
 
 std::vector<QWidget*> EQEditor::points() const { return {points_.begin(), points_.end()}; }
+
+QWidget* EQEditor::gainSlider(size_t index) const { return index < gains_.size() ? gains_[index] : nullptr; }
+
+std::vector<EQEditor::Stop> EQEditor::stops() const {
+    std::vector<Stop> walk;
+    const QList<QWidget*> all = ReadingOrder::stops(const_cast<EQEditor*>(this));
+    for (QWidget* control : all)
+        if (!graph_->isAncestorOf(control) && !detailRow_->isAncestorOf(control)) walk.push_back({control});
+    const EQShape shape = binding_.shape();
+    for (size_t i = 0; i < shape.bands.size() && i < points_.size(); ++i) {
+        walk.push_back({points_[i], int(i)});
+        if (gains_[i]) walk.push_back({gains_[i], int(i)});
+        if (shape.bands[i].kind == RuruvavOzed::EQBandKind::bell) walk.push_back({width_, int(i)});
+    }
+    for (QWidget* control : all)
+        if (detailRow_->isAncestorOf(control) && control != width_) walk.push_back({control});
+    return walk;
+}
+
+bool EQEditor::focusNextPrevChild(bool next) {
+    const std::vector<Stop> walk = stops();
+    QWidget* focus = QApplication::focusWidget();
+    // Where the keyboard is: the focus widget or the stop that holds it (a menu button's inner part).
+    auto at = walk.end();
+    for (QWidget* w = focus; w && w != this && at == walk.end(); w = w->parentWidget())
+        at = std::find_if(walk.begin(), walk.end(), [&](const Stop& stop) {
+            return stop.control == w && (w != width_ || stop.band == selected_);
+        });
+    if (at == walk.end()) return QWidget::focusNextPrevChild(next);
+    const auto index = at - walk.begin();
+    const auto count = std::ptrdiff_t(walk.size());
+    const bool leaves = next ? index + 1 == count : index == 0;
+    // Past its first or last stop the keyboard leaves the editor as the window walks its controls; an
+    // editor that is the window goes round.
+    if (leaves && !isWindow()) return QWidget::focusNextPrevChild(next);
+    const Stop& to = walk[size_t((index + (next ? 1 : count - 1)) % count)];
+    // The width slider is the selected bell's: its bell is selected first, which shows it.
+    if (to.control == width_) select(to.band);
+    to.control->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
 
 void EQEditor::select(int index) {
     if (index == selected_) return;
@@ -392,32 +451,21 @@ void EQEditor::select(int index) {
     follow();
 }
 
-bool EQEditor::nudge(int index, int key, Qt::KeyboardModifiers modifiers) {
+bool EQEditor::step(int index, bool gain, int key, Qt::KeyboardModifiers modifiers) {
     const EQShape shape = binding_.shape();
     if (index < 0 || index >= int(shape.bands.size())) return false;
+    const bool more = key == Qt::Key_Right || key == Qt::Key_Up;
+    const bool less = key == Qt::Key_Left || key == Qt::Key_Down;
+    if ((!more && !less) || modifiers & ~Qt::KeypadModifier) return false;
     EQBand band = shape.bands[size_t(index)];
-    const bool vertical = key == Qt::Key_Up || key == Qt::Key_Down;
-    if (vertical && (modifiers & Qt::AltModifier) && band.kind == RuruvavOzed::EQBandKind::bell) {
-        // In tenths, as the detail row shows it, so each press is heard as a new width.
-        band.width = std::round((band.width + (key == Qt::Key_Down ? widthStep : -widthStep)) * 10) / 10;
-        selected_ = index;
-        set(index, band);
-        return true;
-    }
-    switch (key) {
-    case Qt::Key_Left:
-    case Qt::Key_Right: {
-        const double x = EQGraph::x(band.frequency, 1) + (key == Qt::Key_Right ? frequencyStep : -frequencyStep);
+    if (gain) {
+        if (RuruvavOzed::isCut(band.kind)) return false;
+        // In tenths of a decibel, as the graph's drag sets it; + 0.0 turns a rounded -0 into 0.
+        band.gain = std::round((band.gain + (more ? gainStep : -gainStep)) * 10) / 10 + 0.0;
+    } else {
+        const double x = EQGraph::x(band.frequency, 1) + (more ? frequencyStep : -frequencyStep);
         band.frequency = 20 * std::pow(1000.0, std::clamp(x, 0.0, 1.0));
         if (RuruvavOzed::isCut(band.kind)) band.on = true;
-        break;
-    }
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-        if (RuruvavOzed::isCut(band.kind)) return false;
-        band.gain = std::round((band.gain + (key == Qt::Key_Up ? gainStep : -gainStep)) * 10) / 10 + 0.0;
-        break;
-    default: return false;
     }
     selected_ = index;
     set(index, band);
@@ -494,14 +542,18 @@ void EQEditor::follow() {
     const bool bell = band.kind == RuruvavOzed::EQBandKind::bell;
     bandName_->setText(any ? QString::fromStdString(shape.name(size_t(i))) : QString());
     frequency_->setText(QString::fromStdString(EQShape::frequencyText(band.frequency)));
+    // Only a cut's, and before it shows: the chip's name and state are told to a reader as they change,
+    // which every Tab through the bells told the hidden chip ("Bell 2 in", checked). The name is set
+    // only when it changes, and first, so that the chip never reads as its bare "In" or "Out".
+    if (cut) {
+        if (const QString chipName = bandName_->text() + QStringLiteral(" in"); cutChip_->accessibleName() != chipName)
+            cutChip_->setAccessibleName(chipName);
+        cutChip_->setText(band.on ? QStringLiteral("In") : QStringLiteral("Out"));
+        cutChip_->setOn(band.on);
+    }
     cutChip_->setVisible(cut);
     cutNote_->setVisible(cut);
-    cutChip_->setText(band.on ? QStringLiteral("In") : QStringLiteral("Out"));
-    cutChip_->setOn(band.on);
     cutChip_->setColor(palette.accent);
-    // Set only when it changes: each setting is told to a reader as a new name.
-    if (const QString chipName = bandName_->text() + QStringLiteral(" in"); cutChip_->accessibleName() != chipName)
-        cutChip_->setAccessibleName(chipName);
     gain_->setVisible(!cut);
     gain_->setText(QString::fromStdString(EQShape::gainText(band.gain)));
     widthLabel_->setVisible(bell);
@@ -511,15 +563,13 @@ void EQEditor::follow() {
     widthText_->setText(widthText(band.width));
     const EQShape& flat = EQShape::flat();
     reset_->setEnabled(any && size_t(i) < flat.bands.size() && band != flat.bands[size_t(i)]);
-    width_->setName(bandName_->text() + QStringLiteral(" width"));
-    for (EQBandSlider* pointView : points_) {
-        if (pointView->band() >= shape.bands.size()) continue;
-        const QPointF at = point(shape.bands[pointView->band()]);
-        const int r = EQBandSlider::pointRadius;
-        pointView->parentWidget()->setGeometry(int(std::lround(at.x())) - r, 0, 2 * r, int(H));
-        pointView->move(0, int(std::lround(at.y())) - r);
-        const QString said = described(shape, pointView->band());
-        if (pointView->accessibleDescription() != said) pointView->setAccessibleDescription(said);
+    // The bell the width belongs to, after its label; told as a new name as the selection moves.
+    if (bell) width_->setAccessibleContext(bandName_->text());
+    for (size_t b = 0; b < points_.size() && b < shape.bands.size(); ++b) {
+        const QPointF at = point(shape.bands[b]);
+        for (QWidget* slider : {static_cast<QWidget*>(points_[b]), static_cast<QWidget*>(gains_[b])})
+            if (slider)
+                slider->move(int(std::lround(at.x())) - slider->width() / 2, int(std::lround(at.y())) - slider->height() / 2);
     }
     graph_->update();
 }

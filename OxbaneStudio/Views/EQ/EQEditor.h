@@ -61,25 +61,38 @@ public:
     static double gainAt(double y);
     // The readout shown beside a dragged band.
     static QString readout(const RuruvavOzed::EQBand& band);
-    // A point's move by one arrow key: a sixtieth of the three decades across, a half decibel up or
-    // down; with Alt, a bell's width a tenth of an octave (Alt+Down wider, as an Alt-drag down is).
+    // One arrow key's move of a slider: a sixtieth of the three decades for a frequency, a half decibel
+    // for a gain, a tenth of an octave for a bell's width.
     static constexpr double frequencyStep = 1.0 / 60;
     static constexpr double gainStep = 0.5;
     static constexpr double widthStep = 0.1;
-    // What a reader says of band `index` after its value: the band in words and, for a bell, its width
-    // ("Bell 2, 800 hertz, plus 1.5 decibels, width 1.0 oct").
-    static QString described(const RuruvavOzed::EQShape& shape, size_t index);
-    // The keyboard's stops for the eight points, low to high.
+    // The keyboard's stops for the eight points (their frequencies), low to high.
     std::vector<QWidget*> points() const;
+    // The gain slider of band `index`; none for a cut.
+    QWidget* gainSlider(size_t index) const;
+
+protected:
+    // Tab and Shift+Tab walk the header, then band by band its frequency, its gain and, for a bell, the
+    // detail row's width of that bell, then the rest of the detail row.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     friend class EQGraphView;
     friend class EQBandSlider;
 
+    // A stop of the keyboard's walk: a control, and the band it belongs to (the width slider is every
+    // bell's in turn).
+    struct Stop {
+        QWidget* control;
+        int band = -1;
+    };
+    std::vector<Stop> stops() const;
+
     void set(int index, const RuruvavOzed::EQBand& band);
     void select(int index);
-    // Moves band `index` as the arrow `key` does; false for a key that moves nothing.
-    bool nudge(int index, int key, Qt::KeyboardModifiers modifiers);
+    // Moves band `index`'s frequency (or its gain) as the arrow `key` does; false for a key that moves
+    // nothing.
+    bool step(int index, bool gain, int key, Qt::KeyboardModifiers modifiers);
     void resetBand(int index);
     void press(QPointF at);
     void drag(QPointF at, bool widthOnly);
@@ -107,6 +120,7 @@ private:
     StudioSlider* width_;
     StudioText* widthText_;
     StudioButton* reset_;
+    QWidget* detailRow_;
     std::vector<EQBandSlider*> points_;
     std::vector<EQBandSlider*> gains_;  // none for a cut
 };

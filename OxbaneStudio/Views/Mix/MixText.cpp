@@ -55,7 +55,9 @@ float entry(const std::vector<float>& list, std::size_t index) { return index < 
 }  // namespace MixText
 
 StripGround::StripGround(QColor StudioPalette::*role, double opacity, QWidget* parent)
-    : QWidget(parent), role_(role), opacity_(opacity) {}
+    : QWidget(parent), role_(role), opacity_(opacity) {
+    AccessibleControl::install();
+}
 
 void StripGround::setGround(QColor StudioPalette::*role, double opacity) {
     if (role == role_ && opacity == opacity_) return;

@@ -3,6 +3,7 @@
 // strip ground and the meter pair.
 #include "OxbaneStudio/Views/Controls/Ground.h"
 #include "OxbaneStudio/Views/Theme/StudioPalette.h"
+#include "Platform/ViewKit/AccessibleControl.h"
 
 #include <QString>
 #include <QWidget>
@@ -29,12 +30,18 @@ float entry(const std::vector<float>& list, std::size_t index);
 }  // namespace MixText
 
 // A strip's column: it paints its ground in a palette colour at an opacity and takes a click as a
-// touch when asked to.
-class StripGround : public QWidget, public FlatGround {
+// touch when asked to. A strip given an accessible name ("Room return strip") is a group by that
+// name, which a reader says as the keyboard enters it: its knobs and fader are named alike in every
+// strip ("Decay", "Glue", "Level"), and a group with no role of its own reads as a filler, which a
+// reader never says. A strip without a name (a track's, whose controls name their track) is a group
+// that says nothing.
+class StripGround : public QWidget, public FlatGround, public Platform::ViewKit::AccessibleControl {
 public:
     StripGround(QColor StudioPalette::*role, double opacity, QWidget* parent = nullptr);
     void setGround(QColor StudioPalette::*role, double opacity);
     QColor flatColour() const override;
+    QAccessible::Role accessibleRole() const override { return QAccessible::Grouping; }
+    QString accessibleLabel() const override { return accessibleName(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

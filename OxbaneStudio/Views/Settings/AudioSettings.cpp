@@ -8,6 +8,7 @@
 #include "OxbaneStudio/Views/Shell/OutputPairPicker.h"
 #include "OxbaneStudio/Views/Theme/Fonts.h"
 #include "OxbaneStudio/Views/Theme/QtText.h"
+#include "Platform/ViewKit/FocusMark.h"
 
 #include <QVBoxLayout>
 
@@ -79,16 +80,47 @@ void AudioSettings::follow() {
     }
 }
 
+// The rows are made anew whenever the device, its sizes or its state change, a buffer size picked
+// among them (it reopens the device): the keyboard that stood on one of their controls stands on the
+// new control of the same name, so that Tab goes on from there and a reader hears the new value on
+// it. Without it the keyboard stood nowhere, and the next Tab began again at the window's first chip.
 void AudioSettings::rebuild() {
+    QWidget* focus = window()->focusWidget();
+    if (focus && isAncestorOf(focus)) {
+        keyboardWasOn_ = focus->objectName();
+        keyboardWasTabbed_ = Platform::ViewKit::FocusMark::keyboardFocused() == focus;
+    } else if (focus) {
+        // The keyboard went on elsewhere meanwhile: it stays there.
+        keyboardWasOn_.clear();
+    }
     device_ = buffer_ = nullptr;
     rate_ = error_ = roundTrip_ = nullptr;
     retry_ = measure_ = nullptr;
     trim_ = nullptr;
     outputs_ = nullptr;
+    std::vector<QWidget*> leaving;
     while (QLayoutItem* item = rows_->takeAt(0)) {
-        if (QWidget* widget = item->widget()) widget->deleteLater();
+        if (QWidget* widget = item->widget()) {
+            widget->deleteLater();
+            leaving.push_back(widget);
+        }
         delete item;
     }
+    buildRows();
+    if (keyboardWasOn_.isEmpty()) return;
+    for (QWidget* again : findChildren<QWidget*>(keyboardWasOn_)) {
+        const bool old = std::any_of(leaving.begin(), leaving.end(), [again](QWidget* row) { return row->isAncestorOf(again); });
+        if (old || !again->isEnabled()) continue;
+        keyboardWasOn_.clear();
+        if (keyboardWasTabbed_)
+            Platform::ViewKit::FocusMark::giveKeyboard(again);
+        else
+            again->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+}
+
+void AudioSettings::buildRows() {
     const bool playing = model_.isPlaying;
 
     QList<StudioPicker::Option> devices;

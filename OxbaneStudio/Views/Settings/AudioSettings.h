@@ -49,6 +49,12 @@ public:
 private:
     QString signature() const;
     void rebuild();
+    // The rows for the device as it is now, after rebuild() took the old ones away.
+    void buildRows();
+    // The control the keyboard stood on when the rows went, by its object name, until the rows have
+    // it again: a buffer size picked closes the device, and the rows without it have no picker.
+    QString keyboardWasOn_;
+    bool keyboardWasTabbed_ = false;
 
     AppModel& model_;
     QVBoxLayout* rows_;

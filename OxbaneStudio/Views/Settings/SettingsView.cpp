@@ -86,6 +86,9 @@ SettingsRow::SettingsRow(const QString& label, const QList<QWidget*>& content, Q
         // A picker's face shows only its value ("256 frames"): a reader hears the row's label first.
         if (auto* picker = dynamic_cast<StudioMenu*>(item); picker && !label.isEmpty())
             picker->setAccessibleLabel(label);
+        // A stepper's label shows only its value ("2 bars"): its buttons read the row's label first.
+        if (auto* stepper = dynamic_cast<StudioStepper*>(item); stepper && !label.isEmpty())
+            stepper->setAccessibleLabel(label);
     }
 }
 
@@ -173,7 +176,10 @@ QWidget* SettingsView::defaultsPanel() {
     clickLevel_->setName(QStringLiteral("Click level"));
     clickLevel_->setFixedWidth(140);
     clickLevel_->setRange(0, 1);
-    connect(clickLevel_, &StudioSlider::valueEdited, this, [](double level) { SettingValue::write(clickLevelKey, level); });
+    connect(clickLevel_, &StudioSlider::valueEdited, this, [this](double level) {
+        SettingValue::write(clickLevelKey, level);
+        Platform::ViewKit::AccessibleControl::valueChanged(clickLevel_);
+    });
     panel->content()->addWidget(new SettingsRow(QStringLiteral("Click level"), {clickLevel_}));
 
     QList<StudioPicker::Option> sounds;

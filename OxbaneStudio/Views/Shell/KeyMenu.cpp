@@ -15,7 +15,8 @@ QString keyName(std::string_view name) { return QString::fromUtf8(name.data(), q
 
 KeyMenu::KeyMenu(QWidget* parent) : StudioMenu(noKey, faceWidth, parent) {
     setObjectName(QStringLiteral("KeyMenu"));
-    setAccessibleName(QStringLiteral("Key"));
+    // "Key, A minor": the face shows only the key.
+    setAccessibleLabel(QStringLiteral("Key"));
     setContent([this](QMenu& menu) {
         auto* group = new QActionGroup(&menu);
         group->setExclusive(true);

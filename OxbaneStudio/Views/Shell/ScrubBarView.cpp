@@ -42,6 +42,7 @@ void ScrubLaneView::refresh(Values values) {
     setToolTip(values_.recording ? recordingHelp : scrubHelp);
     setAccessibleDescription(values_.recording ? recordingHelp : QStringLiteral("Drag to move the song"));
     update();
+    AccessibleControl::valueChanged(this);
 }
 
 double ScrubLaneView::laneWidth() const {

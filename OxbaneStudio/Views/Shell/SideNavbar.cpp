@@ -71,9 +71,10 @@ private:
     NavSquare* square_;
 };
 
+// A link reads as the push button it is (Qt's own face of a button), never as a toggle left off.
 QAccessibleInterface* navSquareFactory(const QString&, QObject* object)
 {
-    if (auto* square = dynamic_cast<NavSquare*>(object))
+    if (auto* square = dynamic_cast<NavSquare*>(object); square && square->kind() == NavSquare::Kind::section)
         return new NavSquareAccessible(square);
     return nullptr;
 }
@@ -91,7 +92,7 @@ QColor NavSquareStyle::ground(const StudioPalette& palette, bool enabled, bool p
     return StudioPalette::clear();
 }
 
-NavSquare::NavSquare(const QString& icon, QWidget* parent) : HoverButton(parent), icon_(icon)
+NavSquare::NavSquare(const QString& icon, QWidget* parent, Kind kind) : HoverButton(parent), icon_(icon), kind_(kind)
 {
     setFixedSize(int(squareSide), int(squareSide));
     setFocusPolicy(Qt::TabFocus);
@@ -231,7 +232,7 @@ SideNavbar::SideNavbar(AppModel& model, QWidget* parent) : QWidget(parent), mode
         squares_.push_back(square);
     }
     column->addStretch(1);
-    settings_ = new NavSquare(QStringLiteral("sf:gearshape.fill"), this);
+    settings_ = new NavSquare(QStringLiteral("sf:gearshape.fill"), this, NavSquare::Kind::link);
     settings_->setObjectName(QStringLiteral("section-settings"));
     settings_->setAccessibleName(QStringLiteral("Settings"));
     settings_->setStyle({false, QStringLiteral("Settings")});

@@ -28,7 +28,11 @@ struct NavSquareStyle {
 // still shows); its hover label lives in the window so that it can reach over the screen beside the bar.
 class NavSquare : public HoverButton {
 public:
-    NavSquare(const QString& icon, QWidget* parent = nullptr);
+    // A section's square shows its section and stays on while it shows; a link opens a window of its
+    // own (Settings) and is never on.
+    enum class Kind { section, link };
+    NavSquare(const QString& icon, QWidget* parent = nullptr, Kind kind = Kind::section);
+    Kind kind() const { return kind_; }
     void setStyle(NavSquareStyle style);
     const NavSquareStyle& style() const { return style_; }
     void setActive(bool active);
@@ -51,6 +55,7 @@ private:
     void showLabel(bool shown);
 
     QString icon_;
+    Kind kind_;
     NavSquareStyle style_;
     bool active_ = true;
     QPointer<QWidget> label_;

@@ -50,7 +50,8 @@ TransportBar::TransportBar(AppModel& model, QWidget* parent) : QWidget(parent), 
         sounds << StudioPicker::Option{int(sound), QString::fromLatin1(RuruvavOzed::title(sound).data())};
     sound_ = new StudioPicker(sounds, int(ClickSound::drums), 78.0);
     sound_->setObjectName(QStringLiteral("ClickSound"));
-    sound_->setAccessibleName(QStringLiteral("Click sound"));
+    // Each picker reads what it picks, then the value its face shows ("Click sound, Drums").
+    sound_->setAccessibleLabel(QStringLiteral("Click sound"));
     sound_->setToolTip(QStringLiteral("Drums: a hi-hat on every beat, a kick on 1, a snare on the backbeat (3 in 4/4). "
                                       "Tick: the plain click with an accent on 1."));
     level_ = new StudioSlider;
@@ -60,6 +61,7 @@ TransportBar::TransportBar(AppModel& model, QWidget* parent) : QWidget(parent), 
     level_->setFixedWidth(90);
     output_ = new OutputPairPicker(model_);
     output_->setObjectName(QStringLiteral("ClickOutput"));
+    output_->setAccessibleLabel(QStringLiteral("Click output"));
     output_->setToolTip(QStringLiteral("The output pair the click plays on \u2014 3\u20134 for a separate headphone feed"));
 
     import_ = new StudioButton(QStringLiteral("Import"), StudioButtonStyle::Weight::bordered);
@@ -98,6 +100,7 @@ TransportBar::TransportBar(AppModel& model, QWidget* parent) : QWidget(parent), 
     });
     connect(level_, &StudioSlider::valueEdited, this, [this](double value) {
         model_.songBinding().edit([&](Song& song) { song.clickLevel = value; });
+        Platform::ViewKit::AccessibleControl::valueChanged(level_);
     });
     connect(output_, &StudioPicker::selectionEdited, this, [this](const QVariant& value) {
         model_.songBinding().edit([&](Song& song) { song.clickOutput = value.toLongLong(); });

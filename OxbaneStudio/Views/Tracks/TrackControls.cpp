@@ -212,7 +212,10 @@ TrackControls::TrackControls(AppModel& model, EffectsRack& rack, std::int64_t id
     level_->setToolTip(QStringLiteral("Playback level"));
     level_->setMinimumWidth(36);
     level_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    connect(level_, &StudioSlider::valueEdited, this, [this](double v) { write([v](Track& t) { t.level = v; }); });
+    connect(level_, &StudioSlider::valueEdited, this, [this](double v) {
+        write([v](Track& t) { t.level = v; });
+        Platform::ViewKit::AccessibleControl::valueChanged(level_);
+    });
     meter_ = new Meter(*model_.live, index);
     for (QWidget* w : {static_cast<QWidget*>(pan_), static_cast<QWidget*>(room_), static_cast<QWidget*>(plate_)})
         third->addWidget(w);

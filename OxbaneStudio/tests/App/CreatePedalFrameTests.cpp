@@ -113,7 +113,7 @@ TEST(CaptureKit, ChecksChoicesAndPanels)
     QTest::mouseClick(&choice, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(picked, 2);
     EXPECT_TRUE(choice.isOn()) << "the caller decides";
-    EXPECT_TRUE(QAccessible::queryAccessibleInterface(&choice)->state().selected);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(&choice)->state().checked);
     EXPECT_GT(choice.heightForWidth(300), choice.heightForWidth(900)) << "a long detail wraps";
 
     CapturePanel panel("the interface");

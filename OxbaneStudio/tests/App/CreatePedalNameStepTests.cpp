@@ -3,6 +3,9 @@
 
 #include "CreatePedalWindow.h"
 
+#include "../support/ReaderEvents.h"
+#include "../support/UserInput.h"
+
 #include "OxbaneStudio/Views/Controls/StudioButton.h"
 #include "OxbaneStudio/Views/Controls/StudioMenu.h"
 #include "OxbaneStudio/Views/Controls/StudioText.h"
@@ -11,7 +14,10 @@
 #include "OxbaneStudio/Views/CreatePedal/Window/CapturePanelKit.h"
 #include "OxbaneStudio/Views/CreatePedal/Window/CreatePedalNameStep.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTest>
 
 #include <filesystem>
@@ -68,6 +74,76 @@ TEST_F(NameStep, FreshFormAndLiveDrawing)
     EXPECT_EQ(drawing->inputs().knobs, (QStringList{"Drive", "Tone", "Level"}));
     EXPECT_EQ(drawing->accessibleDescription(), "Drive at 5, Tone at 6, Level at 5");
     EXPECT_TRUE(child<StudioText>("estimate")->text().startsWith("Green Muff: "));
+}
+
+// The grid sizes as a screen reader meets them: radio buttons, the chosen one checked ("Standard" in a
+// fresh session), and each change told as it comes to the choice picked and the one it replaced, by a
+// click and by the keys of a reader's user (Tab to a choice, then Space; Return is the window's Next).
+TEST_F(NameStep, TheGridSizeChosenReadsCheckedAndEachChangeIsTold)
+{
+    open();
+    QApplication::setActiveWindow(view.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    reader::Events heard;
+    const QString names[] = {"size-quick", "size-standard", "size-catalog"};
+    const auto checkedOnes = [&] {
+        QStringList checked;
+        for (const QString& name : names) {
+            QAccessibleInterface* node = QAccessible::queryAccessibleInterface(child<CaptureChoice>(name));
+            EXPECT_EQ(node->role(), QAccessible::RadioButton) << name.toStdString();
+            EXPECT_TRUE(node->state().checkable) << name.toStdString();
+            if (node->state().checked)
+                checked << node->text(QAccessible::Name);
+        }
+        return checked;
+    };
+    EXPECT_EQ(checkedOnes(), QStringList{"Standard"}) << "a fresh session's choice";
+
+    enum class Input { click, tab, backtab, space };
+    const struct {
+        const char* what;
+        std::vector<Input> inputs;
+        const char* target;
+        CaptureGridSize size;
+        const char* replaced;
+    } cases[] = {
+        {"a click on Quick", {Input::click}, "size-quick", CaptureGridSize::quick, "size-standard"},
+        {"Tab to Standard, Space", {Input::tab, Input::space}, "size-standard", CaptureGridSize::standard, "size-quick"},
+        {"Tab to Catalog, Space", {Input::tab, Input::space}, "size-catalog", CaptureGridSize::catalog, "size-standard"},
+        {"Shift+Tab twice to Quick, Space", {Input::backtab, Input::backtab, Input::space}, "size-quick", CaptureGridSize::quick,
+         "size-catalog"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        heard.clear();
+        auto* target = child<CaptureChoice>(c.target);
+        for (const Input input : c.inputs) {
+            switch (input) {
+            case Input::click:
+                // Scrolled to first, as a person scrolls the step to the choice they see.
+                child<QScrollArea>("stepScroll")->ensureWidgetVisible(target);
+                settle();
+                user::click(target, QPoint(5, 5));
+                break;
+            case Input::tab: user::key(Qt::Key_Tab); break;
+            case Input::backtab: user::key(Qt::Key_Tab, Qt::ShiftModifier); break;
+            case Input::space: user::key(Qt::Key_Space); break;
+            }
+        }
+        settle();
+        EXPECT_EQ(QApplication::focusWidget(), target) << StudioTest::focusName();
+        EXPECT_EQ(session().size, c.size);
+        EXPECT_EQ(checkedOnes(), QStringList{target->text()});
+        for (const QString& name : names) {
+            const auto told = heard.of(child<CaptureChoice>(name), QAccessible::StateChanged);
+            const bool changed = name == c.target || name == c.replaced;
+            ASSERT_EQ(told.size(), changed ? 1u : 0u) << name.toStdString();
+            if (!changed)
+                continue;
+            EXPECT_TRUE(told[0].changed.checked) << "the checked state goes out";
+            EXPECT_EQ(bool(told[0].state.checked), name == c.target) << name.toStdString() << " as it was told";
+        }
+    }
 }
 
 TEST_F(NameStep, NumberWarningOnlyForBareNumbers)

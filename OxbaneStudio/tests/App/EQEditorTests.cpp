@@ -25,6 +25,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QMenu>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -218,8 +219,9 @@ TEST(EQEditor, FlatResetAndBypass) {
 }
 
 // The keyboard shapes the curve: Tab walks the eight points low to high (the first Tab from the header's
-// Flat), Right and Left move a point's frequency, Up and Down its gain; a cut's point moves and
-// switches the cut in, and its gain stays. The reached point wears the focus ring, grabbed both ways.
+// Flat), each a frequency slider whose arrows move it along the graph (Right and Up higher, Left and
+// Down lower) and leave its gain; a cut's point moves and switches the cut in. The reached point wears
+// the focus ring, grabbed both ways.
 TEST(EQEditor, TabReachesEachPointAndTheArrowsMoveIt) {
     Platform::ViewKit::FocusMark::install();
     Bench b;
@@ -228,14 +230,13 @@ TEST(EQEditor, TabReachesEachPointAndTheArrowsMoveIt) {
     StudioTest::settle();
     b.editor.bypassChip()->setFocus(Qt::TabFocusReason);
     QStringList reached;
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < 22; ++i) {
         user::key(Qt::Key_Tab);
         if (auto* control = dynamic_cast<Platform::ViewKit::AccessibleControl*>(QApplication::focusWidget()))
-            reached << control->accessibleLabel();
+            if (control->accessibleLabel().endsWith(" frequency")) reached << control->accessibleLabel();
     }
-    EXPECT_EQ(reached.mid(0, 8), (QStringList{"Low cut frequency", "Low shelf frequency", "Bell 1 frequency",
-                                              "Bell 2 frequency", "Bell 3 frequency", "Bell 4 frequency",
-                                              "High shelf frequency", "High cut frequency"}));
+    EXPECT_EQ(reached, (QStringList{"Low cut frequency", "Low shelf frequency", "Bell 1 frequency", "Bell 2 frequency",
+                                    "Bell 3 frequency", "Bell 4 frequency", "High shelf frequency", "High cut frequency"}));
 
     const auto point = [&](size_t band) { return b.editor.points()[band]; };
     point(0)->setFocus(Qt::TabFocusReason);
@@ -247,44 +248,64 @@ TEST(EQEditor, TabReachesEachPointAndTheArrowsMoveIt) {
     const EQBand before = b.shape.bands[1];
     struct Press {
         Qt::Key key;
-        double frequencySteps, gain;
+        double frequencySteps;
     };
-    for (const Press& press : {Press{Qt::Key_Right, 1, 0}, Press{Qt::Key_Up, 1, EQEditor::gainStep},
-                               Press{Qt::Key_Up, 1, 2 * EQEditor::gainStep}, Press{Qt::Key_Left, 0, 2 * EQEditor::gainStep},
-                               Press{Qt::Key_Down, 0, EQEditor::gainStep}}) {
+    for (const Press& press : {Press{Qt::Key_Right, 1}, Press{Qt::Key_Up, 2}, Press{Qt::Key_Up, 3}, Press{Qt::Key_Left, 2},
+                               Press{Qt::Key_Down, 1}}) {
         user::key(press.key);
         EXPECT_NEAR(EQGraph::x(b.shape.bands[1].frequency, 1),
                     EQGraph::x(before.frequency, 1) + press.frequencySteps * EQEditor::frequencyStep, 1e-9) << press.key;
-        EXPECT_DOUBLE_EQ(b.shape.bands[1].gain, before.gain + press.gain) << press.key;
+        EXPECT_DOUBLE_EQ(b.shape.bands[1].gain, before.gain) << press.key << ": the gain has a slider of its own";
     }
     EXPECT_EQ(QApplication::focusWidget(), point(1)) << "the point keeps the keyboard as it moves";
 
     point(0)->setFocus(Qt::TabFocusReason);
-    const double cutGain = b.shape.bands[0].gain;
-    user::key(Qt::Key_Up);
-    EXPECT_EQ(b.shape.bands[0].gain, cutGain) << "a cut has no gain to raise";
     EXPECT_FALSE(b.shape.bands[0].on);
-    user::key(Qt::Key_Right);
+    user::key(Qt::Key_Up);
     EXPECT_TRUE(b.shape.bands[0].on) << "moving a cut switches it in, as a drag does";
+    EXPECT_GT(b.shape.bands[0].frequency, 80);
 }
 
+// The graph reads to assistive technology as a stack of sliders in band order: a frequency over 0 … 1
+// for each band and a gain over −18 … 18 for each shelf and bell, each valued in words; setting one
+// through the accessibility layer writes as a drag does.
 TEST(EQEditor, BandsAreSlidersForAssistiveTechnology) {
     Bench b;
-    std::vector<Platform::ViewKit::AccessibleControl*> sliders;
-    for (QWidget* child : b.graph()->findChildren<QWidget*>())
-        if (auto* control = dynamic_cast<Platform::ViewKit::AccessibleControl*>(child)) sliders.push_back(control);
-    ASSERT_EQ(sliders.size(), 14u) << "a frequency for each of 8 bands, a gain for the 6 that are no cuts";
+    b.editor.show();
+    StudioTest::settle();
+    QAccessibleInterface* graph = QAccessible::queryAccessibleInterface(b.graph());
+    ASSERT_TRUE(graph);
     QStringList labels;
-    for (auto* s : sliders) labels << s->accessibleLabel();
-    EXPECT_EQ(labels.mid(0, 3), (QStringList{"Low cut frequency", "Low shelf frequency", "Low shelf gain"}));
+    std::vector<QAccessibleInterface*> sliders;
+    for (int i = 0; i < graph->childCount(); ++i) {
+        QAccessibleInterface* child = graph->child(i);
+        if (!child || child->role() != QAccessible::Slider) continue;
+        sliders.push_back(child);
+        labels << StudioTest::nameWithoutValue(child->object());
+        EXPECT_EQ(child->text(QAccessible::Name), labels.back() + ", " + child->text(QAccessible::Value)) << "its words after it";
+    }
+    EXPECT_EQ(labels, (QStringList{"Low cut frequency", "Low shelf frequency", "Low shelf gain", "Bell 1 frequency",
+                                   "Bell 1 gain", "Bell 2 frequency", "Bell 2 gain", "Bell 3 frequency", "Bell 3 gain",
+                                   "Bell 4 frequency", "Bell 4 gain", "High shelf frequency", "High shelf gain",
+                                   "High cut frequency"}));
+    ASSERT_EQ(sliders.size(), 14u);
+    for (size_t i = 0; i < sliders.size(); ++i) {
+        SCOPED_TRACE(labels[qsizetype(i)].toStdString());
+        QAccessibleValueInterface* value = sliders[i]->valueInterface();
+        ASSERT_TRUE(value);
+        const bool gain = labels[qsizetype(i)].endsWith(" gain");
+        EXPECT_EQ(value->minimumValue().toDouble(), gain ? -18 : 0);
+        EXPECT_EQ(value->maximumValue().toDouble(), gain ? 18 : 1);
+    }
     // The low cut's frequency slider moves it and switches it in; a gain slider writes through the
-    // same clamping as a drag.
-    sliders[0]->setAccessibleCurrent(0.5);
+    // same clamping as a drag, and reads the band in words.
+    sliders[0]->valueInterface()->setCurrentValue(0.5);
     EXPECT_NEAR(b.shape.bands[0].frequency, 20 * std::sqrt(1000.0), 1e-9);
     EXPECT_TRUE(b.shape.bands[0].on);
-    sliders[2]->setAccessibleCurrent(40);
+    sliders[2]->valueInterface()->setCurrentValue(40);
     EXPECT_EQ(b.shape.bands[1].gain, 18);
-    EXPECT_EQ(sliders[2]->accessibleValueText().toStdString(), b.shape.spoken(1));
+    EXPECT_EQ(sliders[2]->text(QAccessible::Value).toStdString(), b.shape.spoken(1));
+    EXPECT_EQ(sliders[1]->text(QAccessible::Value).toStdString(), b.shape.spoken(1));
 }
 
 TEST(ShapesMenu, TitleNamesSavedShapesFirstThenStartingPoints) {
@@ -535,4 +556,54 @@ TEST_F(PopoverTest, OpenedFromTheKeyboardItReadsAsADialogAndHoldsTheKeyboard) {
     popover->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(QApplication::focusWidget(), chip) << "closing gives the keyboard back";
+}
+
+// Tab round the popover opened from the keyboard: inside it the EQ's stops go band by band, each
+// frequency, gain and bell's width, as in the editor alone; past them the walk goes on to the
+// popover's own controls and round to where it began, and Shift+Tab walks the same stops back.
+TEST_F(PopoverTest, TabWalksTheEQsSlidersBandByBandInsideThePopover) {
+    open("Walk", 1);
+    Platform::ViewKit::FocusMark::install();
+    TracksView view(model, rack);
+    view.resize(1180, 400);
+    view.show();
+    QApplication::setActiveWindow(&view);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    Platform::ViewKit::FocusMark::giveKeyboard(view.controls().at(0)->eqButton());
+    user::key(Qt::Key_Space);
+    auto* popover = dynamic_cast<TrackEQPopover*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(popover);
+    const auto walk = [&](bool forward) {
+        QStringList names;
+        for (int i = 0; i < 60; ++i) {
+            user::key(Qt::Key_Tab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+            EXPECT_TRUE(popover->isAncestorOf(QApplication::focusWidget())) << StudioTest::focusName();
+            names << StudioTest::nameWithoutValue(QApplication::focusWidget());
+        }
+        return names;
+    };
+    const QStringList forward = walk(true);
+    const QStringList sliders{"Low cut frequency", "Low shelf frequency", "Low shelf gain", "Bell 1 frequency", "Bell 1 gain",
+                              "Width, Bell 1", "Bell 2 frequency", "Bell 2 gain", "Width, Bell 2", "Bell 3 frequency",
+                              "Bell 3 gain", "Width, Bell 3", "Bell 4 frequency", "Bell 4 gain", "Width, Bell 4",
+                              "High shelf frequency", "High shelf gain", "High cut frequency", "High cut in"};
+    const qsizetype first = forward.indexOf("Low cut frequency");
+    ASSERT_GE(first, 0) << forward.join(" | ").toStdString();
+    EXPECT_EQ(forward.mid(first, sliders.size()), sliders) << forward.join(" | ").toStdString();
+    // Round: the first stop comes again after every other stop once.
+    const qsizetype again = forward.indexOf(forward[0], 1);
+    ASSERT_GT(again, sliders.size()) << forward.join(" | ").toStdString();
+    const QStringList round = forward.mid(0, again);
+    EXPECT_EQ(QSet<QString>(round.begin(), round.end()).size(), round.size()) << round.join(" | ").toStdString();
+    EXPECT_EQ(forward.mid(again, round.size()), round.mid(0, std::min(round.size(), forward.size() - again)));
+
+    // Back from the header the walk goes round to the detail row, which shows the band last walked to
+    // (the low cut's chip), and from there to the graph's last slider.
+    const QStringList backward = walk(false);
+    QStringList reversed(sliders.rbegin() + 1, sliders.rend());
+    const qsizetype last = backward.indexOf("High cut frequency");
+    ASSERT_GE(last, 0) << backward.join(" | ").toStdString();
+    EXPECT_EQ(backward.mid(last, reversed.size()), reversed) << backward.join(" | ").toStdString();
+    popover->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -33,8 +33,7 @@ QString stopName(QWidget* focus)
 {
     if (!focus)
         return QStringLiteral("(none)");
-    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(focus);
-    const QString name = node ? node->text(QAccessible::Name) : QString();
+    const QString name = StudioTest::nameWithoutValue(focus);
     if (!name.isEmpty())
         return name;
     return QStringLiteral("(unnamed ") + (focus->objectName().isEmpty() ? QString::fromLatin1(focus->metaObject()->className())
@@ -103,8 +102,8 @@ struct KeyboardWalk : ::testing::Test {
 // The stops every screen of a song starts with: the side navigation, the song bar and the transport
 // bar. (The tempo and the metre are locked once a take is recorded: disabled, they are no stops.)
 const QStringList barStops{"Songs", "Tracks", "Mix", "Tuner", "FX", "Zorlo", "Interface", "Exports", "Settings",
-                           "Song name", "Less, Count-in 2 bars", "More, Count-in 2 bars", "Key", "Back to bar 1", "Play", "Record", "Click",
-                           "Click sound", "Click level", "Out 1–2", "Import", "Export"};
+                           "Song name", "Less, Count-in 2 bars", "More, Count-in 2 bars", "Key, —", "Back to bar 1", "Play", "Record", "Click",
+                           "Click sound, Drums", "Click level", "Click output, Out 1–2", "Import", "Export"};
 
 // The stops' names, but for the Interface screen's fold of quiet inputs ("No signal, 2 inputs"),
 // which stands once the inputs were heard silent, sooner or later after the screen shows.

@@ -25,8 +25,7 @@ namespace {
 
 QString readName(QObject* object)
 {
-    QAccessibleInterface* node = object ? QAccessible::queryAccessibleInterface(object) : nullptr;
-    return node ? node->text(QAccessible::Name) : QString();
+    return StudioTest::nameWithoutValue(object);
 }
 
 struct ReadingTracks : ::testing::Test {

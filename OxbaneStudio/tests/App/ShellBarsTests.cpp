@@ -220,7 +220,7 @@ TEST_F(BarsTest, ClickSettingsWriteTheSong)
     EXPECT_TRUE(song().clickOn) << "twice leaves it as it was";
 
     auto* sound = child<StudioPicker>(bar, "ClickSound");
-    EXPECT_EQ(accessibleName(sound), "Click sound");
+    EXPECT_EQ(accessibleName(sound), "Click sound, Drums") << "what it picks, then the value it shows";
     EXPECT_EQ(entries(*sound), (QStringList{"Drums*", "Tick"}));
     ASSERT_TRUE(choose(*sound, "Tick"));
     EXPECT_EQ(song().clickSound, RuruvavOzed::ClickSound::tick);
@@ -527,7 +527,7 @@ TEST_F(BarsTest, KeyMenu)
     openSong();
     SongBar bar(model);
     auto* key = child<KeyMenu>(bar, "KeyMenu");
-    EXPECT_EQ(accessibleName(key), "Key");
+    EXPECT_EQ(accessibleName(key), "Key, —") << "what it picks, then the key it shows";
     EXPECT_EQ(key->value(), "—");
     const QStringList menu = entries(*key);
     EXPECT_EQ(menu.size(), 1 + 1 + 12 + 1 + 12);

@@ -10,6 +10,7 @@
 #include "RuruvavOzed/Song/WAVFile.h"
 #include "VornAPIKit/tests/WokenCoroutines.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -379,6 +380,18 @@ void openSong(OxbaneStudio::AppModel& model, const fs::path& folder, const std::
     model.doc = std::move(document);
     model.updateTimeline();
     emit model.changed();
+}
+
+QString nameWithoutValue(QObject* object)
+{
+    QAccessibleInterface* node = object ? QAccessible::queryAccessibleInterface(object) : nullptr;
+    if (!node)
+        return {};
+    const QString name = node->text(QAccessible::Name);
+    const QString value = QStringLiteral(", ") + node->text(QAccessible::Value);
+    if (node->role() == QAccessible::Slider && value.size() > 2 && name.endsWith(value))
+        return name.chopped(value.size());
+    return name;
 }
 
 } // namespace StudioTest

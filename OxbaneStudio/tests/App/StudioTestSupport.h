@@ -19,6 +19,7 @@
 class QAction;
 class QImage;
 class QMenu;
+class QObject;
 class QScreen;
 class QString;
 class QWidget;
@@ -140,5 +141,10 @@ bool near(const QColor& read, const QColor& asked);
 // The widget that has the keyboard, by object name (its class where it has none), or "none": what a
 // failure says of where the keys went.
 std::string focusName();
+
+// What `object` is called, as a reader says it, less a slider's value, which its name ends with
+// ("Level, track 1" of "Level, track 1, −6 dB"): what a walk or a search knows a control by,
+// whatever value it stands at. Empty for an object with no accessible face.
+QString nameWithoutValue(QObject* object);
 
 } // namespace StudioTest

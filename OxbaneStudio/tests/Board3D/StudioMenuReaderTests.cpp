@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"menu item", "Split at Playhead", {"focused"}}, {"menu item", "Delete Chunk", {"disabled"}}}},
         MenuCase{"lane from Shift F10", StudioSection::tracks, "Lane", shiftF10, "Track 1",
                  {{"menu item", "Split at Playhead", {"focused"}}, {"menu item", "Delete Chunk", {"disabled"}}}},
-        MenuCase{"song key", StudioSection::tracks, "KeyMenu", space, "Key",
+        MenuCase{"song key", StudioSection::tracks, "KeyMenu", space, "Key, —",
                  {{"menu item", QString::fromUtf8("\u2014"), {"focused", "checked"}}, {"separator", "Major"}, {"menu item", "C"}}},
         MenuCase{"tuner input", StudioSection::tuner, "TunerInput", space, "Input",
                  {{"menu item", "Input 1", {"focused"}}, {"menu item", "Input 2"}}},

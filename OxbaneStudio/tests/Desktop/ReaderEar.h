@@ -25,6 +25,12 @@ struct Heard {
     std::string description;
     // Its width and height on the screen, for a walk's stop.
     std::optional<std::pair<int, int>> size;
+    // Whether the element is called `wanted`: its name, or for a slider what its name says before its
+    // value in words ("Pan, track 1" of "Pan, track 1, Pan: centre").
+    bool is(const std::string& wanted) const
+    {
+        return name == wanted || (role == "slider" && name.rfind(wanted + ", ", 0) == 0);
+    }
     // A control a reader says on or off as it lands on it: one of the two-state roles, or checkable.
     bool twoState() const { return checkable || role == "check box" || role == "toggle button"; }
     // The state in a reader's words: a check box is "checked", a toggle button "pressed".
@@ -97,20 +103,20 @@ struct Hearing {
     bool arrivedOnAs(const std::string& name, bool on) const
     {
         return std::any_of(heard.begin(), heard.end(), [&](const Heard& h) {
-            return h.event == "object:state-changed:focused" && h.name == name && h.twoState() && h.checked == on;
+            return h.event == "object:state-changed:focused" && h.is(name) && h.twoState() && h.checked == on;
         });
     }
     // Whether an element was told renamed to `name` after the key `after`.
     bool renamedTo(const std::string& name, const std::string& after) const
     {
         return std::any_of(heard.begin(), heard.end(), [&](const Heard& h) {
-            return h.event == "object:property-change:accessible-name" && h.name == name && h.after == after;
+            return h.event == "object:property-change:accessible-name" && h.is(name) && h.after == after;
         });
     }
     bool arrivedOn(const std::string& name) const
     {
         return std::any_of(heard.begin(), heard.end(), [&](const Heard& h) {
-            return h.event == "object:state-changed:focused" && h.name == name;
+            return h.event == "object:state-changed:focused" && h.is(name);
         });
     }
     // A change of `state` to `on` told for the element `name` after the key `after`.
@@ -118,13 +124,13 @@ struct Hearing {
     {
         const std::string event = "object:state-changed:" + state + (on ? " 1" : " 0");
         return std::any_of(heard.begin(), heard.end(),
-                           [&](const Heard& h) { return h.event == event && h.name == name && h.after == after; });
+                           [&](const Heard& h) { return h.event == event && h.is(name) && h.after == after; });
     }
     // The role the element `name` read as when the keyboard last landed on it; empty when it never did.
     std::string arrivedAs(const std::string& name) const
     {
         const auto last = std::find_if(heard.rbegin(), heard.rend(), [&](const Heard& h) {
-            return h.event == "object:state-changed:focused" && h.name == name;
+            return h.event == "object:state-changed:focused" && h.is(name);
         });
         return last == heard.rend() ? std::string() : last->role;
     }
@@ -134,7 +140,7 @@ struct Hearing {
     {
         std::string words;
         for (const Heard& h : heard)
-            if (h.name == name && h.after == after && h.event.rfind("object:property-change:", 0) == 0) words = h.description;
+            if (h.is(name) && h.after == after && h.event.rfind("object:property-change:", 0) == 0) words = h.description;
         return words;
     }
     static std::string number(double value)
@@ -146,7 +152,7 @@ struct Hearing {
     bool valueTold(const std::string& name, const std::string& after) const
     {
         return std::any_of(heard.begin(), heard.end(), [&](const Heard& h) {
-            return h.event == "object:property-change:accessible-value" && h.name == name && h.after == after;
+            return h.event == "object:property-change:accessible-value" && h.is(name) && h.after == after;
         });
     }
 };

@@ -14,27 +14,32 @@ namespace {
 
 class ReaderPopups : public ReaderWalk {};
 
-// Tab to Bell 2's point in the first track's EQ, then Up, Up, Right and Alt+Down: after each key the
-// reader hears the band in words, gain and frequency and width as they now are.
+// Tab to Bell 2's point in the first track's EQ and move it right, Tab to its gain and raise it twice,
+// Tab to its width and narrow it: after each key the reader hears the slider's new value in words, in
+// its new name.
 TEST_F(ReaderPopups, MovingBell2ByTheArrowsIsHeardInWords)
 {
     ASSERT_NO_FATAL_FAILURE(start("reader-bell-2"));
     ASSERT_NO_FATAL_FAILURE(clickControl(*studio, "Tracks"));
     ScreenBox curve;
     ASSERT_NO_FATAL_FAILURE(clickControlFor(*studio, "EQ, track 1", "EQ curve", curve));
-    const Hearing moved = hear(*studio, {"until:Tab:Bell 2 frequency:1:80", "Up", "Up", "Right", "alt+Down"});
+    const Hearing moved = hear(*studio, {"until:Tab:Bell 2 frequency:1:80", "Right", "Tab", "Up", "Up", "Tab", "Left"});
     print("What the reader heard moving Bell 2 by the arrows:", moved.transcript());
     ASSERT_TRUE(moved.reached) << "Tab never reached Bell 2's point " << moved.complaint;
+    EXPECT_TRUE(moved.arrivedOn("Bell 2 gain"));
+    EXPECT_TRUE(moved.arrivedOn("Width, Bell 2"));
     struct Said {
+        const char* slider;
         const char* key;
         const char* words;
     };
-    for (const Said said : {Said{"Up", "Bell 2, 800 hertz, plus 1 decibels, width 1.0 oct"},
-                            Said{"Right", "Bell 2, 897.6 hertz, plus 1 decibels, width 1.0 oct"},
-                            Said{"alt+Down", "Bell 2, 897.6 hertz, plus 1 decibels, width 1.1 oct"}}) {
+    for (const Said said : {Said{"Bell 2 frequency", "Right", "Bell 2, 897.6 hertz, plus 0 decibels"},
+                            Said{"Bell 2 gain", "Up", "Bell 2, 897.6 hertz, plus 1 decibels"},
+                            Said{"Width, Bell 2", "Left", "0.9 oct"}}) {
         SCOPED_TRACE(said.key);
-        EXPECT_TRUE(moved.valueTold("Bell 2 frequency", said.key)) << "the point's change was never told";
-        EXPECT_EQ(moved.wordsAfter("Bell 2 frequency", said.key), said.words);
+        EXPECT_TRUE(moved.valueTold(said.slider, said.key)) << said.slider << ": the change was never told";
+        const std::string name = std::string(said.slider) + ", " + said.words;
+        EXPECT_TRUE(moved.renamedTo(name, said.key)) << "never told renamed \"" << name << "\"";
     }
     ASSERT_TRUE(pressKey("Escape"));
     ASSERT_NO_FATAL_FAILURE(expectGone(*studio, "EQ curve"));
@@ -138,7 +143,7 @@ TEST_F(ReaderPopups, ATrackTypedANewNameIsHeardInItsControlsNames)
         SCOPED_TRACE(control);
         const std::string name = std::string(control) + ", track 2 Bass";
         EXPECT_TRUE(std::any_of(renamed.heard.begin(), renamed.heard.end(), [&](const Heard& h) {
-            return h.event == "object:property-change:accessible-name" && h.name == name;
+            return h.event == "object:property-change:accessible-name" && h.is(name);
         })) << "its new name was never told";
     }
     ASSERT_NO_FATAL_FAILURE(quit());

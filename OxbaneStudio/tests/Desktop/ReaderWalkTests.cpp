@@ -58,6 +58,8 @@ TEST_F(ReaderWalk, ArmingMutingAndSoloingTheSecondTrackIsHeardControlByControl)
     ASSERT_TRUE(moved.reached) << "Tab never reached the sidebar's Songs " << moved.complaint;
     EXPECT_TRUE(moved.told("Songs", "checked", true, "space")) << "the square shown was never told pressed";
     EXPECT_TRUE(moved.told("Tracks", "checked", false, "space")) << "the square left was never told let go";
+    // It read selected while it was on: a reader that keeps what it is told hears it no longer so.
+    EXPECT_TRUE(moved.told("Tracks", "selected", false, "space")) << "the square left was still selected for a reader";
 
     ASSERT_NO_FATAL_FAILURE(quit());
     const auto document = RuruvavOzed::SongDocument::open(song);
@@ -95,7 +97,7 @@ TEST_F(ReaderWalk, EveryTabStopOfTracksMixSongsAndTheEQSaysWhatItIs)
         for (const std::string& control : screen.trackControls)
             for (const char* track : {"track 1", "track 2 Guitar", "track 3"}) {
                 const std::string name = control + ", " + track;
-                const auto named = [&](const Heard& stop) { return stop.name == name; };
+                const auto named = [&](const Heard& stop) { return stop.is(name); };
                 EXPECT_TRUE(std::any_of(walk.stops.begin(), walk.stops.end(), named)) << "no stop \"" << name << "\"";
             }
     }
@@ -107,7 +109,7 @@ TEST_F(ReaderWalk, EveryTabStopOfTracksMixSongsAndTheEQSaysWhatItIs)
     print("The Tab walk of the EQ popover:", walk.walk());
     expectEveryStopNamed(walk, "the EQ popover");
     const auto points = std::count_if(walk.stops.begin(), walk.stops.end(), [](const Heard& stop) {
-        return stop.name.size() > 10 && stop.name.compare(stop.name.size() - 10, 10, " frequency") == 0;
+        return stop.role == "slider" && stop.name.find(" frequency, ") != std::string::npos;
     });
     EXPECT_EQ(points, 8) << "each of the eight points is a stop of its own";
 
@@ -115,7 +117,7 @@ TEST_F(ReaderWalk, EveryTabStopOfTracksMixSongsAndTheEQSaysWhatItIs)
     print("What the reader heard moving the low shelf's point:", moved.transcript());
     ASSERT_TRUE(moved.reached) << "Tab never reached the low shelf's point " << moved.complaint;
     EXPECT_TRUE(moved.valueTold("Low shelf frequency", "Right")) << "Right moved the point and nothing was told";
-    EXPECT_TRUE(moved.valueTold("Low shelf frequency", "Up")) << "Up raised the point and nothing was told";
+    EXPECT_TRUE(moved.valueTold("Low shelf frequency", "Up")) << "Up moved the point and nothing was told";
     ASSERT_TRUE(pressKey("Escape"));
     ASSERT_NO_FATAL_FAILURE(expectGone(*studio, "EQ curve"));
     ASSERT_NO_FATAL_FAILURE(quit());

@@ -164,7 +164,15 @@ def named(element, wanted):
         return False
     if wanted.startswith("*") and wanted.endswith("*") and len(wanted) > 1:
         return wanted[1:-1] in name
-    return name.startswith(wanted[:-1]) if wanted.endswith("*") else name == wanted
+    if wanted.endswith("*"):
+        return name.startswith(wanted[:-1])
+    # A slider's name ends with its value in words ("Pan, track 1, Pan: centre"): it is named by what
+    # comes before, whatever value it stands at.
+    try:
+        slider = element.getRole() == pyatspi.ROLE_SLIDER
+    except GLib.GError:
+        slider = False
+    return name == wanted or (slider and name.startswith(wanted + ", "))
 
 
 ROW_STATES = {"focused": pyatspi.STATE_FOCUSED, "selected": pyatspi.STATE_SELECTED, "checked": pyatspi.STATE_CHECKED}

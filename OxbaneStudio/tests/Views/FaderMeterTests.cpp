@@ -141,7 +141,7 @@ TEST(StudioFader, GainTextAndAccessibility) {
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(&f.fader);
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->role(), QAccessible::Slider);
-    EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("Level"));
+    EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("Level, +3.5 dB"));
     EXPECT_EQ(a->text(QAccessible::Value), QStringLiteral("+3.5 dB"));
     ASSERT_NE(a->valueInterface(), nullptr);
     EXPECT_EQ(a->valueInterface()->maximumValue().toDouble(), 1.5);

@@ -108,7 +108,9 @@ TEST(Knobs, Accessibility) {
     dial.setValue(4);
     struct Case { QWidget* w; const char* name; const char* value; double min, max; };
     const Case cases[] = {
-        {&pan, "Pan", "Pan: R 50", -1, 1}, {&send, "Room send", "40%", 0, 1}, {&dial, "Drive", "4 dB", 0, 10}};
+        {&pan, "Pan, Pan: R 50", "Pan: R 50", -1, 1},
+        {&send, "Room send, 40%", "40%", 0, 1},
+        {&dial, "Drive, 4 dB", "4 dB", 0, 10}};
     for (const Case& c : cases) {
         c.w->show();
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(c.w);

@@ -6,6 +6,7 @@
 #include "OxbaneStudio/Views/Theme/Fonts.h"
 #include "OxbaneStudio/Views/Theme/Symbols.h"
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
+#include "Platform/ViewKit/AccessibleControl.h"
 #include "Platform/ViewKit/Environment.h"
 #include "Platform/ViewKit/Shapes.h"
 
@@ -127,13 +128,17 @@ constexpr qreal choiceGap = 8;
 QFont choiceTitleFont() { return Fonts::system(12, QFont::DemiBold); }
 QFont choiceDetailFont() { return Fonts::system(11); }
 
+// A radio button as Qt's own reads: checkable, and checked while it is the choice. A screen reader
+// reads a radio button's checked state alone: a choice told only as selected was heard as not chosen,
+// whichever it was.
 class CaptureChoiceAccessible : public QAccessibleWidget {
 public:
     explicit CaptureChoiceAccessible(CaptureChoice* choice) : QAccessibleWidget(choice, QAccessible::RadioButton), choice_(choice) {}
     QAccessible::State state() const override
     {
         QAccessible::State state = QAccessibleWidget::state();
-        state.selected = choice_->isOn();
+        state.checkable = true;
+        state.checked = choice_->isOn();
         return state;
     }
     QString text(QAccessible::Text t) const override
@@ -187,6 +192,8 @@ void CaptureChoice::setOn(bool on)
         return;
     on_ = on;
     update();
+    // A reader keeps the state it last heard: the choice picked and the one it replaced are each told.
+    Platform::ViewKit::AccessibleControl::toggled(this);
 }
 
 int CaptureChoice::heightForWidth(int width) const

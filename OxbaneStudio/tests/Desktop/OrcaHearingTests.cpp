@@ -1,0 +1,274 @@
+// What Orca itself says of the studio as a blind guitarist drives it by the keyboard alone: the screen
+// reader of the machine (OrcaEar) on the test's desktop, beside the built executable under a window
+// manager with real X input, a song of three tracks (the second named Guitar) on a JACK server of the
+// test's own. Each case presses keys where a person would and checks Orca's own words as it says
+// them: a toggle's new state, a value in words as it changes, a choice and where the keyboard stands
+// after it. Each prints what Orca said, and the Tab walks of the Mix screen and of the EQ popover
+// print what it says at every stop.
+
+#include "OrcaEar.h"
+#include "ReaderWalk.h"
+
+#include "RuruvavOzed/Song/SongDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+using namespace OxbaneStudioDesktop;
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+// The longest Orca is waited for after a key: it reads the studio over the bus, which a loaded
+// machine slows, and each of its lines wakes the wait at once.
+constexpr auto orcaLimit = 30s;
+
+class OrcaHearing : public ReaderWalk {
+protected:
+    void TearDown() override
+    {
+        studio.reset();
+        orca.reset();
+    }
+
+    // Orca first, as a blind user's desktop has it, then the studio on the song, with a take on the
+    // first track when `take`.
+    void startHeard(const std::string& test, bool take = false)
+    {
+        orca = std::make_unique<OrcaEar>(fs::path(OXB_TEST_TMP) / (test + "-orca"));
+        ASSERT_TRUE(orca->ready(60s)) << orca->complaint();
+        const size_t before = orca->mark();
+        song = makeThreeTrackSong(test, std::string("jack:") + readerJackServer, "Guitar");
+        if (take) {
+            auto document = RuruvavOzed::SongDocument::open(song);
+            document.song.takes.emplace_back(document.song.tracks[0].id, "Riff.wav", 0, 48000);
+            document.save();
+        }
+        std::vector<std::string> environment = sessionEnvironment();
+        environment.push_back(std::string("JACK_DEFAULT_SERVER=") + readerJackServer);
+        environment.push_back("OXB_AUDIO_BACKENDS=jack");
+        studio = std::make_unique<StudioProcess>(fs::path(OXB_TEST_TMP) / test, std::vector<std::string>{song.string()},
+                                                 environment, modelServerSettings(server));
+        ASSERT_TRUE(watch.waitForMappedWindow("Oxbane Studio", windowLimit, studio->pidfd()))
+            << "no window titled \"Oxbane Studio\" was mapped; the studio said:\n" << studio->standardError();
+        // The window taking the keyboard is where Orca starts speaking of the studio.
+        ASSERT_TRUE(orca->waitForFocus(before, orcaLimit)) << "Orca never heard the studio's window take the keyboard";
+    }
+
+    // Presses `key` until Orca's locus of focus is named `name` (or starts with it, when it ends in
+    // "*"), at most `most` times; what Orca said as it got there.
+    FocusStop tabTo(const std::string& name, int most, const std::string& key = "Tab")
+    {
+        const bool prefix = !name.empty() && name.back() == '*';
+        const std::string wanted = prefix ? name.substr(0, name.size() - 1) : name;
+        for (int i = 0; i < most; ++i) {
+            const size_t before = orca->mark();
+            EXPECT_TRUE(pressKey(key));
+            const std::optional<FocusStop> stop = orca->waitForFocus(before, orcaLimit);
+            if (!stop) {
+                ADD_FAILURE() << key << " moved Orca's focus nowhere; it said " << orca->quotedSince(before);
+                return {};
+            }
+            if (prefix ? stop->name.rfind(wanted, 0) == 0 : stop->name == name)
+                return *stop;
+        }
+        ADD_FAILURE() << key << " never brought Orca to \"" << name << "\" in " << most << " presses";
+        return {};
+    }
+
+    // Presses `key` and waits until Orca says `wanted`; what it said meanwhile.
+    std::string hearAfter(const std::string& key, const std::string& wanted)
+    {
+        const size_t before = orca->mark();
+        EXPECT_TRUE(pressKey(key));
+        const bool said = orca->waitForWords(before, wanted, orcaLimit);
+        const std::string words = orca->quotedSince(before);
+        EXPECT_TRUE(said) << "after " << key << " Orca never said \"" << wanted << "\"; it said " << words;
+        return words;
+    }
+
+    // Tab round from where the keyboard stands until Orca is back at the first stop (by its place in
+    // the tree), at most `most` presses.
+    std::vector<FocusStop> walk(int most)
+    {
+        std::vector<FocusStop> stops;
+        for (int i = 0; i < most; ++i) {
+            const size_t before = orca->mark();
+            EXPECT_TRUE(pressKey("Tab"));
+            const std::optional<FocusStop> stop = orca->waitForFocus(before, orcaLimit);
+            if (!stop) {
+                ADD_FAILURE() << "Tab moved Orca's focus nowhere after stop " << stops.size();
+                break;
+            }
+            if (!stops.empty() && stop->path == stops.front().path && stop->name == stops.front().name)
+                break;
+            stops.push_back(*stop);
+        }
+        return stops;
+    }
+    static std::string walkText(const std::vector<FocusStop>& stops)
+    {
+        std::string text;
+        for (size_t i = 0; i < stops.size(); ++i)
+            text += "  " + std::to_string(i + 1) + ". " + stops[i].role + " \"" + stops[i].name + "\": " + stops[i].said() + "\n";
+        return text;
+    }
+    static bool anyStopSaid(const std::vector<FocusStop>& stops, const std::string& words)
+    {
+        return std::any_of(stops.begin(), stops.end(),
+                           [&](const FocusStop& stop) { return stop.said().find(words) != std::string::npos; });
+    }
+
+    std::unique_ptr<OrcaEar> orca;
+};
+
+// Track 2's Arm by Tab and Space on Tracks; on Mix the first track's fader and pan knob, and the Room
+// return's Decay, each moved by an arrow: Orca says the toggle's new state and each value in words as
+// it changes, and the Tab walk of Mix says each strip by its name as the keyboard enters it.
+TEST_F(OrcaHearing, TheMixersTogglesAndValuesAreSpokenAsTheyChange)
+{
+    ASSERT_NO_FATAL_FAILURE(startHeard("orca-mix"));
+    ASSERT_NO_FATAL_FAILURE(clickControl(*studio, "Tracks"));
+    ScreenBox shown;
+    ASSERT_NO_FATAL_FAILURE(findControl(*studio, "2", shown));
+
+    struct Moved {
+        const char* control; // where Tab goes
+        const char* key;
+        const char* words; // what Orca says after the key
+    };
+    const auto hearEach = [&](const std::vector<Moved>& rows) {
+        for (const Moved& row : rows) {
+            SCOPED_TRACE(row.control);
+            const FocusStop stop = tabTo(row.control, 120);
+            print(std::string("Orca on ") + row.control + ":", "  " + stop.said() + "\n");
+            ASSERT_FALSE(stop.name.empty());
+            print(std::string("Orca after ") + row.key + " on it:", "  " + hearAfter(row.key, row.words) + "\n");
+        }
+    };
+    // Tracks: the toggle, then the pan knob, whose value reads "Pan: " and the side.
+    ASSERT_NO_FATAL_FAILURE(hearEach({{"Arm, track 2 Guitar", "space", "checked"},
+                                      {"Pan, track 3*", "Right", "Pan, track 3, Pan: R 10"}}));
+
+    // Mix: the fader, the strip's pan dial and the Room return's first knob, in their own words.
+    ASSERT_NO_FATAL_FAILURE(clickControl(*studio, "Mix"));
+    ASSERT_NO_FATAL_FAILURE(findControl(*studio, "Rides", shown));
+    ASSERT_NO_FATAL_FAILURE(hearEach({{"Pan, track 1*", "Left", "Pan, track 1, L 20"},
+                                      {"Level, track 1*", "Up", "Level, track 1, +0.4 dB"},
+                                      {"Decay*", "Up", "Decay, 6"}}));
+
+    const std::vector<FocusStop> stops = walk(250);
+    print("The Tab walk of Mix with what Orca says at each stop:", walkText(stops));
+    for (const char* strip : {"Room return strip panel.", "Plate return strip panel.", "Drum bus strip panel.",
+                              "Master strip panel."})
+        EXPECT_TRUE(anyStopSaid(stops, strip)) << "Orca never said \"" << strip << "\" as the keyboard entered it";
+    // The transport's pickers say what they pick, then the value shown.
+    for (const char* picker : {"Key, \u2014 push button", "Click sound, Drums push button", "Click output, Out 1\u20132 push button"})
+        EXPECT_TRUE(anyStopSaid(stops, picker)) << "Orca never said \"" << picker << "\"";
+    // The sidebar's link opens Settings: a button, not a toggle left off.
+    EXPECT_TRUE(anyStopSaid(stops, "Settings push button")) << "Orca never said the Settings link as a button";
+    ASSERT_NO_FATAL_FAILURE(quit());
+}
+
+// The first track's EQ popover: Bell 2's frequency, gain and width, each moved by an arrow, are said
+// in words, and the Tab walk of the popover says what each stop is.
+TEST_F(OrcaHearing, TheEQsPointsAreSpokenInWordsAsTheyMove)
+{
+    ASSERT_NO_FATAL_FAILURE(startHeard("orca-eq"));
+    ASSERT_NO_FATAL_FAILURE(clickControl(*studio, "Tracks"));
+    ScreenBox curve;
+    ASSERT_NO_FATAL_FAILURE(clickControlFor(*studio, "EQ, track 1", "EQ curve", curve));
+    const std::vector<FocusStop> stops = walk(80);
+    print("The Tab walk of the EQ popover with what Orca says at each stop:", walkText(stops));
+
+    // Bell 2's three sliders one after the other: its frequency, its gain, its width.
+    struct Moved {
+        const char* slider;
+        const char* key;
+        const char* words;
+    };
+    for (const Moved& row : {Moved{"Bell 2 frequency*", "Right", "Bell 2 frequency, Bell 2, 897.6 hertz, plus 0 decibels"},
+                             Moved{"Bell 2 gain*", "Up", "Bell 2 gain, Bell 2, 897.6 hertz, plus 0.5 decibels"},
+                             Moved{"Width, Bell 2*", "Left", "Width, Bell 2, 0.9 oct"}}) {
+        SCOPED_TRACE(row.slider);
+        const FocusStop stop = tabTo(row.slider, 80);
+        print(std::string("Orca on ") + row.slider + ":", "  " + stop.said() + "\n");
+        ASSERT_FALSE(stop.name.empty());
+        print(std::string("Orca after ") + row.key + " on it:", "  " + hearAfter(row.key, row.words) + "\n");
+    }
+    ASSERT_TRUE(pressKey("Escape"));
+    ASSERT_NO_FATAL_FAILURE(expectGone(*studio, "EQ curve"));
+    ASSERT_NO_FATAL_FAILURE(quit());
+}
+
+// Settings › Buffer picked by the keyboard (Space, Down, Return): Orca says the picker again with the
+// size picked, the keyboard back on it.
+TEST_F(OrcaHearing, ABufferSizePickedByKeysIsSpokenOnThePicker)
+{
+    ASSERT_NO_FATAL_FAILURE(startHeard("orca-buffer"));
+    ASSERT_NO_FATAL_FAILURE(clickControl(*studio, "Settings"));
+    ASSERT_TRUE(watch.waitForMappedWindow("Settings \u2014 Oxbane Studio", windowLimit, studio->pidfd()));
+    const FocusStop picker = tabTo("Buffer*", 80);
+    print("Orca on the buffer picker:", "  " + picker.said() + "\n");
+    ASSERT_FALSE(picker.name.empty());
+    const size_t before = orca->mark();
+    ASSERT_TRUE(pressKey("space"));
+    ASSERT_TRUE(orca->waitForFocus(before, orcaLimit)) << "the list never took the keyboard; Orca said "
+                                                       << orca->quotedSince(before);
+    ASSERT_TRUE(pressKey("Down"));
+    print("Orca after Space, Down and Return on it:", "  " + hearAfter("Return", "Buffer, 512 frames push button.") + "\n");
+    // The keyboard stays there: Tab goes on to the next control of the panel, not back to the window's
+    // first chip.
+    const FocusStop next = tabTo("*", 1);
+    print("Orca after Tab from it:", "  " + next.said() + "\n");
+    EXPECT_NE(next.name, "System") << "the keyboard had left the picker";
+
+    // A stepper of the defaults says what it sets, and its new value as it steps.
+    const FocusStop more = tabTo("More, Count-in*", 80);
+    print("Orca on the count-in's More:", "  " + more.said() + "\n");
+    print("Orca after Space on it:", "  " + hearAfter("space", "More, Count-in, 3 bars") + "\n");
+    ASSERT_NO_FATAL_FAILURE(quit());
+}
+
+// A lane's menu opened by the keyboard (Shift+F10) and closed by Escape: Orca is back on the lane and
+// says so, not the window's frame.
+TEST_F(OrcaHearing, ALanesMenuClosedByEscapeGivesOrcaTheLaneBack)
+{
+    ASSERT_NO_FATAL_FAILURE(startHeard("orca-lane-menu", true));
+    ASSERT_NO_FATAL_FAILURE(clickControl(*studio, "Tracks"));
+    ScreenBox shown;
+    ASSERT_NO_FATAL_FAILURE(findControl(*studio, "2", shown));
+    const FocusStop lane = tabTo("Timeline, track 1", 120);
+    print("Orca on the first lane:", "  " + lane.said() + "\n");
+    ASSERT_FALSE(lane.name.empty());
+    // The lane holds a take: the menu opens on its first row, Split at Playhead.
+    const size_t before = orca->mark();
+    ASSERT_TRUE(pressKey("shift+F10"));
+    ASSERT_TRUE(orca->waitForWords(before, "Split at Playhead", orcaLimit, true))
+        << "the menu never took the keyboard; Orca said " << orca->quotedSince(before);
+    print("Orca as the lane's menu opened:", "  " + orca->quotedSince(before) + "\n");
+    print("Orca after Escape:", "  " + hearAfter("Escape", "Timeline, track 1 panel.") + "\n");
+    ASSERT_NO_FATAL_FAILURE(quit());
+}
+
+// Create pedal's grid sizes: Orca says the chosen one chosen as the keyboard lands on it.
+TEST_F(OrcaHearing, CreatePedalsGridSizeIsSpokenChosen)
+{
+    ASSERT_NO_FATAL_FAILURE(startHeard("orca-grid"));
+    ScreenBox newPedal;
+    ASSERT_NO_FATAL_FAILURE(clickControlFor(*studio, "FX", "New pedal", newPedal));
+    ScreenBox create;
+    ASSERT_NO_FATAL_FAILURE(clickControlFor(*studio, "New pedal", "Create Pedal\u2026", create));
+    ASSERT_TRUE(clickAt(create.centreX(), create.centreY()));
+    ASSERT_TRUE(watch.waitForMappedWindow("Create pedal \u2014 Oxbane Studio", windowLimit, studio->pidfd()));
+    const FocusStop standard = tabTo("Standard*", 80);
+    print("Orca on the grid size Standard:", "  " + standard.said() + "\n");
+    EXPECT_NE(standard.said().find("Standard. selected radio button"), std::string::npos)
+        << "Orca did not say the chosen grid size chosen";
+    ASSERT_NO_FATAL_FAILURE(quit());
+}
+
+} // namespace
