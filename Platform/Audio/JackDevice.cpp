@@ -172,10 +172,13 @@ void JackDevice::open()
     jack_set_info_function(quiet);
     jack_status_t status;
     const JackClientThreads::Before before = JackClientThreads::before();
+    const LoadedObjects listed = LoadedObjects::now();
     jack_client_t* client = jack_client_open("Oxbane Studio", JackOptions(JackNoStartServer | JackServerName), &status,
                                              found_.server.c_str());
-    if (client)
+    if (client) {
         libjackMade_ = JackClientThreads::madeSince(before);
+        libjackLoaded_ = LoadedObjects::now().since(listed);
+    }
     // The server the probe found went, or took no second client: the device lists as lost, and the
     // next scan (the watch's, when the server went) drops it.
     if (!client) {
@@ -455,7 +458,7 @@ Status JackDevice::activate()
     // with no client to call, and their account of the server's clock with them.
     if (!active_) {
         if (const CodeKeeper keep = jackCodeKeeper.load())
-            keep();
+            keep(reinterpret_cast<const void*>(&jack_cycle_wait), libjackLoaded_);
         if (jack_activate(client) != 0)
             return kHardwareError;
         active_ = true;

@@ -122,15 +122,19 @@ std::vector<const Object*> withNeeded(const std::vector<Object>& loaded, const s
     return found;
 }
 
-bool isClientPlugIn(const std::string& file)
+std::vector<const Object*> loadedAtRunTime(const std::vector<Object>& loaded, const std::vector<std::string>& files)
 {
-    const std::string name = file.substr(file.rfind('/') + 1);
-    const auto starts = [&name](const char* with) { return name.rfind(with, 0) == 0; };
-    // ALSA's configuration hooks (conf_) run as its configuration is read, its controls' (ctl_) on
-    // a mixer: neither in a cycle.
-    return starts("libasound_module_pcm_") || starts("libasound_module_rate_") ||
-           (starts("libspa-") && file.find("/spa-0.2/") != std::string::npos) ||
-           (starts("libpipewire-module-") && file.find("/pipewire-0.3/") != std::string::npos);
+    std::vector<const Object*> found;
+    for (const Object& o : loaded) {
+        if (o.program || std::find(files.begin(), files.end(), o.file) == files.end())
+            continue;
+        const bool needed = std::any_of(loaded.begin(), loaded.end(), [&o](const Object& by) {
+            return std::find(by.needed.begin(), by.needed.end(), o.soname) != by.needed.end();
+        });
+        if (!needed)
+            found.push_back(&o);
+    }
+    return found;
 }
 
 } // namespace te_resident
@@ -139,8 +143,10 @@ namespace {
 
 using namespace te_resident;
 
-// What is kept: each object by where it is loaded and its file (a library unloaded and another
-// loaded at its place is not the one kept), with the bytes it took; whether the cycle's keep ran.
+// What is kept: each object by where it is loaded and its file, with the bytes it took, so that the
+// limit's room counts each once; whether the cycle's keep ran. The account is no proof of a lock: a
+// library unloaded (its munmap takes its locks) and loaded again where it was has the same place and
+// file, and every keep locks its objects again (keepObjects).
 struct Kept {
     uintptr_t base;
     std::string file;
@@ -197,18 +203,21 @@ void forgetUnloaded(Keeping& k, const std::vector<Object>& loaded)
     });
 }
 
-// Locks each of `objects` not kept yet, whole; false when the limit refused some. `taken` grows by
-// the bytes of those newly kept, refused or not: the room the limit must leave for them.
+// Locks each of `objects` whole, those kept already too: the loader may have unloaded one and loaded
+// it again at its old place since its last keep (a device's modules at every start, a plug-in's
+// library with its last instance gone), its locks gone with its old mapping; a lock of pages locked
+// already takes no more of the limit. False when the limit refused some. `taken` grows by the bytes of
+// those newly kept, refused or not: the room the limit must leave for them.
 bool keepObjects(Keeping& k, const std::vector<const Object*>& objects, size_t& taken)
 {
     bool locked = true;
     for (const Object* o : objects) {
-        if (std::any_of(k.objects.begin(), k.objects.end(), [o](const Kept& kept) { return kept.base == o->base && kept.file == o->file; }))
-            continue;
         for (const Span& s : o->kept)
             locked = lockSpan(s) && locked;
-        k.objects.push_back({o->base, o->file, o->bytes()});
-        taken += o->bytes();
+        if (std::none_of(k.objects.begin(), k.objects.end(), [o](const Kept& kept) { return kept.base == o->base && kept.file == o->file; })) {
+            k.objects.push_back({o->base, o->file, o->bytes()});
+            taken += o->bytes();
+        }
     }
     return locked;
 }
@@ -260,25 +269,21 @@ std::vector<Span> cycleSpans()
 }
 
 // The libraries the cycle calls into, each found by a function of it the program calls: the math
-// library (the kernels' pow, exp, sin, tanh), the C library (the copies, the clock, the cancel
-// calls) and the C++ library (a live graph's render catches what a unit throws), with the libraries
-// those need (the loader's, which the C library calls to look up its own); and where the program
-// has them, the device's client libraries: JACK's, whose loop the device's thread runs between
-// cycles, and ALSA's, whose writes and reads it runs. Not what those need beyond the runtimes
-// (JACK's database library, for its clients' metadata).
+// library (the kernels' pow, exp, sin) and the C library (the copies, the clock, the cancel calls),
+// with the library that one needs (the loader's, which the C library calls to look up its own). Not
+// the C++ library nor the unwinder it needs (1.6 MB): a cycle enters them only once something threw
+// (a catch of what a unit threw, an empty function called), and a throw's own way (the exception's
+// allocation, the unwinder, every object's unwinding tables) no lock could hold whole anyway. Nor a
+// device's client library: JACK's and ALSA's are kept by their devices as they start
+// (te_keep_device_resident), so that a device keeps no code of another's.
 std::vector<const Object*> cycleLibraries(const std::vector<Object>& loaded)
 {
     double (*const pow)(double, double) = &std::pow;
-    const void* const runtimes[] = {reinterpret_cast<const void*>(pow), ::dlsym(RTLD_DEFAULT, "memcpy"),
-                                    ::dlsym(RTLD_DEFAULT, "__cxa_begin_catch")};
+    const void* const runtimes[] = {reinterpret_cast<const void*>(pow), ::dlsym(RTLD_DEFAULT, "memcpy")};
     std::vector<const Object*> roots;
     for (const void* call : runtimes)
         roots.push_back(holding(loaded, call));
-    std::vector<const Object*> found = withNeeded(loaded, roots, -1);
-    for (const char* call : {"jack_cycle_wait", "snd_pcm_writei"})
-        if (const Object* o = holding(loaded, ::dlsym(RTLD_DEFAULT, call)); o && std::find(found.begin(), found.end(), o) == found.end())
-            found.push_back(o);
-    return found;
+    return withNeeded(loaded, roots, -1);
 }
 
 size_t cycleBytes(const std::vector<Object>& loaded)
@@ -364,18 +369,23 @@ int32_t te_keep_library_resident(const void* entry, size_t* bytes)
     return locked ? 1 : 0;
 }
 
-int32_t te_keep_device_resident(size_t* bytes)
+int32_t te_keep_device_resident(const void* client, const char* const* loaded, size_t count, size_t* bytes)
 {
     Keeping& k = keeping();
     const std::lock_guard hold(k.lock);
-    const std::vector<Object> loaded = loadedObjects();
-    forgetUnloaded(k, loaded);
-    std::vector<const Object*> plugIns;
-    for (const Object& o : loaded)
-        if (isClientPlugIn(o.file))
-            plugIns.push_back(&o);
+    const std::vector<Object> objects = loadedObjects();
+    forgetUnloaded(k, objects);
+    const std::vector<std::string> files(loaded, loaded + (loaded ? count : 0));
+    // What the device's open loaded at run time, each with the libraries it links and those link
+    // (libpulse with libpulsecommon, libpipewire), not further: the codecs, the journal's and X11's
+    // libraries that libpulsecommon links run in no cycle (with them the keep took 8.7 MB, past the
+    // default limit). The client library itself alone: what it needs beyond the runtimes the
+    // cycle keeps (JACK's database library, for its clients' metadata) runs in no cycle either.
+    std::vector<const Object*> kept = withNeeded(objects, loadedAtRunTime(objects, files), 2);
+    if (const Object* library = holding(objects, client); library && std::find(kept.begin(), kept.end(), library) == kept.end())
+        kept.push_back(library);
     size_t taken = 0;
-    const bool locked = keepObjects(k, withNeeded(loaded, plugIns, 2), taken);
+    const bool locked = keepObjects(k, kept, taken);
     if (bytes)
         *bytes = taken;
     return locked ? 1 : 0;

@@ -55,9 +55,9 @@ std::vector<Object> loadedObjects();
 // DT_SONAME or its file's name).
 std::vector<const Object*> withNeeded(const std::vector<Object>& loaded, const std::vector<const Object*>& roots, int levels);
 
-// Whether the object in `file` is a plug-in a sound client loads into the process as a device opens
-// and runs in its cycles or its loops, by the names its loader finds such by: an ALSA pcm's or rate
-// converter's module, PipeWire's SPA plug-ins and its client's modules.
-bool isClientPlugIn(const std::string& file);
+// The objects of `loaded` whose files are among `files` that were loaded at run time (dlopen): those
+// no loaded object needs by name (DT_NEEDED), such as a pcm's module, a sound server's client's
+// plug-ins and modules, a LADSPA plug-in, rather than the libraries those brought in with them.
+std::vector<const Object*> loadedAtRunTime(const std::vector<Object>& loaded, const std::vector<std::string>& files);
 
 } // namespace te_resident

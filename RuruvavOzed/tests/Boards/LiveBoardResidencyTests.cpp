@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -31,6 +33,9 @@ TEST(LiveBoardResidency, WhatABoardsLiveRenderCallsAndReadsIsAllLockedWithIt)
 {
     if (!keepTheCycleAsAUser())
         GTEST_SKIP() << "the memory-lock limit refused " << te_cycle_resident_bytes() << " bytes";
+    // Each device's client library, as its start keeps it: the walk covers both devices' cycles.
+    for (const char* client : {"jack_cycle_wait", "snd_pcm_writei"})
+        ASSERT_EQ(te_keep_device_resident(::dlsym(RTLD_DEFAULT, client), nullptr, 0, nullptr), 1) << client;
     const CycleWalk walk = walkTheCycle();
     ASSERT_TRUE(walk.error.empty()) << walk.error;
     const struct {

@@ -85,27 +85,49 @@ TEST(Resident, TheMemoryLockLimitChoosesBetweenLockingAllAndTheKeep)
         EXPECT_EQ(te_resident::wayUnder(c.limit, mapped), c.way) << c.who;
 }
 
-// The plug-ins a device's client library loads into the process, which its cycles and its sound
-// server's loops run, known by the names their loaders find them by.
-TEST(Resident, ADevicesClientPlugInsAreKnownByTheNamesTheirLoadersUse)
+// Of what a device's open loaded, the objects loaded at run time (dlopen) are the ones no loaded
+// object needs by name, whatever their files are called: a pcm's module, a LADSPA plug-in, a sound
+// server's client's plug-ins; not the libraries those brought in, which the keep reaches through
+// them, nor anything the open did not load.
+TEST(Resident, WhatADevicesOpenLoadedAtRunTimeIsWhatNoLoadedObjectNeeds)
 {
-    const struct {
-        const char* file;
-        bool plugIn;
-    } cases[] = {
-        {"/usr/lib/x86_64-linux-gnu/alsa-lib/libasound_module_pcm_pulse.so", true},
-        {"/tmp/own/alsa-lib/libasound_module_rate_samplerate.so", true},
-        {"/usr/lib/x86_64-linux-gnu/alsa-lib/libasound_module_conf_pulse.so", false},
-        {"/usr/lib/x86_64-linux-gnu/alsa-lib/libasound_module_ctl_pulse.so", false},
-        {"/usr/lib/x86_64-linux-gnu/spa-0.2/support/libspa-support.so", true},
-        {"/usr/lib/x86_64-linux-gnu/spa-0.2/audioconvert/libspa-audioconvert.so", true},
-        {"/usr/lib/x86_64-linux-gnu/pipewire-0.3/libpipewire-module-client-node.so", true},
-        {"/usr/lib/x86_64-linux-gnu/libpipewire-0.3.so.0", false},
-        {"/usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqxcb.so", false},
-        {"/usr/lib/x86_64-linux-gnu/libspa-lookalike.so", false},
+    const auto object = [](std::string file, std::string soname, std::vector<std::string> needed, bool program = false) {
+        te_resident::Object o;
+        o.file = std::move(file);
+        o.soname = std::move(soname);
+        o.needed = std::move(needed);
+        o.program = program;
+        return o;
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(te_resident::isClientPlugIn(c.file), c.plugIn) << c.file;
+    const std::vector<te_resident::Object> loaded{
+        object("", "", {"libasound.so.2", "libc.so.6"}, true),
+        object("/lib/libasound.so.2", "libasound.so.2", {"libc.so.6"}),
+        object("/lib/libc.so.6", "libc.so.6", {}),
+        object("/lib/libpulse.so.0", "libpulse.so.0", {"libpulsecommon-16.1.so", "libc.so.6"}),
+        object("/lib/pulseaudio/libpulsecommon-16.1.so", "libpulsecommon-16.1.so", {"libc.so.6"}),
+        object("/lib/alsa-lib/libasound_module_pcm_pulse.so", "libasound_module_pcm_pulse.so", {"libpulse.so.0", "libasound.so.2"}),
+        object("/opt/eq/caps-eq.so", "caps-eq.so", {"libc.so.6"}),
+        object("/lib/spa-0.2/support/libspa-support.so", "libspa-support.so", {"libc.so.6"}),
+    };
+    const struct {
+        const char* open;
+        std::vector<std::string> files;
+        std::vector<std::string> atRunTime;
+    } cases[] = {
+        {"the pulse pcm's, with libpulse", {"/lib/alsa-lib/libasound_module_pcm_pulse.so", "/lib/libpulse.so.0", "/lib/pulseaudio/libpulsecommon-16.1.so"},
+         {"/lib/alsa-lib/libasound_module_pcm_pulse.so"}},
+        {"a LADSPA pcm's plug-in, by no name the keep knows", {"/opt/eq/caps-eq.so"}, {"/opt/eq/caps-eq.so"}},
+        {"a sound server's client's support plug-in", {"/lib/spa-0.2/support/libspa-support.so"}, {"/lib/spa-0.2/support/libspa-support.so"}},
+        {"a card's: nothing", {}, {}},
+        {"a file no object is loaded from", {"/lib/alsa-lib/libasound_module_pcm_gone.so"}, {}},
+        {"a library the program needs", {"/lib/libasound.so.2"}, {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> found;
+        for (const te_resident::Object* o : te_resident::loadedAtRunTime(loaded, c.files))
+            found.push_back(o->file);
+        EXPECT_EQ(found, c.atRunTime) << c.open;
+    }
 }
 
 // The libraries an object needs are found in the loader's list by the names it needs them by, as

@@ -90,9 +90,9 @@ TEST(CycleResidency, ACycleWithItsSendsOnMeetsNoPageTheKernelTookBack)
 }
 
 // The cycle calls into shared libraries: the math library (the kernels' pow, exp, sin), the C
-// library (its copies, its clock), the JACK library (the device thread's loop, its cycle waits and
-// buffer lookups) and ALSA's (its reads and writes). Their pages are taken back by pressure as the
-// program's are. Unlocked, a normal user's studio playing its sends under pressure waited on the
+// library (its copies, its clock); a device's cycle into its client library too (JACK's, ALSA's),
+// which its device keeps as it starts (the JACK loop's walk and the ALSA pcms' pressing below show
+// those). Their pages are taken back by pressure as the program's are. Unlocked, a normal user's studio playing its sends under pressure waited on the
 // disk for libm's sin and pow inside its JACK callbacks. So each of a library's segments the cycle
 // runs or reads is locked whole, where the library's file is mapped: a tracer's breakpoint in it
 // (a uprobe) and a debugger's or a profiler's names of its functions hold as in any process.
@@ -120,9 +120,7 @@ TEST(CycleResidency, TheLibrariesTheCycleCallsAreLockedWithIt)
         const char* name;
         const void* calls;
     } libraries[] = {{"the math library (pow)", reinterpret_cast<const void*>(pow)},
-                     {"the C library (memcpy)", ::dlsym(RTLD_DEFAULT, "memcpy")},
-                     {"the JACK library (jack_cycle_wait)", ::dlsym(RTLD_DEFAULT, "jack_cycle_wait")},
-                     {"ALSA's library (snd_pcm_writei)", ::dlsym(RTLD_DEFAULT, "snd_pcm_writei")}};
+                     {"the C library (memcpy)", ::dlsym(RTLD_DEFAULT, "memcpy")}};
     for (const auto& library : libraries) {
         SCOPED_TRACE(library.name);
         ASSERT_NE(library.calls, nullptr) << "the program does not call it";
@@ -178,6 +176,16 @@ TEST(CycleResidency, CallsIntoLibrariesAreBoundAtLoad)
 }
 
 namespace {
+
+// What the studio's keeper does with a device's code (RuruvavOzed's PlugInCode): the files its open
+// loaded, handed to the engine.
+int32_t keepDevicesCode(const void* client, const std::vector<std::string>& loaded, size_t* bytes)
+{
+    std::vector<const char*> files;
+    for (const std::string& file : loaded)
+        files.push_back(file.c_str());
+    return te_keep_device_resident(client, files.data(), files.size(), bytes);
+}
 
 // A private JACK server with the dummy driver, its one device opened by an engine playing a tone
 // into both sends, and the device's own thread, found as the one that waits once a cycle.
@@ -279,6 +287,9 @@ TEST(CycleResidency, WhatTheDevicesCycleCallsAndReadsIsAllLockedWithIt)
 {
     if (!keepTheCycleAsAUser())
         GTEST_SKIP() << "the memory-lock limit refused " << te_cycle_resident_bytes() << " bytes";
+    // Each device's client library, as its start keeps it: the walk covers both devices' cycles.
+    ASSERT_EQ(keepDevicesCode(::dlsym(RTLD_DEFAULT, "jack_cycle_wait"), {}, nullptr), 1);
+    ASSERT_EQ(keepDevicesCode(::dlsym(RTLD_DEFAULT, "snd_pcm_writei"), {}, nullptr), 1);
     const CycleWalk walk = walkTheCycle();
     ASSERT_TRUE(walk.error.empty()) << walk.error;
     EXPECT_TRUE(walked(walk, "JackDevice7process")) << "the JACK device's callback is not among the cycle's code";
@@ -307,9 +318,9 @@ TEST(CycleResidency, WhatTheJackLibrarysLoopCallsBetweenCyclesIsAllLockedWithIt)
     if (!keepTheCycleAsAUser())
         GTEST_SKIP() << "the memory-lock limit refused " << te_cycle_resident_bytes() << " bytes";
     static std::atomic<int> keeps{0}, refused{0};
-    Platform::Audio::JackDevice::setCodeKeeper([] {
+    Platform::Audio::JackDevice::setCodeKeeper([](const void* client, const std::vector<std::string>& loaded) {
         ++keeps;
-        refused += te_keep_device_resident(nullptr) == 0 ? 1 : 0;
+        refused += keepDevicesCode(client, loaded, nullptr) == 0 ? 1 : 0;
     });
     EngineOnJack jack("jack-loop");
     const std::string why = jack.start();
@@ -320,6 +331,8 @@ TEST(CycleResidency, WhatTheJackLibrarysLoopCallsBetweenCyclesIsAllLockedWithIt)
     const auto from = returnsOf(jack.deviceThread, "the device's thread", "libjack.so.0");
     ASSERT_TRUE(std::any_of(from.begin(), from.end(), [](const auto& f) { return f.second.find("returns to libjack") != std::string::npos; }))
         << "the device's thread was not seen waiting in the JACK library";
+    // The walk covers the ALSA device's cycle too, whose library its own start keeps.
+    ASSERT_EQ(keepDevicesCode(::dlsym(RTLD_DEFAULT, "snd_pcm_writei"), {}, nullptr), 1);
     const CycleWalk walk = walkTheCycle(from);
     ASSERT_TRUE(walk.error.empty()) << walk.error;
     EXPECT_TRUE(walk.outside.count("libc.so.6: syscall")) << "the walk did not follow the JACK library's futex call";
@@ -430,20 +443,21 @@ OXB_CYCLE_CODE int32_t countCycle(const oxb_audio_buffer_list*, const oxb_audio_
 // each): the figures the memory-lock limit's room is judged by.
 struct Kept {
     std::atomic<int> pcms{0}, refused{0};
-    std::atomic<size_t> bytes{0};
+    std::atomic<size_t> bytes{0}, lastBytes{0};
     std::atomic<long> longestMs{0};
 };
 Kept kept;
 
-// The studio's keeper, counted: hands the device's open pcm to the engine as the studio does.
-void keepCounted(const snd_pcm_t*)
+// The studio's keeper, counted: hands what the device's open loaded to the engine as the studio does.
+void keepCounted(const void* client, const std::vector<std::string>& loaded)
 {
     size_t bytes = 0;
     const auto start = std::chrono::steady_clock::now();
-    kept.refused += te_keep_device_resident(&bytes) == 0 ? 1 : 0;
+    kept.refused += keepDevicesCode(client, loaded, &bytes) == 0 ? 1 : 0;
     const long ms = long(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
     kept.longestMs.store(std::max(kept.longestMs.load(), ms));
     kept.bytes += bytes;
+    kept.lastBytes = bytes;
     ++kept.pcms;
 }
 
@@ -626,7 +640,8 @@ public:
         std::printf("ALSA's code kept for the cycles of %d pcms: %zu bytes (%ld ms at most for one), the cycle's code %zu bytes "
                     "before, %zu after\n",
                     kept.pcms.load(), kept.bytes.load(), kept.longestMs.load(), cycleBytes_, te_cycle_resident_bytes());
-        EXPECT_EQ(te_cycle_resident_bytes(), cycleBytes_ + kept.bytes.load()) << "the limit's room leaves out the devices' code";
+        // Less what an earlier pcm's modules took, unloaded since (a device's start lets go of them).
+        EXPECT_GE(te_cycle_resident_bytes(), cycleBytes_ + kept.lastBytes.load()) << "the limit's room leaves out the device's code";
     }
 
 private:
@@ -692,7 +707,7 @@ TEST(CycleResidency, AnAlsaDevicesCycleMeetsNoPageOfItsPcmsCodeTheKernelTookBack
 // libpulsecommon links run in no cycle (with them the keep took 8.7 MB, past the default limit).
 // Under pressure on the four libraries (ALSA's, the module, libpulse, libpulsecommon: copies of the
 // test's own, as the test's server maps libpulsecommon too) neither the device's thread nor the main
-// loop meets any of their pages in 100 cycles. And the keep stays within a bound: 1,077,248 bytes here; past the bound it
+// loop meets any of their pages in 100 cycles. And the keep, past ALSA's library, stays within a bound: 1,077,248 bytes here; past the bound it
 // takes in more of what libpulse links; the bound leaves a tenth for another build of the same
 // libraries.
 TEST(CycleResidency, AnAlsaDevicesCycleOnASoundServersPcmMeetsNoPageOfItsClientsCodeTheKernelTookBack)
@@ -715,8 +730,14 @@ TEST(CycleResidency, AnAlsaDevicesCycleOnASoundServersPcmMeetsNoPageOfItsClients
     if (::testing::Test::IsSkipped())
         return;
     keeping.sayWhatWasKept();
+    // Beside ALSA's library, which the device keeps too.
     constexpr size_t bound = 1'179'648; // 288 pages
-    EXPECT_LE(kept.bytes.load(), bound) << "the pulse pcm's keep grew past what its cycles and their error paths run";
+    size_t alsa = 0;
+    for (const te_resident::Object& o : te_resident::loadedObjects())
+        if (o.file.rfind('/', 0) == 0 && std::filesystem::canonical(o.file).string() == library)
+            alsa = o.bytes();
+    ASSERT_GT(alsa, 0u) << "ALSA's library is not loaded";
+    EXPECT_LE(kept.bytes.load() - alsa, bound) << "the pulse pcm's keep grew past what its cycles and their error paths run";
 }
 
 // Most desktops of today run PipeWire, whose ALSA pcm (pipewire-alsa's module) is a client of the

@@ -195,7 +195,9 @@ namespace {
 constexpr size_t kRingBytes = size_t(TE_RING_SAMPLES) * sizeof(float);
 constexpr size_t kOver = 32 << 10;
 
-bool codeLetGo() { return 4 * kRingBytes + te_cycle_resident_bytes() + kOver > hardLimit(); }
+// Where the most rings a case below all eight starts with do not fit beside the code under the hard
+// limit, the code is let go first, its room the rings'.
+bool codeLetGo() { return 6 * kRingBytes + te_cycle_resident_bytes() + kOver > hardLimit(); }
 
 struct Kept {
     int ringsBefore = -1, ringsAfter = -1;
