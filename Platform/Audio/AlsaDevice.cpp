@@ -54,9 +54,20 @@ std::vector<std::string> withLoadedTogether(std::vector<std::string> since)
     return all;
 }
 
-// snd_pcm_open, what it loaded noted (withLoadedTogether).
+// ALSA's configuration read, and the hooks it runs as a PCM is first looked up in it (PulseAudio's
+// loads libpulse and what that links, whatever PCM opens): what loads after is the PCM's own.
+void readConfigurationFor(const char* name)
+{
+    snd_config_update();
+    snd_config_t* definition = nullptr;
+    if (snd_config && snd_config_search_definition(snd_config, "pcm", name, &definition) >= 0 && definition)
+        snd_config_delete(definition);
+}
+
+// snd_pcm_open, what it loaded noted (withLoadedTogether), the configuration read first.
 int openNoted(snd_pcm_t** pcm, const char* name, snd_pcm_stream_t stream, int mode)
 {
+    readConfigurationFor(name);
     const LoadedObjects before = LoadedObjects::now();
     const int opened = snd_pcm_open(pcm, name, stream, mode);
     withLoadedTogether(LoadedObjects::now().since(before));
@@ -366,10 +377,10 @@ Status AlsaDevice::startHardware()
 {
     snd_pcm_uframes_t period = frames_.load();
     // The modules earlier opens left loaded (a probe's of another PCM among them) are let go first,
-    // and the configuration read anew with the hooks it runs (PulseAudio's loads libpulse, whatever
-    // PCM opens): what the loader lists after the open and not before is then this PCM's alone.
+    // and the configuration read anew with the hooks it runs: what the loader lists after the open
+    // and not before is then this PCM's alone.
     snd_config_update_free_global();
-    snd_config_update();
+    readConfigurationFor(pcm_.c_str());
     beforeOpen_ = LoadedObjects::now();
     if (int err = snd_pcm_open(&playback_, pcm_.c_str(), SND_PCM_STREAM_PLAYBACK, 0); err < 0)
         return kHardwareError;

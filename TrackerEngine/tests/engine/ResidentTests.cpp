@@ -230,3 +230,26 @@ TEST(ResidentDeathTest, WhereTheLimitAllowsAllTheProcessMapsIsLockedAndNothingLa
     EXPECT_EQ(file, 0) << "a file of data (a song's audio) was locked";
     EXPECT_EQ(later, 0) << "a mapping made after the lock was locked too";
 }
+
+// A plug-in's library goes with its last instance (lilv unloads it) and comes back with the next,
+// mostly where the loader mapped it before: its old mapping's locks went with it. Its keep locks it
+// again, its code and its constants, where the keep skipped it as kept (24 kB, then 0 kB).
+TEST(Resident, APlugInsLibraryLoadedAgainIsLockedAgain)
+{
+    for (const char* load : {"loaded", "unloaded with its last instance and loaded again"}) {
+        SCOPED_TRACE(load);
+        void* const library = ::dlopen(OXB_TEST_HEAVY_CODE, RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(library, nullptr) << ::dlerror();
+        const void* const run = ::dlsym(library, "heavy_run");
+        const void* const table = ::dlsym(library, "heavy_table");
+        ASSERT_TRUE(run && table);
+        size_t bytes = 0;
+        if (te_keep_library_resident(run, &bytes) == 0) {
+            ::dlclose(library);
+            GTEST_SKIP() << "the memory-lock limit refused the plug-in's " << bytes << " bytes";
+        }
+        EXPECT_TRUE(lockedMapping(run)) << "its code is not locked";
+        EXPECT_TRUE(lockedMapping(table)) << "its constants are not locked";
+        ::dlclose(library);
+    }
+}

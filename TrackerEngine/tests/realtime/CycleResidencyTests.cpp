@@ -552,6 +552,11 @@ void cyclesUnderPressureMeetNoPage(const char* pcm, const std::string& library, 
         pageOutAll(files);
     }
     EXPECT_GE(cycles.load(), until) << "the device stopped running cycles";
+    for (size_t i = 1; i <= loads.size(); ++i) {
+        const std::vector<Mapping> mapped = mappingsOf(files[i]);
+        EXPECT_TRUE(std::any_of(mapped.begin(), mapped.end(), [](const Mapping& m) { return m.locked; }))
+            << files[i] << ", loaded by the pcm's open, is not locked";
+    }
     EXPECT_EQ(countsOf(io).majorFaults - faults, 0) << "the device's thread waited on the disk for its pcm's code or constants";
     long pcmThreadFaults = 0;
     std::string pcmThreadsSaid;
@@ -672,8 +677,12 @@ TEST(CycleResidency, AnAlsaDevicesCycleMeetsNoPageOfItsPcmsCodeTheKernelTookBack
 
     // A plug that converts: ALSA's own configuration, and a pcm of 16 bits at 44.1 kHz under a plug;
     // and one resampling through a converter ALSA loads at run time, as a desktop's default pcm does.
+    // And one through a LADSPA plug-in (the test's, of one page), as a system-wide EQ on ALSA is: ALSA
+    // loads it by the pcm's configuration, under no name of a module.
     const AlsaKeeping keeping("pcm.oxb_converting { type plug slave { pcm \"null\" format S16_LE rate 44100 } }\n"
-                              "pcm.oxb_resampling { type plug slave { pcm \"null\" rate 44100 } rate_converter \"samplerate\" }\n");
+                              "pcm.oxb_resampling { type plug slave { pcm \"null\" rate 44100 } rate_converter \"samplerate\" }\n"
+                              "pcm.oxb_ladspa { type ladspa slave.pcm \"null\" path \"" OXB_TEST_LADSPA_DIR "\" channels 2\n"
+                              "    plugins [ { label oxb_halver } ] }\n");
     // `loads`: the libraries the pcm's open loads, pressed with ALSA's; the converter's library with
     // a control page of its read-only data, where its coefficients are.
     const struct {
@@ -686,7 +695,8 @@ TEST(CycleResidency, AnAlsaDevicesCycleMeetsNoPageOfItsPcmsCodeTheKernelTookBack
                  {"oxb_converting", "a plug converting to 16 bits at 44.1 kHz", {}},
                  {"oxb_resampling",
                   "a plug resampling to 44.1 kHz through libsamplerate",
-                  {"libasound_module_rate_samplerate.so", "libsamplerate.so.0"}}};
+                  {"libasound_module_rate_samplerate.so", "libsamplerate.so.0"}},
+                 {"plug:oxb_ladspa", "a LADSPA plug-in's run() inside every write", {"oxb-test-ladspa.so"}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_NO_FATAL_FAILURE(cyclesUnderPressureMeetNoPage(c.pcm, library, c.loads));
@@ -751,7 +761,8 @@ TEST(CycleResidency, AnAlsaDevicesCycleOnASoundServersPcmMeetsNoPageOfItsClients
 // pressure on ALSA's library, the module, libpipewire (copies of the test's own, as the test's server
 // maps libpipewire too) and the converter, the device's thread meets none of their pages in 100
 // cycles (0 to 42 where nothing kept them), nor do the threads the pcm's open started, its loops
-// (769 to 947 where nothing kept them).
+// (769 to 947 where nothing kept them), as a user at the default limit, which now holds them beside
+// the cycle's code.
 TEST(CycleResidency, AnAlsaDevicesCycleOnPipeWiresPcmMeetsNoPageOfItsClientsCodeTheKernelTookBack)
 {
     if (!keepTheCycleAsAUser())
@@ -767,14 +778,67 @@ TEST(CycleResidency, AnAlsaDevicesCycleOnPipeWiresPcmMeetsNoPageOfItsClientsCode
         FAIL() << server.account();
     }
     const EnvironmentSet client(server.clientEnvironment());
-    // Its client's plug-ins and modules take more than the default limit leaves the cycle's code
-    // (the studio says so): kept here as by a user whose limit holds them.
-    lockPastTheLimit();
     // ALSA's pipewire pcm as its package defines it: a stream no session manager links, which the
     // server's dummy driver runs.
     const AlsaKeeping keeping("<" + definitions + ">\n");
-    ASSERT_NO_FATAL_FAILURE(
-        cyclesUnderPressureMeetNoPage("pipewire", library, {"libasound_module_pcm_pipewire.so", "libpipewire-0.3.so.0"}, true));
-    if (!::testing::Test::IsSkipped())
-        keeping.sayWhatWasKept();
+    // And started again, as every start of a device does (a new song, a buffer size changed): the
+    // pcm's close unloaded the client's modules and its converter, and its open loaded them again,
+    // at their old places mostly, without the locks their old mappings had (its keep said "0 kB
+    // newly kept" and locked nothing: the loops took 700 faults and more).
+    for (const char* start : {"opened", "closed and opened again"}) {
+        SCOPED_TRACE(start);
+        ASSERT_NO_FATAL_FAILURE(
+            cyclesUnderPressureMeetNoPage("pipewire", library, {"libasound_module_pcm_pipewire.so", "libpipewire-0.3.so.0"}, true));
+        if (::testing::Test::IsSkipped())
+            return;
+    }
+    keeping.sayWhatWasKept();
+}
+
+// The device list opens ALSA's "default" to list it, and ALSA keeps the module of its pcm loaded
+// (PulseAudio's, on a desktop whose default it is). A device that does not run it (a card, another
+// pcm) keeps none of it: its start keeps ALSA's library alone, and says nothing of code it could not
+// lock, where it kept 1,052 kB of PulseAudio's client beside ALSA's (a user at the default limit
+// was told the engine's code could not be locked, about code the device never runs).
+TEST(CycleResidency, ADeviceBesideAListedPulseDefaultKeepsNoneOfIt)
+{
+    if (!keepTheCycleAsAUser())
+        GTEST_SKIP() << "the memory-lock limit refused " << te_cycle_resident_bytes() << " bytes";
+    PulseTestServer server(OXB_TEST_TMP "/pulse-server-default");
+    if (!server.waitUntilUp()) {
+        if (server.ended())
+            GTEST_SKIP() << "the test's PulseAudio server could not start: " << server.account();
+        FAIL() << server.account();
+    }
+    const EnvironmentSet client(server.clientEnvironment());
+    const AlsaKeeping keeping("pcm.!default { type pulse }\nctl.!default { type pulse }\n");
+    const auto listed = Platform::Audio::AlsaDevice::probe("default");
+    ASSERT_NE(listed, nullptr) << "the pulse default did not open";
+    ASSERT_NE(loadedLibrary("libasound_module_pcm_pulse.so"), "") << "listing the default loaded no pulse module: the test proves nothing";
+    size_t alsa = 0;
+    for (const te_resident::Object& o : te_resident::loadedObjects())
+        if (o.file.rfind('/', 0) == 0 && std::filesystem::canonical(o.file).string() == alsaLibrary())
+            alsa = o.bytes();
+
+    auto device = Platform::Audio::AlsaDevice::probe("null");
+    ASSERT_NE(device, nullptr);
+    ASSERT_EQ(device->setNominalSampleRate(48000), Platform::Audio::kNoError);
+    device->setBufferFrameSize(256);
+    std::atomic<uint64_t> cycles{0};
+    Platform::Audio::IOProcID id = 0;
+    ASSERT_EQ(device->createIOProcID(&countCycle, &cycles, id), Platform::Audio::kNoError);
+    ASSERT_EQ(device->start(id), Platform::Audio::kNoError);
+    for (int look = 0; look < 5000 && cycles.load() < 4; ++look)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_GE(cycles.load(), 4u) << "the device ran no cycles";
+    EXPECT_EQ(kept.pcms.load(), 1) << "the keeper was not handed the device's start";
+    EXPECT_EQ(kept.refused.load(), 0) << "the device's start said its code could not be locked";
+    EXPECT_EQ(kept.lastBytes.load(), alsa) << "the device kept more than ALSA's library";
+    for (const char* pulse : {"libasound_module_pcm_pulse.so", "libpulse.so.0", "libpulsecommon-"}) {
+        const std::string file = loadedLibrary(pulse);
+        for (const Mapping& m : file.empty() ? std::vector<Mapping>{} : mappingsOf(file))
+            EXPECT_FALSE(m.locked) << file << " is locked, of a pcm the device does not run";
+    }
+    device->stop(id);
+    device->destroyIOProcID(id);
 }
