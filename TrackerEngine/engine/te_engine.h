@@ -208,8 +208,9 @@ int32_t te_rings_locked(const te_engine* e);
    locked where they are mapped, so that tracers and debuggers still see each library's file. The
    cycle's pages are read in and locked at once, once per process; 1 when locked, 0 when the
    memory-lock limit refused, the pages then only read ahead (they may fault again under pressure).
-   Where the limit leaves no room, the record rings past the first two give up their locks for it
-   first, here as for a device's and a plug-in's code below (te_record_banks_yield). The program's
+   Where the limit leaves no room, the record rings give up their locks for it first, past the
+   first two where swap (zram's too) could page them out, all of them where nothing could, here as
+   for a device's and a plug-in's code below (te_record_banks_yield). The program's
    calls into shared libraries are bound as it loads; the C, C++ and math libraries bind their own
    calls out at their first (none on a cycle's way: their error paths, a thread's start and end, a
    throw). Off the audio thread and the window's. */

@@ -137,6 +137,23 @@ std::vector<const Object*> loadedAtRunTime(const std::vector<Object>& loaded, co
     return found;
 }
 
+std::vector<const Object*> ownPlugIns(const std::vector<Object>& loaded, const std::vector<const Object*>& plugIns,
+                                      const std::vector<const Object*>& allowed)
+{
+    const std::vector<const Object*> atStart = loaded.empty() ? std::vector<const Object*>{} : withNeeded(loaded, {&loaded.front()}, -1);
+    std::vector<const Object*> own;
+    for (const Object* p : plugIns) {
+        const std::vector<const Object*> links = withNeeded(loaded, {p}, 1);
+        const bool clients = std::all_of(links.begin(), links.end(), [&](const Object* o) {
+            return o == p || std::find(atStart.begin(), atStart.end(), o) == atStart.end() ||
+                   std::find(allowed.begin(), allowed.end(), o) != allowed.end();
+        });
+        if (clients)
+            own.push_back(p);
+    }
+    return own;
+}
+
 } // namespace te_resident
 
 namespace {
@@ -376,13 +393,20 @@ int32_t te_keep_device_resident(const void* client, const char* const* loaded, s
     const std::vector<Object> objects = loadedObjects();
     forgetUnloaded(k, objects);
     const std::vector<std::string> files(loaded, loaded + (loaded ? count : 0));
+    const Object* const library = holding(objects, client);
     // What the device's open loaded at run time, each with the libraries it links and those link
     // (libpulse with libpulsecommon, libpipewire), not further: the codecs, the journal's and X11's
     // libraries that libpulsecommon links run in no cycle (with them the keep took 8.7 MB, past the
     // default limit). The client library itself alone: what it needs beyond the runtimes the
     // cycle keeps (JACK's database library, for its clients' metadata) runs in no cycle either.
-    std::vector<const Object*> kept = withNeeded(objects, loadedAtRunTime(objects, files), 2);
-    if (const Object* library = holding(objects, client); library && std::find(kept.begin(), kept.end(), library) == kept.end())
+    // The client's plug-ins may link the client library and what it links, the C and C++ runtimes.
+    std::vector<const Object*> allowed = library ? withNeeded(objects, {library}, -1) : std::vector<const Object*>{};
+    for (const Object* o : withNeeded(objects, {holding(objects, ::dlsym(RTLD_DEFAULT, "__cxa_begin_catch"))}, -1))
+        allowed.push_back(o);
+    for (const Object* o : cycleLibraries(objects))
+        allowed.push_back(o);
+    std::vector<const Object*> kept = withNeeded(objects, ownPlugIns(objects, loadedAtRunTime(objects, files), allowed), 2);
+    if (library && std::find(kept.begin(), kept.end(), library) == kept.end())
         kept.push_back(library);
     size_t taken = 0;
     const bool locked = keepObjects(k, kept, taken);

@@ -76,11 +76,12 @@ size_t lockLimit()
     return size_t(limit.rlim_cur);
 }
 
-// Whether the kernel can page out anonymous memory at all: swap in use (/proc/swaps lists a device
-// or a file, zram's among them) or a zram device made. Without either, a ring's pages stay resident
-// whatever its lock, and a lock keeps only the first touch of a page from a fault, which the bank's
-// making did already (MAP_POPULATE): the rings' locks then give way to code down to none. Read once
-// a process; a test may decide it (te_record_banks_assume_pageable).
+// Whether the kernel can page out anonymous memory at all: only to swap, which /proc/swaps lists
+// once in use (a device, a file, or zram's compressed memory; a zram device that is no swap takes no
+// process's pages). Without it, a ring's pages stay resident whatever its lock, and a lock keeps
+// only the first touch of a page from a fault, which the bank's making did already (MAP_POPULATE):
+// the rings' locks then give way to code down to none. Read once a process; a test may decide it
+// (te_record_banks_assume_pageable).
 std::atomic<int32_t> assumedPageable{-1};
 
 bool ringsPageable()
@@ -92,11 +93,6 @@ bool ringsPageable()
             for (int at = 0; std::fgets(line, sizeof line, swaps); ++at)
                 found = found || (at > 0 && line[0] != '\n');
             std::fclose(swaps);
-        }
-        for (int device = 0; device < 16 && !found; ++device) {
-            char path[64];
-            std::snprintf(path, sizeof path, "/sys/block/zram%d", device);
-            found = ::access(path, F_OK) == 0;
         }
         return found;
     }();

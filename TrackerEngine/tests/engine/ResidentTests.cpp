@@ -130,6 +130,61 @@ TEST(Resident, WhatADevicesOpenLoadedAtRunTimeIsWhatNoLoadedObjectNeeds)
     }
 }
 
+// While a device opens, the window's thread loads plug-ins of its own (an image format, a GL driver):
+// the device keeps those of its client alone, told apart by what they link. A client's links only
+// what the program did not load at its start, its client library and the runtimes; the window's links
+// the program's own libraries. (The JACK device's keep took 29 MB of Qt's libraries with an image
+// format's plug-in.)
+TEST(Resident, ADeviceKeepsTheClientsPlugInsNotThoseOtherThreadsLoadedMeanwhile)
+{
+    const auto object = [](std::string file, std::vector<std::string> needed, bool program = false) {
+        te_resident::Object o;
+        o.soname = file.substr(file.rfind('/') + 1);
+        o.file = std::move(file);
+        o.needed = std::move(needed);
+        o.program = program;
+        return o;
+    };
+    const std::vector<te_resident::Object> loaded{
+        object("", {"libQt6Gui.so.6", "libasound.so.2", "libjack.so.0", "libc.so.6"}, true),
+        object("/lib/libQt6Gui.so.6", {"libc.so.6", "libstdc++.so.6"}),
+        object("/lib/libasound.so.2", {"libm.so.6", "libc.so.6"}),
+        object("/lib/libjack.so.0", {"libc.so.6"}),
+        object("/lib/libc.so.6", {}),
+        object("/lib/libm.so.6", {"libc.so.6"}),
+        object("/lib/libstdc++.so.6", {"libc.so.6"}),
+        object("/lib/libpulse.so.0", {"libc.so.6"}),
+        object("/lib/alsa-lib/libasound_module_pcm_pulse.so", {"libpulse.so.0", "libasound.so.2", "libc.so.6"}),
+        object("/opt/eq/caps-eq.so", {"libm.so.6", "libc.so.6", "libstdc++.so.6"}),
+        object("/lib/qt6/plugins/imageformats/libqjpeg.so", {"libQt6Gui.so.6", "libc.so.6"}),
+        object("/lib/alsa-lib/libasound_module_pcm_jack.so", {"libjack.so.0", "libasound.so.2", "libc.so.6"}),
+    };
+    const auto named = [&loaded](const std::string& file) {
+        for (const auto& o : loaded)
+            if (o.file == file)
+                return &o;
+        return static_cast<const te_resident::Object*>(nullptr);
+    };
+    // ALSA's device: its client library, with the C, math and C++ libraries.
+    std::vector<const te_resident::Object*> allowed;
+    for (const char* file : {"/lib/libasound.so.2", "/lib/libm.so.6", "/lib/libc.so.6", "/lib/libstdc++.so.6"})
+        allowed.push_back(named(file));
+    const struct {
+        const char* plugIn;
+        bool own;
+    } cases[] = {
+        {"/lib/alsa-lib/libasound_module_pcm_pulse.so", true},
+        {"/opt/eq/caps-eq.so", true},
+        {"/lib/qt6/plugins/imageformats/libqjpeg.so", false},
+        // JACK's pcm links JACK's library, the program's for its JACK device: left out.
+        {"/lib/alsa-lib/libasound_module_pcm_jack.so", false},
+    };
+    for (const auto& c : cases) {
+        const auto own = te_resident::ownPlugIns(loaded, {named(c.plugIn)}, allowed);
+        EXPECT_EQ(own.size(), c.own ? 1u : 0u) << c.plugIn;
+    }
+}
+
 // The libraries an object needs are found in the loader's list by the names it needs them by, as
 // deep as asked: this program's C library needs the loader's.
 TEST(Resident, AnObjectsNeededLibrariesAreFoundInTheLoadersList)

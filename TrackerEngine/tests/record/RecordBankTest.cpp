@@ -218,7 +218,7 @@ std::string keptFile(int rings, bool pageable)
     return OXB_TEST_TMP "/kept-after-" + std::to_string(rings) + (pageable ? "-rings" : "-rings-unpageable");
 }
 
-// `pageable`: as on a machine whose kernel can page the rings out (swap, zram), or not.
+// `pageable`: as on a machine whose kernel can page the rings out (swap, zram's too), or not.
 [[noreturn]] void keepAPlugInsCodeAfterTheBank(int rings, bool pageable, const std::string& into)
 {
     if (lockedKilobytes() != 0)
@@ -262,12 +262,12 @@ struct CodeAfterTheBank {
     int rings;   // locked at the start
     int given;   // given up to the code; -1: as many as the code and what is locked past the limit need
     bool locked; // the code
-    bool pageable = true; // the kernel can page the rings out (swap, zram)
+    bool pageable = true; // the kernel can page the rings out (swap, zram's too)
 };
 
 } // namespace
 
-// Down to two where the kernel could page the rings out; where it cannot (no swap, no zram), their
+// Down to two where the kernel could page the rings out; where it cannot (no swap), their
 // locks keep nothing from it, and the code takes them all if it needs them.
 TEST(RecordBankDeathTest, CodeAfterTheBankTakesTheFarthestRingsLocksDownToTwo)
 {
