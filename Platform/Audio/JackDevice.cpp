@@ -24,6 +24,11 @@ namespace {
 
 std::atomic<JackDevice::CodeKeeper> jackCodeKeeper{nullptr};
 
+// The loader's list as the program's own start begins, after every library's: a sound server's JACK
+// library loads plug-ins of its own as it is loaded (PipeWire's, its support plug-in, whose loop its
+// client's threads run), which no open of a client loads again.
+const LoadedObjects listedAtStart = LoadedObjects::now();
+
 void quiet(const char*) {}
 
 std::string nameOfServer(const std::string& server)
@@ -178,6 +183,8 @@ void JackDevice::open()
     if (client) {
         libjackMade_ = JackClientThreads::madeSince(before);
         libjackLoaded_ = LoadedObjects::now().since(listed);
+        for (const std::string& file : listedAtStart.since(LoadedObjects()))
+            libjackLoaded_.push_back(file);
     }
     // The server the probe found went, or took no second client: the device lists as lost, and the
     // next scan (the watch's, when the server went) drops it.
