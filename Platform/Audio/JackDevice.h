@@ -50,8 +50,9 @@ public:
     // function of it: JACK's, or a sound server's in its place), and the objects its client's open
     // loaded into the process (`loaded`, their files: PipeWire's JACK library loads its loops'
     // plug-ins and modules as its client joins, and its support plug-in as it is itself loaded, which
-    // are listed with them; JACK's own loads none), which its process thread runs. Called as a device is started, on the server calls' thread before the client's first
-    // cycle; none until it is set. Any thread.
+    // are listed with them; JACK's own loads none), which its process thread runs. Called as a
+    // device is started, on the server calls' thread before the client's first cycle; none until it
+    // is set. Any thread.
     using CodeKeeper = void (*)(const void* client, const std::vector<std::string>& loaded);
     static void setCodeKeeper(CodeKeeper keeper);
     ~JackDevice() override;

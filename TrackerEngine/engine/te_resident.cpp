@@ -231,7 +231,8 @@ bool keepObjects(Keeping& k, const std::vector<const Object*>& objects, size_t& 
     for (const Object* o : objects) {
         for (const Span& s : o->kept)
             locked = lockSpan(s) && locked;
-        if (std::none_of(k.objects.begin(), k.objects.end(), [o](const Kept& kept) { return kept.base == o->base && kept.file == o->file; })) {
+        const auto same = [o](const Kept& kept) { return kept.base == o->base && kept.file == o->file; };
+        if (std::none_of(k.objects.begin(), k.objects.end(), same)) {
             k.objects.push_back({o->base, o->file, o->bytes()});
             taken += o->bytes();
         }

@@ -92,8 +92,9 @@ TEST(CycleResidency, ACycleWithItsSendsOnMeetsNoPageTheKernelTookBack)
 // The cycle calls into shared libraries: the math library (the kernels' pow, exp, sin), the C
 // library (its copies, its clock); a device's cycle into its client library too (JACK's, ALSA's),
 // which its device keeps as it starts (the JACK loop's walk and the ALSA pcms' pressing below show
-// those). Their pages are taken back by pressure as the program's are. Unlocked, a normal user's studio playing its sends under pressure waited on the
-// disk for libm's sin and pow inside its JACK callbacks. So each of a library's segments the cycle
+// those). Their pages are taken back by pressure as the program's are. Unlocked, a normal user's
+// studio playing its sends under pressure waited on the disk for libm's sin and pow inside its JACK
+// callbacks. So each of a library's segments the cycle
 // runs or reads is locked whole, where the library's file is mapped: a tracer's breakpoint in it
 // (a uprobe) and a debugger's or a profiler's names of its functions hold as in any process.
 TEST(CycleResidency, TheLibrariesTheCycleCallsAreLockedWithIt)
@@ -717,9 +718,9 @@ TEST(CycleResidency, AnAlsaDevicesCycleMeetsNoPageOfItsPcmsCodeTheKernelTookBack
 // libpulsecommon links run in no cycle (with them the keep took 8.7 MB, past the default limit).
 // Under pressure on the four libraries (ALSA's, the module, libpulse, libpulsecommon: copies of the
 // test's own, as the test's server maps libpulsecommon too) neither the device's thread nor the main
-// loop meets any of their pages in 100 cycles. And the keep, past ALSA's library, stays within a bound: 1,077,248 bytes here; past the bound it
-// takes in more of what libpulse links; the bound leaves a tenth for another build of the same
-// libraries.
+// loop meets any of their pages in 100 cycles. And the keep, past ALSA's library (which the device
+// keeps too), stays within a bound: 1,077,248 bytes here; past the bound it takes in more of what
+// libpulse links; the bound leaves a tenth for another build of the same libraries.
 TEST(CycleResidency, AnAlsaDevicesCycleOnASoundServersPcmMeetsNoPageOfItsClientsCodeTheKernelTookBack)
 {
     if (!keepTheCycleAsAUser())
