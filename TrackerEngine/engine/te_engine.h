@@ -239,8 +239,9 @@ int32_t te_keep_library_resident(const void* entry, size_t* bytes);
    the open that were not before), those loaded at run time (an ALSA pcm's modules, a sound server's
    client's plug-ins and modules, a LADSPA plug-in a pcm runs, whatever their names), each with the
    libraries it links and those link (libpulse, libpipewire, libsamplerate). Nothing a device does
-   not run: a module another pcm's open left loaded is not among `loaded`. Locks them again where
-   kept already (a device started again). Off the audio thread and the window's, once the device is
+   not run: a module another pcm's open left loaded is not among `loaded`, and what the device
+   before kept that this one does not run is let go (but what the cycle or a plug-in keeps too, and
+   all under the lock-all way). Locks them again where kept already (a device started again). Off the audio thread and the window's, once the device is
    open, before its first cycle. 1 when locked, 0 when the memory-lock limit refused; `bytes` (may
    be null) gets the bytes newly kept, which te_cycle_resident_bytes counts from then on. */
 int32_t te_keep_device_resident(const void* client, const char* const* loaded, size_t count, size_t* bytes);

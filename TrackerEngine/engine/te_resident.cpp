@@ -164,15 +164,19 @@ using namespace te_resident;
 // limit's room counts each once; whether the cycle's keep ran. The account is no proof of a lock: a
 // library unloaded (its munmap takes its locks) and loaded again where it was has the same place and
 // file, and every keep locks its objects again (keepObjects).
+// Each is kept for the cycle, the running device or a plug-in, or for several of them.
+enum Keeper : unsigned { forTheCycle = 1, forTheDevice = 2, forAPlugIn = 4 };
 struct Kept {
     uintptr_t base;
     std::string file;
     size_t bytes;
+    unsigned keepers;
 };
 struct Keeping {
     std::mutex lock;
     std::vector<Kept> objects;
     bool decided = false;
+    bool all = false; // all the process mapped was locked at once (Way::lockAll)
     int32_t cycleLocked = 0;
 };
 Keeping& keeping()
@@ -225,19 +229,42 @@ void forgetUnloaded(Keeping& k, const std::vector<Object>& loaded)
 // library with its last instance gone), its locks gone with its old mapping; a lock of pages locked
 // already takes no more of the limit. False when the limit refused some. `taken` grows by the bytes of
 // those newly kept, refused or not: the room the limit must leave for them.
-bool keepObjects(Keeping& k, const std::vector<const Object*>& objects, size_t& taken)
+bool keepObjects(Keeping& k, const std::vector<const Object*>& objects, size_t& taken, Keeper keeper)
 {
     bool locked = true;
     for (const Object* o : objects) {
         for (const Span& s : o->kept)
             locked = lockSpan(s) && locked;
         const auto same = [o](const Kept& kept) { return kept.base == o->base && kept.file == o->file; };
-        if (std::none_of(k.objects.begin(), k.objects.end(), same)) {
-            k.objects.push_back({o->base, o->file, o->bytes()});
+        if (const auto kept = std::find_if(k.objects.begin(), k.objects.end(), same); kept != k.objects.end()) {
+            kept->keepers |= keeper;
+        } else {
+            k.objects.push_back({o->base, o->file, o->bytes(), keeper});
             taken += o->bytes();
         }
     }
     return locked;
+}
+
+// The code the device that ran before kept and the one starting now does not run (the pulse pcm's
+// client, after a song moved to a card) is let go, but what the cycle or a plug-in keeps too: a
+// device keeps only what it runs, and the limit's room is the running device's. Under the lock-all
+// way all stays locked.
+void letGoOfTheLastDevice(Keeping& k, const std::vector<Object>& loaded, const std::vector<const Object*>& kept)
+{
+    for (Kept& was : k.objects) {
+        const auto same = [&was](const Object* o) { return o->base == was.base && o->file == was.file; };
+        if (!(was.keepers & forTheDevice) || std::any_of(kept.begin(), kept.end(), same))
+            continue;
+        was.keepers &= ~unsigned(forTheDevice);
+        if (was.keepers != 0 || k.all)
+            continue;
+        for (const Object& o : loaded)
+            if (same(&o))
+                for (const Span& s : o.kept)
+                    ::munlock(reinterpret_cast<void*>(s.from), s.bytes());
+    }
+    std::erase_if(k.objects, [&k](const Kept& was) { return was.keepers == 0 && !k.all; });
 }
 
 const Object* holding(const std::vector<Object>& loaded, const void* at)
@@ -340,13 +367,14 @@ int32_t te_resident::keepCycle(Way way)
             ::munlock(reinterpret_cast<void*>(s.from), s.bytes());
         for (const Span& s : cycleSpans())
             lockSpan(s);
-        keepObjects(k, cycleLibraries(loaded), taken);
+        keepObjects(k, cycleLibraries(loaded), taken, forTheCycle);
+        k.all = true;
         return k.cycleLocked = 1;
     }
     bool locked = true;
     for (const Span& s : cycleSpans())
         locked = lockSpan(s) && locked;
-    locked = keepObjects(k, cycleLibraries(loaded), taken) && locked;
+    locked = keepObjects(k, cycleLibraries(loaded), taken, forTheCycle) && locked;
     return k.cycleLocked = locked ? 1 : 0;
 }
 
@@ -381,7 +409,7 @@ int32_t te_keep_library_resident(const void* entry, size_t* bytes)
     forgetUnloaded(k, loaded);
     size_t taken = 0;
     const Object* library = holding(loaded, entry);
-    const bool locked = library && keepObjects(k, withNeeded(loaded, {library}, -1), taken);
+    const bool locked = library && keepObjects(k, withNeeded(loaded, {library}, -1), taken, forAPlugIn);
     if (bytes)
         *bytes = taken;
     return locked ? 1 : 0;
@@ -410,7 +438,8 @@ int32_t te_keep_device_resident(const void* client, const char* const* loaded, s
     if (library && std::find(kept.begin(), kept.end(), library) == kept.end())
         kept.push_back(library);
     size_t taken = 0;
-    const bool locked = keepObjects(k, kept, taken);
+    letGoOfTheLastDevice(k, objects, kept);
+    const bool locked = keepObjects(k, kept, taken, forTheDevice);
     if (bytes)
         *bytes = taken;
     return locked ? 1 : 0;

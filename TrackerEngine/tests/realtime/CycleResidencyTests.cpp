@@ -288,9 +288,10 @@ TEST(CycleResidency, WhatTheDevicesCycleCallsAndReadsIsAllLockedWithIt)
 {
     if (!keepTheCycleAsAUser())
         GTEST_SKIP() << "the memory-lock limit refused " << te_cycle_resident_bytes() << " bytes";
-    // Each device's client library, as its start keeps it: the walk covers both devices' cycles.
-    ASSERT_EQ(keepDevicesCode(::dlsym(RTLD_DEFAULT, "jack_cycle_wait"), {}, nullptr), 1);
-    ASSERT_EQ(keepDevicesCode(::dlsym(RTLD_DEFAULT, "snd_pcm_writei"), {}, nullptr), 1);
+    // Each device's client library, which its start keeps: the walk covers both devices' cycles,
+    // and a device's start lets go of another's, so both are kept here as plug-ins' libraries are.
+    for (const char* client : {"jack_cycle_wait", "snd_pcm_writei"})
+        ASSERT_EQ(te_keep_library_resident(::dlsym(RTLD_DEFAULT, client), nullptr), 1) << client;
     const CycleWalk walk = walkTheCycle();
     ASSERT_TRUE(walk.error.empty()) << walk.error;
     EXPECT_TRUE(walked(walk, "JackDevice7process")) << "the JACK device's callback is not among the cycle's code";
@@ -332,8 +333,9 @@ TEST(CycleResidency, WhatTheJackLibrarysLoopCallsBetweenCyclesIsAllLockedWithIt)
     const auto from = returnsOf(jack.deviceThread, "the device's thread", "libjack.so.0");
     ASSERT_TRUE(std::any_of(from.begin(), from.end(), [](const auto& f) { return f.second.find("returns to libjack") != std::string::npos; }))
         << "the device's thread was not seen waiting in the JACK library";
-    // The walk covers the ALSA device's cycle too, whose library its own start keeps.
-    ASSERT_EQ(keepDevicesCode(::dlsym(RTLD_DEFAULT, "snd_pcm_writei"), {}, nullptr), 1);
+    // The walk covers the ALSA device's cycle too, whose library its own start keeps (here as a
+    // plug-in's library is: a device's start lets go of another's).
+    ASSERT_EQ(te_keep_library_resident(::dlsym(RTLD_DEFAULT, "snd_pcm_writei"), nullptr), 1);
     const CycleWalk walk = walkTheCycle(from);
     ASSERT_TRUE(walk.error.empty()) << walk.error;
     EXPECT_TRUE(walk.outside.count("libc.so.6: syscall")) << "the walk did not follow the JACK library's futex call";
@@ -797,10 +799,11 @@ TEST(CycleResidency, AnAlsaDevicesCycleOnPipeWiresPcmMeetsNoPageOfItsClientsCode
 }
 
 // The device list opens ALSA's "default" to list it, and ALSA keeps the module of its pcm loaded
-// (PulseAudio's, on a desktop whose default it is). A device that does not run it (a card, another
-// pcm) keeps none of it: its start keeps ALSA's library alone, and says nothing of code it could not
-// lock, where it kept 1,052 kB of PulseAudio's client beside ALSA's (a user at the default limit
-// was told the engine's code could not be locked, about code the device never runs).
+// (PulseAudio's, on a desktop whose default it is); a song that played on it and moved to a card
+// leaves it loaded too. A device that does not run it (a card, another pcm) keeps none of it: its
+// start keeps ALSA's library alone, lets go of what the device before it kept, and says nothing of
+// code it could not lock, where it kept 1,052 kB of PulseAudio's client beside ALSA's (a user at the
+// default limit was told the engine's code could not be locked, about code the device never runs).
 TEST(CycleResidency, ADeviceBesideAListedPulseDefaultKeepsNoneOfIt)
 {
     if (!keepTheCycleAsAUser())
@@ -813,33 +816,50 @@ TEST(CycleResidency, ADeviceBesideAListedPulseDefaultKeepsNoneOfIt)
     }
     const EnvironmentSet client(server.clientEnvironment());
     const AlsaKeeping keeping("pcm.!default { type pulse }\nctl.!default { type pulse }\n");
-    const auto listed = Platform::Audio::AlsaDevice::probe("default");
-    ASSERT_NE(listed, nullptr) << "the pulse default did not open";
-    ASSERT_NE(loadedLibrary("libasound_module_pcm_pulse.so"), "") << "listing the default loaded no pulse module: the test proves nothing";
+    const size_t cycleBytes = te_cycle_resident_bytes();
     size_t alsa = 0;
     for (const te_resident::Object& o : te_resident::loadedObjects())
         if (o.file.rfind('/', 0) == 0 && std::filesystem::canonical(o.file).string() == alsaLibrary())
             alsa = o.bytes();
+    ASSERT_GT(alsa, 0u) << "ALSA's library is not loaded";
 
-    auto device = Platform::Audio::AlsaDevice::probe("null");
-    ASSERT_NE(device, nullptr);
-    ASSERT_EQ(device->setNominalSampleRate(48000), Platform::Audio::kNoError);
-    device->setBufferFrameSize(256);
-    std::atomic<uint64_t> cycles{0};
-    Platform::Audio::IOProcID id = 0;
-    ASSERT_EQ(device->createIOProcID(&countCycle, &cycles, id), Platform::Audio::kNoError);
-    ASSERT_EQ(device->start(id), Platform::Audio::kNoError);
-    for (int look = 0; look < 5000 && cycles.load() < 4; ++look)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    EXPECT_GE(cycles.load(), 4u) << "the device ran no cycles";
-    EXPECT_EQ(kept.pcms.load(), 1) << "the keeper was not handed the device's start";
-    EXPECT_EQ(kept.refused.load(), 0) << "the device's start said its code could not be locked";
-    EXPECT_EQ(kept.lastBytes.load(), alsa) << "the device kept more than ALSA's library";
-    for (const char* pulse : {"libasound_module_pcm_pulse.so", "libpulse.so.0", "libpulsecommon-"}) {
-        const std::string file = loadedLibrary(pulse);
-        for (const Mapping& m : file.empty() ? std::vector<Mapping>{} : mappingsOf(file))
-            EXPECT_FALSE(m.locked) << file << " is locked, of a pcm the device does not run";
+    // Runs `pcm` a few cycles; false when it did not.
+    const auto run = [](const std::string& pcm) {
+        auto device = Platform::Audio::AlsaDevice::probe(pcm);
+        if (!device || device->setNominalSampleRate(48000) != Platform::Audio::kNoError)
+            return false;
+        device->setBufferFrameSize(256);
+        std::atomic<uint64_t> cycles{0};
+        Platform::Audio::IOProcID id = 0;
+        if (device->createIOProcID(&countCycle, &cycles, id) != Platform::Audio::kNoError || device->start(id) != Platform::Audio::kNoError)
+            return false;
+        for (int look = 0; look < 5000 && cycles.load() < 4; ++look)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        device->stop(id);
+        device->destroyIOProcID(id);
+        return cycles.load() >= 4;
+    };
+    const struct {
+        const char* before;
+        bool played; // the default ran before the card's device, not only listed
+    } cases[] = {{"the default listed", false}, {"the default played on, then the song moved", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        if (c.played)
+            ASSERT_TRUE(run("default")) << "the pulse default did not run";
+        else
+            ASSERT_NE(Platform::Audio::AlsaDevice::probe("default"), nullptr) << "the pulse default did not open";
+        ASSERT_NE(loadedLibrary("libpulse.so.0"), "") << "the pulse default loaded no libpulse: the test proves nothing";
+        const int pcms = kept.pcms.load(), refused = kept.refused.load();
+        ASSERT_TRUE(run("null")) << "the card's stand-in did not run";
+        EXPECT_EQ(kept.pcms.load(), pcms + 1) << "the keeper was not handed the device's start";
+        EXPECT_EQ(kept.refused.load(), refused) << "the device's start said its code could not be locked";
+        EXPECT_LE(kept.lastBytes.load(), alsa) << "the device kept more than ALSA's library";
+        EXPECT_EQ(te_cycle_resident_bytes(), cycleBytes + alsa) << "the limit's room counts code the device does not run";
+        for (const char* pulse : {"libasound_module_pcm_pulse.so", "libpulse.so.0", "libpulsecommon-"}) {
+            const std::string file = loadedLibrary(pulse);
+            for (const Mapping& m : file.empty() ? std::vector<Mapping>{} : mappingsOf(file))
+                EXPECT_FALSE(m.locked) << file << " is locked, of a pcm the device does not run";
+        }
     }
-    device->stop(id);
-    device->destroyIOProcID(id);
 }
