@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <iterator>
+#include <map>
+#include <mutex>
 #include <pthread.h>
 
 namespace Platform::Audio {
@@ -19,6 +21,58 @@ namespace {
 void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
 
 std::atomic<AlsaDevice::CodeKeeper> codeKeeper{nullptr};
+
+// The files each open of a PCM loaded together, by each of them: a sound server's client loads
+// support plug-ins of its own once (PipeWire's, as its library starts) and keeps them loaded, so an
+// open after the first loads its modules anew but not those. Known by every open, a probe's too.
+struct LoadedTogether {
+    std::mutex lock;
+    std::map<std::string, std::vector<std::string>> with;
+};
+LoadedTogether& loadedTogether()
+{
+    // Never destroyed: a device's thread may still start as the process ends.
+    static auto* shared = new LoadedTogether();
+    return *shared;
+}
+
+// What `since` lists, with what an earlier open loaded together with any of them; and it noted.
+std::vector<std::string> withLoadedTogether(std::vector<std::string> since)
+{
+    LoadedTogether& together = loadedTogether();
+    const std::lock_guard hold(together.lock);
+    std::vector<std::string> all = since;
+    for (const std::string& file : since) {
+        std::vector<std::string>& with = together.with[file];
+        for (const std::string& other : since)
+            if (std::find(with.begin(), with.end(), other) == with.end())
+                with.push_back(other);
+        for (const std::string& other : with)
+            if (std::find(all.begin(), all.end(), other) == all.end())
+                all.push_back(other);
+    }
+    return all;
+}
+
+// ALSA's configuration read, and the hooks it runs as a PCM is first looked up in it (PulseAudio's
+// loads libpulse and what that links, whatever PCM opens): what loads after is the PCM's own.
+void readConfigurationFor(const char* name)
+{
+    snd_config_update();
+    snd_config_t* definition = nullptr;
+    if (snd_config && snd_config_search_definition(snd_config, "pcm", name, &definition) >= 0 && definition)
+        snd_config_delete(definition);
+}
+
+// snd_pcm_open, what it loaded noted (withLoadedTogether), the configuration read first.
+int openNoted(snd_pcm_t** pcm, const char* name, snd_pcm_stream_t stream, int mode)
+{
+    readConfigurationFor(name);
+    const LoadedObjects before = LoadedObjects::now();
+    const int opened = snd_pcm_open(pcm, name, stream, mode);
+    withLoadedTogether(LoadedObjects::now().since(before));
+    return opened;
+}
 
 // A PCM that takes whatever it is given at once (ALSA's "null", a plain file) keeps no clock: its
 // buffer is empty again the moment it was written. The loop then keeps the device's rate by the
@@ -102,7 +156,7 @@ Side sideOf(const std::string& name, snd_pcm_stream_t stream)
 {
     Side side;
     snd_pcm_t* pcm = nullptr;
-    if (snd_pcm_open(&pcm, name.c_str(), stream, SND_PCM_NONBLOCK) < 0)
+    if (openNoted(&pcm, name.c_str(), stream, SND_PCM_NONBLOCK) < 0)
         return side;
     snd_pcm_hw_params_t* hw;
     snd_pcm_hw_params_alloca(&hw);
@@ -277,7 +331,7 @@ Status AlsaDevice::setBufferFrameSize(uint32_t frames)
     // Ask ALSA now what period it would settle on, so the answer read back is the real one.
     snd_pcm_t* pcm = nullptr;
     snd_pcm_uframes_t period = std::clamp<uint32_t>(frames, 16, kMaxFrames);
-    if (snd_pcm_open(&pcm, pcm_.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) == 0) {
+    if (openNoted(&pcm, pcm_.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) == 0) {
         if (configure(pcm, outputs_, unsigned(rate_), period) != 0)
             period = std::clamp<uint32_t>(frames, 16, kMaxFrames);
         snd_pcm_close(pcm);
@@ -322,6 +376,12 @@ void AlsaDevice::setCodeKeeper(CodeKeeper keeper) { codeKeeper.store(keeper); }
 Status AlsaDevice::startHardware()
 {
     snd_pcm_uframes_t period = frames_.load();
+    // The modules earlier opens left loaded (a probe's of another PCM among them) are let go first,
+    // and the configuration read anew with the hooks it runs: what the loader lists after the open
+    // and not before is then this PCM's alone.
+    snd_config_update_free_global();
+    readConfigurationFor(pcm_.c_str());
+    beforeOpen_ = LoadedObjects::now();
     if (int err = snd_pcm_open(&playback_, pcm_.c_str(), SND_PCM_STREAM_PLAYBACK, 0); err < 0)
         return kHardwareError;
     if (configure(playback_, outputs_, unsigned(rate_), period) != 0) {
@@ -348,11 +408,8 @@ Status AlsaDevice::startHardware()
     io_ = std::thread([this] {
         // Before the first cycle, on the thread whose cycles run it: the PCMs stay open until this
         // thread has ended.
-        if (const CodeKeeper keep = codeKeeper.load()) {
-            keep(playback_);
-            if (capture_)
-                keep(capture_);
-        }
+        if (const CodeKeeper keep = codeKeeper.load())
+            keep(reinterpret_cast<const void*>(&snd_pcm_writei), withLoadedTogether(LoadedObjects::now().since(beforeOpen_)));
         // The studio hears of a lost card once its cycles have ended, outside the cycle's code.
         if (ioLoop())
             AudioSystem::shared().deviceLost();

@@ -6,10 +6,12 @@
 // ALSA when the card cannot run it.
 
 #include "Platform/Audio/AudioDevice.h"
+#include "Platform/Audio/LoadedObjects.h"
 
 #include <atomic>
 #include <string>
 #include <thread>
+#include <vector>
 
 typedef struct _snd_pcm snd_pcm_t;
 
@@ -40,11 +42,15 @@ public:
     Status setNominalSampleRate(double rate) override;
     Status availableNominalSampleRates(std::vector<RateRange>& out) const override;
 
-    // What keeps an open PCM's code in memory: the modules ALSA loaded as it opened (a rate
-    // converter's, a sound server's pcm) and what those load in turn. Called with each PCM as a run
-    // starts, on the device's own thread before its first cycle, the PCM open until that run ends;
-    // none until it is set. Any thread.
-    using CodeKeeper = void (*)(const snd_pcm_t* pcm);
+    // What keeps a running PCM's code in memory: ALSA's library (`client`, a function of it), and the
+    // objects the PCM's open loaded into the process (`loaded`, their files: the modules ALSA loaded,
+    // a rate converter's, a sound server's client's with its plug-ins, a LADSPA plug-in, and what
+    // those load in turn), with those an earlier open of the same modules loaded and left loaded (a
+    // sound server's client's support plug-ins, which stay once loaded). Nothing of a PCM the device
+    // does not run: a module a probe of another PCM left loaded is let go before the device's open.
+    // Called once as a run starts, on the device's own thread before its first cycle, the PCMs open
+    // until that run ends; none until it is set. Any thread.
+    using CodeKeeper = void (*)(const void* client, const std::vector<std::string>& loaded);
     static void setCodeKeeper(CodeKeeper keeper);
 
     uint64_t cyclesRun() const { return cycles_.load(); }
@@ -71,6 +77,7 @@ private:
     std::atomic<uint32_t> frames_{256};
     snd_pcm_t* playback_ = nullptr;
     snd_pcm_t* capture_ = nullptr;
+    LoadedObjects beforeOpen_; // the loader's list before the run's PCMs opened
     std::vector<float> inMemory_, outMemory_;
     std::thread io_;
     std::atomic<bool> quit_{false};

@@ -24,6 +24,11 @@ namespace {
 
 std::atomic<JackDevice::CodeKeeper> jackCodeKeeper{nullptr};
 
+// The loader's list as the program's own start begins, after every library's: a sound server's JACK
+// library loads plug-ins of its own as it is loaded (PipeWire's, its support plug-in, whose loop its
+// client's threads run), which no open of a client loads again.
+const LoadedObjects listedAtStart = LoadedObjects::now();
+
 void quiet(const char*) {}
 
 std::string nameOfServer(const std::string& server)
@@ -172,10 +177,15 @@ void JackDevice::open()
     jack_set_info_function(quiet);
     jack_status_t status;
     const JackClientThreads::Before before = JackClientThreads::before();
+    const LoadedObjects listed = LoadedObjects::now();
     jack_client_t* client = jack_client_open("Oxbane Studio", JackOptions(JackNoStartServer | JackServerName), &status,
                                              found_.server.c_str());
-    if (client)
+    if (client) {
         libjackMade_ = JackClientThreads::madeSince(before);
+        libjackLoaded_ = LoadedObjects::now().since(listed);
+        for (const std::string& file : listedAtStart.since(LoadedObjects()))
+            libjackLoaded_.push_back(file);
+    }
     // The server the probe found went, or took no second client: the device lists as lost, and the
     // next scan (the watch's, when the server went) drops it.
     if (!client) {
@@ -455,7 +465,7 @@ Status JackDevice::activate()
     // with no client to call, and their account of the server's clock with them.
     if (!active_) {
         if (const CodeKeeper keep = jackCodeKeeper.load())
-            keep();
+            keep(reinterpret_cast<const void*>(&jack_cycle_wait), libjackLoaded_);
         if (jack_activate(client) != 0)
             return kHardwareError;
         active_ = true;

@@ -15,6 +15,7 @@
 #include "Platform/Audio/JackClientThreads.h"
 #include "Platform/Audio/JackCycles.h"
 #include "Platform/Audio/JackServerProbe.h"
+#include "Platform/Audio/LoadedObjects.h"
 #include "Platform/Audio/ServerCalls.h"
 
 #include <atomic>
@@ -22,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 typedef struct _jack_client jack_client_t;
 typedef struct _jack_port jack_port_t;
@@ -44,11 +46,14 @@ public:
     // device of `uid` has, when it is a JACK server's.
     static std::string joinedName();
     static std::optional<std::string> nameFor(const std::string& uid);
-    // What keeps in memory the plug-ins the client library loaded as its client joined (a sound
-    // server's JACK library, PipeWire's: its loops' plug-ins and modules), which its process thread
-    // runs. Called as a device is started, on the server calls' thread before the client's first
-    // cycle; none until it is set. Any thread.
-    using CodeKeeper = void (*)();
+    // What keeps in memory the code the device's client runs: the client library (`client`, a
+    // function of it: JACK's, or a sound server's in its place), and the objects its client's open
+    // loaded into the process (`loaded`, their files: PipeWire's JACK library loads its loops'
+    // plug-ins and modules as its client joins, and its support plug-in as it is itself loaded, which
+    // are listed with them; JACK's own loads none), which its process thread runs. Called as a
+    // device is started, on the server calls' thread before the client's first cycle; none until it
+    // is set. Any thread.
+    using CodeKeeper = void (*)(const void* client, const std::vector<std::string>& loaded);
     static void setCodeKeeper(CodeKeeper keeper);
     ~JackDevice() override;
 
@@ -111,6 +116,7 @@ private:
     std::atomic<jack_client_t*> client_{nullptr};
     Link* link_ = nullptr;          // made with the client
     JackClientThreads libjackMade_; // the sockets and threads its open made
+    std::vector<std::string> libjackLoaded_; // the objects its open loaded
     std::weak_ptr<JackDevice> self_;
     std::vector<jack_port_t*> inPorts_, outPorts_; // registered with the client, before it is set
     std::atomic<bool> lost_{false};

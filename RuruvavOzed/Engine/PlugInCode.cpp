@@ -39,14 +39,15 @@ void keepLibraryOf(const std::vector<const void*>& code, const void*, const std:
     }).detach();
 }
 
-// The plug-ins a device's client library loaded as it opened, kept as the device's run starts.
-void keepDeviceCode()
+// The code a device runs of its own (its client library, what its open loaded), kept as its run starts.
+void keepDeviceCode(const void* client, const std::vector<std::string>& loaded)
 {
-    if (te_keep_device_resident(nullptr) == 0)
+    std::vector<const char*> files;
+    for (const std::string& file : loaded)
+        files.push_back(file.c_str());
+    if (te_keep_device_resident(client, files.data(), files.size(), nullptr) == 0)
         LockRefusals::codeTried(false);
 }
-
-void keepAlsaDeviceCode(const snd_pcm_t*) { keepDeviceCode(); }
 
 } // namespace
 
@@ -54,7 +55,7 @@ void keepPlugInsCodeResident() { Platform::Units::LV2Plugins::setCodeKeeper(&kee
 
 void keepDevicesCodeResident()
 {
-    Platform::Audio::AlsaDevice::setCodeKeeper(&keepAlsaDeviceCode);
+    Platform::Audio::AlsaDevice::setCodeKeeper(&keepDeviceCode);
     Platform::Audio::JackDevice::setCodeKeeper(&keepDeviceCode);
 }
 

@@ -14,8 +14,9 @@ namespace RuruvavOzed {
 // process; any thread.
 void keepPlugInsCodeResident();
 
-// From now on, every ALSA and JACK device keeps the plug-ins its client library loaded (a pcm's
-// module, a sound server's client's) in memory as each run starts. Once a process; any thread.
+// From now on, every ALSA and JACK device keeps its client library (ALSA's, JACK's) and what its open
+// loaded (a pcm's module, a sound server's client's plug-ins, a LADSPA plug-in) in memory as each run
+// starts, locked again at every start. Once a process; any thread.
 void keepDevicesCodeResident();
 
 } // namespace RuruvavOzed

@@ -209,23 +209,27 @@ void te_forget_audio_file(int fd);
    out apart from the rest of the program (engine/cycle-code.ld: every function a cycle can call,
    whichever kernel or send is on, the device's callback around the engine's and the live graphs'
    renders beside it, Platform/Audio/CycleCode.h), and whole, every segment of theirs the library
-   does not write, the libraries those call: the math library (pow, exp, sin), the C and C++
-   libraries (memcpy, the clock, the cancel calls, a render's catch) with the loader's, and, where
-   the program has them, JACK's (its process thread's loop) and ALSA's (its reads and writes); a
-   process that may lock past the limit (root) keeps those whole at any limit. Chosen from the
+   does not write, the libraries those call: the math library (pow, exp, sin) and the C library
+   (memcpy, the clock, the cancel calls) with the loader's; not the C++ library nor its unwinder,
+   which no cycle enters, nor a device's client library (JACK's, ALSA's), which its device keeps as
+   it starts (te_keep_device_resident); a process that may lock past the limit (root) keeps those
+   whole at any limit. Chosen from the
    loader's list and the objects' headers, the same bytes on every machine with the same packages;
    locked where they are mapped, so that tracers and debuggers still see each library's file. The
    cycle's pages are read in and locked at once, once per process; 1 when locked, 0 when the
    memory-lock limit refused, the pages then only read ahead (they may fault again under pressure).
-   Where the limit leaves no room, the record rings past the first two give up their locks for it
-   first, here as for a device's and a plug-in's code below (te_record_banks_yield). The program's
+   Where the limit leaves no room, the record rings give up their locks for it first, past the
+   first two where swap (zram's too) could page them out, all of them where nothing could, here as
+   for a device's and a plug-in's code below (te_record_banks_yield). The program's
    calls into shared libraries are bound as it loads; the C, C++ and math libraries bind their own
    calls out at their first (none on a cycle's way: their error paths, a thread's start and end, a
    throw). Off the audio thread and the window's. */
 int32_t te_keep_cycle_resident(void);
 /* The bytes te_keep_cycle_resident keeps (before it runs, what it will keep), and those
-   te_keep_device_resident and te_keep_library_resident have kept since, each library once as it is
-   loaded: what a memory-lock limit must leave room for. */
+   te_keep_device_resident and te_keep_library_resident have kept since, each loaded library once
+   however often it is kept (every keep locks its libraries again: one unloaded and loaded again at
+   its old place lost its locks with its old mapping), a library unloaded since leaving the account
+   at the next keep: what a memory-lock limit must leave room for. */
 size_t te_cycle_resident_bytes(void);
 /* The bytes te_keep_cycle_resident will lock once it runs; 0 once it has run, its locks then among
    the process's own (VmLck). */
@@ -238,14 +242,19 @@ size_t te_cycle_resident_bytes_ahead(void);
    `entry` is in no library; `bytes` (may be null) gets the bytes newly kept, which
    te_cycle_resident_bytes counts from then on. */
 int32_t te_keep_library_resident(const void* entry, size_t* bytes);
-/* Keeps in memory, as te_keep_library_resident keeps a plug-in, the plug-ins a device's client
-   library loaded into the process, which its cycles and its sound server's loops run: ALSA's pcm and
-   rate converter modules (the pulse and pipewire pcms', libsamplerate's), PipeWire's SPA plug-ins
-   and its client's modules, each with the libraries it needs (libpulse, libpipewire, libsamplerate).
-   Off the audio thread and the window's, once the device is open, before its first cycle. 1 when
-   locked, 0 when the memory-lock limit refused; `bytes` (may be null) gets the bytes newly kept,
-   which te_cycle_resident_bytes counts from then on. */
-int32_t te_keep_device_resident(size_t* bytes);
+/* Keeps in memory, as te_keep_library_resident keeps a plug-in, the code a device runs of its own:
+   its client library (the object holding `client`, a function of it: JACK's, whose loop its thread
+   runs between cycles, ALSA's, whose reads and writes it runs), alone, and of the objects the
+   device's open loaded (`loaded`, `count` files, as the loader lists them: those in its list after
+   the open that were not before), those loaded at run time (an ALSA pcm's modules, a sound server's
+   client's plug-ins and modules, a LADSPA plug-in a pcm runs, whatever their names), each with the
+   libraries it links and those link (libpulse, libpipewire, libsamplerate). Nothing a device does
+   not run: a module another pcm's open left loaded is not among `loaded`, and what the device
+   before kept that this one does not run is let go (but what the cycle or a plug-in keeps too, and
+   all under the lock-all way). Locks them again where kept already (a device started again). Off the audio thread and the window's, once the device is
+   open, before its first cycle. 1 when locked, 0 when the memory-lock limit refused; `bytes` (may
+   be null) gets the bytes newly kept, which te_cycle_resident_bytes counts from then on. */
+int32_t te_keep_device_resident(const void* client, const char* const* loaded, size_t count, size_t* bytes);
 
 /* One cycle of `frames` frames (I/O thread). Either list may be null. */
 void te_cycle(te_engine* e, const oxb_audio_buffer_list* input, oxb_audio_buffer_list* output, uint32_t frames);

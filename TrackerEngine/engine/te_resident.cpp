@@ -122,15 +122,36 @@ std::vector<const Object*> withNeeded(const std::vector<Object>& loaded, const s
     return found;
 }
 
-bool isClientPlugIn(const std::string& file)
+std::vector<const Object*> loadedAtRunTime(const std::vector<Object>& loaded, const std::vector<std::string>& files)
 {
-    const std::string name = file.substr(file.rfind('/') + 1);
-    const auto starts = [&name](const char* with) { return name.rfind(with, 0) == 0; };
-    // ALSA's configuration hooks (conf_) run as its configuration is read, its controls' (ctl_) on
-    // a mixer: neither in a cycle.
-    return starts("libasound_module_pcm_") || starts("libasound_module_rate_") ||
-           (starts("libspa-") && file.find("/spa-0.2/") != std::string::npos) ||
-           (starts("libpipewire-module-") && file.find("/pipewire-0.3/") != std::string::npos);
+    std::vector<const Object*> found;
+    for (const Object& o : loaded) {
+        if (o.program || std::find(files.begin(), files.end(), o.file) == files.end())
+            continue;
+        const bool needed = std::any_of(loaded.begin(), loaded.end(), [&o](const Object& by) {
+            return std::find(by.needed.begin(), by.needed.end(), o.soname) != by.needed.end();
+        });
+        if (!needed)
+            found.push_back(&o);
+    }
+    return found;
+}
+
+std::vector<const Object*> ownPlugIns(const std::vector<Object>& loaded, const std::vector<const Object*>& plugIns,
+                                      const std::vector<const Object*>& allowed)
+{
+    const std::vector<const Object*> atStart = loaded.empty() ? std::vector<const Object*>{} : withNeeded(loaded, {&loaded.front()}, -1);
+    std::vector<const Object*> own;
+    for (const Object* p : plugIns) {
+        const std::vector<const Object*> links = withNeeded(loaded, {p}, 1);
+        const bool clients = std::all_of(links.begin(), links.end(), [&](const Object* o) {
+            return o == p || std::find(atStart.begin(), atStart.end(), o) == atStart.end() ||
+                   std::find(allowed.begin(), allowed.end(), o) != allowed.end();
+        });
+        if (clients)
+            own.push_back(p);
+    }
+    return own;
 }
 
 } // namespace te_resident
@@ -139,17 +160,23 @@ namespace {
 
 using namespace te_resident;
 
-// What is kept: each object by where it is loaded and its file (a library unloaded and another
-// loaded at its place is not the one kept), with the bytes it took; whether the cycle's keep ran.
+// What is kept: each object by where it is loaded and its file, with the bytes it took, so that the
+// limit's room counts each once; whether the cycle's keep ran. The account is no proof of a lock: a
+// library unloaded (its munmap takes its locks) and loaded again where it was has the same place and
+// file, and every keep locks its objects again (keepObjects).
+// Each is kept for the cycle, the running device or a plug-in, or for several of them.
+enum Keeper : unsigned { forTheCycle = 1, forTheDevice = 2, forAPlugIn = 4 };
 struct Kept {
     uintptr_t base;
     std::string file;
     size_t bytes;
+    unsigned keepers;
 };
 struct Keeping {
     std::mutex lock;
     std::vector<Kept> objects;
     bool decided = false;
+    bool all = false; // all the process mapped was locked at once (Way::lockAll)
     int32_t cycleLocked = 0;
 };
 Keeping& keeping()
@@ -197,20 +224,47 @@ void forgetUnloaded(Keeping& k, const std::vector<Object>& loaded)
     });
 }
 
-// Locks each of `objects` not kept yet, whole; false when the limit refused some. `taken` grows by
-// the bytes of those newly kept, refused or not: the room the limit must leave for them.
-bool keepObjects(Keeping& k, const std::vector<const Object*>& objects, size_t& taken)
+// Locks each of `objects` whole, those kept already too: the loader may have unloaded one and loaded
+// it again at its old place since its last keep (a device's modules at every start, a plug-in's
+// library with its last instance gone), its locks gone with its old mapping; a lock of pages locked
+// already takes no more of the limit. False when the limit refused some. `taken` grows by the bytes of
+// those newly kept, refused or not: the room the limit must leave for them.
+bool keepObjects(Keeping& k, const std::vector<const Object*>& objects, size_t& taken, Keeper keeper)
 {
     bool locked = true;
     for (const Object* o : objects) {
-        if (std::any_of(k.objects.begin(), k.objects.end(), [o](const Kept& kept) { return kept.base == o->base && kept.file == o->file; }))
-            continue;
         for (const Span& s : o->kept)
             locked = lockSpan(s) && locked;
-        k.objects.push_back({o->base, o->file, o->bytes()});
-        taken += o->bytes();
+        const auto same = [o](const Kept& kept) { return kept.base == o->base && kept.file == o->file; };
+        if (const auto kept = std::find_if(k.objects.begin(), k.objects.end(), same); kept != k.objects.end()) {
+            kept->keepers |= keeper;
+        } else {
+            k.objects.push_back({o->base, o->file, o->bytes(), keeper});
+            taken += o->bytes();
+        }
     }
     return locked;
+}
+
+// The code the device that ran before kept and the one starting now does not run (the pulse pcm's
+// client, after a song moved to a card) is let go, but what the cycle or a plug-in keeps too: a
+// device keeps only what it runs, and the limit's room is the running device's. Under the lock-all
+// way all stays locked.
+void letGoOfTheLastDevice(Keeping& k, const std::vector<Object>& loaded, const std::vector<const Object*>& kept)
+{
+    for (Kept& was : k.objects) {
+        const auto same = [&was](const Object* o) { return o->base == was.base && o->file == was.file; };
+        if (!(was.keepers & forTheDevice) || std::any_of(kept.begin(), kept.end(), same))
+            continue;
+        was.keepers &= ~unsigned(forTheDevice);
+        if (was.keepers != 0 || k.all)
+            continue;
+        for (const Object& o : loaded)
+            if (same(&o))
+                for (const Span& s : o.kept)
+                    ::munlock(reinterpret_cast<void*>(s.from), s.bytes());
+    }
+    std::erase_if(k.objects, [&k](const Kept& was) { return was.keepers == 0 && !k.all; });
 }
 
 const Object* holding(const std::vector<Object>& loaded, const void* at)
@@ -232,25 +286,21 @@ std::vector<Span> cycleSpans()
 }
 
 // The libraries the cycle calls into, each found by a function of it the program calls: the math
-// library (the kernels' pow, exp, sin, tanh), the C library (the copies, the clock, the cancel
-// calls) and the C++ library (a live graph's render catches what a unit throws), with the libraries
-// those need (the loader's, which the C library calls to look up its own); and where the program
-// has them, the device's client libraries: JACK's, whose loop the device's thread runs between
-// cycles, and ALSA's, whose writes and reads it runs. Not what those need beyond the runtimes
-// (JACK's database library, for its clients' metadata).
+// library (the kernels' pow, exp, sin) and the C library (the copies, the clock, the cancel calls),
+// with the library that one needs (the loader's, which the C library calls to look up its own). Not
+// the C++ library nor the unwinder it needs (1.6 MB): a cycle enters them only once something threw
+// (a catch of what a unit threw, an empty function called), and a throw's own way (the exception's
+// allocation, the unwinder, every object's unwinding tables) no lock could hold whole anyway. Nor a
+// device's client library: JACK's and ALSA's are kept by their devices as they start
+// (te_keep_device_resident), so that a device keeps no code of another's.
 std::vector<const Object*> cycleLibraries(const std::vector<Object>& loaded)
 {
     double (*const pow)(double, double) = &std::pow;
-    const void* const runtimes[] = {reinterpret_cast<const void*>(pow), ::dlsym(RTLD_DEFAULT, "memcpy"),
-                                    ::dlsym(RTLD_DEFAULT, "__cxa_begin_catch")};
+    const void* const runtimes[] = {reinterpret_cast<const void*>(pow), ::dlsym(RTLD_DEFAULT, "memcpy")};
     std::vector<const Object*> roots;
     for (const void* call : runtimes)
         roots.push_back(holding(loaded, call));
-    std::vector<const Object*> found = withNeeded(loaded, roots, -1);
-    for (const char* call : {"jack_cycle_wait", "snd_pcm_writei"})
-        if (const Object* o = holding(loaded, ::dlsym(RTLD_DEFAULT, call)); o && std::find(found.begin(), found.end(), o) == found.end())
-            found.push_back(o);
-    return found;
+    return withNeeded(loaded, roots, -1);
 }
 
 size_t cycleBytes(const std::vector<Object>& loaded)
@@ -292,13 +342,14 @@ int32_t te_resident::keepCycle(Way way)
             ::munlock(reinterpret_cast<void*>(s.from), s.bytes());
         for (const Span& s : cycleSpans())
             lockSpan(s);
-        keepObjects(k, cycleLibraries(loaded), taken);
+        keepObjects(k, cycleLibraries(loaded), taken, forTheCycle);
+        k.all = true;
         return k.cycleLocked = 1;
     }
     bool locked = true;
     for (const Span& s : cycleSpans())
         locked = lockSpan(s) && locked;
-    locked = keepObjects(k, cycleLibraries(loaded), taken) && locked;
+    locked = keepObjects(k, cycleLibraries(loaded), taken, forTheCycle) && locked;
     return k.cycleLocked = locked ? 1 : 0;
 }
 
@@ -333,24 +384,37 @@ int32_t te_keep_library_resident(const void* entry, size_t* bytes)
     forgetUnloaded(k, loaded);
     size_t taken = 0;
     const Object* library = holding(loaded, entry);
-    const bool locked = library && keepObjects(k, withNeeded(loaded, {library}, -1), taken);
+    const bool locked = library && keepObjects(k, withNeeded(loaded, {library}, -1), taken, forAPlugIn);
     if (bytes)
         *bytes = taken;
     return locked ? 1 : 0;
 }
 
-int32_t te_keep_device_resident(size_t* bytes)
+int32_t te_keep_device_resident(const void* client, const char* const* loaded, size_t count, size_t* bytes)
 {
     Keeping& k = keeping();
     const std::lock_guard hold(k.lock);
-    const std::vector<Object> loaded = loadedObjects();
-    forgetUnloaded(k, loaded);
-    std::vector<const Object*> plugIns;
-    for (const Object& o : loaded)
-        if (isClientPlugIn(o.file))
-            plugIns.push_back(&o);
+    const std::vector<Object> objects = loadedObjects();
+    forgetUnloaded(k, objects);
+    const std::vector<std::string> files(loaded, loaded + (loaded ? count : 0));
+    const Object* const library = holding(objects, client);
+    // What the device's open loaded at run time, each with the libraries it links and those link
+    // (libpulse with libpulsecommon, libpipewire), not further: the codecs, the journal's and X11's
+    // libraries that libpulsecommon links run in no cycle (with them the keep took 8.7 MB, past the
+    // default limit). The client library itself alone: what it needs beyond the runtimes the
+    // cycle keeps (JACK's database library, for its clients' metadata) runs in no cycle either.
+    // The client's plug-ins may link the client library and what it links, the C and C++ runtimes.
+    std::vector<const Object*> allowed = library ? withNeeded(objects, {library}, -1) : std::vector<const Object*>{};
+    for (const Object* o : withNeeded(objects, {holding(objects, ::dlsym(RTLD_DEFAULT, "__cxa_begin_catch"))}, -1))
+        allowed.push_back(o);
+    for (const Object* o : cycleLibraries(objects))
+        allowed.push_back(o);
+    std::vector<const Object*> kept = withNeeded(objects, ownPlugIns(objects, loadedAtRunTime(objects, files), allowed), 2);
+    if (library && std::find(kept.begin(), kept.end(), library) == kept.end())
+        kept.push_back(library);
     size_t taken = 0;
-    const bool locked = keepObjects(k, withNeeded(loaded, plugIns, 2), taken);
+    letGoOfTheLastDevice(k, objects, kept);
+    const bool locked = keepObjects(k, kept, taken, forTheDevice);
     if (bytes)
         *bytes = taken;
     return locked ? 1 : 0;

@@ -58,9 +58,19 @@ std::vector<Object> loadedObjects();
 // DT_SONAME or its file's name).
 std::vector<const Object*> withNeeded(const std::vector<Object>& loaded, const std::vector<const Object*>& roots, int levels);
 
-// Whether the object in `file` is a plug-in a sound client loads into the process as a device opens
-// and runs in its cycles or its loops, by the names its loader finds such by: an ALSA pcm's or rate
-// converter's module, PipeWire's SPA plug-ins and its client's modules.
-bool isClientPlugIn(const std::string& file);
+// The objects of `loaded` whose files are among `files` that were loaded at run time (dlopen): those
+// no loaded object needs by name (DT_NEEDED), such as a pcm's module, a sound server's client's
+// plug-ins and modules, a LADSPA plug-in, rather than the libraries those brought in with them.
+std::vector<const Object*> loadedAtRunTime(const std::vector<Object>& loaded, const std::vector<std::string>& files);
+
+// Of `plugIns`, loaded at run time while a device opened, those of the device's client: the other
+// threads load plug-ins of their own meanwhile (the window's image formats, its GL drivers: a JACK
+// device's keep took 29 MB with the Qt libraries they link). A client's plug-in links only libraries
+// the program did not load at its start, or those of them in `allowed` (the client library and what
+// it links, the C and C++ runtimes): an ALSA pcm's module links libasound and libpulse, a LADSPA
+// plug-in the C and math libraries, PipeWire's modules libpipewire; another's links the program's
+// own (Qt's). Chosen from the objects' headers alone.
+std::vector<const Object*> ownPlugIns(const std::vector<Object>& loaded, const std::vector<const Object*>& plugIns,
+                                      const std::vector<const Object*>& allowed);
 
 } // namespace te_resident

@@ -76,6 +76,30 @@ size_t lockLimit()
     return size_t(limit.rlim_cur);
 }
 
+// Whether the kernel can page out anonymous memory at all: only to swap, which /proc/swaps lists
+// once in use (a device, a file, or zram's compressed memory; a zram device that is no swap takes no
+// process's pages). Without it, a ring's pages stay resident whatever its lock, and a lock keeps
+// only the first touch of a page from a fault, which the bank's making did already (MAP_POPULATE):
+// the rings' locks then give way to code down to none. Read once a process; a test may decide it
+// (te_record_banks_assume_pageable).
+std::atomic<int32_t> assumedPageable{-1};
+
+bool ringsPageable()
+{
+    static const bool pageable = [] {
+        bool found = false;
+        if (std::FILE* swaps = std::fopen("/proc/swaps", "r")) {
+            char line[512];
+            for (int at = 0; std::fgets(line, sizeof line, swaps); ++at)
+                found = found || (at > 0 && line[0] != '\n');
+            std::fclose(swaps);
+        }
+        return found;
+    }();
+    const int32_t assumed = assumedPageable.load();
+    return assumed < 0 ? pageable : assumed != 0;
+}
+
 // What the limit leaves a new bank's rings once the cycle's code has its room: te_keep_cycle_resident
 // locks that code moments later, on the ring reader's thread, and the default limit of 8 MB is the
 // eight rings' size exactly. Locking all eight only to give the farthest up again at once
@@ -193,14 +217,15 @@ int32_t te_record_banks_yield(size_t bytes)
     int32_t wanted = int32_t((taken + bytes - limit + kRingBytes - 1) / kRingBytes);
     Banks& all = banks();
     const std::lock_guard hold(all.mutex);
+    const int32_t floor = ringsPageable() ? TE_RECORD_RINGS_KEPT : 0;
     int32_t above = 0;
     for (const te_record_bank* bank = all.first; bank; bank = bank->next)
-        for (int32_t i = TE_RECORD_RINGS_KEPT; i < TE_RECORD_RINGS; ++i)
+        for (int32_t i = floor; i < TE_RECORD_RINGS; ++i)
             above += bank->ringLocked[i] ? 1 : 0;
     if (above < wanted)
         return 0;
     // The farthest first: a ring is written only by a recording of that many inputs or more.
-    for (int32_t i = TE_RECORD_RINGS - 1; i >= TE_RECORD_RINGS_KEPT && wanted > 0; --i)
+    for (int32_t i = TE_RECORD_RINGS - 1; i >= floor && wanted > 0; --i)
         for (te_record_bank* bank = all.first; bank && wanted > 0; bank = bank->next)
             if (bank->ringLocked[i] && munlock(bank->rings[i].buffer, kRingBytes) == 0) {
                 bank->ringLocked[i] = false;
@@ -209,6 +234,8 @@ int32_t te_record_banks_yield(size_t bytes)
             }
     return wanted == 0;
 }
+
+void te_record_banks_assume_pageable(int32_t pageable) { assumedPageable.store(pageable < 0 ? -1 : pageable != 0); }
 
 void te_bank_set_rec_slot(te_record_bank* bank, int32_t ring, int32_t input)
 {

@@ -18,8 +18,8 @@ extern "C" {
 
 #define TE_RECORD_RINGS 8
 #define TE_RING_SAMPLES 262144u /* 2^18 */
-/* The rings a bank keeps locked whatever code asks their locks of it (te_record_banks_yield): a
-   stereo input's take. */
+/* The rings a bank keeps locked whatever code asks their locks of it (te_record_banks_yield), where
+   the kernel could page them out: a stereo input's take. */
 #define TE_RECORD_RINGS_KEPT 2
 
 typedef struct te_record_bank te_record_bank;
@@ -50,7 +50,8 @@ int32_t te_bank_rings_locked(const te_record_bank* bank);
 /* The memory-lock limit refused to lock `bytes` of code the cycle runs (its own, a device's, a
    plug-in's): the banks give up the locks of their farthest locked rings, the eighth of every bank
    before the seventh of any, as many as make room for the bytes, and never the first
-   TE_RECORD_RINGS_KEPT of a bank. Code is a file's pages, which the kernel takes back under any
+   TE_RECORD_RINGS_KEPT of a bank where the kernel can page anonymous memory out (to swap, zram's too);
+   where it cannot, down to none. Code is a file's pages, which the kernel takes back under any
    pressure, to be read again from the disk inside the cycle that meets them gone; a ring's pages
    stay the process's own, resident and not inherited, which only swap can take, and a ring past the
    second is written only by a recording of that many inputs. 1 when the room is made (the lock is
@@ -58,6 +59,10 @@ int32_t te_bank_rings_locked(const te_record_bank* bank);
    make the room: then no ring gives up its lock. Any thread but the audio thread: it waits for a
    bank being made or going. */
 int32_t te_record_banks_yield(size_t bytes);
+/* From now on te_record_banks_yield decides as if the kernel could (1) or could not (0) page anonymous
+   memory out, or (-1) as the machine says: for tests, whose answers may not depend on the machine's
+   swap. Any thread. */
+void te_record_banks_assume_pageable(int32_t pageable);
 
 /* I/O thread: appends frames skip .. skip + count - 1 of each armed ring's input channel
    (counted across the list's buffers; silence for a channel the list does not have). */

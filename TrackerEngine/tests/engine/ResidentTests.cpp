@@ -85,27 +85,104 @@ TEST(Resident, TheMemoryLockLimitChoosesBetweenLockingAllAndTheKeep)
         EXPECT_EQ(te_resident::wayUnder(c.limit, mapped), c.way) << c.who;
 }
 
-// The plug-ins a device's client library loads into the process, which its cycles and its sound
-// server's loops run, known by the names their loaders find them by.
-TEST(Resident, ADevicesClientPlugInsAreKnownByTheNamesTheirLoadersUse)
+// Of what a device's open loaded, the objects loaded at run time (dlopen) are the ones no loaded
+// object needs by name, whatever their files are called: a pcm's module, a LADSPA plug-in, a sound
+// server's client's plug-ins; not the libraries those brought in, which the keep reaches through
+// them, nor anything the open did not load.
+TEST(Resident, WhatADevicesOpenLoadedAtRunTimeIsWhatNoLoadedObjectNeeds)
 {
-    const struct {
-        const char* file;
-        bool plugIn;
-    } cases[] = {
-        {"/usr/lib/x86_64-linux-gnu/alsa-lib/libasound_module_pcm_pulse.so", true},
-        {"/tmp/own/alsa-lib/libasound_module_rate_samplerate.so", true},
-        {"/usr/lib/x86_64-linux-gnu/alsa-lib/libasound_module_conf_pulse.so", false},
-        {"/usr/lib/x86_64-linux-gnu/alsa-lib/libasound_module_ctl_pulse.so", false},
-        {"/usr/lib/x86_64-linux-gnu/spa-0.2/support/libspa-support.so", true},
-        {"/usr/lib/x86_64-linux-gnu/spa-0.2/audioconvert/libspa-audioconvert.so", true},
-        {"/usr/lib/x86_64-linux-gnu/pipewire-0.3/libpipewire-module-client-node.so", true},
-        {"/usr/lib/x86_64-linux-gnu/libpipewire-0.3.so.0", false},
-        {"/usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqxcb.so", false},
-        {"/usr/lib/x86_64-linux-gnu/libspa-lookalike.so", false},
+    const auto object = [](std::string file, std::string soname, std::vector<std::string> needed, bool program = false) {
+        te_resident::Object o;
+        o.file = std::move(file);
+        o.soname = std::move(soname);
+        o.needed = std::move(needed);
+        o.program = program;
+        return o;
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(te_resident::isClientPlugIn(c.file), c.plugIn) << c.file;
+    const std::vector<te_resident::Object> loaded{
+        object("", "", {"libasound.so.2", "libc.so.6"}, true),
+        object("/lib/libasound.so.2", "libasound.so.2", {"libc.so.6"}),
+        object("/lib/libc.so.6", "libc.so.6", {}),
+        object("/lib/libpulse.so.0", "libpulse.so.0", {"libpulsecommon-16.1.so", "libc.so.6"}),
+        object("/lib/pulseaudio/libpulsecommon-16.1.so", "libpulsecommon-16.1.so", {"libc.so.6"}),
+        object("/lib/alsa-lib/libasound_module_pcm_pulse.so", "libasound_module_pcm_pulse.so", {"libpulse.so.0", "libasound.so.2"}),
+        object("/opt/eq/caps-eq.so", "caps-eq.so", {"libc.so.6"}),
+        object("/lib/spa-0.2/support/libspa-support.so", "libspa-support.so", {"libc.so.6"}),
+    };
+    const struct {
+        const char* open;
+        std::vector<std::string> files;
+        std::vector<std::string> atRunTime;
+    } cases[] = {
+        {"the pulse pcm's, with libpulse", {"/lib/alsa-lib/libasound_module_pcm_pulse.so", "/lib/libpulse.so.0", "/lib/pulseaudio/libpulsecommon-16.1.so"},
+         {"/lib/alsa-lib/libasound_module_pcm_pulse.so"}},
+        {"a LADSPA pcm's plug-in, by no name the keep knows", {"/opt/eq/caps-eq.so"}, {"/opt/eq/caps-eq.so"}},
+        {"a sound server's client's support plug-in", {"/lib/spa-0.2/support/libspa-support.so"}, {"/lib/spa-0.2/support/libspa-support.so"}},
+        {"a card's: nothing", {}, {}},
+        {"a file no object is loaded from", {"/lib/alsa-lib/libasound_module_pcm_gone.so"}, {}},
+        {"a library the program needs", {"/lib/libasound.so.2"}, {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> found;
+        for (const te_resident::Object* o : te_resident::loadedAtRunTime(loaded, c.files))
+            found.push_back(o->file);
+        EXPECT_EQ(found, c.atRunTime) << c.open;
+    }
+}
+
+// While a device opens, the window's thread loads plug-ins of its own (an image format, a GL driver):
+// the device keeps those of its client alone, told apart by what they link. A client's links only
+// what the program did not load at its start, its client library and the runtimes; the window's links
+// the program's own libraries. (The JACK device's keep took 29 MB of Qt's libraries with an image
+// format's plug-in.)
+TEST(Resident, ADeviceKeepsTheClientsPlugInsNotThoseOtherThreadsLoadedMeanwhile)
+{
+    const auto object = [](std::string file, std::vector<std::string> needed, bool program = false) {
+        te_resident::Object o;
+        o.soname = file.substr(file.rfind('/') + 1);
+        o.file = std::move(file);
+        o.needed = std::move(needed);
+        o.program = program;
+        return o;
+    };
+    const std::vector<te_resident::Object> loaded{
+        object("", {"libQt6Gui.so.6", "libasound.so.2", "libjack.so.0", "libc.so.6"}, true),
+        object("/lib/libQt6Gui.so.6", {"libc.so.6", "libstdc++.so.6"}),
+        object("/lib/libasound.so.2", {"libm.so.6", "libc.so.6"}),
+        object("/lib/libjack.so.0", {"libc.so.6"}),
+        object("/lib/libc.so.6", {}),
+        object("/lib/libm.so.6", {"libc.so.6"}),
+        object("/lib/libstdc++.so.6", {"libc.so.6"}),
+        object("/lib/libpulse.so.0", {"libc.so.6"}),
+        object("/lib/alsa-lib/libasound_module_pcm_pulse.so", {"libpulse.so.0", "libasound.so.2", "libc.so.6"}),
+        object("/opt/eq/caps-eq.so", {"libm.so.6", "libc.so.6", "libstdc++.so.6"}),
+        object("/lib/qt6/plugins/imageformats/libqjpeg.so", {"libQt6Gui.so.6", "libc.so.6"}),
+        object("/lib/alsa-lib/libasound_module_pcm_jack.so", {"libjack.so.0", "libasound.so.2", "libc.so.6"}),
+    };
+    const auto named = [&loaded](const std::string& file) {
+        for (const auto& o : loaded)
+            if (o.file == file)
+                return &o;
+        return static_cast<const te_resident::Object*>(nullptr);
+    };
+    // ALSA's device: its client library, with the C, math and C++ libraries.
+    std::vector<const te_resident::Object*> allowed;
+    for (const char* file : {"/lib/libasound.so.2", "/lib/libm.so.6", "/lib/libc.so.6", "/lib/libstdc++.so.6"})
+        allowed.push_back(named(file));
+    const struct {
+        const char* plugIn;
+        bool own;
+    } cases[] = {
+        {"/lib/alsa-lib/libasound_module_pcm_pulse.so", true},
+        {"/opt/eq/caps-eq.so", true},
+        {"/lib/qt6/plugins/imageformats/libqjpeg.so", false},
+        // JACK's pcm links JACK's library, the program's for its JACK device: left out.
+        {"/lib/alsa-lib/libasound_module_pcm_jack.so", false},
+    };
+    for (const auto& c : cases) {
+        const auto own = te_resident::ownPlugIns(loaded, {named(c.plugIn)}, allowed);
+        EXPECT_EQ(own.size(), c.own ? 1u : 0u) << c.plugIn;
+    }
 }
 
 // The libraries an object needs are found in the loader's list by the names it needs them by, as
@@ -209,4 +286,27 @@ TEST(ResidentDeathTest, WhereTheLimitAllowsAllTheProcessMapsIsLockedAndNothingLa
     EXPECT_EQ(resident, 0u) << "memory no thread had met yet was made whole";
     EXPECT_EQ(file, 0) << "a file of data (a song's audio) was locked";
     EXPECT_EQ(later, 0) << "a mapping made after the lock was locked too";
+}
+
+// A plug-in's library goes with its last instance (lilv unloads it) and comes back with the next,
+// mostly where the loader mapped it before: its old mapping's locks went with it. Its keep locks it
+// again, its code and its constants, where the keep skipped it as kept (24 kB, then 0 kB).
+TEST(Resident, APlugInsLibraryLoadedAgainIsLockedAgain)
+{
+    for (const char* load : {"loaded", "unloaded with its last instance and loaded again"}) {
+        SCOPED_TRACE(load);
+        void* const library = ::dlopen(OXB_TEST_HEAVY_CODE, RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(library, nullptr) << ::dlerror();
+        const void* const run = ::dlsym(library, "heavy_run");
+        const void* const table = ::dlsym(library, "heavy_table");
+        ASSERT_TRUE(run && table);
+        size_t bytes = 0;
+        if (te_keep_library_resident(run, &bytes) == 0) {
+            ::dlclose(library);
+            GTEST_SKIP() << "the memory-lock limit refused the plug-in's " << bytes << " bytes";
+        }
+        EXPECT_TRUE(lockedMapping(run)) << "its code is not locked";
+        EXPECT_TRUE(lockedMapping(table)) << "its constants are not locked";
+        ::dlclose(library);
+    }
 }

@@ -797,6 +797,22 @@ struct CycleWalk {
     }
 };
 
+// Whether a call (as the walk names it: "caller calls symbol@version") enters the C++ runtime's
+// exception handling: a throw (std::__throw_bad_function_call, an empty function called), or a catch
+// of one thrown. A cycle runs none of it unless something threw, and the throw's own way (the
+// exception's allocation, the unwinder, every object's unwinding tables) no lock holds whole: the
+// C++ library is kept for none of it.
+inline bool onlyOnceSomethingThrew(const std::string& via)
+{
+    const size_t at = via.rfind(" calls ");
+    const std::string symbol = at == std::string::npos ? via : via.substr(at + 7);
+    for (const char* name : {"__cxa_begin_catch@", "__cxa_end_catch@", "__cxa_rethrow@", "__cxa_throw@", "__cxa_allocate_exception@",
+                             "_Unwind_Resume@", "__gxx_personality_v0@"})
+        if (symbol.rfind(name, 0) == 0)
+            return true;
+    return symbol.rfind("_ZSt", 0) == 0 && symbol.find("__throw_") != std::string::npos;
+}
+
 // Walks this program's machine code from every function laid out as the device's cycle (marked
 // OXB_CYCLE_CODE, or placed there by the link): every function they call, directly or through others
 // they call, must be in the cycle's code, and every constant they read in the cycle's constants (or
@@ -902,6 +918,10 @@ inline CycleWalk walkTheCycle(const std::vector<std::pair<uintptr_t, std::string
     while (!calledOut.empty() && walk.error.empty()) {
         const auto [entry, via] = calledOut.back();
         calledOut.pop_back();
+        if (onlyOnceSomethingThrew(via)) {
+            walk.notFollowed.insert(via + " (only once something threw)");
+            continue;
+        }
         LibraryCode found;
         if (!walkedOut.insert(entry).second || !LibraryCode::holding(entry, found))
             continue; // walked already, or no library's code (its data, the kernel's time page)

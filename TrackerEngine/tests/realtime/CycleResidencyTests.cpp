@@ -70,10 +70,11 @@ TEST(CycleResidency, ACycleWithItsSendsOnMeetsNoPageTheKernelTookBack)
 }
 
 // The cycle calls into shared libraries: the math library (the kernels' pow, exp, sin), the C
-// library (its copies, its clock), the JACK library (the device thread's loop, its cycle waits and
-// buffer lookups) and ALSA's (its reads and writes). Their pages are taken back by pressure as the
-// program's are. Unlocked, a normal user's studio playing its sends under pressure waited on the
-// disk for libm's sin and pow inside its JACK callbacks. So each of a library's segments the cycle
+// library (its copies, its clock); a device's cycle into its client library too (JACK's, ALSA's),
+// which its device keeps as it starts (the JACK loop's walk and the ALSA pcms' pressing below show
+// those). Their pages are taken back by pressure as the program's are. Unlocked, a normal user's
+// studio playing its sends under pressure waited on the disk for libm's sin and pow inside its JACK
+// callbacks. So each of a library's segments the cycle
 // runs or reads is locked whole, where the library's file is mapped: a tracer's breakpoint in it
 // (a uprobe) and a debugger's or a profiler's names of its functions hold as in any process.
 TEST(CycleResidency, TheLibrariesTheCycleCallsAreLockedWithIt)
@@ -100,9 +101,7 @@ TEST(CycleResidency, TheLibrariesTheCycleCallsAreLockedWithIt)
         const char* name;
         const void* calls;
     } libraries[] = {{"the math library (pow)", reinterpret_cast<const void*>(pow)},
-                     {"the C library (memcpy)", ::dlsym(RTLD_DEFAULT, "memcpy")},
-                     {"the JACK library (jack_cycle_wait)", ::dlsym(RTLD_DEFAULT, "jack_cycle_wait")},
-                     {"ALSA's library (snd_pcm_writei)", ::dlsym(RTLD_DEFAULT, "snd_pcm_writei")}};
+                     {"the C library (memcpy)", ::dlsym(RTLD_DEFAULT, "memcpy")}};
     for (const auto& library : libraries) {
         SCOPED_TRACE(library.name);
         ASSERT_NE(library.calls, nullptr) << "the program does not call it";
@@ -158,6 +157,16 @@ TEST(CycleResidency, CallsIntoLibrariesAreBoundAtLoad)
 }
 
 namespace {
+
+// What the studio's keeper does with a device's code (RuruvavOzed's PlugInCode): the files its open
+// loaded, handed to the engine.
+int32_t keepDevicesCode(const void* client, const std::vector<std::string>& loaded, size_t* bytes)
+{
+    std::vector<const char*> files;
+    for (const std::string& file : loaded)
+        files.push_back(file.c_str());
+    return te_keep_device_resident(client, files.data(), files.size(), bytes);
+}
 
 // A private JACK server with the dummy driver, its one device opened by an engine playing a tone
 // into both sends, and the device's own thread, found as the one that waits once a cycle.
@@ -259,6 +268,10 @@ TEST(CycleResidency, WhatTheDevicesCycleCallsAndReadsIsAllLockedWithIt)
 {
     if (!keepTheCycleAsAUser())
         GTEST_SKIP() << "the memory-lock limit refused " << te_cycle_resident_bytes() << " bytes";
+    // Each device's client library, which its start keeps: the walk covers both devices' cycles,
+    // and a device's start lets go of another's, so both are kept here as plug-ins' libraries are.
+    for (const char* client : {"jack_cycle_wait", "snd_pcm_writei"})
+        ASSERT_EQ(te_keep_library_resident(::dlsym(RTLD_DEFAULT, client), nullptr), 1) << client;
     const CycleWalk walk = walkTheCycle();
     ASSERT_TRUE(walk.error.empty()) << walk.error;
     EXPECT_TRUE(walked(walk, "JackDevice7process")) << "the JACK device's callback is not among the cycle's code";
@@ -287,9 +300,9 @@ TEST(CycleResidency, WhatTheJackLibrarysLoopCallsBetweenCyclesIsAllLockedWithIt)
     if (!keepTheCycleAsAUser())
         GTEST_SKIP() << "the memory-lock limit refused " << te_cycle_resident_bytes() << " bytes";
     static std::atomic<int> keeps{0}, refused{0};
-    Platform::Audio::JackDevice::setCodeKeeper([] {
+    Platform::Audio::JackDevice::setCodeKeeper([](const void* client, const std::vector<std::string>& loaded) {
         ++keeps;
-        refused += te_keep_device_resident(nullptr) == 0 ? 1 : 0;
+        refused += keepDevicesCode(client, loaded, nullptr) == 0 ? 1 : 0;
     });
     EngineOnJack jack("jack-loop");
     const std::string why = jack.start();
@@ -300,6 +313,9 @@ TEST(CycleResidency, WhatTheJackLibrarysLoopCallsBetweenCyclesIsAllLockedWithIt)
     const auto from = returnsOf(jack.deviceThread, "the device's thread", "libjack.so.0");
     ASSERT_TRUE(std::any_of(from.begin(), from.end(), [](const auto& f) { return f.second.find("returns to libjack") != std::string::npos; }))
         << "the device's thread was not seen waiting in the JACK library";
+    // The walk covers the ALSA device's cycle too, whose library its own start keeps (here as a
+    // plug-in's library is: a device's start lets go of another's).
+    ASSERT_EQ(te_keep_library_resident(::dlsym(RTLD_DEFAULT, "snd_pcm_writei"), nullptr), 1);
     const CycleWalk walk = walkTheCycle(from);
     ASSERT_TRUE(walk.error.empty()) << walk.error;
     EXPECT_TRUE(walk.outside.count("libc.so.6: syscall")) << "the walk did not follow the JACK library's futex call";
@@ -386,20 +402,21 @@ OXB_CYCLE_CODE int32_t countCycle(const oxb_audio_buffer_list*, const oxb_audio_
 // each): the figures the memory-lock limit's room is judged by.
 struct Kept {
     std::atomic<int> pcms{0}, refused{0};
-    std::atomic<size_t> bytes{0};
+    std::atomic<size_t> bytes{0}, lastBytes{0};
     std::atomic<long> longestMs{0};
 };
 Kept kept;
 
-// The studio's keeper, counted: hands the device's open pcm to the engine as the studio does.
-void keepCounted(const snd_pcm_t*)
+// The studio's keeper, counted: hands what the device's open loaded to the engine as the studio does.
+void keepCounted(const void* client, const std::vector<std::string>& loaded)
 {
     size_t bytes = 0;
     const auto start = std::chrono::steady_clock::now();
-    kept.refused += te_keep_device_resident(&bytes) == 0 ? 1 : 0;
+    kept.refused += keepDevicesCode(client, loaded, &bytes) == 0 ? 1 : 0;
     const long ms = long(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
     kept.longestMs.store(std::max(kept.longestMs.load(), ms));
     kept.bytes += bytes;
+    kept.lastBytes = bytes;
     ++kept.pcms;
 }
 
@@ -493,6 +510,11 @@ void cyclesUnderPressureMeetNoPage(const char* pcm, const std::string& library, 
         pageOutAll(files);
     }
     EXPECT_GE(cycles.load(), until) << "the device stopped running cycles";
+    for (size_t i = 1; i <= loads.size(); ++i) {
+        const std::vector<Mapping> mapped = mappingsOf(files[i]);
+        EXPECT_TRUE(std::any_of(mapped.begin(), mapped.end(), [](const Mapping& m) { return m.locked; }))
+            << files[i] << ", loaded by the pcm's open, is not locked";
+    }
     EXPECT_EQ(countsOf(io).majorFaults - faults, 0) << "the device's thread waited on the disk for its pcm's code or constants";
     long pcmThreadFaults = 0;
     std::string pcmThreadsSaid;
@@ -581,7 +603,8 @@ public:
         std::printf("ALSA's code kept for the cycles of %d pcms: %zu bytes (%ld ms at most for one), the cycle's code %zu bytes "
                     "before, %zu after\n",
                     kept.pcms.load(), kept.bytes.load(), kept.longestMs.load(), cycleBytes_, te_cycle_resident_bytes());
-        EXPECT_EQ(te_cycle_resident_bytes(), cycleBytes_ + kept.bytes.load()) << "the limit's room leaves out the devices' code";
+        // Less what an earlier pcm's modules took, unloaded since (a device's start lets go of them).
+        EXPECT_GE(te_cycle_resident_bytes(), cycleBytes_ + kept.lastBytes.load()) << "the limit's room leaves out the device's code";
     }
 
 private:
@@ -612,8 +635,12 @@ TEST(CycleResidency, AnAlsaDevicesCycleMeetsNoPageOfItsPcmsCodeTheKernelTookBack
 
     // A plug that converts: ALSA's own configuration, and a pcm of 16 bits at 44.1 kHz under a plug;
     // and one resampling through a converter ALSA loads at run time, as a desktop's default pcm does.
+    // And one through a LADSPA plug-in (the test's, of one page), as a system-wide EQ on ALSA is: ALSA
+    // loads it by the pcm's configuration, under no name of a module.
     const AlsaKeeping keeping("pcm.oxb_converting { type plug slave { pcm \"null\" format S16_LE rate 44100 } }\n"
-                              "pcm.oxb_resampling { type plug slave { pcm \"null\" rate 44100 } rate_converter \"samplerate\" }\n");
+                              "pcm.oxb_resampling { type plug slave { pcm \"null\" rate 44100 } rate_converter \"samplerate\" }\n"
+                              "pcm.oxb_ladspa { type ladspa slave.pcm \"null\" path \"" OXB_TEST_LADSPA_DIR "\" channels 2\n"
+                              "    plugins [ { label oxb_halver } ] }\n");
     // `loads`: the libraries the pcm's open loads, pressed with ALSA's; the converter's library with
     // a control page of its read-only data, where its coefficients are.
     const struct {
@@ -626,7 +653,8 @@ TEST(CycleResidency, AnAlsaDevicesCycleMeetsNoPageOfItsPcmsCodeTheKernelTookBack
                  {"oxb_converting", "a plug converting to 16 bits at 44.1 kHz", {}},
                  {"oxb_resampling",
                   "a plug resampling to 44.1 kHz through libsamplerate",
-                  {"libasound_module_rate_samplerate.so", "libsamplerate.so.0"}}};
+                  {"libasound_module_rate_samplerate.so", "libsamplerate.so.0"}},
+                 {"plug:oxb_ladspa", "a LADSPA plug-in's run() inside every write", {"oxb-test-ladspa.so"}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_NO_FATAL_FAILURE(cyclesUnderPressureMeetNoPage(c.pcm, library, c.loads));
@@ -647,9 +675,9 @@ TEST(CycleResidency, AnAlsaDevicesCycleMeetsNoPageOfItsPcmsCodeTheKernelTookBack
 // libpulsecommon links run in no cycle (with them the keep took 8.7 MB, past the default limit).
 // Under pressure on the four libraries (ALSA's, the module, libpulse, libpulsecommon: copies of the
 // test's own, as the test's server maps libpulsecommon too) neither the device's thread nor the main
-// loop meets any of their pages in 100 cycles. And the keep stays within a bound: 1,077,248 bytes here; past the bound it
-// takes in more of what libpulse links; the bound leaves a tenth for another build of the same
-// libraries.
+// loop meets any of their pages in 100 cycles. And the keep, past ALSA's library (which the device
+// keeps too), stays within a bound: 1,077,248 bytes here; past the bound it takes in more of what
+// libpulse links; the bound leaves a tenth for another build of the same libraries.
 TEST(CycleResidency, AnAlsaDevicesCycleOnASoundServersPcmMeetsNoPageOfItsClientsCodeTheKernelTookBack)
 {
     if (!keepTheCycleAsAUser())
@@ -670,8 +698,14 @@ TEST(CycleResidency, AnAlsaDevicesCycleOnASoundServersPcmMeetsNoPageOfItsClients
     if (::testing::Test::IsSkipped())
         return;
     keeping.sayWhatWasKept();
+    // Beside ALSA's library, which the device keeps too.
     constexpr size_t bound = 1'179'648; // 288 pages
-    EXPECT_LE(kept.bytes.load(), bound) << "the pulse pcm's keep grew past what its cycles and their error paths run";
+    size_t alsa = 0;
+    for (const te_resident::Object& o : te_resident::loadedObjects())
+        if (o.file.rfind('/', 0) == 0 && std::filesystem::canonical(o.file).string() == library)
+            alsa = o.bytes();
+    ASSERT_GT(alsa, 0u) << "ALSA's library is not loaded";
+    EXPECT_LE(kept.bytes.load() - alsa, bound) << "the pulse pcm's keep grew past what its cycles and their error paths run";
 }
 
 // Most desktops of today run PipeWire, whose ALSA pcm (pipewire-alsa's module) is a client of the
@@ -685,7 +719,8 @@ TEST(CycleResidency, AnAlsaDevicesCycleOnASoundServersPcmMeetsNoPageOfItsClients
 // pressure on ALSA's library, the module, libpipewire (copies of the test's own, as the test's server
 // maps libpipewire too) and the converter, the device's thread meets none of their pages in 100
 // cycles (0 to 42 where nothing kept them), nor do the threads the pcm's open started, its loops
-// (769 to 947 where nothing kept them).
+// (769 to 947 where nothing kept them), as a user at the default limit, which now holds them beside
+// the cycle's code.
 TEST(CycleResidency, AnAlsaDevicesCycleOnPipeWiresPcmMeetsNoPageOfItsClientsCodeTheKernelTookBack)
 {
     if (!keepTheCycleAsAUser())
@@ -701,14 +736,85 @@ TEST(CycleResidency, AnAlsaDevicesCycleOnPipeWiresPcmMeetsNoPageOfItsClientsCode
         FAIL() << server.account();
     }
     const EnvironmentSet client(server.clientEnvironment());
-    // Its client's plug-ins and modules take more than the default limit leaves the cycle's code
-    // (the studio says so): kept here as by a user whose limit holds them.
-    lockPastTheLimit();
     // ALSA's pipewire pcm as its package defines it: a stream no session manager links, which the
     // server's dummy driver runs.
     const AlsaKeeping keeping("<" + definitions + ">\n");
-    ASSERT_NO_FATAL_FAILURE(
-        cyclesUnderPressureMeetNoPage("pipewire", library, {"libasound_module_pcm_pipewire.so", "libpipewire-0.3.so.0"}, true));
-    if (!::testing::Test::IsSkipped())
-        keeping.sayWhatWasKept();
+    // And started again, as every start of a device does (a new song, a buffer size changed): the
+    // pcm's close unloaded the client's modules and its converter, and its open loaded them again,
+    // at their old places mostly, without the locks their old mappings had (its keep said "0 kB
+    // newly kept" and locked nothing: the loops took 700 faults and more).
+    for (const char* start : {"opened", "closed and opened again"}) {
+        SCOPED_TRACE(start);
+        ASSERT_NO_FATAL_FAILURE(
+            cyclesUnderPressureMeetNoPage("pipewire", library, {"libasound_module_pcm_pipewire.so", "libpipewire-0.3.so.0"}, true));
+        if (::testing::Test::IsSkipped())
+            return;
+    }
+    keeping.sayWhatWasKept();
+}
+
+// The device list opens ALSA's "default" to list it, and ALSA keeps the module of its pcm loaded
+// (PulseAudio's, on a desktop whose default it is); a song that played on it and moved to a card
+// leaves it loaded too. A device that does not run it (a card, another pcm) keeps none of it: its
+// start keeps ALSA's library alone, lets go of what the device before it kept, and says nothing of
+// code it could not lock, where it kept 1,052 kB of PulseAudio's client beside ALSA's (a user at the
+// default limit was told the engine's code could not be locked, about code the device never runs).
+TEST(CycleResidency, ADeviceBesideAListedPulseDefaultKeepsNoneOfIt)
+{
+    if (!keepTheCycleAsAUser())
+        GTEST_SKIP() << "the memory-lock limit refused " << te_cycle_resident_bytes() << " bytes";
+    PulseTestServer server(OXB_TEST_TMP "/pulse-server-default");
+    if (!server.waitUntilUp()) {
+        if (server.ended())
+            GTEST_SKIP() << "the test's PulseAudio server could not start: " << server.account();
+        FAIL() << server.account();
+    }
+    const EnvironmentSet client(server.clientEnvironment());
+    const AlsaKeeping keeping("pcm.!default { type pulse }\nctl.!default { type pulse }\n");
+    const size_t cycleBytes = te_cycle_resident_bytes();
+    size_t alsa = 0;
+    for (const te_resident::Object& o : te_resident::loadedObjects())
+        if (o.file.rfind('/', 0) == 0 && std::filesystem::canonical(o.file).string() == alsaLibrary())
+            alsa = o.bytes();
+    ASSERT_GT(alsa, 0u) << "ALSA's library is not loaded";
+
+    // Runs `pcm` a few cycles; false when it did not.
+    const auto run = [](const std::string& pcm) {
+        auto device = Platform::Audio::AlsaDevice::probe(pcm);
+        if (!device || device->setNominalSampleRate(48000) != Platform::Audio::kNoError)
+            return false;
+        device->setBufferFrameSize(256);
+        std::atomic<uint64_t> cycles{0};
+        Platform::Audio::IOProcID id = 0;
+        if (device->createIOProcID(&countCycle, &cycles, id) != Platform::Audio::kNoError || device->start(id) != Platform::Audio::kNoError)
+            return false;
+        for (int look = 0; look < 5000 && cycles.load() < 4; ++look)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        device->stop(id);
+        device->destroyIOProcID(id);
+        return cycles.load() >= 4;
+    };
+    const struct {
+        const char* before;
+        bool played; // the default ran before the card's device, not only listed
+    } cases[] = {{"the default listed", false}, {"the default played on, then the song moved", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        if (c.played)
+            ASSERT_TRUE(run("default")) << "the pulse default did not run";
+        else
+            ASSERT_NE(Platform::Audio::AlsaDevice::probe("default"), nullptr) << "the pulse default did not open";
+        ASSERT_NE(loadedLibrary("libpulse.so.0"), "") << "the pulse default loaded no libpulse: the test proves nothing";
+        const int pcms = kept.pcms.load(), refused = kept.refused.load();
+        ASSERT_TRUE(run("null")) << "the card's stand-in did not run";
+        EXPECT_EQ(kept.pcms.load(), pcms + 1) << "the keeper was not handed the device's start";
+        EXPECT_EQ(kept.refused.load(), refused) << "the device's start said its code could not be locked";
+        EXPECT_LE(kept.lastBytes.load(), alsa) << "the device kept more than ALSA's library";
+        EXPECT_EQ(te_cycle_resident_bytes(), cycleBytes + alsa) << "the limit's room counts code the device does not run";
+        for (const char* pulse : {"libasound_module_pcm_pulse.so", "libpulse.so.0", "libpulsecommon-"}) {
+            const std::string file = loadedLibrary(pulse);
+            for (const Mapping& m : file.empty() ? std::vector<Mapping>{} : mappingsOf(file))
+                EXPECT_FALSE(m.locked) << file << " is locked, of a pcm the device does not run";
+        }
+    }
 }

@@ -195,7 +195,9 @@ namespace {
 constexpr size_t kRingBytes = size_t(TE_RING_SAMPLES) * sizeof(float);
 constexpr size_t kOver = 32 << 10;
 
-bool codeLetGo() { return 4 * kRingBytes + te_cycle_resident_bytes() + kOver > hardLimit(); }
+// Where the most rings a case below all eight starts with do not fit beside the code under the hard
+// limit, the code is let go first, its room the rings'.
+bool codeLetGo() { return 6 * kRingBytes + te_cycle_resident_bytes() + kOver > hardLimit(); }
 
 struct Kept {
     int ringsBefore = -1, ringsAfter = -1;
@@ -211,15 +213,17 @@ size_t limitFor(int rings)
     return size_t(rings) * kRingBytes + (codeLetGo() ? 0 : te_cycle_resident_bytes()) + kOver;
 }
 
-std::string keptFile(int rings)
+std::string keptFile(int rings, bool pageable)
 {
-    return OXB_TEST_TMP "/kept-after-" + std::to_string(rings) + "-rings";
+    return OXB_TEST_TMP "/kept-after-" + std::to_string(rings) + (pageable ? "-rings" : "-rings-unpageable");
 }
 
-[[noreturn]] void keepAPlugInsCodeAfterTheBank(int rings, const std::string& into)
+// `pageable`: as on a machine whose kernel can page the rings out (swap, zram's too), or not.
+[[noreturn]] void keepAPlugInsCodeAfterTheBank(int rings, bool pageable, const std::string& into)
 {
     if (lockedKilobytes() != 0)
         std::exit(100);
+    te_record_banks_assume_pageable(pageable ? 1 : 0);
     const bool letGo = codeLetGo();
     if (letGo) {
         if (te_keep_cycle_resident() == 0)
@@ -258,10 +262,13 @@ struct CodeAfterTheBank {
     int rings;   // locked at the start
     int given;   // given up to the code; -1: as many as the code and what is locked past the limit need
     bool locked; // the code
+    bool pageable = true; // the kernel can page the rings out (swap, zram's too)
 };
 
 } // namespace
 
+// Down to two where the kernel could page the rings out; where it cannot (no swap), their
+// locks keep nothing from it, and the code takes them all if it needs them.
 TEST(RecordBankDeathTest, CodeAfterTheBankTakesTheFarthestRingsLocksDownToTwo)
 {
     if (underSanitizer)
@@ -272,6 +279,7 @@ TEST(RecordBankDeathTest, CodeAfterTheBankTakesTheFarthestRingsLocksDownToTwo)
         {"all eight, past the limit: the code takes what it needs and what is over", 8, -1, true},
         {"five rings, the code takes three down to the two kept", 5, 3, true},
         {"four rings: the code would take two of the two kept, and takes none", 4, 0, false},
+        {"four rings where nothing can page them out: the code takes three, past the two", 4, 3, true, false},
     };
     const bool mayPassTheLimit = MemoryLockLimit::mayLockPastTheLimitNow();
     const auto settable = [&](const CodeAfterTheBank& c) { return limitFor(c.rings) <= hardLimit() || mayPassTheLimit; };
@@ -280,12 +288,13 @@ TEST(RecordBankDeathTest, CodeAfterTheBankTakesTheFarthestRingsLocksDownToTwo)
     // Each child runs the test's body again up to its own case: the files are read once all are written.
     for (const CodeAfterTheBank& c : cases)
         if (settable(c))
-            EXPECT_EXIT(keepAPlugInsCodeAfterTheBank(c.rings, keptFile(c.rings)), ::testing::ExitedWithCode(0), "") << c.what;
+            EXPECT_EXIT(keepAPlugInsCodeAfterTheBank(c.rings, c.pageable, keptFile(c.rings, c.pageable)), ::testing::ExitedWithCode(0), "")
+                << c.what;
     for (const CodeAfterTheBank& c : cases) {
         if (!settable(c))
             continue;
         SCOPED_TRACE(c.what);
-        const std::string file = keptFile(c.rings);
+        const std::string file = keptFile(c.rings, c.pageable);
         Kept kept;
         std::ifstream(file) >> kept.ringsBefore >> kept.ringsAfter >> kept.locked >> kept.bytes >> kept.lockedBefore >>
             kept.lockedAfter >> kept.limit;
@@ -296,7 +305,7 @@ TEST(RecordBankDeathTest, CodeAfterTheBankTakesTheFarthestRingsLocksDownToTwo)
                                        : int((size_t(kept.lockedBefore) * 1024 + kept.bytes - kept.limit + kRingBytes - 1) / kRingBytes);
         EXPECT_EQ(kept.locked, c.locked ? 1 : 0);
         EXPECT_EQ(kept.ringsAfter, c.rings - given);
-        EXPECT_GE(kept.ringsAfter, TE_RECORD_RINGS_KEPT);
+        EXPECT_GE(kept.ringsAfter, c.pageable ? TE_RECORD_RINGS_KEPT : 0);
         if (c.locked) {
             // The library's code and constants are locked, in the room the rings left.
             EXPECT_GT(kept.bytes, size_t(2) * kRingBytes);
@@ -316,6 +325,8 @@ TEST(RecordBankDeathTest, CodeAfterTheBankTakesTheFarthestRingsLocksDownToTwo)
 // The asking thread as a normal user's, under the limit.
 TEST(RecordBank, ABankThatGoesWhileCodeAsksForItsRingsLocksIsLeftAlone)
 {
+    // As where swap could take the rings' pages: the two a bank keeps stay.
+    te_record_banks_assume_pageable(1);
     rlimit was{};
     getrlimit(RLIMIT_MEMLOCK, &was);
     rlimit limit = was;
