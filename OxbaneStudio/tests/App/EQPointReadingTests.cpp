@@ -63,7 +63,7 @@ QString readOfFocus(QAccessible::Text text) {
 }
 
 // The stop the keyboard is on, by what a reader calls it whatever its value ("Bell 2 gain").
-QString stopName() { return StudioTest::nameWithoutValue(QApplication::focusWidget()); }
+QString focusStopName() { return StudioTest::nameWithoutValue(QApplication::focusWidget()); }
 
 // A slider's name as a reader says it: what it is, then its value in words.
 QString sliderName(const QString& stop, const QString& words) { return stop + QStringLiteral(", ") + words; }
@@ -72,7 +72,7 @@ QString sliderName(const QString& stop, const QString& words) { return stop + QS
 bool tabTo(const QString& name) {
     for (int i = 0; i < 30; ++i) {
         user::key(Qt::Key_Tab);
-        if (stopName() == name) return true;
+        if (focusStopName() == name) return true;
     }
     return false;
 }
@@ -122,7 +122,7 @@ TEST(EQPointReading, TabWalksEachBandsFrequencyGainAndWidth) {
     };
     const auto expectStop = [&](const Stop& stop) {
         SCOPED_TRACE(stop.name);
-        ASSERT_EQ(stopName(), QString::fromUtf8(stop.name));
+        ASSERT_EQ(focusStopName(), QString::fromUtf8(stop.name));
         EXPECT_EQ(Platform::ViewKit::FocusMark::markedWidget(), QApplication::focusWidget()) << "the ring shows where";
         if (stop.band < 0) return;
         EXPECT_EQ(b.editor.selected(), stop.band);
@@ -200,7 +200,7 @@ TEST(EQPointReading, EachArrowOnBell2MovesTheSliderTheKeyboardIsOnAndIsTold) {
         SCOPED_TRACE(std::string(press.stop) + ", then " + press.words);
         b.heard->clear();
         user::key(press.key);
-        ASSERT_EQ(stopName(), QString::fromUtf8(press.stop));
+        ASSERT_EQ(focusStopName(), QString::fromUtf8(press.stop));
         const EQBand& bell = b.shape.bands[3];
         EXPECT_NEAR(EQGraph::x(bell.frequency, 1), x0 + press.frequencySteps * EQEditor::frequencyStep, 1e-9);
         EXPECT_DOUBLE_EQ(bell.gain, press.gain);
@@ -259,7 +259,7 @@ TEST(EQPointReading, KeysAtTheEndsOnACutAndWithModifiers) {
         const EQShape before = b.shape;
         b.heard->clear();
         user::key(c.key, c.modifiers);
-        EXPECT_EQ(stopName(), QString::fromUtf8(c.stop)) << "the slider keeps the keyboard";
+        EXPECT_EQ(focusStopName(), QString::fromUtf8(c.stop)) << "the slider keeps the keyboard";
         if (!c.words) {
             EXPECT_EQ(b.shape, before);
             EXPECT_EQ(b.writes, 0);
