@@ -26,6 +26,34 @@
 
 namespace OxbTesting {
 
+// The portal's filters, a(sa(us)), as "name: pattern pattern; name: pattern": what a test asserts of
+// the types a chooser was asked to list.
+inline QString filtersOf(const QDBusArgument& argument) {
+    QStringList filters;
+    argument.beginArray();
+    while (!argument.atEnd()) {
+        QString name;
+        QStringList patterns;
+        argument.beginStructure();
+        argument >> name;
+        argument.beginArray();
+        while (!argument.atEnd()) {
+            uint kind = 0;
+            QString pattern;
+            argument.beginStructure();
+            argument >> kind >> pattern;
+            argument.endStructure();
+            patterns << pattern;
+        }
+        argument.endArray();
+        argument.endStructure();
+        filters << name + QStringLiteral(": ") + patterns.join(u' ');
+    }
+    argument.endArray();
+    return filters.join(QStringLiteral("; "));
+}
+
+
 class PortalStandIn : public QDBusVirtualObject {
 public:
     struct Asked {

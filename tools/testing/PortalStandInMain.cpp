@@ -15,36 +15,6 @@
 
 #include <cstdio>
 
-namespace {
-
-// The portal's filters, a(sa(us)), as "name: pattern pattern; name: pattern".
-QString filtersOf(const QDBusArgument& argument) {
-    QStringList filters;
-    argument.beginArray();
-    while (!argument.atEnd()) {
-        QString name;
-        QStringList patterns;
-        argument.beginStructure();
-        argument >> name;
-        argument.beginArray();
-        while (!argument.atEnd()) {
-            uint kind = 0;
-            QString pattern;
-            argument.beginStructure();
-            argument >> kind >> pattern;
-            argument.endStructure();
-            patterns << pattern;
-        }
-        argument.endArray();
-        argument.endStructure();
-        filters << name + QStringLiteral(": ") + patterns.join(u' ');
-    }
-    argument.endArray();
-    return filters.join(QStringLiteral("; "));
-}
-
-} // namespace
-
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     const QStringList arguments = application.arguments();
@@ -86,7 +56,7 @@ int main(int argc, char** argv) {
         for (auto it = asked.options.begin(); it != asked.options.end(); ++it) {
             const QVariant& value = it.value();
             if (it.key() == QLatin1String("filters") && value.canConvert<QDBusArgument>())
-                options.insert(it.key(), filtersOf(value.value<QDBusArgument>()));
+                options.insert(it.key(), OxbTesting::filtersOf(value.value<QDBusArgument>()));
             else if (value.userType() == QMetaType::QByteArray)
                 options.insert(it.key(), QString::fromUtf8(value.toByteArray()).remove(QChar(0)));
             else if (value.canConvert<QString>())

@@ -55,33 +55,11 @@ struct PrivateBus {
     QDBusConnection connection() const { return QDBusConnection::connectToBus(address, QStringLiteral("stand-in")); }
 };
 
-// The portal's filters, a(sa(us)), as "name: pattern pattern; name: pattern".
+// The filters in a question's options, where it holds them (see OxbTesting::filtersOf).
 QString filtersOf(const QVariant& value) {
     if (!value.canConvert<QDBusArgument>())
         return {};
-    const QDBusArgument argument = value.value<QDBusArgument>();
-    QStringList filters;
-    argument.beginArray();
-    while (!argument.atEnd()) {
-        QString name;
-        QStringList patterns;
-        argument.beginStructure();
-        argument >> name;
-        argument.beginArray();
-        while (!argument.atEnd()) {
-            uint kind = 0;
-            QString pattern;
-            argument.beginStructure();
-            argument >> kind >> pattern;
-            argument.endStructure();
-            patterns << pattern;
-        }
-        argument.endArray();
-        argument.endStructure();
-        filters << name + QStringLiteral(": ") + patterns.join(u' ');
-    }
-    argument.endArray();
-    return filters.join(QStringLiteral("; "));
+    return OxbTesting::filtersOf(value.value<QDBusArgument>());
 }
 
 QString uriOf(const QByteArray& path) {
