@@ -1,6 +1,7 @@
 #include "RuruvavOzed/Engine/LockRefusals.h"
 
 #include "TrackerEngine/engine/te_engine.h"
+#include "TrackerEngine/record/te_record_bank.h"
 
 #include <QtGlobal>
 
@@ -85,7 +86,11 @@ void LockRefusals::plugInCodeTried(bool locked, const std::string& name, std::si
 
 void LockRefusals::refused()
 {
-    if (refused_.exchange(true))
+    // Where nothing can page anonymous memory out (no swap), a ring left unlocked stays resident all
+    // the same: its lock only kept the first touch of a page from a fault, which its making did
+    // already. Saying it "may be paged out" there would not be true, and the rings give their locks
+    // to code there by design (te_record_banks_yield).
+    if (!te_anonymous_memory_pageable() || refused_.exchange(true))
         return;
     qWarning("%s", memorySentence().c_str());
     untold_ = true;

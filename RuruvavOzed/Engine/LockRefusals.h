@@ -3,7 +3,8 @@
 // track's ring. A normal user may lock only RLIMIT_MEMLOCK (8 MB by default), so a lock can be
 // refused; what was refused then carries on unlocked (anonymous memory, made whole when it was
 // allocated, which only swap can take back), and the user is told once an engine, at the first
-// refusal, however many follow. So are the record rings whose locks code locked later took, as
+// refusal, however many follow, where the kernel can page anonymous memory out at all (a swap in
+// use): elsewhere an unlocked ring is as resident as a locked one. So are the record rings whose locks code locked later took, as
 // it found no other room (te_record_banks_yield). The cycle's code, which the kernel takes back
 // first under memory pressure, is locked once a process, and its refusal told once a process; so
 // is the first refusal of a plug-in's code (locked as its instances are made, see PlugInCode.h).

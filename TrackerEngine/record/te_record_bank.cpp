@@ -237,6 +237,8 @@ int32_t te_record_banks_yield(size_t bytes)
 
 void te_record_banks_assume_pageable(int32_t pageable) { assumedPageable.store(pageable < 0 ? -1 : pageable != 0); }
 
+int32_t te_anonymous_memory_pageable(void) { return ringsPageable() ? 1 : 0; }
+
 void te_bank_set_rec_slot(te_record_bank* bank, int32_t ring, int32_t input)
 {
     if (!bank || ring < 0 || ring >= TE_RECORD_RINGS)

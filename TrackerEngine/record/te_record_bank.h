@@ -63,6 +63,10 @@ int32_t te_record_banks_yield(size_t bytes);
    memory out, or (-1) as the machine says: for tests, whose answers may not depend on the machine's
    swap. Any thread. */
 void te_record_banks_assume_pageable(int32_t pageable);
+/* 1 where the kernel can page anonymous memory out (a swap in use, zram's too), as te_record_banks_yield
+   decides it: only there does a ring left unlocked risk a fault the audio thread waits on the disk
+   for. Any thread. */
+int32_t te_anonymous_memory_pageable(void);
 
 /* I/O thread: appends frames skip .. skip + count - 1 of each armed ring's input channel
    (counted across the list's buffers; silence for a channel the list does not have). */

@@ -18,6 +18,7 @@
 #include "RuruvavOzed/Song/SampleFile.h"
 #include "RuruvavOzed/Song/WAVFile.h"
 #include "TrackerEngine/engine/te_engine.h"
+#include "TrackerEngine/record/te_record_bank.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -459,6 +460,8 @@ const fs::path lockRun = OXB_TEST_TMP "/lock-refused";
 void startUnderALowLockLimit()
 {
     lockNoMoreThan(64);
+    // The rings' sentence is said where a swap could take their pages; this machine may have none.
+    te_record_banks_assume_pageable(1);
     std::ofstream result(lockRun / "result.txt");
     result << std::unitbuf;
     {

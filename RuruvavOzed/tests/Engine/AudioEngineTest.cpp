@@ -1013,7 +1013,8 @@ private:
 } // namespace
 
 // A normal user may lock 8 MB, which the record rings alone fill: with no lock allowed at all, the
-// rings record and the track's ring plays as before, unlocked, and the log says so once.
+// rings record and the track's ring plays as before, unlocked, and the log says so once where a swap
+// could page them out.
 TEST(EngineOwnerUnlocked, RecordsAndPlaysWithoutLockedMemoryAndSaysSoOnce)
 {
     if (!lockRefusal(4096).empty())
@@ -1021,46 +1022,55 @@ TEST(EngineOwnerUnlocked, RecordsAndPlaysWithoutLockedMemoryAndSaysSoOnce)
     LoggedMessages log;
     NoMemoryLock noLock;
     ASSERT_FALSE(lockRefusal(4096).empty()) << "this thread may still lock memory";
-    const long before = lockedKilobytes();
-    AudioEngine engine;
-    auto device = VirtualDevice::plug(eightInputs());
-    device->setInputSource([](uint32_t channel, int64_t frame, float* out, uint32_t frames) {
-        for (uint32_t k = 0; k < frames; ++k)
-            out[k] = known(channel, frame + k);
-    });
-    Driver driver(*device, 8, engine.kernel());
-    engine.open(device->id(), 48000, 256);
-    engine.setClick(false, 0, 0);
+    for (const bool pageable : {true, false}) {
+        SCOPED_TRACE(pageable ? "a swap in use" : "no swap");
+        te_record_banks_assume_pageable(pageable ? 1 : 0);
+        const qsizetype saidBefore = LoggedMessages::taken().filter("Audio memory could not be locked").size();
+        const long before = lockedKilobytes();
+        AudioEngine engine;
+        auto device = VirtualDevice::plug(eightInputs());
+        device->setInputSource([](uint32_t channel, int64_t frame, float* out, uint32_t frames) {
+            for (uint32_t k = 0; k < frames; ++k)
+                out[k] = known(channel, frame + k);
+        });
+        Driver driver(*device, 8, engine.kernel());
+        engine.open(device->id(), 48000, 256);
+        engine.setClick(false, 0, 0);
 
-    const auto track = mappedTrack(40 * 8 * TE_PLAY_RING_BLOCK);
-    engine.setTrackFile(0, track);
-    RecordTarget target;
-    target.input = 3;
-    target.url = scratch("unlocked") / "take.wav";
-    const int64_t from = 5 * 8 * TE_PLAY_RING_BLOCK;
-    engine.record(from, from, {target});
-    const auto playedTo = [&](int64_t at) {
-        return within(60, [&] { return engine.position() >= at; });
-    };
-    ASSERT_TRUE(playedTo(from + 4 * 8 * TE_PLAY_RING_BLOCK));
-    EXPECT_GT(engine.trackPeak(0), 0.0f) << "the track is not heard";
-    const auto files = engine.stop();
-    engine.close();
-    driver.halt();
-    device->unplug();
+        const auto track = mappedTrack(40 * 8 * TE_PLAY_RING_BLOCK);
+        engine.setTrackFile(0, track);
+        RecordTarget target;
+        target.input = 3;
+        target.url = scratch(pageable ? "unlocked" : "unlocked-no-swap") / "take.wav";
+        const int64_t from = 5 * 8 * TE_PLAY_RING_BLOCK;
+        engine.record(from, from, {target});
+        const auto playedTo = [&](int64_t at) {
+            return within(60, [&] { return engine.position() >= at; });
+        };
+        ASSERT_TRUE(playedTo(from + 4 * 8 * TE_PLAY_RING_BLOCK));
+        EXPECT_GT(engine.trackPeak(0), 0.0f) << "the track is not heard";
+        const auto files = engine.stop();
+        engine.close();
+        driver.halt();
+        device->unplug();
 
-    EXPECT_EQ(lockedKilobytes(), before);
-    ASSERT_EQ(files.size(), 1u);
-    const auto samples = WAVFile::read(files[0].url).channels.at(0);
-    ASSERT_GE(samples.size(), size_t(4 * 8 * TE_PLAY_RING_BLOCK));
-    const int64_t first = frameOf(3, samples[0]);
-    size_t wrong = 0;
-    for (size_t k = 0; k < samples.size(); ++k)
-        wrong += samples[k] != known(3, first + int64_t(k));
-    EXPECT_EQ(wrong, 0u) << "the unlocked rings lost or changed samples";
-    const QStringList told = LoggedMessages::taken().filter("Audio memory could not be locked");
-    ASSERT_EQ(told.size(), 1) << told.join("\n").toStdString();
-    EXPECT_TRUE(told[0].contains("RLIMIT_MEMLOCK is 0 kB")) << told[0].toStdString();
+        EXPECT_EQ(lockedKilobytes(), before);
+        ASSERT_EQ(files.size(), 1u);
+        const auto samples = WAVFile::read(files[0].url).channels.at(0);
+        ASSERT_GE(samples.size(), size_t(4 * 8 * TE_PLAY_RING_BLOCK));
+        const int64_t first = frameOf(3, samples[0]);
+        size_t wrong = 0;
+        for (size_t k = 0; k < samples.size(); ++k)
+            wrong += samples[k] != known(3, first + int64_t(k));
+        EXPECT_EQ(wrong, 0u) << "the unlocked rings lost or changed samples";
+        // Said where a swap could take the unlocked rings' pages; where nothing can, they stay as
+        // resident as locked ones, and nothing is said.
+        const QStringList told = LoggedMessages::taken().filter("Audio memory could not be locked");
+        ASSERT_EQ(told.size(), saidBefore + (pageable ? 1 : 0)) << told.join("\n").toStdString();
+        if (pageable)
+            EXPECT_TRUE(told.back().contains("RLIMIT_MEMLOCK is 0 kB")) << told.back().toStdString();
+    }
+    te_record_banks_assume_pageable(-1);
 }
 
 // The cycle's code is locked once a process, where the limit allows: under a limit that allows
@@ -1130,6 +1140,8 @@ TEST(EngineOwnerUnlocked, RingsGivenUpToAPlugInsCodeAreSaidOnce)
     EXPECT_EXIT(
         {
             LoggedMessages log;
+            // The rings' yield told as where a swap could take their pages (elsewhere nothing is said).
+            te_record_banks_assume_pageable(1);
             if (!pastTheLimit)
                 limitLocksTo(engineAndCode);
             AudioEngine engine;
