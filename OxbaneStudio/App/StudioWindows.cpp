@@ -187,8 +187,12 @@ std::optional<std::filesystem::path> openPanel(QWidget* parent, const AppModel::
     request.title = panel.title;
     request.message = panel.message;
     request.directories = true;
-    // Where New Song makes the songs, not the folder a take was last imported from.
-    request.inMusicFolder = true;
+    // Among the songs: where the model says (the last song's folder), else where New Song makes them;
+    // never the folder a take was last imported from. A folder gone since falls back to the home.
+    if (panel.startIn.empty())
+        request.inMusicFolder = true;
+    else
+        request.directory = Platform::ViewKit::LocalPath::fromBytes(QByteArray::fromStdString(panel.startIn.string()));
     request.parent = parent;
     const QStringList chosen = Platform::ViewKit::Presenter::current().openPanel(request);
     if (chosen.isEmpty())

@@ -80,6 +80,8 @@ public:
     };
     struct OpenPanel {
         QString title, message;
+        // Where the panel starts: empty for the window's own choice.
+        std::filesystem::path startIn{};
     };
     // A modal question with two buttons; the answer is true for the first one.
     struct Alert {

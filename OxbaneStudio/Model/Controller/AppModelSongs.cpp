@@ -56,7 +56,10 @@ void AppModel::openSong()
 {
     if (!window.openPanel)
         return;
-    if (const auto chosen = window.openPanel({"Open Song", "Choose a .talvek song folder"}))
+    // Among the songs: the folder that holds the song opened last, not wherever a file was last
+    // chosen (a take's folder, an attachment's); with none yet, the window's choice (the music folder).
+    const fs::path songs = recents.empty() ? fs::path() : fs::path(recents.front()).parent_path();
+    if (const auto chosen = window.openPanel({"Open Song", "Choose a .talvek song folder", songs}))
         beginOpenSong(*chosen, OpenAsked::openPanel);
 }
 

@@ -698,7 +698,7 @@ std::vector<QAbstractButton*> recentRows(QWidget* window)
 }
 
 // The first start: the first song opened through the studio's own Open Song dialog, which opens in
-// the home: into the songs' folder by a double click, the song's folder clicked, then Open.
+// the music folder: to the home by its place, into the songs' folder by a double click, the song's folder clicked, then Open.
 void openThroughTheDialog(const Row& row, const fs::path& home)
 {
     auto app = std::make_unique<OxbaneStudio::OxbaneStudioApp>();
@@ -707,6 +707,14 @@ void openThroughTheDialog(const Row& row, const fs::path& home)
     ASSERT_TRUE(QTest::qWaitForWindowActive(app->mainWindow()));
     const fs::path songs = home / row.songs;
     whenTheDialogStands([&](Platform::ViewKit::FileDialog& dialog) {
+        // It opens in the music folder, where New Song makes songs; these are in the home, its place.
+        const QList<QListWidgetItem*> homePlace = dialog.places()->findItems(QStringLiteral("Home"), Qt::MatchExactly);
+        ASSERT_EQ(homePlace.size(), 1) << "no Home among the places";
+        QWidget* window = dialog.window();
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                          dialog.places()->viewport()->mapTo(window, dialog.places()->visualItemRect(homePlace.front()).center()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.folder() == localPath(home.string()); }, 10000))
+            << Platform::ViewKit::LocalPath::bytes(dialog.folder()).toStdString();
         const QString songsShown = Platform::ViewKit::LocalPath::shown(localPath(row.songs));
         ASSERT_TRUE(clickRow(dialog, songsShown, true)) << "no row " << songsShown.toStdString();
         ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.folder() == localPath(songs.string()); }, 10000));
@@ -725,7 +733,7 @@ void openThroughTheDialog(const Row& row, const fs::path& home)
 }
 
 // The next start: the recent rows read as their songs are named, the one clicked opens its very
-// folder, and Open Song opens where the last dialog was left, among its places.
+// folder, and Open Song opens in the folder that holds it, among its places.
 void startAgain(const Row& row, const fs::path& home, bool pictures)
 {
     auto app = std::make_unique<OxbaneStudio::OxbaneStudioApp>();
