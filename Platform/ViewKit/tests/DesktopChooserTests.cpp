@@ -62,6 +62,26 @@ QString filtersOf(const QVariant& value) {
     return OxbTesting::filtersOf(value.value<QDBusArgument>());
 }
 
+// The titles of the studio's own dialogs that open while `chooseNothing` asks (each closed as it
+// stands), and in the turn after, where a dialog that follows the chooser would come.
+QStringList ownDialogsOpenedBy(const std::function<bool()>& chooseNothing) {
+    QStringList opened;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<FileDialog*>(window); dialog && dialog->isVisible()) {
+                opened << dialog->windowTitle();
+                dialog->reject();
+            }
+    });
+    poll.start();
+    EXPECT_TRUE(chooseNothing());
+    QTest::qWait(50);
+    poll.stop();
+    return opened;
+}
+
 QString uriOf(const QByteArray& path) {
     return QStringLiteral("file://") + QString::fromLatin1(path.toPercentEncoding("/"));
 }
@@ -211,21 +231,7 @@ TEST(DesktopChooser, ACancelOrAChooserEndedByEscapeOpensNothingElse) {
             SCOPED_TRACE(std::string(panel.name) + ", " + answer);
             portal.asked.clear();
             portal.answers = {{kind, {}, 400}};
-            // Any dialog of the studio's that opens is noted and closed.
-            QStringList opened;
-            QTimer poll;
-            poll.setInterval(5);
-            QObject::connect(&poll, &QTimer::timeout, [&] {
-                for (QWidget* window : QApplication::topLevelWidgets())
-                    if (auto* dialog = qobject_cast<FileDialog*>(window); dialog && dialog->isVisible()) {
-                        opened << dialog->windowTitle();
-                        dialog->reject();
-                    }
-            });
-            poll.start();
-            EXPECT_TRUE(panel.chooseNothing());
-            QTest::qWait(50); // a dialog that would follow in a later turn
-            poll.stop();
+            const QStringList opened = ownDialogsOpenedBy(panel.chooseNothing);
             EXPECT_EQ(portal.asked.size(), 1);
             EXPECT_EQ(opened.join(u'|').toStdString(), "") << "a second dialog opened after the chooser";
         }
@@ -305,20 +311,7 @@ TEST(DesktopChooser, AChooserThatNeverStoodBeforeThePersonGivesTheStudiosOwnDial
             portal.asked.clear();
             portal.answers = {c.answer};
             portal.showsChooser = std::string(c.name).find("stood") != std::string::npos;
-            QStringList opened;
-            QTimer poll;
-            poll.setInterval(5);
-            QObject::connect(&poll, &QTimer::timeout, [&] {
-                for (QWidget* window : QApplication::topLevelWidgets())
-                    if (auto* dialog = qobject_cast<FileDialog*>(window); dialog && dialog->isVisible()) {
-                        opened << dialog->windowTitle();
-                        dialog->reject();
-                    }
-            });
-            poll.start();
-            EXPECT_TRUE(panel.chooseNothing());
-            QTest::qWait(50); // a dialog that would follow in a later turn
-            poll.stop();
+            const QStringList opened = ownDialogsOpenedBy(panel.chooseNothing);
             EXPECT_EQ(portal.asked.size(), 1);
             EXPECT_EQ(opened.join(u'|').toStdString(), c.ownDialog ? panel.name : "");
         }
