@@ -2,6 +2,7 @@
 // shapes menu and its store in the effects registry, and the track EQ popover's commit. The editor
 // and the popover are grabbed in both appearances.
 
+#include "EQBench.h"
 #include "StudioTestSupport.h"
 
 #include "../support/Mouse.h"
@@ -49,17 +50,7 @@ void grabEditor(QWidget* view, const std::string& name) {
 }
 
 // An editor over a shape and an on switch of its own, counting writes.
-struct Bench {
-    EQShape shape = EQShape::flat();
-    bool on = true;
-    int writes = 0;
-    EQEditor editor{EQBinding{[this] { return shape; },
-                              [this](const EQShape& s) {
-                                  shape = s;
-                                  ++writes;
-                              },
-                              [this] { return on; }, [this](bool o) { on = o; }},
-                    48000};
+struct Bench : StudioTest::EQBench {
     QWidget* graph() { return editor.graph(); }
     QPointF at(size_t band) { return EQEditor::point(shape.bands[band]); }
 };
@@ -424,6 +415,17 @@ struct PopoverTest : ::testing::Test {
         shape.bands[3].gain = 5;
         return shape;
     }
+    // The Tracks screen active, with the studio's watcher of where the keyboard went as the
+    // application starts it.
+    std::unique_ptr<TracksView> activeTracks() {
+        Platform::ViewKit::FocusMark::install();
+        auto view = std::make_unique<TracksView>(model, rack);
+        view->resize(1180, 400);
+        view->show();
+        QApplication::setActiveWindow(view.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(view.get()));
+        return view;
+    }
 };
 
 } // namespace
@@ -531,14 +533,8 @@ TEST_F(PopoverTest, TheTrackRowsEQChipOpensThePopover) {
 // is off until the track has a take).
 TEST_F(PopoverTest, OpenedFromTheKeyboardItReadsAsADialogAndHoldsTheKeyboard) {
     open("Keys", 1);
-    // The studio's watcher of where the keyboard went, as the application starts it.
-    Platform::ViewKit::FocusMark::install();
-    TracksView view(model, rack);
-    view.resize(1180, 400);
-    view.show();
-    QApplication::setActiveWindow(&view);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
-    TrackEQButton* chip = view.controls().at(0)->eqButton();
+    const auto view = activeTracks();
+    TrackEQButton* chip = view->controls().at(0)->eqButton();
     Platform::ViewKit::FocusMark::giveKeyboard(chip);
     ASSERT_EQ(QApplication::focusWidget(), chip);
     user::key(Qt::Key_Space);
@@ -563,13 +559,8 @@ TEST_F(PopoverTest, OpenedFromTheKeyboardItReadsAsADialogAndHoldsTheKeyboard) {
 // popover's own controls and round to where it began, and Shift+Tab walks the same stops back.
 TEST_F(PopoverTest, TabWalksTheEQsSlidersBandByBandInsideThePopover) {
     open("Walk", 1);
-    Platform::ViewKit::FocusMark::install();
-    TracksView view(model, rack);
-    view.resize(1180, 400);
-    view.show();
-    QApplication::setActiveWindow(&view);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
-    Platform::ViewKit::FocusMark::giveKeyboard(view.controls().at(0)->eqButton());
+    const auto view = activeTracks();
+    Platform::ViewKit::FocusMark::giveKeyboard(view->controls().at(0)->eqButton());
     user::key(Qt::Key_Space);
     auto* popover = dynamic_cast<TrackEQPopover*>(QApplication::activePopupWidget());
     ASSERT_TRUE(popover);

@@ -3,6 +3,7 @@
 // slider the keyboard is on, which then reads its value in words, and each change is told to a
 // listening reader as it happens.
 
+#include "EQBench.h"
 #include "StudioTestSupport.h"
 
 #include "../support/ReaderEvents.h"
@@ -30,17 +31,7 @@ namespace {
 
 // An editor on screen over a shape of its own, the keyboard on its bypass chip as Tab would leave it,
 // and a reader listening.
-struct PointBench {
-    EQShape shape = EQShape::flat();
-    bool on = true;
-    int writes = 0;
-    EQEditor editor{EQBinding{[this] { return shape; },
-                              [this](const EQShape& s) {
-                                  shape = s;
-                                  ++writes;
-                              },
-                              [this] { return on; }, [this](bool o) { on = o; }},
-                    48000};
+struct PointBench : StudioTest::EQBench {
     std::unique_ptr<reader::Events> heard;
     explicit PointBench(std::function<void(EQShape&)> shaped = {}) {
         if (shaped) shaped(shape);
