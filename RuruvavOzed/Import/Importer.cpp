@@ -14,6 +14,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
@@ -21,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,15 +56,71 @@ constexpr std::int64_t blockFrames = std::int64_t{1} << 16;
 
 struct SoundFile {
     SNDFILE* file = nullptr;
-    int fd = -1;
+    int fd = -1;   // the file's own, checked to be a regular file
+    int fork = -1; // a Sound Designer II file's resource fork, checked the same way
     ~SoundFile()
     {
         if (file)
             sf_close(file);
-        if (fd >= 0)
-            ::close(fd);
+        for (const int each : {fd, fork})
+            if (each >= 0)
+                ::close(each);
     }
 };
+
+// A descriptor of the regular file at `path`, or -1: only a regular file is read, as a pipe or a
+// device would block or never end. Opened without waiting, as the open of a pipe waits for a writer.
+int openRegular(const fs::path& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+// The library reads a copy of the checked descriptor and closes the copy itself: on a file it cannot
+// open it closes the descriptor it was given even when told not to (libsndfile 1.0.30 on), and a
+// second close of that number would close whatever another thread opened under it meanwhile.
+SNDFILE* openByDescriptor(int fd, SF_INFO& info)
+{
+    const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    return copy < 0 ? nullptr : sf_open_fd(copy, SFM_READ, &info, SF_TRUE);
+}
+
+// A Sound Designer II file keeps its description in a resource fork, which the library finds only by
+// the file's name: beside it as "._name" (as macOS leaves it on other disks) or in ".AppleDouble".
+// The library is shown the file and its fork under names in a private folder that lead to the
+// descriptors already checked, so that what it opens is those regular files and nothing put in
+// their place since.
+SNDFILE* openWithFork(const fs::path& path, SoundFile& sound, SF_INFO& info)
+{
+    const fs::path name = path.filename();
+    for (const fs::path& fork : {path.parent_path() / ("._" + name.string()), path.parent_path() / ".AppleDouble" / name})
+        if ((sound.fork = openRegular(fork)) >= 0)
+            break;
+    std::error_code failed;
+    const fs::path temporary = fs::temp_directory_path(failed);
+    if (sound.fork < 0 || failed)
+        return nullptr;
+    std::string folder = (temporary / "oxbane-fork-XXXXXX").string();
+    if (!::mkdtemp(folder.data()))
+        return nullptr;
+    const fs::path data = fs::path(folder) / "sound";
+    const auto opened = [](int fd) { return fs::path("/proc/self/fd") / std::to_string(fd); };
+    fs::create_symlink(opened(sound.fd), data, failed);
+    if (!failed)
+        fs::create_symlink(opened(sound.fork), fs::path(folder) / "._sound", failed);
+    SNDFILE* file = failed ? nullptr : sf_open(data.c_str(), SFM_READ, &info);
+    std::error_code ignored;
+    fs::remove_all(folder, ignored); // the library holds its own descriptors
+    return file;
+}
 
 // How far the work on one file is. The file is read, converted (when the rates differ) and written
 // (when importing) a block at a time: each block of the file takes its share of the whole, by its
@@ -114,13 +172,12 @@ class Decoder {
 public:
     Decoder(const fs::path& path, double targetRate) : name_(path.filename().string()), targetRate_(targetRate)
     {
-        // Only a regular file is read: a pipe or device would block or never end.
-        sound_.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-        struct stat st {};
-        if (sound_.fd < 0 || ::fstat(sound_.fd, &st) != 0 || !S_ISREG(st.st_mode))
+        sound_.fd = openRegular(path);
+        if (sound_.fd < 0)
             throw ImportError::unreadable(name_);
-        ::fcntl(sound_.fd, F_SETFL, ::fcntl(sound_.fd, F_GETFL) & ~O_NONBLOCK);
-        sound_.file = sf_open_fd(sound_.fd, SFM_READ, &info_, SF_FALSE);
+        sound_.file = openByDescriptor(sound_.fd, info_);
+        if (!sound_.file)
+            sound_.file = openWithFork(path, sound_, info_);
         if (!sound_.file)
             throw ImportError::unreadable(name_);
         if (info_.channels < 1 || info_.channels > maxChannels || info_.samplerate <= 0)
@@ -432,8 +489,11 @@ std::vector<std::string> readableEndings()
     const auto take = [&](int format, const char* ending) {
         const int kind = format & SF_FORMAT_TYPEMASK;
         // Audio without a header says nothing of what it holds: the library opens it only when told,
-        // and the importer never tells it.
-        if (kind == SF_FORMAT_RAW || !ending || !*ending)
+        // and the importer never tells it. And files named as the library names its MATLAB and Akai
+        // MPC 2000 kinds are mostly others: ".mat" is MATLAB's data of any shape (the library reads
+        // only a sound laid out as it writes one), ".mpc" is Musepack.
+        if (kind == SF_FORMAT_RAW || kind == SF_FORMAT_MAT4 || kind == SF_FORMAT_MAT5 || kind == SF_FORMAT_MPC2K ||
+            !ending || !*ending)
             return;
         std::string lower(ending);
         std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });

@@ -64,7 +64,8 @@ std::vector<Take> importFile(const std::filesystem::path& file, SongDocument& in
 
 /// The endings of the file names of every kind of audio file `decode` reads (lower case, without the
 /// dot, in name order): each kind the sound file library here opens by itself, by the endings the
-/// library gives it and their usual other spellings (".wave", ".aif", ".mp3"…). Read from the library
+/// library gives it and their usual other spellings (".wave", ".aif", ".mp3"…), but for the endings
+/// most files that bear them are not of the library's kind (".mat", ".mpc"). Read from the library
 /// itself, so the same wherever the same library is installed.
 std::vector<std::string> readableEndings();
 

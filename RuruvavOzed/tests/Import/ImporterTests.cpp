@@ -13,7 +13,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <functional>
 #include <iostream>
+#include <map>
+#include <string>
+#include <utility>
 
 #include <soxr.h>
 #include <sndfile.h>
@@ -96,50 +101,175 @@ std::vector<float> asTake(const std::vector<float>& samples, const fs::path& scr
     return WAVFile::read(scratchFile).channels.at(0);
 }
 
+// Half a second of a tone at half scale, written through the importer's own reader's library as
+// `format` at `rate` (the library may keep a rate of its kind's instead); false when it could not.
+bool writeTone(const fs::path& file, int format, int rate = 48000)
+{
+    SF_INFO info{};
+    info.samplerate = rate;
+    info.channels = 1;
+    info.format = format;
+    SNDFILE* written = sf_open(file.c_str(), SFM_WRITE, &info);
+    if (!written) {
+        ADD_FAILURE() << file << ": " << sf_strerror(nullptr);
+        return false;
+    }
+    std::vector<float> tone(std::size_t(rate) / 2);
+    for (std::size_t i = 0; i < tone.size(); ++i)
+        tone[i] = 0.5f * std::sin(float(i) * 0.05f);
+    const bool whole = sf_writef_float(written, tone.data(), sf_count_t(tone.size())) == sf_count_t(tone.size());
+    EXPECT_TRUE(whole) << sf_strerror(written);
+    sf_close(written);
+    return whole;
+}
+
+// MPEG-1 audio of layer I or II, which the library reads and cannot write: 40 frames, mono at 48 kHz
+// and 32 kbit/s, each a header and no bits allotted to any band (silence).
+void writeSilentMpeg(const fs::path& file, int layer)
+{
+    const std::size_t frameBytes = layer == 1 ? 32 : 96; // 12 × 32000 ÷ 48000 × 4; 144 × 32000 ÷ 48000
+    std::vector<uint8_t> frame(frameBytes, 0);
+    frame[0] = 0xFF;
+    frame[1] = layer == 1 ? 0xFF : 0xFD; // sync, MPEG-1, the layer, no CRC
+    frame[2] = 0x14;                     // 32 kbit/s, 48 kHz
+    frame[3] = 0xC0;                     // one channel
+    std::vector<uint8_t> bytes;
+    for (int i = 0; i < 40; ++i)
+        bytes.insert(bytes.end(), frame.begin(), frame.end());
+    TestFiles::save(file, bytes);
+}
+
+// The frames and rate of a file as its library reads it by name (a Sound Designer II file with its fork).
+std::pair<std::int64_t, int> lengthAndRate(const fs::path& file)
+{
+    SF_INFO info{};
+    SNDFILE* sound = sf_open(file.c_str(), SFM_READ, &info);
+    if (!sound)
+        return {0, 0};
+    sf_close(sound);
+    return {info.frames, info.samplerate};
+}
+
 } // namespace
 
-// Every kind of file the importer reads, written by its own reader's library, imports, and its ending is
-// among those the Import panel lists; audio without a header (which it cannot read untold) and a
-// text file are not.
-TEST(Importer, EachKindItReadsIsAmongTheEndingsItNames)
+// Every ending the Import panel lists is a kind the importer reads: a file of each, written by the
+// reader's own library, imports whole, its tone in its take. The usual kinds are among them; the
+// endings of kinds it cannot read untold (raw audio), or of which most files are others (MATLAB's
+// data, Musepack), and a text file's are not.
+TEST(Importer, EveryEndingTheImportListNamesImports)
 {
     const std::vector<std::string> endings = Importer::readableEndings();
     const auto named = [&](const std::string& ending) {
         return std::find(endings.begin(), endings.end(), ending) != endings.end();
     };
+    // How a file of each ending is made: the library's kind and its sort, or by hand (layer: 1 or 2).
     struct Kind {
-        const char* ending;
-        int format;
+        int format = 0;
+        int layer = 0;
     };
-    const Kind kinds[] = {
-        {"wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16},     {"aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16},
-        {"aif", SF_FORMAT_AIFF | SF_FORMAT_PCM_24},    {"flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16},
-        {"ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS},     {"opus", SF_FORMAT_OGG | SF_FORMAT_OPUS},
-        {"mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III}, {"caf", SF_FORMAT_CAF | SF_FORMAT_PCM_16},
-        {"au", SF_FORMAT_AU | SF_FORMAT_PCM_16},       {"w64", SF_FORMAT_W64 | SF_FORMAT_PCM_16},
+    const std::map<std::string, Kind> makers = {
+        {"aif", {SF_FORMAT_AIFF | SF_FORMAT_PCM_24}},       {"aifc", {SF_FORMAT_AIFF | SF_FORMAT_FLOAT}},
+        {"aiff", {SF_FORMAT_AIFF | SF_FORMAT_PCM_16}},      {"au", {SF_FORMAT_AU | SF_FORMAT_PCM_16}},
+        {"snd", {SF_FORMAT_AU | SF_FORMAT_ULAW}},           {"avr", {SF_FORMAT_AVR | SF_FORMAT_PCM_16}},
+        {"caf", {SF_FORMAT_CAF | SF_FORMAT_ALAC_16}},       {"flac", {SF_FORMAT_FLAC | SF_FORMAT_PCM_16}},
+        {"htk", {SF_FORMAT_HTK | SF_FORMAT_PCM_16}},        {"iff", {SF_FORMAT_SVX | SF_FORMAT_PCM_16}},
+        {"m1a", {SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III}}, {"mp1", {0, 1}},
+        {"mp2", {0, 2}},                                    {"mp3", {SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III}},
+        {"oga", {SF_FORMAT_OGG | SF_FORMAT_VORBIS}},        {"ogg", {SF_FORMAT_OGG | SF_FORMAT_VORBIS}},
+        {"opus", {SF_FORMAT_OGG | SF_FORMAT_OPUS}},         {"paf", {SF_FORMAT_PAF | SF_FORMAT_PCM_16}},
+        {"pvf", {SF_FORMAT_PVF | SF_FORMAT_PCM_16}},        {"rf64", {SF_FORMAT_RF64 | SF_FORMAT_PCM_16}},
+        {"sd2", {SF_FORMAT_SD2 | SF_FORMAT_PCM_16}},        {"sds", {SF_FORMAT_SDS | SF_FORMAT_PCM_16}},
+        {"sf", {SF_FORMAT_IRCAM | SF_FORMAT_PCM_16}},       {"voc", {SF_FORMAT_VOC | SF_FORMAT_PCM_16}},
+        {"w64", {SF_FORMAT_W64 | SF_FORMAT_PCM_16}},        {"wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16}},
+        {"wave", {SF_FORMAT_WAVEX | SF_FORMAT_PCM_24}},     {"wve", {SF_FORMAT_WVE | SF_FORMAT_ALAW}},
+        {"xi", {SF_FORMAT_XI | SF_FORMAT_DPCM_16}},
     };
-    fs::create_directories(TestFiles::scratch("import-kind-files"));
-    for (const Kind& kind : kinds) {
-        SCOPED_TRACE(kind.ending);
-        const fs::path file = TestFiles::scratch("import-kind-files") / (std::string("x.") + kind.ending);
-        SF_INFO info{};
-        info.samplerate = 48000;
-        info.channels = 1;
-        info.format = kind.format;
-        SNDFILE* written = sf_open(file.c_str(), SFM_WRITE, &info);
-        ASSERT_TRUE(written) << sf_strerror(nullptr);
-        std::vector<float> tone(24000);
-        for (std::size_t i = 0; i < tone.size(); ++i)
-            tone[i] = 0.5f * std::sin(float(i) * 0.05f);
-        ASSERT_EQ(sf_writef_float(written, tone.data(), sf_count_t(tone.size())), sf_count_t(tone.size()));
-        sf_close(written);
+    const fs::path dir = TestFiles::emptyFolder("import-kind-files");
+    std::vector<std::string> imported;
+    for (const std::string& ending : endings) {
+        SCOPED_TRACE(ending);
+        const auto maker = makers.find(ending);
+        if (maker == makers.end()) {
+            ADD_FAILURE() << "the list names ." << ending << ", of which no file is made here";
+            continue;
+        }
+        const fs::path file = dir / ("x." + ending);
+        if (maker->second.layer)
+            writeSilentMpeg(file, maker->second.layer);
+        else if (!writeTone(file, maker->second.format))
+            continue;
+        const auto [frames, rate] = lengthAndRate(file);
+        ASSERT_GT(rate, 0) << "its library does not read what it wrote";
         SongDocument doc = freshSong("import-kinds");
-        EXPECT_EQ(Importer::importFile(file, doc).size(), 1u);
-        EXPECT_TRUE(named(kind.ending));
+        try {
+            const std::vector<Take> takes = Importer::importFile(file, doc);
+            ASSERT_EQ(takes.size(), 1u);
+            EXPECT_EQ(takes[0].lengthSamples, std::int64_t(std::ceil(double(frames) * 48000.0 / rate)));
+            if (!maker->second.layer) {
+                const std::vector<float> take = WAVFile::read(doc.audioURL() / takes[0].file).channels.at(0);
+                EXPECT_GT(std::fabs(take[std::size_t(peakAt(take))]), 0.4f) << "the tone did not come through";
+            }
+            imported.push_back(ending);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
     }
-    for (const char* notRead : {"raw", "txt", "vox"})
+    std::string list;
+    for (const std::string& ending : imported)
+        list += (list.empty() ? "" : " ") + ending;
+    std::printf("%zu of the %zu endings listed import: %s\n", imported.size(), endings.size(), list.c_str());
+    for (const char* usual : {"wav", "aiff", "aif", "flac", "ogg", "opus", "mp3", "caf", "au", "w64"})
+        EXPECT_TRUE(named(usual)) << usual;
+    for (const char* notRead : {"raw", "txt", "vox", "mat", "mpc"})
         EXPECT_FALSE(named(notRead)) << notRead;
     EXPECT_TRUE(std::is_sorted(endings.begin(), endings.end()));
+}
+
+// A Sound Designer II file's description is in its resource fork, which is read where macOS leaves it
+// on another disk or a file server keeps it; without a fork there is nothing to read, and neither the
+// file nor its fork is read unless it is a regular file, so that a pipe in either place blocks nothing.
+TEST(Importer, ASoundDesignerFileImportsWithItsForkBesideIt)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& file, const fs::path& fork)> arrange;
+        bool imports;
+    };
+    const Case cases[] = {
+        {"its fork beside it, as ._x.sd2", [](const fs::path&, const fs::path&) {}, true},
+        {"its fork in .AppleDouble",
+         [](const fs::path& file, const fs::path& fork) {
+             fs::create_directories(file.parent_path() / ".AppleDouble");
+             fs::rename(fork, file.parent_path() / ".AppleDouble" / file.filename());
+         },
+         true},
+        {"no fork", [](const fs::path&, const fs::path& fork) { fs::remove(fork); }, false},
+        {"a pipe where its fork would be", [](const fs::path&, const fs::path& fork) { TestFiles::makePipe(fork); },
+         false},
+        {"a pipe of its name, a fork beside it", [](const fs::path& file, const fs::path&) { TestFiles::makePipe(file); },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = TestFiles::emptyFolder("import-sd2");
+        const fs::path file = dir / "Verse DI.sd2";
+        ASSERT_TRUE(writeTone(file, SF_FORMAT_SD2 | SF_FORMAT_PCM_16, 44100));
+        const fs::path fork = dir / "._Verse DI.sd2";
+        ASSERT_TRUE(fs::is_regular_file(fork)) << "the library wrote no fork beside the file";
+        c.arrange(file, fork);
+        SongDocument doc = freshSong("import-sd2-song");
+        std::string outcome;
+        const bool returned = TestFiles::returnsBesidePipe(fs::is_fifo(file) ? file : fork, [&] {
+            try {
+                const std::vector<Take> takes = Importer::importFile(file, doc);
+                outcome = takes.size() == 1 ? "imported " + std::to_string(takes[0].lengthSamples) : "takes";
+            } catch (const std::exception& e) {
+                outcome = e.what();
+            }
+        });
+        EXPECT_TRUE(returned) << "the import waited for a writer of the pipe";
+        EXPECT_EQ(outcome, c.imports ? "imported 24000" : "Cannot read Verse DI.sd2");
+    }
 }
 
 TEST(Importer, FormatsRatesAndChannels)
