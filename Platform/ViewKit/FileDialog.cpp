@@ -35,14 +35,23 @@ namespace Platform::ViewKit {
 
 namespace {
 
-// The patterns of a filter as "Audio files (*.wav *.aif)" names them; none for "*" alone.
-QStringList patternsOf(const QString& filter) {
-    static const QRegularExpression inBrackets(QStringLiteral("\\(([^)]*)\\)\\s*$"));
-    const auto match = inBrackets.match(filter);
-    QStringList patterns = (match.hasMatch() ? match.captured(1) : filter).split(u' ', Qt::SkipEmptyParts);
-    if (patterns.contains(QStringLiteral("*")))
-        return {};
-    return patterns;
+// A filter as "Audio files (*.wav *.aif)" gives it: its name, which the Show box shows as the desktop's
+// chooser does (some thirty patterns would be cut at the box's width), and its patterns, none for
+// "*" alone. A filter of patterns alone is named by them.
+struct NameFilter {
+    QString name;
+    QStringList patterns;
+};
+
+NameFilter nameFilterOf(const QString& filter) {
+    static const QRegularExpression named(QStringLiteral("^(.*?)\\s*\\(([^)]*)\\)\\s*$"));
+    const auto match = named.match(filter);
+    const QString patterns = match.hasMatch() ? match.captured(2) : filter;
+    NameFilter result{match.hasMatch() && !match.captured(1).isEmpty() ? match.captured(1) : patterns.simplified(),
+                      patterns.split(u' ', Qt::SkipEmptyParts)};
+    if (result.patterns.contains(QStringLiteral("*")))
+        result.patterns.clear();
+    return result;
 }
 
 QString quoted(const QString& name) {
@@ -115,8 +124,7 @@ FileDialog::FileDialog(Mode mode, const QString& title, QWidget* parent)
     filterLabel_ = new QLabel(QStringLiteral("Show:"));
     filterBox_ = new QComboBox;
     filterBox_->setAccessibleName(QStringLiteral("Show"));
-    // As wide as the dialog lets it be, not as its longest filter: Import's names every kind of audio
-    // file the importer reads, some thirty patterns, which would stretch the dialog past the screen.
+    // As wide as the dialog lets it be, not as its longest filter's name: a caller's may be long.
     filterBox_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     filterBox_->setMinimumContentsLength(24);
     filterLabel_->setBuddy(filterBox_);
@@ -181,6 +189,15 @@ FileDialog::FileDialog(Mode mode, const QString& title, QWidget* parent)
     connect(folderField_, &QLineEdit::textEdited, this, &FileDialog::typeAhead);
     connect(folderField_, &QLineEdit::textChanged, this, &FileDialog::updateAcceptButton);
     connect(list_, &QListView::doubleClicked, this, &FileDialog::activated);
+    // A row clicked is what Open and Return open from then on: a location typed before it is let go,
+    // as a pick in Qt's and GTK's dialogs replaces what was typed, and the field says the folder again.
+    connect(list_, &QAbstractItemView::pressed, this, [this] {
+        if (!folderField_->isModified())
+            return;
+        typeAheadPicked_ = false;
+        folderField_->setText(LocalPath::shown(folder())); // no longer modified
+        updateAcceptButton();
+    });
     connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         const QModelIndexList picked = list_->selectionModel()->selectedRows();
         if (mode_ == Mode::save && picked.size() == 1 && !model_->isFolder(picked.front()))
@@ -190,7 +207,7 @@ FileDialog::FileDialog(Mode mode, const QString& title, QWidget* parent)
     connect(model_, &QAbstractItemModel::modelReset, this, &FileDialog::updateAcceptButton);
     connect(nameField_, &QLineEdit::textChanged, this, &FileDialog::updateAcceptButton);
     connect(filterBox_, &QComboBox::currentIndexChanged, this,
-            [this](int index) { model_->setPatterns(patternsOf(filterBox_->itemText(index))); });
+            [this](int index) { model_->setPatterns(nameFilterOf(filterBox_->itemData(index).toString()).patterns); });
     connect(buttons_, &QDialogButtonBox::accepted, this, &FileDialog::accept);
     connect(buttons_, &QDialogButtonBox::rejected, this, &FileDialog::reject);
     connect(model_, &FolderModel::shown, this, &FileDialog::shown);
@@ -230,10 +247,11 @@ void FileDialog::setSuggestedName(const QString& name) {
 
 void FileDialog::setNameFilters(const QStringList& filters) {
     filterBox_->clear();
-    filterBox_->addItems(filters);
+    for (const QString& filter : filters)
+        filterBox_->addItem(nameFilterOf(filter).name, filter);
     filterLabel_->setVisible(!filters.isEmpty());
     filterBox_->setVisible(!filters.isEmpty());
-    model_->setPatterns(filters.isEmpty() ? QStringList{} : patternsOf(filters.front()));
+    model_->setPatterns(filters.isEmpty() ? QStringList{} : nameFilterOf(filters.front()).patterns);
 }
 
 void FileDialog::setPlaces(std::function<QList<std::pair<QString, QString>>()> make) {

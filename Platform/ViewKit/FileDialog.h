@@ -47,7 +47,8 @@ public:
     // The name field's label ("Song name:") and its text, selected (save only).
     void setNameLabel(const QString& label);
     void setSuggestedName(const QString& name);
-    // "Audio files (*.wav *.aif)", … : the first applies until another is picked.
+    // "Audio files (*.wav *.aif)", … : the first applies until another is picked. The Show box
+    // names each ("Audio files").
     void setNameFilters(const QStringList& filters);
     // The places at the side, by name and folder, as `make` gives them on the listing thread; those
     // that are not folders are left out.

@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -148,6 +149,12 @@ bool clickRow(FileDialog& dialog, const QString& name, Qt::KeyboardModifiers mod
     return true;
 }
 
+// Whether the spy's signal came, or comes within the wait: a key or a click turns the loop, so a
+// quick answer may have come inside it, and a wait begun after it would wait for a second one.
+bool came(QSignalSpy& spy) {
+    return spy.count() > 0 || spy.wait(waitMs);
+}
+
 QString shownStatus(FileDialog& dialog) {
     for (QLabel* label : dialog.findChildren<QLabel*>())
         if (label->isVisible() && label->text().contains(u'\u201C'))
@@ -191,6 +198,15 @@ TEST(FileDialog, OpenChoosesFilesAndFoldersByMouseAndKeyboard) {
     const OpenPanelRequest openSong{.title = QStringLiteral("Open Song"),
                                     .message = QStringLiteral("Choose a .talvek song folder"),
                                     .directories = true};
+    // The location edited and put back as it was, saying the folder shown: its last letter taken
+    // away and typed again.
+    const auto editedBack = [&](FileDialog& d) {
+        clickOn(d.folderField(), d.folderField()->rect().center());
+        key(Qt::Key_End);
+        key(Qt::Key_Backspace);
+        type(songs.root.right(1));
+        ASSERT_EQ(d.folderField()->text().toStdString(), songs.root.toStdString());
+    };
     const Case cases[] = {
         {"a file clicked and Return",
          importing,
@@ -261,10 +277,17 @@ TEST(FileDialog, OpenChoosesFilesAndFoldersByMouseAndKeyboard) {
          [](FileDialog& d) {
              auto* types = d.findChild<QComboBox*>();
              ASSERT_TRUE(types && types->isVisible());
+             // Each type by its name, as the desktop's chooser shows it, whole in the box.
+             EXPECT_EQ(types->currentText().toStdString(), "Audio files");
+             QStyleOptionComboBox box;
+             box.initFrom(types);
+             const QRect text = types->style()->subControlRect(QStyle::CC_ComboBox, &box,
+                                                               QStyle::SC_ComboBoxEditField, types);
+             EXPECT_LE(types->fontMetrics().horizontalAdvance(types->currentText()), text.width());
              key(Qt::Key_Tab);
              ASSERT_EQ(QApplication::focusWidget(), types);
              key(Qt::Key_Down);
-             EXPECT_EQ(types->currentText().toStdString(), "All files (*)");
+             EXPECT_EQ(types->currentText().toStdString(), "All files");
              ASSERT_TRUE(
                  QTest::qWaitFor([&] { return rows(d).contains(QStringLiteral("notes.txt")); }, waitMs));
              ASSERT_TRUE(clickRow(d, QStringLiteral("notes.txt")));
@@ -292,6 +315,30 @@ TEST(FileDialog, OpenChoosesFilesAndFoldersByMouseAndKeyboard) {
          },
          {QStringLiteral("Riffs")}},
         {"nothing picked: the folder shown", openSong, [](FileDialog&) { key(Qt::Key_Return); }, {QString()}},
+        {"the location edited back to the folder shown, a file clicked and Open clicked",
+         importing,
+         [&](FileDialog& d) {
+             ASSERT_NO_FATAL_FAILURE(editedBack(d));
+             ASSERT_TRUE(clickRow(d, QStringLiteral("Take 2.wav")));
+             clickButton(d.acceptButton());
+         },
+         {QStringLiteral("Take 2.wav")}},
+        {"the location edited back to the folder shown, a song folder clicked and Open clicked",
+         openSong,
+         [&](FileDialog& d) {
+             ASSERT_NO_FATAL_FAILURE(editedBack(d));
+             ASSERT_TRUE(clickRow(d, QStringLiteral("Demo.talvek")));
+             clickButton(d.acceptButton());
+         },
+         {QStringLiteral("Demo.talvek")}},
+        {"the location edited back to the folder shown, a song folder clicked and Return",
+         openSong,
+         [&](FileDialog& d) {
+             ASSERT_NO_FATAL_FAILURE(editedBack(d));
+             ASSERT_TRUE(clickRow(d, QStringLiteral("Demo.talvek")));
+             key(Qt::Key_Return);
+         },
+         {QStringLiteral("Demo.talvek")}},
         {"a folder double-clicked, then Open",
          openSong,
          [&](FileDialog& d) {
@@ -632,7 +679,7 @@ TEST(FileDialog, TypedPathsPlacesHiddenNamesAndNamesNotUtf8) {
              ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == other.windowHandle(); }, waitMs));
              QSignalSpy listing(qobject_cast<FolderModel*>(d.list()->model()), &FolderModel::shown);
              d.start(d.folder(), QDir::homePath());
-             ASSERT_TRUE(listing.wait(waitMs));
+             ASSERT_TRUE(came(listing));
              other.hide();
              d.activateWindow();
              ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == d.windowHandle(); }, waitMs));
@@ -650,7 +697,7 @@ TEST(FileDialog, TypedPathsPlacesHiddenNamesAndNamesNotUtf8) {
              type(songs.root);
              QSignalSpy listing(qobject_cast<FolderModel*>(d.list()->model()), &FolderModel::shown);
              key(Qt::Key_Return);
-             ASSERT_TRUE(listing.wait(waitMs)) << "the folder was not listed again";
+             ASSERT_TRUE(came(listing)) << "the folder was not listed again";
              EXPECT_EQ(d.folder().toStdString(), songs.root.toStdString()) << "Return went into a sub-folder";
              EXPECT_TRUE(d.isVisible());
              key(Qt::Key_Escape);
