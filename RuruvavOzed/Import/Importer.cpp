@@ -116,6 +116,7 @@ SNDFILE* openWithFork(const fs::path& path, SoundFile& sound, SF_INFO& info)
     fs::create_symlink(opened(sound.fd), data, failed);
     if (!failed)
         fs::create_symlink(opened(sound.fork), fs::path(folder) / "._sound", failed);
+    info = {}; // as the open by descriptor may have left it
     SNDFILE* file = failed ? nullptr : sf_open(data.c_str(), SFM_READ, &info);
     std::error_code ignored;
     fs::remove_all(folder, ignored); // the library holds its own descriptors
