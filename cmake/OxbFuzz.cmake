@@ -25,7 +25,7 @@ function(oxb_fuzz_provider_include var)
   if(NOT EXISTS ${folder}/fuzzer/FuzzedDataProvider.h)
     file(GLOB found /usr/lib/llvm-*/lib/clang/*/include/fuzzer/FuzzedDataProvider.h)
     if(NOT found)
-      message(FATAL_ERROR "fuzzer/FuzzedDataProvider.h not found: install clang (tools/install-deps.sh)")
+      message(FATAL_ERROR "fuzzer/FuzzedDataProvider.h not found: install clang (tools/install-deps.sh --tests)")
     endif()
     # The newest clang's, by version (llvm-18 before llvm-14, which a plain string order reverses).
     list(SORT found COMPARE NATURAL ORDER DESCENDING)

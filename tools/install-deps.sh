@@ -1,10 +1,23 @@
 #!/usr/bin/env bash
-# Installs the Debian packages listed in tools/debian-packages.txt that are not installed yet.
-# Safe to run any number of times; does nothing when everything is present.
+# Installs what is missing of the packages the studio's build and the running studio need
+# (tools/debian-packages.txt, tools/npm-packages.txt): what tools/run.sh runs. With --tests, what the
+# tests, benchmarks and sanitizer builds need besides too (tools/debian-test-packages.txt,
+# tools/npm-test-packages.txt, the outside readers, a locale and PipeWire's modules): what tools/test.sh
+# and CI run. Safe to run any number of times; does nothing when everything is present.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
-mapfile -t wanted < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' "$here/debian-packages.txt" | grep -v '^$')
+tests=
+case "${1:-}" in
+  "") ;;
+  --tests) tests=1 ;;
+  *) echo "usage: $0 [--tests]" >&2; exit 2 ;;
+esac
+
+# The entries of a list, without its comments and blank lines.
+entries() { sed -e 's/#.*//' -e 's/[[:space:]]//g' "$here/$1" | grep -v '^$'; }
+
+mapfile -t wanted < <(entries debian-packages.txt; [[ -z "$tests" ]] || entries debian-test-packages.txt)
 
 missing=()
 for pkg in "${wanted[@]}"; do
@@ -21,6 +34,60 @@ if [[ ${#missing[@]} -gt 0 ]]; then
   "${sudo[@]}" apt-get update -qq
   "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+# npm packages (data the build compiles in, such as icon SVGs; with --tests, the readers the tests
+# run besides), pinned in tools/npm-packages.txt and tools/npm-test-packages.txt and installed into one
+# folder without running any package scripts.
+npm_dir=${OXB_NPM_DIR:-/usr/local/share/oxbane/npm}
+npm_present() { # <name@version>
+  local name=${1%@*} version=${1##*@}
+  grep -qs "\"version\": *\"$version\"" "$npm_dir/node_modules/$name/package.json"
+}
+mapfile -t npm_wanted < <(entries npm-packages.txt; [[ -z "$tests" ]] || entries npm-test-packages.txt)
+npm_missing=()
+for wanted in "${npm_wanted[@]}"; do
+  npm_present "$wanted" || npm_missing+=("$wanted")
+done
+if [[ ${#npm_missing[@]} -gt 0 ]]; then
+  # npm takes out of the folder what an install does not name: the other list's packages already
+  # there are named too.
+  npm_install=("${npm_wanted[@]}")
+  if [[ -z "$tests" ]]; then
+    while read -r kept; do
+      if npm_present "$kept"; then npm_install+=("$kept"); fi
+    done < <(entries npm-test-packages.txt)
+  fi
+  echo "Installing from npm: ${npm_missing[*]}"
+  # Debian's npm client, unless a Node.js install already brought one.
+  if ! command -v npm >/dev/null; then
+    "${sudo[@]}" apt-get install -y -qq --no-install-recommends npm
+  fi
+  "${sudo[@]}" mkdir -p "$npm_dir"
+  "${sudo[@]}" npm install --prefix "$npm_dir" --no-save --no-audit --no-fund --ignore-scripts --loglevel=error \
+    "${npm_install[@]}"
+fi
+
+# What follows only the tests need.
+[[ -n "$tests" ]] || exit 0
+
+# Outside readers that tests and benchmarks run under Node, each pinned by a committed package-lock
+# and installed with `npm ci` into its own folder beside the npm packages above; reinstalled only when
+# its lock file changes. Mermaid's own parser (with jsdom for the window it expects) reads Mermaid
+# bodies; js-yaml reads front-matter YAML.
+npm_reader() {
+  local reader_src="$here/$1" reader_dir="$npm_dir/$1"
+  if ! cmp -s "$reader_src/package-lock.json" "$reader_dir/package-lock.json" || [[ ! -d "$reader_dir/node_modules/$2" ]]; then
+    echo "Installing $1 packages (npm ci)"
+    if ! command -v npm >/dev/null; then
+      "${sudo[@]}" apt-get install -y -qq --no-install-recommends npm
+    fi
+    "${sudo[@]}" mkdir -p "$reader_dir"
+    "${sudo[@]}" cp "$reader_src/package.json" "$reader_src/package-lock.json" "$reader_dir/"
+    (cd "$reader_dir" && "${sudo[@]}" npm ci --no-audit --no-fund --ignore-scripts --loglevel=error)
+  fi
+}
+npm_reader mermaid-reader mermaid
+npm_reader yaml-reader js-yaml
 
 # A locale whose numbers have a decimal comma, for the tests that check texts never follow the
 # process's number format; localedef builds it from the locales package's data.
@@ -58,45 +125,3 @@ unpack_pipewire_package pipewire-alsa "${OXB_PIPEWIRE_ALSA_DIR:-/usr/local/share
   usr/share/alsa/alsa.conf.d/50-pipewire.conf
 unpack_pipewire_package pipewire-jack "${OXB_PIPEWIRE_JACK_DIR:-/usr/local/share/oxbane/pipewire-jack}" \
   usr/share/doc/pipewire-jack/copyright
-
-# npm packages (data the build compiles in, such as icon SVGs), pinned in tools/npm-packages.txt and
-# installed without running any package scripts.
-npm_dir=${OXB_NPM_DIR:-/usr/local/share/oxbane/npm}
-mapfile -t npm_wanted < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' "$here/npm-packages.txt" | grep -v '^$')
-npm_missing=()
-for wanted in "${npm_wanted[@]}"; do
-  name=${wanted%@*} version=${wanted##*@}
-  manifest="$npm_dir/node_modules/$name/package.json"
-  if [[ ! -f "$manifest" ]] || ! grep -q "\"version\": *\"$version\"" "$manifest"; then
-    npm_missing+=("$wanted")
-  fi
-done
-if [[ ${#npm_missing[@]} -gt 0 ]]; then
-  echo "Installing from npm: ${npm_missing[*]}"
-  # Debian's npm client, unless a Node.js install already brought one.
-  if ! command -v npm >/dev/null; then
-    "${sudo[@]}" apt-get install -y -qq --no-install-recommends npm
-  fi
-  "${sudo[@]}" mkdir -p "$npm_dir"
-  "${sudo[@]}" npm install --prefix "$npm_dir" --no-save --no-audit --no-fund --ignore-scripts --loglevel=error \
-    "${npm_wanted[@]}"
-fi
-
-# Outside readers that tests and benchmarks run under Node, each pinned by a committed package-lock
-# and installed with `npm ci` into its own folder beside the npm packages above; reinstalled only when
-# its lock file changes. Mermaid's own parser (with jsdom for the window it expects) reads Mermaid
-# bodies; js-yaml reads front-matter YAML.
-npm_reader() {
-  local reader_src="$here/$1" reader_dir="$npm_dir/$1"
-  if ! cmp -s "$reader_src/package-lock.json" "$reader_dir/package-lock.json" || [[ ! -d "$reader_dir/node_modules/$2" ]]; then
-    echo "Installing $1 packages (npm ci)"
-    if ! command -v npm >/dev/null; then
-      "${sudo[@]}" apt-get install -y -qq --no-install-recommends npm
-    fi
-    "${sudo[@]}" mkdir -p "$reader_dir"
-    "${sudo[@]}" cp "$reader_src/package.json" "$reader_src/package-lock.json" "$reader_dir/"
-    (cd "$reader_dir" && "${sudo[@]}" npm ci --no-audit --no-fund --ignore-scripts --loglevel=error)
-  fi
-}
-npm_reader mermaid-reader mermaid
-npm_reader yaml-reader js-yaml

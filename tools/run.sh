@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the studio alone (no tests, no benchmarks) and starts it.
+# Installs what the studio's build and run need that is missing (tools/install-deps.sh, none of the
+# tests' packages), builds the studio alone (no tests, no benchmarks) and starts it.
 # A failed build ends here with the compiler's message and a non-zero status: an older binary is
 # never started in its place.
 set -euo pipefail

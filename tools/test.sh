@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything (tests and benchmarks included) and runs every test.
+# Installs what the build and the tests need that is missing (tools/install-deps.sh --tests), builds
+# everything (tests and benchmarks included) and runs every test.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-tools/install-deps.sh
+tools/install-deps.sh --tests
 # Let ccache share results between clones of the repository in different folders.
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
 build=${OXB_BUILD_DIR:-build/test}

@@ -334,7 +334,9 @@ private:
             return;
         }
         // Its share group goes with it later on the thread it lives on: the main thread's loop runs then.
-        context->shareGroup()->moveToThread(mainThread);
+        // A context the platform could not make (Qt's offscreen platform without an X server) has no
+        // share group: it goes over alone, and ends in the same place as every other.
+        if (QOpenGLContextGroup* group = context->shareGroup()) group->moveToThread(mainThread);
         context->moveToThread(mainThread);
     }
 

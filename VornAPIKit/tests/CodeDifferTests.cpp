@@ -363,7 +363,7 @@ struct TreePairs {
 void expectPatchGivesHead(const std::vector<std::pair<Tree, Tree>> &pairs)
 {
     ASSERT_FALSE(QStandardPaths::findExecutable("patch").isEmpty())
-        << "GNU patch is needed (tools/debian-packages.txt lists it)";
+        << "GNU patch is needed (tools/debian-test-packages.txt lists it)";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString tree = dir.filePath("tree");

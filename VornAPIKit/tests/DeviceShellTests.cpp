@@ -289,7 +289,7 @@ public:
     explicit SSHPeer(const QTemporaryDir &folder) : folder_(folder)
     {
         if (!QFileInfo(QStringLiteral("/usr/sbin/sshd")).isExecutable()) {
-            ADD_FAILURE() << "/usr/sbin/sshd is missing: tools/install-deps.sh installs openssh-server";
+            ADD_FAILURE() << "/usr/sbin/sshd is missing: tools/install-deps.sh --tests installs openssh-server";
             return;
         }
         // Run as root, sshd wants its privilege separation folder, which tmpfs loses at boot.

@@ -247,7 +247,7 @@ int runGit(const QStringList &arguments, const QString &folder, const QProcessEn
 TEST(CloneGrants, GitClonesWithTheAuthenticatedURL)
 {
     const QString git = gitProgram();
-    ASSERT_FALSE(git.isEmpty()) << "git is not installed (tools/debian-packages.txt lists it)";
+    ASSERT_FALSE(git.isEmpty()) << "git is not installed (tools/debian-test-packages.txt lists it)";
     QProcess execPath;
     execPath.start(git, {QStringLiteral("--exec-path")});
     execPath.waitForFinished(-1);

@@ -33,7 +33,7 @@ process's: the pressure does not reach them here.
 
 The user is nobody (65534) with no capabilities, its hard RLIMIT_MEMLOCK the machine's default
 (8 MiB unless --user-limit-kb says otherwise). JACK served by PipeWire's libjack needs pipewire-jack
-unpacked by tools/install-deps.sh (OXB_PIPEWIRE_JACK_DIR, /usr/local/share/oxbane/pipewire-jack).
+unpacked by tools/install-deps.sh --tests (OXB_PIPEWIRE_JACK_DIR, /usr/local/share/oxbane/pipewire-jack).
 Runs in a mount namespace of its own with a private /dev/shm (JACK's registry), so it meets no other
 run's JACK servers.
 """
@@ -512,7 +512,7 @@ class Backend:
             module = unpacked + LIBDIR + "/alsa-lib/libasound_module_pcm_pipewire.so"
             conf = unpacked + "/usr/share/alsa/alsa.conf.d/50-pipewire.conf"
             if not os.path.exists(module):
-                raise SystemExit("pipewire-alsa %s is not unpacked in %s (run tools/install-deps.sh)" % (version, unpacked))
+                raise SystemExit("pipewire-alsa %s is not unpacked in %s (run tools/install-deps.sh --tests)" % (version, unpacked))
             self.write_alsa_conf("<%s>\npcm.!default pipewire\n" % conf)
             self.client_env.update(own_copies(f, alsa_extra=[module]))
             self.client_env.update({"OXB_AUDIO_BACKENDS": "alsa", "ALSA_CONFIG_PATH": f + "/asound.conf"})
@@ -521,7 +521,7 @@ class Backend:
             unpacked = os.environ.get("OXB_PIPEWIRE_JACK_DIR", "/usr/local/share/oxbane/pipewire-jack") + "/" + version
             libjack = glob.glob(unpacked + LIBDIR + "/pipewire-0.3/jack/libjack.so.0")
             if not libjack:
-                raise SystemExit("pipewire-jack %s is not unpacked in %s (run tools/install-deps.sh)" % (version, unpacked))
+                raise SystemExit("pipewire-jack %s is not unpacked in %s (run tools/install-deps.sh --tests)" % (version, unpacked))
             self.client_env.update(own_copies(f, pipewire_jack=libjack[0]))
             self.client_env.update({"OXB_AUDIO_BACKENDS": "jack", "JACK_DEFAULT_SERVER": "default"})
             self.device = "jack:default"

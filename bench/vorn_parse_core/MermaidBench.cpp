@@ -1,5 +1,5 @@
 // A 1,500-node Mermaid flowchart: our translation and scene beside Mermaid's own parse of the same
-// text under Node (mermaid 11 with jsdom, from tools/install-deps.sh), timed in the same run. The
+// text under Node (mermaid 11 with jsdom, from tools/install-deps.sh --tests), timed in the same run. The
 // Node figure is Mermaid's parse alone, without Node's start or Mermaid's loading.
 //
 //   build/bench/bench_vorn_parse_core --benchmark_filter=Mermaid
@@ -79,7 +79,7 @@ void BM_MermaidFlowchartMermaidParse(benchmark::State& state)
 {
     const std::vector<double> seconds = mermaid_parse_seconds(flowchart_1500(), int(state.max_iterations));
     if (seconds.size() < std::size_t(state.max_iterations)) {
-        state.SkipWithError("Node or the Mermaid reader packages are missing (tools/install-deps.sh)");
+        state.SkipWithError("Node or the Mermaid reader packages are missing (tools/install-deps.sh --tests)");
         return;
     }
     std::size_t i = 0;

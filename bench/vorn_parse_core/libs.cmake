@@ -3,7 +3,7 @@ target_link_libraries(bench_${module} PRIVATE md4c cmark)
 # The exported functions, through the shared library as a caller loads them.
 target_link_libraries(bench_${module} PRIVATE vorn_parse)
 
-# Mermaid's own parser under Node, beside the translator (the packages come from tools/install-deps.sh).
+# Mermaid's own parser under Node, beside the translator (the packages come from tools/install-deps.sh --tests).
 set(bench_node "${VORN_NODE}")
 if(NOT bench_node)
   set(bench_node "")

@@ -1,4 +1,4 @@
-// Loads Mermaid from a folder installed by tools/install-deps.sh (npm ci of this folder's lock), in
+// Loads Mermaid from a folder installed by tools/install-deps.sh --tests (npm ci of this folder's lock), in
 // a jsdom window, as Mermaid expects a browser. Used by the outside reader test and the benchmark.
 import { pathToFileURL } from 'node:url';
 import path from 'node:path';

@@ -1,4 +1,4 @@
-// The front-matter YAML as js-yaml 4 reads it (Node with the pinned package, tools/install-deps.sh):
+// The front-matter YAML as js-yaml 4 reads it (Node with the pinned package, tools/install-deps.sh --tests):
 // whether the unclosed front matter's fix may close it (the text reads as the front matter record),
 // and the values the front-matter rules read (type, status, confidence, and whether created and
 // updated are there). Where the two readers part, the case names why.
@@ -139,7 +139,7 @@ TEST(FrontMatterYaml, AgreesWithJsYamlOrNamesWhy)
     const auto answers = js_yaml_answers();
     if (!answers)
         GTEST_SKIP() << "Node or js-yaml is missing (" << VORN_YAML_READER_DIR
-                     << "); tools/install-deps.sh installs it with npm ci";
+                     << "); tools/install-deps.sh --tests installs it with npm ci";
     ASSERT_EQ(answers->size(), std::size(kCases));
     for (std::size_t i = 0; i < std::size(kCases); ++i) {
         const YamlCase& c = kCases[i];

@@ -95,7 +95,7 @@ struct PlayedPortal {
 // passed there.
 void runOnAPrivateBus() {
     const QString runner = QStandardPaths::findExecutable(QStringLiteral("dbus-run-session"));
-    if (runner.isEmpty()) GTEST_SKIP() << "dbus-run-session is not installed (tools/install-deps.sh installs it)";
+    if (runner.isEmpty()) GTEST_SKIP() << "dbus-run-session is not installed (tools/install-deps.sh --tests installs it)";
     QProcessEnvironment environment;
     environment.insert(QStringLiteral("OXB_PRIVATE_BUS"), QStringLiteral("1"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));

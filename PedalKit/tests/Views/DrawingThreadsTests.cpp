@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <memory>
 #include <mutex>
 
@@ -365,6 +366,57 @@ TEST(PedalKit3DThreads, WhatAPicturesAskHoldsGoesOnTheMainThreadMadeOrDropped) {
         EXPECT_EQ(elsewhere, 0) << "asks let go of off the main thread";
         EXPECT_EQ(handed, dropped ? 0 : asks);
     }
+}
+
+} // namespace
+
+namespace {
+
+// Views deleted while the loop runs, at each point of their drawing thread's life, one after
+// another: each thread ends and hands what it drew with back to the main thread, whether its GL
+// context could be made (on X) or not (Qt's offscreen platform without an X server).
+std::atomic<bool> holdStart = false, startHeld = false, viewGone = false;
+
+void heldStart(Step step) {
+    if (step != Step::start || !holdStart.exchange(false)) return;
+    startHeld = true;
+    QElapsedTimer waited;
+    waited.start();
+    while (!viewGone && waited.elapsed() < 30000) QThread::msleep(1);
+}
+
+TEST(PedalKit3DViewEnds, ViewsDeletedWhileTheLoopRunsEndTheirThreads) {
+    enum class Deleted { shown, makingItsContext, drawn };
+    const struct {
+        Deleted when;
+        const char* what;
+    } cases[] = {
+        {Deleted::shown, "as soon as it is shown"},
+        {Deleted::makingItsContext, "while its thread makes its GL context"},
+        {Deleted::drawn, "once it has drawn, or found it cannot"},
+    };
+    PedalKitViews::ThreadedQuickView::setStepHook(heldStart);
+    for (int i = 0; i < 50; ++i) {
+        const auto& at = cases[i % std::size(cases)];
+        SCOPED_TRACE(testing::Message() << "view " << i << ", deleted " << at.what);
+        viewGone = false;
+        startHeld = false;
+        holdStart = at.when == Deleted::makingItsContext;
+        auto view = std::make_unique<PedalKitViews::ThreadedQuickView>();
+        view->resize(48, 32);
+        view->show();
+        switch (at.when) {
+        case Deleted::shown: QCoreApplication::processEvents(); break;
+        case Deleted::makingItsContext: ASSERT_TRUE(turnUntil([] { return startHeld.load(); })) << "no thread began its context"; break;
+        case Deleted::drawn:
+            ASSERT_TRUE(turnUntil([&] { return drawingThreads() > 0 && view->isDrawn(); })) << "the view never drew";
+            break;
+        }
+        view.reset();
+        viewGone = true;
+        ASSERT_TRUE(turnUntil([] { return drawingThreads() == 0; })) << "the drawing thread never ended";
+    }
+    PedalKitViews::ThreadedQuickView::setStepHook(nullptr);
 }
 
 } // namespace

@@ -12,7 +12,7 @@
 // jackd runs in a session of its own, so a signal to the test's process group does not reach it half
 // way, and the kernel ends it with the test that started it, however that test ends.
 //
-// jackd is one of the packages the project installs (tools/debian-packages.txt): a server that
+// jackd is one of the packages the project installs (tools/debian-test-packages.txt): a server that
 // cannot start is a fault of the machine the tests run on, and the test fails with what jackd said
 // instead of passing without having run.
 

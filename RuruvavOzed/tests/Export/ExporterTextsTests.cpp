@@ -29,8 +29,8 @@ TEST(ExporterTexts, IgnoreTheProcessLocale) {
     // Qt adopts the environment's locale; a decimal comma must never reach a text.
     const char* previous = std::setlocale(LC_NUMERIC, nullptr);
     const std::string saved = previous ? previous : "C";
-    // tools/install-deps.sh generates de_DE.UTF-8, so this runs everywhere the project's tests run.
-    ASSERT_TRUE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) << "no de_DE.UTF-8 locale: run tools/install-deps.sh";
+    // tools/install-deps.sh --tests generates de_DE.UTF-8, so this runs everywhere the project's tests run.
+    ASSERT_TRUE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) << "no de_DE.UTF-8 locale: run tools/install-deps.sh --tests";
     EXPECT_EQ(Exporter::bpmString(92.5), "92.5");
     EXPECT_EQ(Exporter::knobText(6.54), "6.5");
     std::setlocale(LC_NUMERIC, saved.c_str());

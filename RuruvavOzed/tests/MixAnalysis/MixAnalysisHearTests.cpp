@@ -58,7 +58,7 @@ class SoxHearing : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!TestFiles::haveTool("sox")) GTEST_SKIP() << "sox is needed (tools/install-deps.sh)";
+        if (!TestFiles::haveTool("sox")) GTEST_SKIP() << "sox is needed (tools/install-deps.sh --tests)";
     }
 };
 

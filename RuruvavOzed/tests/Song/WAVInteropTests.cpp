@@ -20,7 +20,7 @@ class WAVInterop : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!TestFiles::haveTool("sox") || !TestFiles::haveTool("sndfile-info"))
-            GTEST_SKIP() << "sox and sndfile-programs are needed (tools/install-deps.sh)";
+            GTEST_SKIP() << "sox and sndfile-programs are needed (tools/install-deps.sh --tests)";
     }
 };
 

@@ -231,7 +231,7 @@ TEST(MermaidOutsideReader, MermaidReadsWhatOurTranslationKeeps)
     const auto theirs = mermaid_facts(files);
     if (!theirs)
         GTEST_SKIP() << "Node or Mermaid's reader packages are missing (" << VORN_MERMAID_READER_DIR
-                     << "); tools/install-deps.sh installs them with npm ci";
+                     << "); tools/install-deps.sh --tests installs them with npm ci";
 
     std::map<std::string, int> families;
     for (const auto& file : files) {
