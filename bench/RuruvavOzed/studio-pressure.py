@@ -628,6 +628,12 @@ def run(args, work, who, backend_name, display_env):
         time.sleep(1)
         subprocess.run(["xdotool", "key", "space"], env=display_env)
         time.sleep(5)
+        if args.plugins:
+            # The board's plug-ins are made as the track plays through them, once the studio has
+            # listed them (its probe of every LV2 plug-in): their libraries mapped, their keep tried.
+            row["plugins_loaded"] = wait_for(lambda: sum(".lv2/" in p for p in mapped_files(pid)) >= len(args.plugins), 180,
+                                             "the plug-ins' libraries")
+            time.sleep(3)
         read_before = int(re.search(r"rchar: (\d+)", open("/proc/%d/io" % pid).read()).group(1))
         mapped = mapped_files(pid)
         locked = locked_by_file(pid)
@@ -742,6 +748,10 @@ def print_row(row):
               row["limit_mib"], row["working_set_mib"], row["file_mib"], row["left_mib"], row["neighbour_mib"]),
           "| libjack %s" % (",".join(row["libjack"]) or "-"),
           "| said: %s" % (row["said"] or "(nothing)"), flush=True)
+    if "plugins_loaded" in row:
+        print("     plug-ins %s; locked of them (kB): %s" % (
+            "loaded" if row["plugins_loaded"] else "NOT LOADED",
+            ", ".join("%s %d" % (os.path.basename(n), k) for n, k in row["locked"] if ".lv2/" in n) or "none"), flush=True)
     print("     client libraries resident after the pressure (kB of kB): " +
           ", ".join("%s %d/%d" % r for r in row["resident"]), flush=True)
     if row.get("all"):
