@@ -7,7 +7,6 @@
 #include "Platform/Audio/tests/JackTestServer.h"
 #include "TrackerEngine/engine/te_engine.h"
 #include "TrackerEngine/engine/te_resident.h"
-#include "TrackerEngine/record/te_record_bank.h"
 
 #include "TrackerEngine/tests/realtime/CycleResidency.h"
 #include "TrackerEngine/tests/realtime/PipeWireTestServer.h"
@@ -158,23 +157,6 @@ TEST(CycleResidency, CallsIntoLibrariesAreBoundAtLoad)
 }
 
 namespace {
-
-// A device's client library (the one holding `client`, a function of it) locked as the device's
-// start keeps it: its own segments, alone, an engine's farthest record rings giving their locks up
-// for it where the limit leaves no room.
-bool lockAsItsDeviceDoes(const char* client)
-{
-    const void* const at = ::dlsym(RTLD_DEFAULT, client);
-    const std::vector<te_resident::Object> loaded = te_resident::loadedObjects();
-    const auto lock = [](const te_resident::Span& s) {
-        void* const from = reinterpret_cast<void*>(s.from);
-        return ::mlock(from, s.bytes()) == 0 || (te_record_banks_yield(s.bytes()) && ::mlock(from, s.bytes()) == 0);
-    };
-    for (const te_resident::Object& o : loaded)
-        if (at && !o.program && o.holds(reinterpret_cast<uintptr_t>(at)))
-            return std::all_of(o.kept.begin(), o.kept.end(), lock);
-    return false;
-}
 
 // What the studio's keeper does with a device's code (RuruvavOzed's PlugInCode): the files its open
 // loaded, handed to the engine.
