@@ -251,7 +251,8 @@ void forgetUnloaded(Keeping& k, const std::vector<Object>& loaded)
 // it again at its old place since its last keep (a device's modules at every start, a plug-in's
 // library with its last instance gone), its locks gone with its old mapping; a lock of pages locked
 // already takes no more of the limit. False when the limit refused some. `taken` grows by the bytes of
-// those newly kept, refused or not: the room the limit must leave for them.
+// those newly kept, refused or not: the room the limit must leave for them; `refused`, where given,
+// by the bytes of each object the limit refused some of.
 bool keepObjects(Keeping& k, const std::vector<const Object*>& objects, size_t& taken, Keeper keeper, size_t* refused = nullptr)
 {
     bool locked = true;

@@ -699,6 +699,7 @@ while True:
             "working_set_mib": working / 2**20, "file_mib": start_evictable / 2**20,
             "left_mib": evictable() / 2**20, "limit_mib": limit / 2**20,
             "neighbour_mib": hold / 2**20, "rss_file_kb": (file_before, file_after), "vmlck_kb": status(pid, "VmLck"),
+            "vmswap_kb": status(pid, "VmSwap"),
             "read_mib": (read_after - read_before) / 2**20,
             "group_faults": stat_after.get("pgmajfault", 0) - stat_before.get("pgmajfault", 0),
             "group_file_mib": (stat_before.get("file", 0) / 2**20, stat_after.get("file", 0) / 2**20),
@@ -740,8 +741,8 @@ def print_row(row):
         head += " (NOT ON ITS DEVICE: the studio played on its virtual device)"
     print(head, "audio threads: " + ", ".join("%s %s" % (n, "/".join("+%d" % f for f in fs)) for n, fs in audio.items()),
           "| other threads +%d" % others,
-          "| VmLck %d kB | RssFile %d→%d kB | read %.1f MiB" % (row["vmlck_kb"], row["rss_file_kb"][0],
-                                                            row["rss_file_kb"][1], row["read_mib"]),
+          "| VmLck %d kB | VmSwap %d kB | RssFile %d→%d kB | read %.1f MiB" % (
+              row["vmlck_kb"], row["vmswap_kb"], row["rss_file_kb"][0], row["rss_file_kb"][1], row["read_mib"]),
           "| group: +%d major faults, file %.0f→%.0f MiB, unevictable %.0f MiB" % (
               row["group_faults"], row["group_file_mib"][0], row["group_file_mib"][1], row["unevictable_mib"]),
           "| limit %.0f MiB (working set %.0f, evictable file %.0f→%.0f), neighbour %.0f MiB" % (
