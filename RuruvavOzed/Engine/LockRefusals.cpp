@@ -89,8 +89,10 @@ void LockRefusals::refused()
     // Where nothing can page anonymous memory out (no swap), a ring left unlocked stays resident all
     // the same: its lock only kept the first touch of a page from a fault, which its making did
     // already. Saying it "may be paged out" there would not be true, and the rings give their locks
-    // to code there by design (te_record_banks_yield).
-    if (!te_anonymous_memory_pageable() || refused_.exchange(true))
+    // to code there by design (te_record_banks_yield). Asked at each refusal, not once: a swap
+    // turned on during the session makes the rings unlocked since worth saying (a kernel list, no
+    // disk read).
+    if (refused_.load() || !te_anonymous_memory_pageable() || refused_.exchange(true))
         return;
     qWarning("%s", memorySentence().c_str());
     untold_ = true;

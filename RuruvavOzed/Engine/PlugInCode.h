@@ -6,7 +6,8 @@
 // (te_keep_library_resident), on a thread of their own since an instance may be activated on the
 // window's thread; against the memory-lock limit the rings and the cycle's code have taken their
 // room of, so a refusal is said once a process (LockRefusals), naming the plug-in and the limit.
-// The libraries it needs are kept with it, whole (an FFT plug-in's FFTW).
+// The libraries it needs are kept with it, whole (an FFT plug-in's FFTW), but one that draws (cairo,
+// which x42's plug-ins link for a mixer strip's picture) and what only that one needs: no run() calls them.
 
 namespace RuruvavOzed {
 

@@ -234,13 +234,18 @@ size_t te_cycle_resident_bytes(void);
 /* The bytes te_keep_cycle_resident will lock once it runs; 0 once it has run, its locks then among
    the process's own (VmLck). */
 size_t te_cycle_resident_bytes_ahead(void);
-/* Keeps a loaded library in memory as te_keep_cycle_resident keeps the cycle's libraries, with every
-   library it needs and those need (a plug-in's FFT library): a plug-in's, whose run() the cycle calls
-   once the plug-in is instantiated, `entry` a function of it. The caller holds the library loaded
+/* Keeps a loaded library in memory as te_keep_cycle_resident keeps the cycle's libraries, with what
+   its run() can enter: every library it needs and those need (the runtimes, a plug-in's FFT
+   library), but a library that talks to a display server (a drawing toolkit, cairo, a GL driver:
+   what links X's or Wayland's client library) and what only such a library needs (fonts, images,
+   the window system's own), which no run() calls; a plug-in's, whose run() the cycle calls once
+   the plug-in is instantiated, `entry` a function of it. The caller holds the library loaded
    meanwhile; its segments are locked until it is unloaded. Reads the pages in: off the audio thread
    and the window's. 1 when locked (or locked already), 0 when the memory-lock limit refused or
    `entry` is in no library; `bytes` (may be null) gets the bytes newly kept, which
-   te_cycle_resident_bytes counts from then on. */
+   te_cycle_resident_bytes counts from then on, or where the limit refused, the bytes of the
+   objects it left unlocked (the plug-in's own code is locked first, and is not among them once
+   locked). */
 int32_t te_keep_library_resident(const void* entry, size_t* bytes);
 /* Keeps in memory, as te_keep_library_resident keeps a plug-in, the code a device runs of its own:
    its client library (the object holding `client`, a function of it: JACK's, whose loop its thread

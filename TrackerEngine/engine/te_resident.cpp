@@ -11,23 +11,20 @@
 #include <cstdio>
 #include <dlfcn.h>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <sys/mman.h>
 #include <unistd.h>
+#include <utility>
 
 namespace te_resident {
 
 std::vector<Span> keptSegments(uintptr_t base, const ElfW(Phdr)* headers, size_t count, uintptr_t page)
 {
-    const auto readOnly = [](const ElfW(Phdr)& h) { return h.p_type == PT_LOAD && !(h.p_flags & PF_W); };
-    const bool constantsApart = std::any_of(headers, headers + count, [&](const ElfW(Phdr)& h) {
-        return readOnly(h) && h.p_offset != 0 && !(h.p_flags & PF_X);
-    });
     std::vector<Span> kept;
     for (size_t i = 0; i < count; ++i) {
         const ElfW(Phdr)& h = headers[i];
-        const bool headersOnly = h.p_offset == 0 && !(h.p_flags & PF_X) && constantsApart;
-        if (!(readOnly(h) && !headersOnly) && h.p_type != PT_GNU_RELRO)
+        if (!(h.p_type == PT_LOAD && !(h.p_flags & PF_W)) && h.p_type != PT_GNU_RELRO)
             continue;
         // A segment is kept to its mapping's ends, rounded out; the table to where the loader's
         // protection of it ends, rounded down, beside data the object writes.
@@ -96,28 +93,32 @@ std::vector<Object> loadedObjects()
     return loaded;
 }
 
-std::vector<const Object*> withNeeded(const std::vector<Object>& loaded, const std::vector<const Object*>& roots, int levels)
+std::vector<const Object*> withNeeded(const std::vector<Object>& loaded, const std::vector<const Object*>& roots, int levels,
+                                     const std::function<bool(const Object&)>& leaveOut)
 {
+    // Level by level, so that an object two roads reach (a diamond) counts at its nearest level and
+    // its own needs are followed from there.
     std::vector<const Object*> found;
-    std::vector<std::pair<const Object*, int>> next;
-    for (const Object* root : roots)
-        next.emplace_back(root, 0);
-    while (!next.empty()) {
-        const auto [o, level] = next.back();
-        next.pop_back();
-        if (!o || std::find(found.begin(), found.end(), o) != found.end())
-            continue;
-        found.push_back(o);
-        for (const std::string& name : o->needed) {
-            if (levels >= 0 && level >= levels)
-                break;
-            // The first loaded by that name, as the loader binds to it.
-            const auto by = std::find_if(loaded.begin(), loaded.end(), [&name](const Object& l) {
-                return !l.program && (l.soname == name || l.file.substr(l.file.rfind('/') + 1) == name);
-            });
-            if (by != loaded.end())
-                next.emplace_back(&*by, level + 1);
+    std::vector<const Object*> level;
+    const auto meet = [&found, &level](const Object* o) {
+        if (o && std::find(found.begin(), found.end(), o) == found.end()) {
+            found.push_back(o);
+            level.push_back(o);
         }
+    };
+    for (const Object* root : roots)
+        meet(root);
+    for (int deep = 0; !level.empty() && (levels < 0 || deep < levels); ++deep) {
+        const std::vector<const Object*> these = std::exchange(level, {});
+        for (const Object* o : these)
+            for (const std::string& name : o->needed) {
+                // The first loaded by that name, as the loader binds to it.
+                const auto by = std::find_if(loaded.begin(), loaded.end(), [&name](const Object& l) {
+                    return !l.program && (l.soname == name || l.file.substr(l.file.rfind('/') + 1) == name);
+                });
+                if (by != loaded.end() && !(leaveOut && leaveOut(*by)))
+                    meet(&*by);
+            }
     }
     return found;
 }
@@ -138,20 +139,42 @@ std::vector<const Object*> loadedAtRunTime(const std::vector<Object>& loaded, co
 }
 
 std::vector<const Object*> ownPlugIns(const std::vector<Object>& loaded, const std::vector<const Object*>& plugIns,
-                                      const std::vector<const Object*>& allowed)
+                                      const Object* client, const std::vector<const Object*>& allowed)
 {
     const std::vector<const Object*> atStart = loaded.empty() ? std::vector<const Object*>{} : withNeeded(loaded, {&loaded.front()}, -1);
+    const auto among = [](const std::vector<const Object*>& objects, const Object* o) {
+        return std::find(objects.begin(), objects.end(), o) != objects.end();
+    };
+    // What the client's own plug-ins link is the client's too, whoever loaded it first: PipeWire's
+    // pcm module links libpipewire, which the program holds from its start where its libjack is
+    // PipeWire's, and PipeWire's modules, loaded by that libpipewire, link it too. So the list grows
+    // with each plug-in found to be the client's, until none is added.
+    std::vector<const Object*> may = allowed;
     std::vector<const Object*> own;
-    for (const Object* p : plugIns) {
-        const std::vector<const Object*> links = withNeeded(loaded, {p}, 1);
-        const bool clients = std::all_of(links.begin(), links.end(), [&](const Object* o) {
-            return o == p || std::find(atStart.begin(), atStart.end(), o) == atStart.end() ||
-                   std::find(allowed.begin(), allowed.end(), o) != allowed.end();
-        });
-        if (clients)
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const Object* p : plugIns) {
+            if (!p || among(own, p))
+                continue;
+            const std::vector<const Object*> links = withNeeded(loaded, {p}, 1);
+            const bool clients = (client && among(links, client) && p != client) ||
+                                 std::all_of(links.begin(), links.end(), [&](const Object* o) {
+                                     return o == p || !among(atStart, o) || among(may, o);
+                                 });
+            if (!clients)
+                continue;
             own.push_back(p);
+            for (const Object* o : links)
+                if (!among(may, o))
+                    may.push_back(o);
+            grew = true;
+        }
     }
-    return own;
+    std::vector<const Object*> inOrder;
+    for (const Object* p : plugIns)
+        if (among(own, p) && !among(inOrder, p))
+            inOrder.push_back(p);
+    return inOrder;
 }
 
 } // namespace te_resident
@@ -228,13 +251,18 @@ void forgetUnloaded(Keeping& k, const std::vector<Object>& loaded)
 // it again at its old place since its last keep (a device's modules at every start, a plug-in's
 // library with its last instance gone), its locks gone with its old mapping; a lock of pages locked
 // already takes no more of the limit. False when the limit refused some. `taken` grows by the bytes of
-// those newly kept, refused or not: the room the limit must leave for them.
-bool keepObjects(Keeping& k, const std::vector<const Object*>& objects, size_t& taken, Keeper keeper)
+// those newly kept, refused or not: the room the limit must leave for them; `refused`, where given,
+// by the bytes of each object the limit refused some of.
+bool keepObjects(Keeping& k, const std::vector<const Object*>& objects, size_t& taken, Keeper keeper, size_t* refused = nullptr)
 {
     bool locked = true;
     for (const Object* o : objects) {
+        bool whole = true;
         for (const Span& s : o->kept)
-            locked = lockSpan(s) && locked;
+            whole = lockSpan(s) && whole;
+        if (!whole && refused)
+            *refused += o->bytes();
+        locked = whole && locked;
         const auto same = [o](const Kept& kept) { return kept.base == o->base && kept.file == o->file; };
         if (const auto kept = std::find_if(k.objects.begin(), k.objects.end(), same); kept != k.objects.end()) {
             kept->keepers |= keeper;
@@ -244,6 +272,20 @@ bool keepObjects(Keeping& k, const std::vector<const Object*>& objects, size_t& 
         }
     }
     return locked;
+}
+
+// Whether an object talks to a display server: it links, at any depth, the window system's client
+// library (X's libxcb, which libX11 runs on, or Wayland's). Every drawing toolkit, GL driver and
+// widget set does, and so does a drawing library such as cairo (x42's plug-ins link it for the
+// picture a host may show in its mixer strip).
+bool talksToADisplay(const std::vector<Object>& loaded, const Object& o)
+{
+    const auto client = [](const Object* l) {
+        return l->soname.rfind("libxcb.so.", 0) == 0 || l->soname.rfind("libX11.so.", 0) == 0 ||
+               l->soname.rfind("libwayland-client.so.", 0) == 0;
+    };
+    const std::vector<const Object*> links = withNeeded(loaded, {&o}, -1);
+    return std::any_of(links.begin(), links.end(), client);
 }
 
 // The code the device that ran before kept and the one starting now does not run (the pulse pcm's
@@ -382,11 +424,21 @@ int32_t te_keep_library_resident(const void* entry, size_t* bytes)
     const std::lock_guard hold(k.lock);
     const std::vector<Object> loaded = loadedObjects();
     forgetUnloaded(k, loaded);
-    size_t taken = 0;
+    size_t taken = 0, refused = 0;
     const Object* library = holding(loaded, entry);
-    const bool locked = library && keepObjects(k, withNeeded(loaded, {library}, -1), taken, forAPlugIn);
+    // The plug-in first, whole, then what its run() can enter: the libraries it links and those
+    // link, the runtimes (C, math, C++), a DSP library (FFTW, libsamplerate), but none that talks to
+    // a display server, nor what only such a library links (its images, fonts, the window system's
+    // own): a library that draws waits on a server, allocates and locks, so no run() the cycle calls
+    // can call it; a plug-in links one only for what the host shows of it, on the window's thread
+    // (x42's limiter links cairo for its mixer strip's picture: with cairo's 9 MB its keep passed
+    // the default limit, though the plug-in itself is 32 kB).
+    const bool locked =
+        library && keepObjects(k, withNeeded(loaded, {library}, -1, [&loaded](const Object& o) { return talksToADisplay(loaded, o); }),
+                               taken, forAPlugIn, &refused);
+    // What is said of a refusal names what the limit left unlocked, not what it locked.
     if (bytes)
-        *bytes = taken;
+        *bytes = locked || !library ? taken : refused;
     return locked ? 1 : 0;
 }
 
@@ -409,7 +461,7 @@ int32_t te_keep_device_resident(const void* client, const char* const* loaded, s
         allowed.push_back(o);
     for (const Object* o : cycleLibraries(objects))
         allowed.push_back(o);
-    std::vector<const Object*> kept = withNeeded(objects, ownPlugIns(objects, loadedAtRunTime(objects, files), allowed), 2);
+    std::vector<const Object*> kept = withNeeded(objects, ownPlugIns(objects, loadedAtRunTime(objects, files), library, allowed), 2);
     if (library && std::find(kept.begin(), kept.end(), library) == kept.end())
         kept.push_back(library);
     size_t taken = 0;

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,11 +21,14 @@ struct Span {
 };
 
 // The stretches of a loaded object that a keep locks, from its program headers (loaded at `base`),
-// in whole pages: every loaded segment the object does not write (its code, its constants), and the
-// table of addresses the loader made read-only once bound (PT_GNU_RELRO), through which its calls
-// out go. The segment at the file's start that holds only the headers and symbol tables the loader
-// reads is left out, where the constants have a segment of their own (GNU ld's layout; lld's puts
-// them together, and that segment is kept then).
+// in whole pages: every loaded segment the object does not write (its code, its constants, and the
+// headers and symbol tables at its file's start), and the table of addresses the loader made
+// read-only once bound (PT_GNU_RELRO), through which its calls out go. The headers' segment too:
+// the page cache holds a file in folios of many pages, and the one holding the first page of code
+// holds the headers' last pages too, mapped by the headers' own mapping; where that mapping is not
+// locked, a page-out of it splits the folio and takes the code's first page with it, which the next
+// cycle then waits on the disk for. And the loader reads the symbol tables when a library's call
+// out is bound at its first, which may be inside a cycle.
 std::vector<Span> keptSegments(uintptr_t base, const ElfW(Phdr)* headers, size_t count, uintptr_t page);
 
 // How a process keeps its audio code in memory: all it maps, locked at once (mlockall), where the
@@ -55,8 +59,10 @@ std::vector<Object> loadedObjects();
 
 // The objects of `loaded` that `roots` are, with the libraries they need, and those need, `levels`
 // deep (all of them where negative), as the loader found them (by the name needed, an object's
-// DT_SONAME or its file's name).
-std::vector<const Object*> withNeeded(const std::vector<Object>& loaded, const std::vector<const Object*>& roots, int levels);
+// DT_SONAME or its file's name); each at the nearest level any road reaches it at. A library
+// `leaveOut` names is neither among them nor followed (what only it needs is not reached).
+std::vector<const Object*> withNeeded(const std::vector<Object>& loaded, const std::vector<const Object*>& roots, int levels,
+                                     const std::function<bool(const Object&)>& leaveOut = {});
 
 // The objects of `loaded` whose files are among `files` that were loaded at run time (dlopen): those
 // no loaded object needs by name (DT_NEEDED), such as a pcm's module, a sound server's client's
@@ -65,12 +71,14 @@ std::vector<const Object*> loadedAtRunTime(const std::vector<Object>& loaded, co
 
 // Of `plugIns`, loaded at run time while a device opened, those of the device's client: the other
 // threads load plug-ins of their own meanwhile (the window's image formats, its GL drivers: a JACK
-// device's keep took 29 MB with the Qt libraries they link). A client's plug-in links only libraries
-// the program did not load at its start, or those of them in `allowed` (the client library and what
-// it links, the C and C++ runtimes): an ALSA pcm's module links libasound and libpulse, a LADSPA
-// plug-in the C and math libraries, PipeWire's modules libpipewire; another's links the program's
-// own (Qt's). Chosen from the objects' headers alone.
+// device's keep took 29 MB with the Qt libraries they link). A client's plug-in links the client
+// library itself (`client`: every ALSA pcm's module links libasound), or links only libraries the
+// program did not load at its start, those of them in `allowed` (the client library and what it
+// links, the C and C++ runtimes) and those another of the client's plug-ins links: a LADSPA plug-in
+// links the C and math libraries, PipeWire's modules libpipewire, which PipeWire's pcm module links,
+// whoever loaded it first (PipeWire's libjack, at the program's start). Another's links the
+// program's own (Qt's) and no client's. Chosen from the objects' headers alone.
 std::vector<const Object*> ownPlugIns(const std::vector<Object>& loaded, const std::vector<const Object*>& plugIns,
-                                      const std::vector<const Object*>& allowed);
+                                      const Object* client, const std::vector<const Object*>& allowed);
 
 } // namespace te_resident

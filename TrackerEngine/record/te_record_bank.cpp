@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <string>
 
 #include <linux/capability.h>
 #include <sys/mman.h>
@@ -80,24 +81,39 @@ size_t lockLimit()
 // once in use (a device, a file, or zram's compressed memory; a zram device that is no swap takes no
 // process's pages). Without it, a ring's pages stay resident whatever its lock, and a lock keeps
 // only the first touch of a page from a fault, which the bank's making did already (MAP_POPULATE):
-// the rings' locks then give way to code down to none. Read once a process; a test may decide it
-// (te_record_banks_assume_pageable).
+// the rings' locks then give way to code down to none. Read at every decision, never once a
+// process: a swap file added when memory ran short, or turned off, during a session changes which
+// rings keep their locks from then on, and what is said. A test may decide it
+// (te_record_banks_assume_pageable) or name the list read (te_record_banks_read_swaps_from).
 std::atomic<int32_t> assumedPageable{-1};
+
+struct SwapsList {
+    std::mutex lock;
+    std::string file = "/proc/swaps";
+};
+SwapsList& swapsList()
+{
+    // Never destroyed: a thread keeping code may still ask as the process ends.
+    static auto* list = new SwapsList();
+    return *list;
+}
 
 bool ringsPageable()
 {
-    static const bool pageable = [] {
-        bool found = false;
-        if (std::FILE* swaps = std::fopen("/proc/swaps", "r")) {
-            char line[512];
-            for (int at = 0; std::fgets(line, sizeof line, swaps); ++at)
-                found = found || (at > 0 && line[0] != '\n');
-            std::fclose(swaps);
-        }
-        return found;
-    }();
     const int32_t assumed = assumedPageable.load();
-    return assumed < 0 ? pageable : assumed != 0;
+    if (assumed >= 0)
+        return assumed != 0;
+    SwapsList& list = swapsList();
+    const std::lock_guard hold(list.lock);
+    bool found = false;
+    // The kernel's list: a line of headings, then one line a swap.
+    if (std::FILE* swaps = std::fopen(list.file.c_str(), "r")) {
+        char line[512];
+        for (int at = 0; std::fgets(line, sizeof line, swaps); ++at)
+            found = found || (at > 0 && line[0] != '\n');
+        std::fclose(swaps);
+    }
+    return found;
 }
 
 // What the limit leaves a new bank's rings once the cycle's code has its room: te_keep_cycle_resident
@@ -236,6 +252,13 @@ int32_t te_record_banks_yield(size_t bytes)
 }
 
 void te_record_banks_assume_pageable(int32_t pageable) { assumedPageable.store(pageable < 0 ? -1 : pageable != 0); }
+
+void te_record_banks_read_swaps_from(const char* file)
+{
+    SwapsList& list = swapsList();
+    const std::lock_guard hold(list.lock);
+    list.file = file ? file : "/proc/swaps";
+}
 
 int32_t te_anonymous_memory_pageable(void) { return ringsPageable() ? 1 : 0; }
 

@@ -63,8 +63,12 @@ int32_t te_record_banks_yield(size_t bytes);
    memory out, or (-1) as the machine says: for tests, whose answers may not depend on the machine's
    swap. Any thread. */
 void te_record_banks_assume_pageable(int32_t pageable);
+/* From now on, where te_record_banks_assume_pageable leaves it to the machine, the kernel's list of
+   swaps in use is read from `file` (null: /proc/swaps, as ever) at each decision: for tests of a swap
+   that comes or goes during a session. Any thread. */
+void te_record_banks_read_swaps_from(const char* file);
 /* 1 where the kernel can page anonymous memory out (a swap in use, zram's too), as te_record_banks_yield
-   decides it: only there does a ring left unlocked risk a fault the audio thread waits on the disk
+   decides it, read now: only there does a ring left unlocked risk a fault the audio thread waits on the disk
    for. Any thread. */
 int32_t te_anonymous_memory_pageable(void);
 

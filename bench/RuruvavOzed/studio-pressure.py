@@ -3,8 +3,8 @@
 memory pressure, as root and as a normal user at the default memory-lock limit.
 
     sudo bench/RuruvavOzed/studio-pressure.py [--studio build/run/OxbaneStudio/oxbane-studio]
-        [--who root,user] [--backends jack,pulse,pipewire,pipewire-jack] [--seconds 20]
-        [--pageout 0.2] [--threads] [--perf] [--keep] [--user-limit-kb 8192]
+        [--who root,user] [--backends jack,pulse,pipewire,pipewire-jack,pipewire-pwjack] [--seconds 20]
+        [--pageout 0.2] [--threads] [--perf] [--keep] [--user-limit-kb 8192] [--plugins URI,URI]
 
 The cgroup's reclaim alone spares the pages a cycle touched lately, locked or not (the same rows with
 nothing locked, --user-limit-kb 0, met no fault either); --pageout adds the kernel's hardest taking
@@ -33,7 +33,9 @@ process's: the pressure does not reach them here.
 
 The user is nobody (65534) with no capabilities, its hard RLIMIT_MEMLOCK the machine's default
 (8 MiB unless --user-limit-kb says otherwise). JACK served by PipeWire's libjack needs pipewire-jack
-unpacked by tools/install-deps.sh --tests (OXB_PIPEWIRE_JACK_DIR, /usr/local/share/oxbane/pipewire-jack).
+unpacked by tools/install-deps.sh --tests (OXB_PIPEWIRE_JACK_DIR, /usr/local/share/oxbane/pipewire-jack);
+so does pipewire-pwjack, PipeWire's pcm in a studio whose libjack is PipeWire's (as where that libjack is
+the system's: Fedora, or pipewire-jack's ld.so.conf.d file), which loads libpipewire before main.
 Runs in a mount namespace of its own with a private /dev/shm (JACK's registry), so it meets no other
 run's JACK servers.
 """
@@ -74,8 +76,21 @@ def say(*words):
 
 # --- the song -----------------------------------------------------------------------------------------
 
-def write_song(folder, device, seconds=90, tracks=4):
-    """A song of `tracks` tracks on `device`, each playing one 16-bit mono take of a low note with hiss."""
+def lv2_component(uri):
+    """The component codes the studio gives an LV2 plug-in (its URI's 64-bit FNV-1a hash, halved)."""
+    h = 14695981039346656037
+    for c in uri.encode():
+        h = ((h ^ c) * 1099511628211) & 0xFFFFFFFFFFFFFFFF
+    def half(v):
+        while v in (0, 0x4F78626E, 0x6170706C):  # 'Oxbn', 'appl'
+            v = (v + 1) & 0xFFFFFFFF
+        return v
+    return {"type": 0x61756678, "subType": half(h >> 32), "manufacturer": half(h & 0xFFFFFFFF)}
+
+
+def write_song(folder, device, seconds=90, tracks=4, plugins=()):
+    """A song of `tracks` tracks on `device`, each playing one 16-bit mono take of a low note with hiss;
+    the first through a board of the LV2 plug-ins `plugins` (URIs), at their defaults."""
     audio = os.path.join(folder, "audio")
     os.makedirs(audio, exist_ok=True)
     os.makedirs(os.path.join(folder, "exports"), exist_ok=True)
@@ -103,6 +118,12 @@ def write_song(folder, device, seconds=90, tracks=4):
                    "lengthSamples": frames, "fileOffset": 0, "createdAt": "2026-01-01T00:00:00Z",
                    "kind": "import", "dropouts": 0} for t in range(1, tracks + 1)],
     }
+    if plugins:
+        board = str(uuid.UUID(int=0xB0A2D000000040008000000000000001)).upper()
+        song["tracks"][0]["board"] = board
+        song["boards"] = [{"id": board, "name": "Plug-ins", "slots": [
+            {"pedal": str(uuid.UUID(int=0x9EDA1000000040008000000000000000 + i)).upper(), "name": uri.rsplit("/", 1)[-1],
+             "component": lv2_component(uri), "values": {}, "on": True} for i, uri in enumerate(plugins)]}]
     with open(os.path.join(folder, "song.json"), "w") as f:
         json.dump(song, f, indent=2)
 
@@ -507,21 +528,24 @@ class Backend:
         self.server = Started(prefix + ["pipewire"], env, f + "/server.log")
         self.client_env = {"PIPEWIRE_RUNTIME_DIR": f + "/runtime", "PIPEWIRE_CONFIG_DIR": f + "/config"}
         version = pipewire_version()
-        if self.name == "pipewire":
+        unpacked_jack = os.environ.get("OXB_PIPEWIRE_JACK_DIR", "/usr/local/share/oxbane/pipewire-jack") + "/" + version
+        libjack = glob.glob(unpacked_jack + LIBDIR + "/pipewire-0.3/jack/libjack.so.0")
+        if self.name != "pipewire" and not libjack:
+            raise SystemExit("pipewire-jack %s is not unpacked in %s (run tools/install-deps.sh --tests)" % (version, unpacked_jack))
+        if self.name in ("pipewire", "pipewire-pwjack"):
             unpacked = os.environ.get("OXB_PIPEWIRE_ALSA_DIR", "/usr/local/share/oxbane/pipewire-alsa") + "/" + version
             module = unpacked + LIBDIR + "/alsa-lib/libasound_module_pcm_pipewire.so"
             conf = unpacked + "/usr/share/alsa/alsa.conf.d/50-pipewire.conf"
             if not os.path.exists(module):
                 raise SystemExit("pipewire-alsa %s is not unpacked in %s (run tools/install-deps.sh --tests)" % (version, unpacked))
             self.write_alsa_conf("<%s>\npcm.!default pipewire\n" % conf)
-            self.client_env.update(own_copies(f, alsa_extra=[module]))
+            # pipewire-pwjack: the system's libjack is PipeWire's (Fedora's, or pipewire-jack's
+            # ld.so.conf.d file), which loads libpipewire with the studio, before the pcm opens.
+            self.client_env.update(own_copies(f, pipewire_jack=libjack[0] if self.name == "pipewire-pwjack" else None,
+                                              alsa_extra=[module]))
             self.client_env.update({"OXB_AUDIO_BACKENDS": "alsa", "ALSA_CONFIG_PATH": f + "/asound.conf"})
             self.device = "alsa:default"
         else:
-            unpacked = os.environ.get("OXB_PIPEWIRE_JACK_DIR", "/usr/local/share/oxbane/pipewire-jack") + "/" + version
-            libjack = glob.glob(unpacked + LIBDIR + "/pipewire-0.3/jack/libjack.so.0")
-            if not libjack:
-                raise SystemExit("pipewire-jack %s is not unpacked in %s (run tools/install-deps.sh --tests)" % (version, unpacked))
             self.client_env.update(own_copies(f, pipewire_jack=libjack[0]))
             self.client_env.update({"OXB_AUDIO_BACKENDS": "jack", "JACK_DEFAULT_SERVER": "default"})
             self.device = "jack:default"
@@ -566,7 +590,7 @@ def run(args, work, who, backend_name, display_env):
             row["error"] = "the server did not start: " + backend.server.text()[-400:]
             return row
         song = os.path.join(backend.folder, "Pressure.talvek")
-        write_song(song, backend.device)
+        write_song(song, backend.device, plugins=args.plugins)
         shutil.copy(os.path.join(work, "T01-take.wav"), os.path.join(song, "audio", "T01-take.wav"))
         if who != "root":
             for top, dirs, files in os.walk(backend.folder):
@@ -604,6 +628,12 @@ def run(args, work, who, backend_name, display_env):
         time.sleep(1)
         subprocess.run(["xdotool", "key", "space"], env=display_env)
         time.sleep(5)
+        if args.plugins:
+            # The board's plug-ins are made as the track plays through them, once the studio has
+            # listed them (its probe of every LV2 plug-in): their libraries mapped, their keep tried.
+            row["plugins_loaded"] = wait_for(lambda: sum(".lv2/" in p for p in mapped_files(pid)) >= len(args.plugins), 180,
+                                             "the plug-ins' libraries")
+            time.sleep(3)
         read_before = int(re.search(r"rchar: (\d+)", open("/proc/%d/io" % pid).read()).group(1))
         mapped = mapped_files(pid)
         locked = locked_by_file(pid)
@@ -669,6 +699,7 @@ while True:
             "working_set_mib": working / 2**20, "file_mib": start_evictable / 2**20,
             "left_mib": evictable() / 2**20, "limit_mib": limit / 2**20,
             "neighbour_mib": hold / 2**20, "rss_file_kb": (file_before, file_after), "vmlck_kb": status(pid, "VmLck"),
+            "vmswap_kb": status(pid, "VmSwap"),
             "read_mib": (read_after - read_before) / 2**20,
             "group_faults": stat_after.get("pgmajfault", 0) - stat_before.get("pgmajfault", 0),
             "group_file_mib": (stat_before.get("file", 0) / 2**20, stat_after.get("file", 0) / 2**20),
@@ -710,14 +741,18 @@ def print_row(row):
         head += " (NOT ON ITS DEVICE: the studio played on its virtual device)"
     print(head, "audio threads: " + ", ".join("%s %s" % (n, "/".join("+%d" % f for f in fs)) for n, fs in audio.items()),
           "| other threads +%d" % others,
-          "| VmLck %d kB | RssFile %d→%d kB | read %.1f MiB" % (row["vmlck_kb"], row["rss_file_kb"][0],
-                                                            row["rss_file_kb"][1], row["read_mib"]),
+          "| VmLck %d kB | VmSwap %d kB | RssFile %d→%d kB | read %.1f MiB" % (
+              row["vmlck_kb"], row["vmswap_kb"], row["rss_file_kb"][0], row["rss_file_kb"][1], row["read_mib"]),
           "| group: +%d major faults, file %.0f→%.0f MiB, unevictable %.0f MiB" % (
               row["group_faults"], row["group_file_mib"][0], row["group_file_mib"][1], row["unevictable_mib"]),
           "| limit %.0f MiB (working set %.0f, evictable file %.0f→%.0f), neighbour %.0f MiB" % (
               row["limit_mib"], row["working_set_mib"], row["file_mib"], row["left_mib"], row["neighbour_mib"]),
           "| libjack %s" % (",".join(row["libjack"]) or "-"),
           "| said: %s" % (row["said"] or "(nothing)"), flush=True)
+    if "plugins_loaded" in row:
+        print("     plug-ins %s; locked of them (kB): %s" % (
+            "loaded" if row["plugins_loaded"] else "NOT LOADED",
+            ", ".join("%s %d" % (os.path.basename(n), k) for n, k in row["locked"] if ".lv2/" in n) or "none"), flush=True)
     print("     client libraries resident after the pressure (kB of kB): " +
           ", ".join("%s %d/%d" % r for r in row["resident"]), flush=True)
     if row.get("all"):
@@ -731,7 +766,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--studio", default=os.path.join(ROOT, "build/run/OxbaneStudio/oxbane-studio"))
     parser.add_argument("--who", default="root,user")
-    parser.add_argument("--backends", default="jack,pulse,pipewire,pipewire-jack")
+    parser.add_argument("--backends", default="jack,pulse,pipewire,pipewire-jack,pipewire-pwjack")
     parser.add_argument("--seconds", type=int, default=20)
     parser.add_argument("--headroom-mib", type=int, default=8)
     parser.add_argument("--taken", type=float, default=0.3,
@@ -742,7 +777,11 @@ def main():
     parser.add_argument("--user-limit-kb", type=int, default=8192)
     parser.add_argument("--threads", action="store_true", help="every thread's faults under each row")
     parser.add_argument("--keep", action="store_true", help="keep the work folder")
+    parser.add_argument("--plugins", default="", metavar="URIS",
+                        help="LV2 plug-ins (URIs, comma-separated) on a board on the first track, such as x42's "
+                             "limiter and EQ: http://gareus.org/oss/lv2/dpl#stereo,http://gareus.org/oss/lv2/fil4#stereo")
     args = parser.parse_args()
+    args.plugins = [u for u in args.plugins.split(",") if u]
     if os.geteuid() != 0:
         raise SystemExit("run as root: the memory cgroup, the user's switch and the page cache's drops need it")
     # A stop (timeout's, ^C) ends what the run started, through the clean-ups of each step.

@@ -33,10 +33,11 @@ TEST(LiveBoardResidency, WhatABoardsLiveRenderCallsAndReadsIsAllLockedWithIt)
 {
     if (!keepTheCycleAsAUser())
         GTEST_SKIP() << "the memory-lock limit refused " << te_cycle_resident_bytes() << " bytes";
-    // Each device's client library, which its start keeps: the walk covers both devices' cycles,
-    // and a device's start lets go of another's, so both are kept here as plug-ins' libraries are.
+    // Each device's client library, alone, as its start keeps it: the walk covers both devices'
+    // cycles, and a device's start lets go of another's, so both are locked here as a device's start
+    // locks its own.
     for (const char* client : {"jack_cycle_wait", "snd_pcm_writei"})
-        ASSERT_EQ(te_keep_library_resident(::dlsym(RTLD_DEFAULT, client), nullptr), 1) << client;
+        ASSERT_TRUE(lockAsItsDeviceDoes(client)) << client;
     const CycleWalk walk = walkTheCycle();
     ASSERT_TRUE(walk.error.empty()) << walk.error;
     const struct {

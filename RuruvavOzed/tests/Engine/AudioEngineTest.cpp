@@ -1014,7 +1014,8 @@ private:
 
 // A normal user may lock 8 MB, which the record rings alone fill: with no lock allowed at all, the
 // rings record and the track's ring plays as before, unlocked, and the log says so once where a swap
-// could page them out.
+// could page them out, a swap turned on during the session too (a swap file added as memory ran
+// short: it was never seen, the machine's list read once a process).
 TEST(EngineOwnerUnlocked, RecordsAndPlaysWithoutLockedMemoryAndSaysSoOnce)
 {
     if (!lockRefusal(4096).empty())
@@ -1022,9 +1023,20 @@ TEST(EngineOwnerUnlocked, RecordsAndPlaysWithoutLockedMemoryAndSaysSoOnce)
     LoggedMessages log;
     NoMemoryLock noLock;
     ASSERT_FALSE(lockRefusal(4096).empty()) << "this thread may still lock memory";
-    for (const bool pageable : {true, false}) {
-        SCOPED_TRACE(pageable ? "a swap in use" : "no swap");
-        te_record_banks_assume_pageable(pageable ? 1 : 0);
+    const struct {
+        const char* what;
+        bool atStart; // a swap in use as the engine is made
+        bool since;   // one turned on as it plays
+    } cases[] = {{"a swap in use", true, false}, {"no swap", false, false}, {"no swap at the start, one turned on since", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool pageable = c.atStart || c.since;
+        // The machine's list of swaps, as the kernel writes it.
+        const std::filesystem::path swaps = scratch(std::string("swaps-") + (c.atStart ? "1" : "0") + (c.since ? "1" : "0")) / "swaps";
+        const char* const swapLine = "/swapfile                               file\t\t4194300\t\t0\t\t-2\n";
+        std::ofstream(swaps) << "Filename\t\t\t\tType\t\tSize\t\tUsed\t\tPriority\n" << (c.atStart ? swapLine : "");
+        te_record_banks_read_swaps_from(swaps.c_str());
+        te_record_banks_assume_pageable(-1);
         const qsizetype saidBefore = LoggedMessages::taken().filter("Audio memory could not be locked").size();
         const long before = lockedKilobytes();
         AudioEngine engine;
@@ -1041,7 +1053,7 @@ TEST(EngineOwnerUnlocked, RecordsAndPlaysWithoutLockedMemoryAndSaysSoOnce)
         engine.setTrackFile(0, track);
         RecordTarget target;
         target.input = 3;
-        target.url = scratch(pageable ? "unlocked" : "unlocked-no-swap") / "take.wav";
+        target.url = scratch(std::string("unlocked-") + (c.atStart ? "1" : "0") + (c.since ? "1" : "0")) / "take.wav";
         const int64_t from = 5 * 8 * TE_PLAY_RING_BLOCK;
         engine.record(from, from, {target});
         const auto playedTo = [&](int64_t at) {
@@ -1049,6 +1061,11 @@ TEST(EngineOwnerUnlocked, RecordsAndPlaysWithoutLockedMemoryAndSaysSoOnce)
         };
         ASSERT_TRUE(playedTo(from + 4 * 8 * TE_PLAY_RING_BLOCK));
         EXPECT_GT(engine.trackPeak(0), 0.0f) << "the track is not heard";
+        if (c.since) {
+            std::ofstream(swaps, std::ios::app) << swapLine;
+            // As the window's tick asks.
+            engine.lockRefusals();
+        }
         const auto files = engine.stop();
         engine.close();
         driver.halt();
@@ -1070,6 +1087,7 @@ TEST(EngineOwnerUnlocked, RecordsAndPlaysWithoutLockedMemoryAndSaysSoOnce)
         if (pageable)
             EXPECT_TRUE(told.back().contains("RLIMIT_MEMLOCK is 0 kB")) << told.back().toStdString();
     }
+    te_record_banks_read_swaps_from(nullptr);
     te_record_banks_assume_pageable(-1);
 }
 

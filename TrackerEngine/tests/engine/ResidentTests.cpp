@@ -35,10 +35,11 @@ constexpr uintptr_t kPage = 0x1000;
 
 } // namespace
 
-// What of an object a keep locks, from its program headers: its code and its constants to their
-// mappings' ends, and its table of addresses to where the loader's protection of it ends; never what
-// it writes, nor (where its constants have a segment of their own) the headers and symbol tables only
-// the loader reads.
+// What of an object a keep locks, from its program headers: its headers, its code and its constants
+// to their mappings' ends, and its table of addresses to where the loader's protection of it ends;
+// never what it writes. The headers' segment too: the page cache's folio holding the first page of
+// code holds its last pages, and a page-out of their mapping, unlocked, took that code page with it
+// (1 to 6 faults in 30 s of a client library's first code page under pressure).
 TEST(Resident, AnObjectsCodeConstantsAndBoundTableAreKeptFromItsHeaders)
 {
     const struct {
@@ -50,7 +51,7 @@ TEST(Resident, AnObjectsCodeConstantsAndBoundTableAreKeptFromItsHeaders)
          {header(PT_LOAD, PF_R, 0, 0, 0x2400), header(PT_LOAD, PF_R | PF_X, 0x3000, 0x3000, 0x10010),
           header(PT_LOAD, PF_R, 0x14000, 0x14000, 0x5000), header(PT_LOAD, PF_R | PF_W, 0x19d00, 0x1ad00, 0x2000),
           header(PT_GNU_RELRO, PF_R, 0x19d00, 0x1ad00, 0x1300), header(PT_DYNAMIC, PF_R | PF_W, 0x19e00, 0x1ae00, 0x200)},
-         {{kBase + 0x3000, kBase + 0x14000}, {kBase + 0x14000, kBase + 0x19000}, {kBase + 0x1a000, kBase + 0x1c000}}},
+         {{kBase, kBase + 0x3000}, {kBase + 0x3000, kBase + 0x14000}, {kBase + 0x14000, kBase + 0x19000}, {kBase + 0x1a000, kBase + 0x1c000}}},
         {"lld's: the constants with the headers, then code, then written data",
          {header(PT_LOAD, PF_R, 0, 0, 0x8800), header(PT_LOAD, PF_R | PF_X, 0x8800, 0x9800, 0x4000),
           header(PT_LOAD, PF_R | PF_W, 0xc800, 0xe800, 0x900)},
@@ -131,10 +132,13 @@ TEST(Resident, WhatADevicesOpenLoadedAtRunTimeIsWhatNoLoadedObjectNeeds)
 }
 
 // While a device opens, the window's thread loads plug-ins of its own (an image format, a GL driver):
-// the device keeps those of its client alone, told apart by what they link. A client's links only
-// what the program did not load at its start, its client library and the runtimes; the window's links
-// the program's own libraries. (The JACK device's keep took 29 MB of Qt's libraries with an image
-// format's plug-in.)
+// the device keeps those of its client alone, told apart by what they link. A client's links its
+// client library, or only what the program did not load at its start, its client library, the
+// runtimes and what another of the client's plug-ins links; the window's links the program's own
+// libraries. (The JACK device's keep took 29 MB of Qt's libraries with an image format's plug-in.)
+// Where the program's libjack is PipeWire's, libpipewire is loaded at the program's start, and
+// PipeWire's pcm module and the modules its client loads link it: they are the pcm's all the same
+// (none of them was kept, and PipeWire's loops took 478 to 607 faults in 30 s).
 TEST(Resident, ADeviceKeepsTheClientsPlugInsNotThoseOtherThreadsLoadedMeanwhile)
 {
     const auto object = [](std::string file, std::vector<std::string> needed, bool program = false) {
@@ -145,43 +149,103 @@ TEST(Resident, ADeviceKeepsTheClientsPlugInsNotThoseOtherThreadsLoadedMeanwhile)
         o.program = program;
         return o;
     };
-    const std::vector<te_resident::Object> loaded{
-        object("", {"libQt6Gui.so.6", "libasound.so.2", "libjack.so.0", "libc.so.6"}, true),
-        object("/lib/libQt6Gui.so.6", {"libc.so.6", "libstdc++.so.6"}),
-        object("/lib/libasound.so.2", {"libm.so.6", "libc.so.6"}),
-        object("/lib/libjack.so.0", {"libc.so.6"}),
-        object("/lib/libc.so.6", {}),
-        object("/lib/libm.so.6", {"libc.so.6"}),
-        object("/lib/libstdc++.so.6", {"libc.so.6"}),
-        object("/lib/libpulse.so.0", {"libc.so.6"}),
-        object("/lib/alsa-lib/libasound_module_pcm_pulse.so", {"libpulse.so.0", "libasound.so.2", "libc.so.6"}),
-        object("/opt/eq/caps-eq.so", {"libm.so.6", "libc.so.6", "libstdc++.so.6"}),
-        object("/lib/qt6/plugins/imageformats/libqjpeg.so", {"libQt6Gui.so.6", "libc.so.6"}),
-        object("/lib/alsa-lib/libasound_module_pcm_jack.so", {"libjack.so.0", "libasound.so.2", "libc.so.6"}),
+    const auto loadedWith = [&object](const char* libjack) {
+        return std::vector<te_resident::Object>{
+            object("", {"libQt6Gui.so.6", "libasound.so.2", "libjack.so.0", "libc.so.6"}, true),
+            object("/lib/libQt6Gui.so.6", {"libc.so.6", "libstdc++.so.6"}),
+            object("/lib/libasound.so.2", {"libm.so.6", "libc.so.6"}),
+            std::string(libjack) == "PipeWire's" ? object("/lib/pipewire-0.3/jack/libjack.so.0", {"libpipewire-0.3.so.0", "libc.so.6"})
+                                                 : object("/lib/libjack.so.0", {"libc.so.6"}),
+            object("/lib/libc.so.6", {}),
+            object("/lib/libm.so.6", {"libc.so.6"}),
+            object("/lib/libstdc++.so.6", {"libc.so.6"}),
+            object("/lib/libpipewire-0.3.so.0", {"libc.so.6"}),
+            object("/lib/libpulse.so.0", {"libc.so.6"}),
+            object("/lib/alsa-lib/libasound_module_pcm_pulse.so", {"libpulse.so.0", "libasound.so.2", "libc.so.6"}),
+            object("/opt/eq/caps-eq.so", {"libm.so.6", "libc.so.6", "libstdc++.so.6"}),
+            object("/lib/qt6/plugins/imageformats/libqjpeg.so", {"libQt6Gui.so.6", "libc.so.6"}),
+            object("/lib/alsa-lib/libasound_module_pcm_jack.so", {"libjack.so.0", "libasound.so.2", "libc.so.6"}),
+            object("/lib/alsa-lib/libasound_module_pcm_pipewire.so", {"libpipewire-0.3.so.0", "libasound.so.2", "libc.so.6"}),
+            object("/lib/pipewire-0.3/libpipewire-module-protocol-native.so", {"libpipewire-0.3.so.0", "libc.so.6"}),
+            object("/lib/spa-0.2/support/libspa-support.so", {"libc.so.6"}),
+        };
     };
-    const auto named = [&loaded](const std::string& file) {
-        for (const auto& o : loaded)
-            if (o.file == file)
-                return &o;
-        return static_cast<const te_resident::Object*>(nullptr);
-    };
-    // ALSA's device: its client library, with the C, math and C++ libraries.
-    std::vector<const te_resident::Object*> allowed;
-    for (const char* file : {"/lib/libasound.so.2", "/lib/libm.so.6", "/lib/libc.so.6", "/lib/libstdc++.so.6"})
-        allowed.push_back(named(file));
     const struct {
-        const char* plugIn;
-        bool own;
+        const char* open;
+        const char* libjack; // the program's
+        std::vector<std::string> loaded; // meanwhile
+        std::vector<std::string> own;
     } cases[] = {
-        {"/lib/alsa-lib/libasound_module_pcm_pulse.so", true},
-        {"/opt/eq/caps-eq.so", true},
-        {"/lib/qt6/plugins/imageformats/libqjpeg.so", false},
-        // JACK's pcm links JACK's library, the program's for its JACK device: left out.
-        {"/lib/alsa-lib/libasound_module_pcm_jack.so", false},
+        {"the pulse pcm", "JACK's", {"/lib/alsa-lib/libasound_module_pcm_pulse.so"}, {"/lib/alsa-lib/libasound_module_pcm_pulse.so"}},
+        {"a LADSPA pcm's plug-in", "JACK's", {"/opt/eq/caps-eq.so"}, {"/opt/eq/caps-eq.so"}},
+        {"a pcm while the window loads an image format", "JACK's",
+         {"/lib/alsa-lib/libasound_module_pcm_pulse.so", "/lib/qt6/plugins/imageformats/libqjpeg.so"},
+         {"/lib/alsa-lib/libasound_module_pcm_pulse.so"}},
+        {"JACK's pcm, linking the JACK library the program loaded", "JACK's", {"/lib/alsa-lib/libasound_module_pcm_jack.so"},
+         {"/lib/alsa-lib/libasound_module_pcm_jack.so"}},
+        {"PipeWire's pcm with its client's modules", "JACK's",
+         {"/lib/alsa-lib/libasound_module_pcm_pipewire.so", "/lib/pipewire-0.3/libpipewire-module-protocol-native.so",
+          "/lib/spa-0.2/support/libspa-support.so"},
+         {"/lib/alsa-lib/libasound_module_pcm_pipewire.so", "/lib/pipewire-0.3/libpipewire-module-protocol-native.so",
+          "/lib/spa-0.2/support/libspa-support.so"}},
+        {"PipeWire's pcm with its client's modules, libpipewire loaded at start by PipeWire's libjack", "PipeWire's",
+         {"/lib/pipewire-0.3/libpipewire-module-protocol-native.so", "/lib/alsa-lib/libasound_module_pcm_pipewire.so",
+          "/lib/spa-0.2/support/libspa-support.so", "/lib/qt6/plugins/imageformats/libqjpeg.so"},
+         {"/lib/pipewire-0.3/libpipewire-module-protocol-native.so", "/lib/alsa-lib/libasound_module_pcm_pipewire.so",
+          "/lib/spa-0.2/support/libspa-support.so"}},
+        {"PipeWire's modules alone, libpipewire loaded at start: no pcm of the client's links it", "PipeWire's",
+         {"/lib/pipewire-0.3/libpipewire-module-protocol-native.so"}, {}},
     };
     for (const auto& c : cases) {
-        const auto own = te_resident::ownPlugIns(loaded, {named(c.plugIn)}, allowed);
-        EXPECT_EQ(own.size(), c.own ? 1u : 0u) << c.plugIn;
+        SCOPED_TRACE(c.open);
+        const std::vector<te_resident::Object> loaded = loadedWith(c.libjack);
+        const auto named = [&loaded](const std::string& file) {
+            for (const auto& o : loaded)
+                if (o.file == file)
+                    return &o;
+            return static_cast<const te_resident::Object*>(nullptr);
+        };
+        // ALSA's device: its client library, with the C, math and C++ libraries.
+        std::vector<const te_resident::Object*> allowed;
+        for (const char* file : {"/lib/libasound.so.2", "/lib/libm.so.6", "/lib/libc.so.6", "/lib/libstdc++.so.6"})
+            allowed.push_back(named(file));
+        std::vector<const te_resident::Object*> plugIns;
+        for (const std::string& file : c.loaded)
+            plugIns.push_back(named(file));
+        std::vector<std::string> own;
+        for (const te_resident::Object* o : te_resident::ownPlugIns(loaded, plugIns, named("/lib/libasound.so.2"), allowed))
+            own.push_back(o->file);
+        EXPECT_EQ(own, c.own);
+    }
+}
+
+// The keep's levels count from the roots by the nearest road: a library two objects need, one a level
+// nearer than the other, has its own needs followed from the nearer (a walk that met it by the
+// farther road first stopped there, and never followed them).
+TEST(Resident, ALibraryReachedByTwoRoadsCountsAtTheNearest)
+{
+    const auto object = [](std::string soname, std::vector<std::string> needed) {
+        te_resident::Object o;
+        o.file = "/lib/" + soname;
+        o.soname = std::move(soname);
+        o.needed = std::move(needed);
+        return o;
+    };
+    const std::vector<te_resident::Object> loaded{
+        object("libmodule.so", {"libd.so", "libb.so"}), object("libb.so", {"libd.so"}), object("libd.so", {"libe.so"}),
+        object("libe.so", {"libf.so"}), object("libf.so", {})};
+    const struct {
+        int levels;
+        std::vector<std::string> found;
+    } cases[] = {{0, {"libmodule.so"}},
+                 {1, {"libmodule.so", "libd.so", "libb.so"}},
+                 {2, {"libmodule.so", "libd.so", "libb.so", "libe.so"}},
+                 {-1, {"libmodule.so", "libd.so", "libb.so", "libe.so", "libf.so"}}};
+    for (const auto& c : cases) {
+        std::vector<std::string> found;
+        for (const te_resident::Object* o : te_resident::withNeeded(loaded, {&loaded.front()}, c.levels))
+            found.push_back(o->soname);
+        EXPECT_EQ(found, c.found) << c.levels << " levels";
     }
 }
 
@@ -309,4 +373,36 @@ TEST(Resident, APlugInsLibraryLoadedAgainIsLockedAgain)
         EXPECT_TRUE(lockedMapping(table)) << "its constants are not locked";
         ::dlclose(library);
     }
+}
+
+// A plug-in keeps its own code and what its run() can enter: the libraries it links for its sound
+// (FFTW's transforms) with the runtimes, not a library that draws (cairo, which x42's plug-ins link
+// for the picture a host shows in a mixer strip) nor what only that one links (pixman, the fonts, X's
+// libraries): x42's limiter, 32 kB of code, kept 9,336 kB with them, past the default limit.
+TEST(Resident, APlugInKeepsWhatItsRunCanEnterNotTheLibraryThatDrawsItsPicture)
+{
+    void* const library = ::dlopen(OXB_TEST_DRAWING_PLUGIN, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << ::dlerror();
+    const void* const run = ::dlsym(library, "drawing_run");
+    ASSERT_NE(run, nullptr);
+    size_t bytes = 0;
+    EXPECT_EQ(te_keep_library_resident(run, &bytes), 1) << "the memory-lock limit refused " << bytes << " bytes";
+    const struct {
+        const char* function;
+        const char* of;
+        bool locked;
+    } cases[] = {
+        {"drawing_run", "the plug-in's run()", true},
+        {"fftwf_execute", "FFTW, which its run() calls", true},
+        {"sinf", "the math library", true},
+        {"cairo_image_surface_create", "cairo, which draws its picture", false},
+        {"pixman_image_create_bits", "pixman, which only cairo links", false},
+        {"FcInit", "fontconfig, which only cairo links", false},
+    };
+    for (const auto& c : cases) {
+        const void* const at = ::dlsym(library, c.function);
+        ASSERT_NE(at, nullptr) << c.function;
+        EXPECT_EQ(lockedMapping(at), c.locked) << c.of;
+    }
+    ::dlclose(library);
 }

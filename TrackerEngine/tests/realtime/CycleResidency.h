@@ -6,6 +6,8 @@
 #include "Platform/Audio/tests/JackTestServer.h"
 #include "TrackerEngine/engine/te_cycle_spans.h"
 #include "TrackerEngine/engine/te_engine.h"
+#include "TrackerEngine/engine/te_resident.h"
+#include "TrackerEngine/record/te_record_bank.h"
 #include "TrackerEngine/tests/MemoryLockLimit.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +73,23 @@ inline int32_t keepTheCycleAsAUser()
 // From now on this process may lock past the limit again (CAP_IPC_LOCK, where it was given up), the
 // way of keeping already chosen.
 inline void lockPastTheLimit() { MemoryLockLimit::mayLockPastTheLimit(true); }
+
+// A device's client library (the one holding `client`, a function of it) locked as the device's
+// start keeps it: its own segments, alone, an engine's farthest record rings giving their locks up
+// for it where the limit leaves no room.
+inline bool lockAsItsDeviceDoes(const char* client)
+{
+    const void* const at = ::dlsym(RTLD_DEFAULT, client);
+    const std::vector<te_resident::Object> loaded = te_resident::loadedObjects();
+    const auto lock = [](const te_resident::Span& s) {
+        void* const from = reinterpret_cast<void*>(s.from);
+        return ::mlock(from, s.bytes()) == 0 || (te_record_banks_yield(s.bytes()) && ::mlock(from, s.bytes()) == 0);
+    };
+    for (const te_resident::Object& o : loaded)
+        if (at && !o.program && o.holds(reinterpret_cast<uintptr_t>(at)))
+            return std::all_of(o.kept.begin(), o.kept.end(), lock);
+    return false;
+}
 
 inline bool resident(const void* at)
 {

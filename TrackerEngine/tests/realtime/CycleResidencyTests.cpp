@@ -268,10 +268,11 @@ TEST(CycleResidency, WhatTheDevicesCycleCallsAndReadsIsAllLockedWithIt)
 {
     if (!keepTheCycleAsAUser())
         GTEST_SKIP() << "the memory-lock limit refused " << te_cycle_resident_bytes() << " bytes";
-    // Each device's client library, which its start keeps: the walk covers both devices' cycles,
-    // and a device's start lets go of another's, so both are kept here as plug-ins' libraries are.
+    // Each device's client library, alone, as its start keeps it: the walk covers both devices'
+    // cycles, and a device's start lets go of another's, so both are locked here as a device's start
+    // locks its own (not with all they link: JACK's 6.4 MB with its database's library).
     for (const char* client : {"jack_cycle_wait", "snd_pcm_writei"})
-        ASSERT_EQ(te_keep_library_resident(::dlsym(RTLD_DEFAULT, client), nullptr), 1) << client;
+        ASSERT_TRUE(lockAsItsDeviceDoes(client)) << client;
     const CycleWalk walk = walkTheCycle();
     ASSERT_TRUE(walk.error.empty()) << walk.error;
     EXPECT_TRUE(walked(walk, "JackDevice7process")) << "the JACK device's callback is not among the cycle's code";
@@ -313,9 +314,9 @@ TEST(CycleResidency, WhatTheJackLibrarysLoopCallsBetweenCyclesIsAllLockedWithIt)
     const auto from = returnsOf(jack.deviceThread, "the device's thread", "libjack.so.0");
     ASSERT_TRUE(std::any_of(from.begin(), from.end(), [](const auto& f) { return f.second.find("returns to libjack") != std::string::npos; }))
         << "the device's thread was not seen waiting in the JACK library";
-    // The walk covers the ALSA device's cycle too, whose library its own start keeps (here as a
-    // plug-in's library is: a device's start lets go of another's).
-    ASSERT_EQ(te_keep_library_resident(::dlsym(RTLD_DEFAULT, "snd_pcm_writei"), nullptr), 1);
+    // The walk covers the ALSA device's cycle too, whose library its own start keeps (here locked
+    // as that start locks it: a device's start lets go of another's).
+    ASSERT_TRUE(lockAsItsDeviceDoes("snd_pcm_writei"));
     const CycleWalk walk = walkTheCycle(from);
     ASSERT_TRUE(walk.error.empty()) << walk.error;
     EXPECT_TRUE(walk.outside.count("libc.so.6: syscall")) << "the walk did not follow the JACK library's futex call";
@@ -338,23 +339,36 @@ pid_t threadNamed(const std::string& name)
     return 0;
 }
 
-// A page of a library's segment at its file's start (its headers and symbol tables, which only the
-// loader reads), still mapped from its file: the middle of it. Null when it is under four pages.
-const void* headersPageOf(const std::string& file)
-{
-    std::ifstream maps("/proc/self/maps");
-    for (std::string line; std::getline(maps, line);) {
-        uintptr_t from = 0, to = 0, offset = 0;
-        char access[5] = {};
-        if (line.size() < file.size() || line.compare(line.size() - file.size(), std::string::npos, file) != 0 ||
-            std::sscanf(line.c_str(), "%lx-%lx %4s %lx", &from, &to, access, &offset) != 4)
-            continue;
-        const auto page = uintptr_t(::sysconf(_SC_PAGESIZE));
-        if (std::string(access) == "r--p" && offset == 0 && to - from >= 4 * page)
-            return reinterpret_cast<const void*>((from + (to - from) / 2) / page * page);
+// A file of the test's own that nothing locks, mapped for as long as it lives: a page of it pressed
+// with the libraries shows the kernel took back what it could. The middle page of 16 MiB, so that
+// its folio in the page cache holds nothing a read of the file's ends brings in.
+class UnlockedFile {
+public:
+    explicit UnlockedFile(const std::string& file) : file_(file)
+    {
+        std::ofstream(file_) << std::string(kBytes, 'x');
+        const int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
+        // Written back at once: the kernel takes back only what the disk holds.
+        mapped_ = fd < 0 || ::fsync(fd) != 0 ? MAP_FAILED : ::mmap(nullptr, kBytes, PROT_READ, MAP_PRIVATE, fd, 0);
+        if (fd >= 0)
+            ::close(fd);
     }
-    return nullptr;
-}
+    ~UnlockedFile()
+    {
+        if (mapped_ != MAP_FAILED)
+            ::munmap(mapped_, kBytes);
+        std::remove(file_.c_str());
+    }
+    UnlockedFile(const UnlockedFile&) = delete;
+    UnlockedFile& operator=(const UnlockedFile&) = delete;
+    const std::string& file() const { return file_; }
+    const void* page() const { return mapped_ == MAP_FAILED ? nullptr : static_cast<const char*>(mapped_) + kBytes / 2; }
+
+private:
+    static constexpr size_t kBytes = size_t(16) << 20;
+    std::string file_;
+    void* mapped_ = MAP_FAILED;
+};
 
 // The file of the library loaded as `name` (its file's name, or its start: a library named with its
 // version), as its mappings name it; empty when none is loaded.
@@ -468,12 +482,12 @@ void cyclesUnderPressureMeetNoPage(const char* pcm, const std::string& library, 
     ASSERT_EQ(kept.refused.load(), 0) << "the memory-lock limit refused " << kept.bytes.load() << " bytes";
     const pid_t io = threadNamed("oxb-alsa-io");
     ASSERT_NE(io, 0) << "no device thread";
-    // The libraries' code and constants are locked whole: a page of ALSA's headers and symbol
-    // tables, which only the loader reads and nothing locks, shows the kernel took back what it could.
-    const void* control = headersPageOf(library);
-    ASSERT_NE(control, nullptr) << "ALSA's library has no headers' segment apart: the test proves nothing";
+    // The libraries' code, constants and headers are locked whole: a page of a file nothing locks,
+    // pressed with them, shows the kernel took back what it could.
+    const UnlockedFile unlocked(OXB_TEST_TMP "/unlocked-control");
+    ASSERT_NE(unlocked.page(), nullptr) << "the control file could not be mapped: the test proves nothing";
     std::vector<std::string> files{library};
-    const std::vector<const void*> controls{control};
+    const std::vector<const void*> controls{unlocked.page()};
     for (const std::string& load : loads) {
         files.push_back(loadedLibrary(load));
         ASSERT_NE(files.back(), "") << pcm << " did not load " << load;
@@ -491,6 +505,7 @@ void cyclesUnderPressureMeetNoPage(const char* pcm, const std::string& library, 
     std::printf("\n");
 
     settle(files);
+    files.push_back(unlocked.file());
     // The threads the pcm's open started in the process (a sound server's client's loops).
     std::vector<std::pair<pid_t, long>> pcmThreads;
     for (const auto& [tid, counts] : threadCounts())
@@ -676,8 +691,9 @@ TEST(CycleResidency, AnAlsaDevicesCycleMeetsNoPageOfItsPcmsCodeTheKernelTookBack
 // Under pressure on the four libraries (ALSA's, the module, libpulse, libpulsecommon: copies of the
 // test's own, as the test's server maps libpulsecommon too) neither the device's thread nor the main
 // loop meets any of their pages in 100 cycles. And the keep, past ALSA's library (which the device
-// keeps too), stays within a bound: 1,077,248 bytes here; past the bound it takes in more of what
-// libpulse links; the bound leaves a tenth for another build of the same libraries.
+// keeps too), stays within a bound: 1,277,952 bytes here, the four objects' headers with them;
+// past the bound it takes in more of what libpulse links; the bound leaves a tenth for another
+// build of the same libraries.
 TEST(CycleResidency, AnAlsaDevicesCycleOnASoundServersPcmMeetsNoPageOfItsClientsCodeTheKernelTookBack)
 {
     if (!keepTheCycleAsAUser())
@@ -699,7 +715,7 @@ TEST(CycleResidency, AnAlsaDevicesCycleOnASoundServersPcmMeetsNoPageOfItsClients
         return;
     keeping.sayWhatWasKept();
     // Beside ALSA's library, which the device keeps too.
-    constexpr size_t bound = 1'179'648; // 288 pages
+    constexpr size_t bound = 1'409'024; // 344 pages
     size_t alsa = 0;
     for (const te_resident::Object& o : te_resident::loadedObjects())
         if (o.file.rfind('/', 0) == 0 && std::filesystem::canonical(o.file).string() == library)
@@ -736,6 +752,15 @@ TEST(CycleResidency, AnAlsaDevicesCycleOnPipeWiresPcmMeetsNoPageOfItsClientsCode
         FAIL() << server.account();
     }
     const EnvironmentSet client(server.clientEnvironment());
+    // Run again with PipeWire's libjack as the program's (its registration with "WhereLibjackIsPipeWires"
+    // in its name), as where that libjack is the system's: libpipewire is loaded with the program,
+    // before the pcm's open loads its module and its client's modules, which link it.
+    if (std::getenv("OXB_TEST_LIBJACK_IS_PIPEWIRES")) {
+        const std::vector<te_resident::Object> loaded = te_resident::loadedObjects();
+        const std::vector<const te_resident::Object*> atStart = te_resident::withNeeded(loaded, {&loaded.front()}, -1);
+        ASSERT_TRUE(std::any_of(atStart.begin(), atStart.end(), [](const te_resident::Object* o) { return o->soname == "libpipewire-0.3.so.0"; }))
+            << "libpipewire is not among what the program loads at its start: the test proves nothing";
+    }
     // ALSA's pipewire pcm as its package defines it: a stream no session manager links, which the
     // server's dummy driver runs.
     const AlsaKeeping keeping("<" + definitions + ">\n");

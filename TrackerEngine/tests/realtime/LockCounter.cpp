@@ -28,7 +28,17 @@ using RwFn = int (*)(pthread_rwlock_t*);
 using SpinFn = int (*)(pthread_spinlock_t*);
 using SemFn = int (*)(sem_t*);
 
-// Resolved before main, so no lookup runs inside a scope.
+// Resolved before main, so no lookup runs inside a scope; and looked up at its first call where a
+// library's constructor locks before this program's are run (PipeWire's libjack's, as it starts
+// libpipewire).
+template <typename F>
+F resolved(F& slot, const char* name)
+{
+    if (!slot)
+        slot = next<F>(name);
+    return slot;
+}
+
 MutexFn realLock = next<MutexFn>("pthread_mutex_lock");
 MutexFn realTryLock = next<MutexFn>("pthread_mutex_trylock");
 RwFn realRead = next<RwFn>("pthread_rwlock_rdlock");
@@ -50,31 +60,31 @@ extern "C" {
 int pthread_mutex_lock(pthread_mutex_t* m)
 {
     noteLock();
-    return realLock(m);
+    return resolved(realLock, "pthread_mutex_lock")(m);
 }
 int pthread_mutex_trylock(pthread_mutex_t* m)
 {
     noteLock();
-    return realTryLock(m);
+    return resolved(realTryLock, "pthread_mutex_trylock")(m);
 }
 int pthread_rwlock_rdlock(pthread_rwlock_t* l)
 {
     noteLock();
-    return realRead(l);
+    return resolved(realRead, "pthread_rwlock_rdlock")(l);
 }
 int pthread_rwlock_wrlock(pthread_rwlock_t* l)
 {
     noteLock();
-    return realWrite(l);
+    return resolved(realWrite, "pthread_rwlock_wrlock")(l);
 }
 int pthread_spin_lock(pthread_spinlock_t* l)
 {
     noteLock();
-    return realSpin(l);
+    return resolved(realSpin, "pthread_spin_lock")(l);
 }
 int sem_wait(sem_t* s)
 {
     noteLock();
-    return realSemWait(s);
+    return resolved(realSemWait, "sem_wait")(s);
 }
 }

@@ -213,17 +213,29 @@ size_t limitFor(int rings)
     return size_t(rings) * kRingBytes + (codeLetGo() ? 0 : te_cycle_resident_bytes()) + kOver;
 }
 
-std::string keptFile(int rings, bool pageable)
+std::string keptFile(int rings, bool pageable, bool swapLater)
 {
-    return OXB_TEST_TMP "/kept-after-" + std::to_string(rings) + (pageable ? "-rings" : "-rings-unpageable");
+    return OXB_TEST_TMP "/kept-after-" + std::to_string(rings) + (pageable ? "-rings" : "-rings-unpageable") +
+           (swapLater ? "-swap-later" : "");
 }
 
-// `pageable`: as on a machine whose kernel can page the rings out (swap, zram's too), or not.
-[[noreturn]] void keepAPlugInsCodeAfterTheBank(int rings, bool pageable, const std::string& into)
+// `pageable`: as on a machine whose kernel can page the rings out (swap, zram's too), or not. With
+// `swapLater`, as the machine's list of swaps says, which lists none until the bank is made and
+// the cycle's code kept, and a swap file from then on (turned on as memory ran short).
+[[noreturn]] void keepAPlugInsCodeAfterTheBank(int rings, bool pageable, bool swapLater, const std::string& into)
 {
     if (lockedKilobytes() != 0)
         std::exit(100);
-    te_record_banks_assume_pageable(pageable ? 1 : 0);
+    const std::string swaps = into + ".swaps";
+    if (swapLater) {
+        std::ofstream(swaps) << "Filename\t\t\t\tType\t\tSize\t\tUsed\t\tPriority\n";
+        te_record_banks_read_swaps_from(swaps.c_str());
+        te_record_banks_assume_pageable(-1);
+        if (te_anonymous_memory_pageable() != 0)
+            std::exit(103);
+    } else {
+        te_record_banks_assume_pageable(pageable ? 1 : 0);
+    }
     const bool letGo = codeLetGo();
     if (letGo) {
         if (te_keep_cycle_resident() == 0)
@@ -248,8 +260,14 @@ std::string keptFile(int rings, bool pageable)
     const void* run = library ? dlsym(library, "heavy_run") : nullptr;
     if (!run)
         std::exit(102);
+    if (swapLater) {
+        std::ofstream(swaps, std::ios::app) << "/swapfile                               file\t\t4194300\t\t0\t\t-2\n";
+        if (te_anonymous_memory_pageable() != 1)
+            std::exit(104);
+    }
     kept.lockedBefore = lockedKilobytes();
     kept.locked = te_keep_library_resident(run, &kept.bytes);
+    std::remove(swaps.c_str());
     kept.lockedAfter = lockedKilobytes();
     kept.ringsAfter = te_bank_rings_locked(bank.get());
     std::ofstream(into) << kept.ringsBefore << ' ' << kept.ringsAfter << ' ' << kept.locked << ' ' << kept.bytes << ' '
@@ -263,6 +281,7 @@ struct CodeAfterTheBank {
     int given;   // given up to the code; -1: as many as the code and what is locked past the limit need
     bool locked; // the code
     bool pageable = true; // the kernel can page the rings out (swap, zram's too)
+    bool swapLater = false; // no swap at the first look, one since
 };
 
 } // namespace
@@ -280,6 +299,7 @@ TEST(RecordBankDeathTest, CodeAfterTheBankTakesTheFarthestRingsLocksDownToTwo)
         {"five rings, the code takes three down to the two kept", 5, 3, true},
         {"four rings: the code would take two of the two kept, and takes none", 4, 0, false},
         {"four rings where nothing can page them out: the code takes three, past the two", 4, 3, true, false},
+        {"four rings, a swap turned on since the first look: the code takes none of the two kept", 4, 0, false, true, true},
     };
     const bool mayPassTheLimit = MemoryLockLimit::mayLockPastTheLimitNow();
     const auto settable = [&](const CodeAfterTheBank& c) { return limitFor(c.rings) <= hardLimit() || mayPassTheLimit; };
@@ -288,13 +308,14 @@ TEST(RecordBankDeathTest, CodeAfterTheBankTakesTheFarthestRingsLocksDownToTwo)
     // Each child runs the test's body again up to its own case: the files are read once all are written.
     for (const CodeAfterTheBank& c : cases)
         if (settable(c))
-            EXPECT_EXIT(keepAPlugInsCodeAfterTheBank(c.rings, c.pageable, keptFile(c.rings, c.pageable)), ::testing::ExitedWithCode(0), "")
+            EXPECT_EXIT(keepAPlugInsCodeAfterTheBank(c.rings, c.pageable, c.swapLater, keptFile(c.rings, c.pageable, c.swapLater)),
+                        ::testing::ExitedWithCode(0), "")
                 << c.what;
     for (const CodeAfterTheBank& c : cases) {
         if (!settable(c))
             continue;
         SCOPED_TRACE(c.what);
-        const std::string file = keptFile(c.rings, c.pageable);
+        const std::string file = keptFile(c.rings, c.pageable, c.swapLater);
         Kept kept;
         std::ifstream(file) >> kept.ringsBefore >> kept.ringsAfter >> kept.locked >> kept.bytes >> kept.lockedBefore >>
             kept.lockedAfter >> kept.limit;
