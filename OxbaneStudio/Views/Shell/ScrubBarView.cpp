@@ -42,7 +42,9 @@ void ScrubLaneView::refresh(Values values) {
     const QString before = accessibleValueText();
     values_ = std::move(values);
     setToolTip(values_.recording ? recordingHelp : scrubHelp);
-    setAccessibleDescription(values_.recording ? recordingHelp : QStringLiteral("Drag to move the song"));
+    // Qt tells every setting of a description as a change, and the bar refreshes at every tick.
+    const QString description = values_.recording ? recordingHelp : QStringLiteral("Drag to move the song");
+    if (accessibleDescription() != description) setAccessibleDescription(description);
     update();
     // The bar refreshes at every tick of the live state, its bar and beat far less often.
     if (accessibleValueText() != before) AccessibleControl::valueChanged(this);

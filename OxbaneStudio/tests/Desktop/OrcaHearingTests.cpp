@@ -3,8 +3,8 @@
 // manager with real X input, a song of three tracks (the second named Guitar) on a JACK server of the
 // test's own. Each case presses keys where a person would and checks Orca's own words as it says
 // them: a toggle's new state, a value in words as it changes, a choice and where the keyboard stands
-// after it. Each prints what Orca said, and the Tab walks of the Mix screen and of the EQ popover
-// print what it says at every stop.
+// after it, a text field by its name, Tab stops while a song plays. Each prints what Orca said, and the
+// Tab walks print what it says at every stop.
 
 #include "DesktopInput.h"
 #include "OrcaEar.h"
@@ -199,9 +199,10 @@ protected:
     std::unique_ptr<OrcaEar> orca;
 };
 
-// Track 2's Arm by Tab and Space on Tracks; on Mix the first track's fader and pan knob, and the Room
-// return's Decay, each moved by an arrow: Orca says the toggle's new state and each value in words as
-// it changes, and the Tab walk of Mix says each strip by its name as the keyboard enters it.
+// Track 2's Arm by Tab and Space on Tracks; on Mix the first track's fader and pan knob, the Room
+// return's Decay and the master's Ceiling, each moved by an arrow: Orca says the toggle's new state and
+// each value in words as it changes, and no number beside them; the Tab walk of Mix says each strip by
+// its name as the keyboard enters it.
 TEST_F(OrcaHearing, TheMixersTogglesAndValuesAreSpokenAsTheyChange)
 {
     ASSERT_NO_FATAL_FAILURE(startHeard("orca-mix"));
@@ -225,7 +226,7 @@ TEST_F(OrcaHearing, TheMixersTogglesAndValuesAreSpokenAsTheyChange)
     };
     // Tracks: the toggle, then the pan knob, whose value reads "Pan: " and the side.
     ASSERT_NO_FATAL_FAILURE(hearEach({{"Arm, track 2 Guitar", "space", "checked"},
-                                      {"Pan, track 3*", "Right", "Pan, track 3, Pan: R 10"}}));
+                                      {"Pan, track 3*", "Up", "Pan, track 3, Pan: R 10"}}));
 
     // Mix: the fader, the strip's pan dial and the Room return's first knob, in their own words.
     ASSERT_NO_FATAL_FAILURE(clickControl(*studio, "Mix"));
@@ -267,7 +268,7 @@ TEST_F(OrcaHearing, TheEQsPointsAreSpokenInWordsAsTheyMove)
     };
     for (const Moved& row : {Moved{"Bell 2 frequency*", "Right", "Bell 2 frequency, Bell 2, 897.6 hertz, plus 0 decibels"},
                              Moved{"Bell 2 gain*", "Up", "Bell 2 gain, Bell 2, 897.6 hertz, plus 0.5 decibels"},
-                             Moved{"Width, Bell 2*", "Left", "Width, Bell 2, 0.9 oct"}}) {
+                             Moved{"Width, Bell 2*", "Up", "Width, Bell 2, 1.1 oct"}}) {
         SCOPED_TRACE(row.slider);
         const FocusStop stop = tabTo(row.slider, 80);
         print(std::string("Orca on ") + row.slider + ":", "  " + stop.said() + "\n");
@@ -405,6 +406,8 @@ TEST_F(OrcaHearing, EveryTextFieldIsSpokenAsTheKeyboardComesToIt)
 
     ASSERT_NO_FATAL_FAILURE(clickControl(*studio, "Settings"));
     ASSERT_TRUE(watch.waitForMappedWindow("Settings \u2014 Oxbane Studio", windowLimit, studio->pidfd()));
+    // The walk from the window's first control round to it again.
+    tabTo("*", 1);
     expectFieldsSaid("Settings", walk(80), {"Harbex host", "Harbex workspace key", "Model server on the LAN"});
     ASSERT_NO_FATAL_FAILURE(quit());
 }
