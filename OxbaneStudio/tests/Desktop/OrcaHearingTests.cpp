@@ -343,6 +343,7 @@ TEST_F(OrcaHearing, CreatePedalsNamingStepIsSpokenFieldByField)
     ASSERT_NO_FATAL_FAILURE(clickControlFor(*studio, "New pedal", "Create Pedal\u2026", create));
     ASSERT_TRUE(clickAt(create.centreX(), create.centreY()));
     ASSERT_TRUE(watch.waitForMappedWindow("Create pedal \u2014 Oxbane Studio", windowLimit, studio->pidfd()));
+    tabTo("*", 1);
     expectFieldsSaid("Create pedal's naming step", walk(80),
                      {"Name", "Your name", "Knob 1", "Knob 2", "Knob 3", "Knob 4", "Knob 5", "Knob 6"});
     const FocusStop standard = tabTo("Standard*", 80);
