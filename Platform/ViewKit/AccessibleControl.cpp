@@ -5,9 +5,14 @@
 
 #include <QAbstractButton>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QHash>
+#include <QPointer>
+#include <QScopedValueRollback>
+#include <QTimer>
 #include <QVariantMap>
 #include <QWidget>
 
@@ -91,24 +96,112 @@ bool tellNameOnTheBus(QObject* object, const QString& name) {
 // with none, Qt's own way to the platform's bridge.
 QAccessible::UpdateHandler handedOn = nullptr;
 
-// Every accessibility event of the application passes here on its way to the bridge. A slider of the
-// studio's whose value has words tells its change as the standard value event, which the bridge
-// carries as a bare number; after it the same change goes out as the slider's new name (see
-// AccessibleControl::valueChanged), so that any control telling its value the standard way is heard
-// in words, whoever wrote it.
-void relay(QAccessibleEvent* event) {
+void relay(QAccessibleEvent* event);
+
+void handOn(QAccessibleEvent* event) {
     if (handedOn) {
         handedOn(event);
-    } else {
-        // Qt hands an event to the platform only while no handler is installed.
-        QAccessible::installUpdateHandler(nullptr);
-        QAccessible::updateAccessibility(event);
-        QAccessible::installUpdateHandler(relay);
+        return;
     }
-    if (event->type() != QAccessible::ValueChanged) return;
-    auto* control = dynamic_cast<AccessibleControl*>(event->object());
-    if (control && control->accessibleRole() == QAccessible::Slider && !control->accessibleValueText().isEmpty())
-        AccessibleControl::tellValueInName(*control);
+    // Qt hands an event to the platform only while no handler is installed.
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(relay);
+}
+
+// Set while a paced readout tells what it held back, which then goes out as it is.
+bool tellingPaced = false;
+
+// A readout marked with AccessibleControl::pace: whether a change is held back, and the wait for it to
+// hold still.
+class Pacing final : public QObject {
+public:
+    explicit Pacing(QObject* readout) : QObject(readout), readout_(readout) {
+        settle_.setSingleShot(true);
+        settle_.setInterval(AccessibleControl::settleTime);
+        connect(&settle_, &QTimer::timeout, this, &Pacing::tell);
+        all().insert(readout, this);
+    }
+    ~Pacing() override { all().remove(readout_); }
+    static Pacing* of(const QObject* object) { return object ? all().value(object) : nullptr; }
+
+    void hold() {
+        held_ = true;
+        settle_.start();
+    }
+    // The readout takes the keyboard: a reader reads it from what it was told last, so a change held
+    // back goes out ahead of the landing.
+    void tellNow() {
+        if (held_) tell();
+    }
+
+private:
+    // Never destroyed: a readout may outlive the program's statics.
+    static QHash<const QObject*, Pacing*>& all() {
+        static auto* paced = new QHash<const QObject*, Pacing*>;
+        return *paced;
+    }
+    void tell() {
+        settle_.stop();
+        held_ = false;
+        if (!QAccessible::isActive()) return;
+        const QScopedValueRollback<bool> telling(tellingPaced, true);
+        if (auto* control = dynamic_cast<AccessibleControl*>(readout_))
+            AccessibleControl::tellValueInName(*control);
+        else
+            AccessibleControl::renamed(readout_);
+    }
+
+    QObject* readout_;
+    QTimer settle_;
+    bool held_ = false;
+};
+
+// The control the last focus event told of.
+QPointer<QObject> focusTold;
+
+// A text field tells its caret and selection as the keyboard comes to it (a line edit selects its
+// text on Tab), before Qt tells the focus: a reader (Orca) then moves to the field without a word, and
+// the focus, arriving where it already is, says nothing either, so that an empty field was never
+// heard. Such a caret or selection is not told: the focus that follows reads the field whole, caret
+// included. A focus Qt never tells (a hidden widget's) lets the field's caret go out again from the
+// next turn of the event loop.
+bool aheadOfItsFocus(QObject* object) {
+    if (!object || object == focusTold || object != QApplication::focusWidget()) return false;
+    QTimer::singleShot(0, qApp, [field = QPointer<QObject>(object)] {
+        if (field && field == QApplication::focusWidget()) focusTold = field;
+    });
+    return true;
+}
+
+// Every accessibility event of the application passes here on its way to the bridge. A slider of the
+// studio's whose value has words tells its change as its new name instead of the standard value event,
+// which the bridge carries as a bare number (see AccessibleControl::valueChanged), so that any control
+// telling its value the standard way is heard in words, whoever wrote it; a paced readout's changes
+// wait for it to hold still (AccessibleControl::pace).
+void relay(QAccessibleEvent* event) {
+    QObject* object = event->object();
+    const QAccessible::Event type = event->type();
+    if (!tellingPaced) {
+        if (Pacing* pacing = Pacing::of(object)) {
+            if (type == QAccessible::NameChanged || type == QAccessible::ValueChanged) {
+                pacing->hold();
+                return;
+            }
+            if (type == QAccessible::Focus) pacing->tellNow();
+        }
+    }
+    if (type == QAccessible::ValueChanged) {
+        auto* control = dynamic_cast<AccessibleControl*>(object);
+        if (control && control->accessibleRole() == QAccessible::Slider && !control->accessibleValueText().isEmpty()) {
+            AccessibleControl::tellValueInName(*control);
+            return;
+        }
+    }
+    if ((type == QAccessible::TextCaretMoved || type == QAccessible::TextSelectionChanged) && aheadOfItsFocus(object))
+        return;
+    if (type == QAccessible::Focus) focusTold = object;
+    handOn(event);
 }
 
 QAccessibleInterface* factory(const QString&, QObject* object) {
@@ -200,6 +293,11 @@ void AccessibleControl::valueChanged(QObject* control) {
 }
 
 void AccessibleControl::tellValueInName(AccessibleControl& control) { control.tellName(); }
+
+void AccessibleControl::pace(QObject* readout) {
+    install();
+    if (readout && !Pacing::of(readout)) new Pacing(readout);
+}
 
 void AccessibleControl::install() {
     static const bool installed = [] {

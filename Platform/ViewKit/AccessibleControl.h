@@ -35,11 +35,11 @@ public:
     // Tells a listening screen reader the new value of `control` (an AccessibleControl), whoever
     // changed it: a key, a drag, the song under it; the standard value event (QAccessibleValueChangeEvent)
     // does the same. A slider whose value has words (a fader's "−6 dB", "Pan: L 50") carries them in
-    // its name, after its label and context ("Level, track 1, −6 dB"), and each change goes out after
-    // the value event as its new name, once per new wording: Qt's AT-SPI bridge (6.4) carries a
-    // slider's number only and tells a description's change without its text, while a reader (Orca)
-    // says the new name of the control the keyboard stands on, and says that name with the role as
-    // the keyboard lands there.
+    // its name, after its label and context ("Level, track 1, −6 dB"), and each change goes out as its
+    // new name, once per new wording, in place of the value event: Qt's AT-SPI bridge (6.4) carries a
+    // slider's number only (no value text), which a reader (Orca) says before anything else of a
+    // change, a bare "1" for "+0.4 dB", while it says the new name of the control the keyboard stands
+    // on, and says that name with the role as the keyboard lands there.
     static void valueChanged(QObject* control);
     // The name told after a slider's value event (see valueChanged).
     static void tellValueInName(AccessibleControl& control);
@@ -55,6 +55,14 @@ public:
 
     // Installs the accessibility factory once; controls call it from their constructors.
     static void install();
+
+    // Marks `readout` (a widget) as one that changes many times a second while the song plays: a
+    // strip's level, the loudness, the playhead. A reader handles every change it is told, and a
+    // change at each meter frame kept Orca so far behind that it said nothing of the keys pressed, so
+    // its changes of name, value and description are told once it has held still for `settleTime`,
+    // and at once as it takes the keyboard. A reader asking meanwhile reads it as it is now.
+    static void pace(QObject* readout);
+    static constexpr int settleTime = 1000;  // ms: longer than a beat at 60 BPM
 
     // Where the control stands, said after its label ("Pan, track 2 Guitar"): one of many alike (a
     // track's knobs) is known by it. A change is told as the control's new name (a track renamed), as a

@@ -11,4 +11,12 @@ double fraction(double value, double lower, double upper);
 // Rounded to two decimals, halves away from zero.
 double roundToHundredths(double value);
 
+// What a key does to a slider, as Qt's own sliders take it: Right and Up one step more, Left and Down
+// one less, PageUp and PageDown a page more or less, Home to the lowest value and End to the highest.
+enum class SliderKey { none, less, more, pageLess, pageMore, lowest, highest };
+SliderKey sliderKey(int key);
+// Where `key` moves `value` in lower…upper by steps of `step`: a page is a tenth of the range, and
+// never less than two steps (the studio's steps are coarser than Qt's hundredth).
+double keyed(SliderKey key, double value, double step, double lower, double upper);
+
 }  // namespace OxbaneStudio::ControlMath

@@ -28,14 +28,20 @@ Knob::Knob(QWidget* parent) : QWidget(parent) {
     ControlKeys::takesArrows(this);
 }
 
-// One press of an arrow turns the knob as a drag of a tenth of its 80 points does.
+// One press of an arrow turns the knob as a drag of a tenth of its 80 points does, PageUp and PageDown
+// as two presses (every knob's press is a twentieth of its range or more); Home and End go to its ends.
 void Knob::keyPressEvent(QKeyEvent* event) {
     constexpr double pressPoints = 8;
-    const int key = event->key();
-    const bool more = key == Qt::Key_Right || key == Qt::Key_Up;
-    const bool less = key == Qt::Key_Left || key == Qt::Key_Down;
-    if (!more && !less) return QWidget::keyPressEvent(event);
-    const double next = turned(shown(), more ? pressPoints : -pressPoints);
+    double next = value_;
+    switch (ControlMath::sliderKey(event->key())) {
+    case ControlMath::SliderKey::more: next = turned(shown(), pressPoints); break;
+    case ControlMath::SliderKey::less: next = turned(shown(), -pressPoints); break;
+    case ControlMath::SliderKey::pageMore: next = turned(shown(), 2 * pressPoints); break;
+    case ControlMath::SliderKey::pageLess: next = turned(shown(), -2 * pressPoints); break;
+    case ControlMath::SliderKey::lowest: next = turned(accessibleMinimum(), 0); break;
+    case ControlMath::SliderKey::highest: next = turned(accessibleMaximum(), 0); break;
+    case ControlMath::SliderKey::none: return QWidget::keyPressEvent(event);
+    }
     if (next != value_) write(next);
 }
 

@@ -317,6 +317,8 @@ void TransportButton::hideEvent(QHideEvent* event) {
 
 void TransportButton::timerEvent(QTimerEvent* event) {
     if (event->timerId() == timer_) update();
+    // The button's own timers: an accessible Press clicks once its press has shown (animateClick).
+    else HoverButton::timerEvent(event);
 }
 
 void TransportButton::paintEvent(QPaintEvent*) {

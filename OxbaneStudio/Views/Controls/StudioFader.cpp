@@ -175,12 +175,9 @@ void StudioFader::mouseDoubleClickEvent(QMouseEvent* event) {
 
 // Up and Right raise the level by a thirtieth of the range, Down and Left lower it.
 void StudioFader::keyPressEvent(QKeyEvent* event) {
-    const int key = event->key();
-    const bool more = key == Qt::Key_Up || key == Qt::Key_Right;
-    const bool less = key == Qt::Key_Down || key == Qt::Key_Left;
-    if ((!more && !less) || !validRange(lower_, upper_)) return QWidget::keyPressEvent(event);
-    const double step = (upper_ - lower_) / 30;
-    const double next = roundToHundredths(clampInto(clamped() + (more ? step : -step), lower_, upper_));
+    const SliderKey key = sliderKey(event->key());
+    if (key == SliderKey::none || !validRange(lower_, upper_)) return QWidget::keyPressEvent(event);
+    const double next = roundToHundredths(keyed(key, clamped(), (upper_ - lower_) / 30, lower_, upper_));
     if (next != value_) write(next);
 }
 

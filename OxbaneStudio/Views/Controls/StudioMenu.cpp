@@ -176,12 +176,9 @@ StudioSlider::StudioSlider(QWidget* parent) : QWidget(parent) {
 
 // Right and Up move the thumb a twentieth of the range, Left and Down back.
 void StudioSlider::keyPressEvent(QKeyEvent* event) {
-    const int key = event->key();
-    const bool more = key == Qt::Key_Right || key == Qt::Key_Up;
-    const bool less = key == Qt::Key_Left || key == Qt::Key_Down;
-    if ((!more && !less) || !ControlMath::validRange(lower_, upper_)) return QWidget::keyPressEvent(event);
-    const double step = (upper_ - lower_) / 20;
-    const double next = ControlMath::clampInto(ControlMath::clampInto(value_, lower_, upper_) + (more ? step : -step), lower_, upper_);
+    const ControlMath::SliderKey key = ControlMath::sliderKey(event->key());
+    if (key == ControlMath::SliderKey::none || !ControlMath::validRange(lower_, upper_)) return QWidget::keyPressEvent(event);
+    const double next = ControlMath::keyed(key, value_, (upper_ - lower_) / 20, lower_, upper_);
     if (next != value_) write(next);
 }
 

@@ -1,5 +1,6 @@
 #include "OxbaneStudio/Views/EQ/EQEditor.h"
 
+#include "OxbaneStudio/Views/Controls/ControlMath.h"
 #include "OxbaneStudio/Views/Controls/StudioButton.h"
 #include "OxbaneStudio/Views/Controls/StudioMenu.h"
 #include "OxbaneStudio/Views/Controls/StudioText.h"
@@ -126,12 +127,12 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {
-        const int key = event->key();
-        const bool more = key == Qt::Key_Right || key == Qt::Key_Up;
-        const bool less = key == Qt::Key_Left || key == Qt::Key_Down;
-        if ((!more && !less) || event->modifiers() & ~Qt::KeypadModifier) return QWidget::keyPressEvent(event);
-        const double next = std::clamp(std::round((value() + (more ? EQEditor::widthStep : -EQEditor::widthStep)) * 10) / 10,
-                                       EQShape::widthRange.lower, EQShape::widthRange.upper);
+        const ControlMath::SliderKey key = ControlMath::sliderKey(event->key());
+        if (key == ControlMath::SliderKey::none || event->modifiers() & ~Qt::KeypadModifier)
+            return QWidget::keyPressEvent(event);
+        const auto [lower, upper] = EQShape::widthRange;
+        const double next =
+            std::clamp(std::round(ControlMath::keyed(key, value(), EQEditor::widthStep, lower, upper) * 10) / 10, lower, upper);
         if (next != value()) setAccessibleCurrent(next);
     }
 };
@@ -454,17 +455,17 @@ void EQEditor::select(int index) {
 bool EQEditor::step(int index, bool gain, int key, Qt::KeyboardModifiers modifiers) {
     const EQShape shape = binding_.shape();
     if (index < 0 || index >= int(shape.bands.size())) return false;
-    const bool more = key == Qt::Key_Right || key == Qt::Key_Up;
-    const bool less = key == Qt::Key_Left || key == Qt::Key_Down;
-    if ((!more && !less) || modifiers & ~Qt::KeypadModifier) return false;
+    const ControlMath::SliderKey moved = ControlMath::sliderKey(key);
+    if (moved == ControlMath::SliderKey::none || modifiers & ~Qt::KeypadModifier) return false;
     EQBand band = shape.bands[size_t(index)];
     if (gain) {
         if (RuruvavOzed::isCut(band.kind)) return false;
         // In tenths of a decibel, as the graph's drag sets it; + 0.0 turns a rounded -0 into 0.
-        band.gain = std::round((band.gain + (more ? gainStep : -gainStep)) * 10) / 10 + 0.0;
+        const auto [lower, upper] = EQShape::gainRange;
+        band.gain = std::round(ControlMath::keyed(moved, band.gain, gainStep, lower, upper) * 10) / 10 + 0.0;
     } else {
-        const double x = EQGraph::x(band.frequency, 1) + (more ? frequencyStep : -frequencyStep);
-        band.frequency = 20 * std::pow(1000.0, std::clamp(x, 0.0, 1.0));
+        const double x = ControlMath::keyed(moved, EQGraph::x(band.frequency, 1), frequencyStep, 0, 1);
+        band.frequency = 20 * std::pow(1000.0, x);
         if (RuruvavOzed::isCut(band.kind)) band.on = true;
     }
     selected_ = index;

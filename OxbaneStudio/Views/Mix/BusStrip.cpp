@@ -10,6 +10,7 @@
 #include "OxbaneStudio/Views/Theme/Fonts.h"
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
 #include "OxbaneStudio/Views/Theme/QtText.h"
+#include "Platform/ViewKit/AccessibleControl.h"
 #include "Platform/ViewKit/Layout.h"
 #include "RuruvavOzed/Export/Exporter.h"
 #include "RuruvavOzed/Export/LoudnessTarget.h"
@@ -70,6 +71,8 @@ BusStrip::BusStrip(AppModel& model, LiveState& live, Bus bus, QWidget* parent)
     bottom_ = new StudioText(QString(), Fonts::mono(9), &StudioPalette::muted);
     bottom_->setObjectName(master ? QStringLiteral("LoudnessReadout") : QStringLiteral("BusSummary"));
     bottom_->setCentered(true);
+    // The loudness moves at every frame of the meters while the song plays.
+    if (master) Platform::ViewKit::AccessibleControl::pace(bottom_);
     bottom_->setMinimumScale(0.8);
     bottom_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     bottom_->setOnGround(true);
@@ -154,6 +157,7 @@ QWidget* BusStrip::makeMeterRow() {
     reductionText_->setFixedWidth(40);
     reductionText_->setCentered(true);
     reductionText_->setObjectName(QStringLiteral("ReductionText"));
+    Platform::ViewKit::AccessibleControl::pace(reductionText_);
     auto* reductionColumn = new QWidget;
     auto* left = vstack(2, {}, reductionColumn);
     left->setContentsMargins(0, 0, 0, 0);
@@ -172,6 +176,7 @@ QWidget* BusStrip::makeMeterRow() {
         peak_->setFixedWidth(40);
         peak_->setCentered(true);
         peak_->setObjectName(QStringLiteral("PeakText"));
+        Platform::ViewKit::AccessibleControl::pace(peak_);
         peak_->setOnGround(true);
         right->addWidget(peak_, 0, Qt::AlignHCenter);
     }

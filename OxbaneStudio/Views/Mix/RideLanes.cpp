@@ -9,6 +9,7 @@
 #include "OxbaneStudio/Views/Theme/Rule.h"
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
 #include "OxbaneStudio/Views/Theme/QtText.h"
+#include "Platform/ViewKit/AccessibleControl.h"
 #include "Platform/ViewKit/Layout.h"
 
 #include <QLabel>
@@ -135,6 +136,8 @@ void RideLanes::rebuild(const std::vector<std::int64_t>& shown) {
             refreshRow(id);
         });
         parts.readout = new StudioText(QString(), Fonts::mono(10), &StudioPalette::muted);
+        // It follows the playhead through the ride while the song plays.
+        Platform::ViewKit::AccessibleControl::pace(parts.readout);
         auto* side = new QWidget;
         side->setFixedWidth(110);
         auto* sideStack = vstack(3, {}, side);

@@ -12,6 +12,7 @@
 #include "OxbaneStudio/Views/Tracks/TrackControls.h"
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
 #include "OxbaneStudio/Views/Theme/QtText.h"
+#include "Platform/ViewKit/AccessibleControl.h"
 #include "Platform/ViewKit/Layout.h"
 #include "RuruvavOzed/Export/Exporter.h"
 
@@ -68,6 +69,8 @@ TrackStrip::TrackStrip(AppModel& model, LiveState& live, std::int64_t id, int in
     readout_ = new StudioText(QString(), Fonts::mono(10), &StudioPalette::muted);
     readout_->setFixedWidth(width - 16);
     readout_->setCentered(true);
+    // A ride moves it at every frame of the meters while the song plays.
+    Platform::ViewKit::AccessibleControl::pace(readout_);
     // What the tick moves repaints alone over the strip's ground.
     meter_->setOnGround(true);
     readout_->setOnGround(true);

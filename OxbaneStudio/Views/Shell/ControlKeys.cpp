@@ -20,7 +20,11 @@ bool presses(KeyPress::Key key)
     return key == KeyPress::Key::space || key == KeyPress::Key::returnKey || key == KeyPress::Key::keypadEnter;
 }
 
-bool arrow(KeyPress::Key key) { return key == KeyPress::Key::left || key == KeyPress::Key::right; }
+// A slider's own keys among the studio's commands: the arrows, and Home (its lowest value).
+bool arrow(KeyPress::Key key)
+{
+    return key == KeyPress::Key::left || key == KeyPress::Key::right || key == KeyPress::Key::home;
+}
 
 bool isReturn(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 

@@ -12,7 +12,7 @@ class QWidget;
 
 namespace OxbaneStudio::ControlKeys {
 
-// `control` acts on the arrow keys (a knob, a fader, a slider, a stepper).
+// `control` acts on the arrow keys, and on Home and End, PageUp and PageDown (a knob, a fader, a slider).
 void takesArrows(QWidget* control);
 // A key pressed while `focus` holds the keyboard is that control's own.
 bool takes(const QWidget* focus, KeyPress::Key key);

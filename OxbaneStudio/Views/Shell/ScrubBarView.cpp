@@ -31,18 +31,23 @@ ScrubLaneView::ScrubLaneView(QWidget* parent) : QWidget(parent) {
     setFixedHeight(ScrubBarView::height);
     // The lane paints every pixel it covers, so the playhead moving repaints nothing behind it.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    Platform::ViewKit::AccessibleControl::install();
+    // Its bar and beat move with every beat while the song plays.
+    Platform::ViewKit::AccessibleControl::pace(this);
 }
 
 void ScrubLaneView::refresh(Values values) {
     values.bars = std::max<qint64>(values.bars, 1);
     values.end = std::max<qint64>(values.end, 1);
     values.gutter = std::max(values.gutter, 0.0);
+    const QString before = accessibleValueText();
     values_ = std::move(values);
     setToolTip(values_.recording ? recordingHelp : scrubHelp);
-    setAccessibleDescription(values_.recording ? recordingHelp : QStringLiteral("Drag to move the song"));
+    // Qt tells every setting of a description as a change, and the bar refreshes at every tick.
+    const QString description = values_.recording ? recordingHelp : QStringLiteral("Drag to move the song");
+    if (accessibleDescription() != description) setAccessibleDescription(description);
     update();
-    AccessibleControl::valueChanged(this);
+    // The bar refreshes at every tick of the live state, its bar and beat far less often.
+    if (accessibleValueText() != before) AccessibleControl::valueChanged(this);
 }
 
 double ScrubLaneView::laneWidth() const {

@@ -68,12 +68,22 @@ bool tabTo(const QString& name) {
     return false;
 }
 
-// The controls a value change was told for since the listener last forgot.
-std::set<QObject*> toldValues(const reader::Events& heard) {
+// The controls told of since the listener last forgot, as events of `type`.
+std::set<QObject*> toldOf(const reader::Events& heard, QAccessible::Event type) {
     std::set<QObject*> told;
     for (const reader::Event& e : heard.all())
-        if (e.type == QAccessible::ValueChanged) told.insert(e.object.data());
+        if (e.type == type) told.insert(e.object.data());
     return told;
+}
+// The sliders a change was told for: as a new name, the value in words, since the bridge would carry
+// the standard value event as a bare number, which a reader says before the words.
+std::set<QObject*> toldValues(const reader::Events& heard) {
+    std::set<QObject*> sliders;
+    for (QObject* told : toldOf(heard, QAccessible::NameChanged)) {
+        QAccessibleInterface* node = told ? QAccessible::queryAccessibleInterface(told) : nullptr;
+        if (node && node->role() == QAccessible::Slider) sliders.insert(told);
+    }
+    return sliders;
 }
 
 } // namespace
@@ -200,20 +210,17 @@ TEST(EQPointReading, EachArrowOnBell2MovesTheSliderTheKeyboardIsOnAndIsTold) {
         EXPECT_EQ(b.editor.selected(), 3);
 
         QWidget* focus = QApplication::focusWidget();
-        const auto told = b.heard->of(focus, QAccessible::ValueChanged);
+        EXPECT_TRUE(toldOf(*b.heard, QAccessible::ValueChanged).empty()) << "a bare number was told";
         if (press.key == Qt::Key_Tab) {
             EXPECT_TRUE(toldValues(*b.heard).empty()) << "a Tab moves no value";
             EXPECT_FALSE(b.heard->of(focus, QAccessible::Focus).empty()) << "the landing is told";
             continue;
         }
-        ASSERT_EQ(told.size(), 1u) << "the slider's change is told once";
-        EXPECT_EQ(told[0].valueText, QString::fromUtf8(press.words)) << "the words as they were told";
         const QString said = sliderName(QString::fromUtf8(press.stop), QString::fromUtf8(press.words));
-        EXPECT_EQ(told[0].name, said);
         const auto renamed = b.heard->of(focus, QAccessible::NameChanged);
         ASSERT_EQ(renamed.size(), 1u) << "the new words are told once, as the slider's new name";
         EXPECT_EQ(renamed[0].name, said);
-        EXPECT_DOUBLE_EQ(told[0].value.toDouble(), focusNode()->valueInterface()->currentValue().toDouble());
+        EXPECT_EQ(renamed[0].valueText, QString::fromUtf8(press.words)) << "the words as they were told";
         const std::set<QObject*> expected = focus == width ? std::set<QObject*>{width} : std::set<QObject*>{frequency, gain};
         EXPECT_EQ(toldValues(*b.heard), expected);
     }
@@ -242,6 +249,13 @@ TEST(EQPointReading, KeysAtTheEndsOnACutAndWithModifiers) {
         {"Alt on a gain", {}, "Low shelf gain", Qt::Key_Up, Qt::AltModifier, nullptr},
         {"Ctrl on a frequency", {}, "Bell 2 frequency", Qt::Key_Right, Qt::ControlModifier, nullptr},
         {"Alt on a width", {}, "Width, Bell 3", Qt::Key_Right, Qt::AltModifier, nullptr},
+        // Qt's slider keys: a page is a tenth of the range, Home and End go to its ends.
+        {"PageUp on a gain", {}, "Bell 2 gain", Qt::Key_PageUp, {}, "Bell 2, 800 hertz, plus 3.6 decibels"},
+        {"Home on a gain", {}, "Bell 2 gain", Qt::Key_Home, {}, "Bell 2, 800 hertz, minus 18 decibels"},
+        {"End on a width", {}, "Width, Bell 2", Qt::Key_End, {}, "4.0 oct"},
+        {"PageDown on a width", {}, "Width, Bell 2", Qt::Key_PageDown, {}, "0.6 oct"},
+        {"Home on a frequency", {}, "Bell 2 frequency", Qt::Key_Home, {}, "Bell 2, 20 hertz, plus 0 decibels"},
+        {"End at the top frequency", [](EQShape& s) { s.bands[6].frequency = 20000; }, "High shelf frequency", Qt::Key_End, {}, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -260,7 +274,8 @@ TEST(EQPointReading, KeysAtTheEndsOnACutAndWithModifiers) {
         }
         EXPECT_EQ(b.writes, 1);
         EXPECT_EQ(readOfFocus(QAccessible::Value), QString::fromUtf8(c.words));
-        EXPECT_EQ(b.heard->of(QApplication::focusWidget(), QAccessible::ValueChanged).size(), 1u);
+        EXPECT_EQ(b.heard->of(QApplication::focusWidget(), QAccessible::NameChanged).size(), 1u);
+        EXPECT_TRUE(b.heard->of(QApplication::focusWidget(), QAccessible::ValueChanged).empty());
     }
 }
 

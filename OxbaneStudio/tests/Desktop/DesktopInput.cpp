@@ -266,6 +266,14 @@ bool accessibleGone(pid_t pid, const std::string& name, std::chrono::seconds lim
                .status == 0;
 }
 
+bool accessiblePress(pid_t pid, const std::string& name, std::chrono::seconds limit)
+{
+    const Ran ran = run({OXB_SYSTEM_PYTHON, OXB_FIND_ACCESSIBLE, std::to_string(pid), name, std::to_string(limit.count()),
+                         "--press"},
+                        limit + std::chrono::seconds(60));
+    return ran.status == 0 && ran.output.find("\"pressed\": true") != std::string::npos;
+}
+
 bool accessibleFocused(pid_t pid, const std::string& name, const std::optional<std::string>& text,
                        std::chrono::seconds limit)
 {

@@ -57,6 +57,9 @@ std::optional<ScreenBox> accessibleBoxAfterClick(pid_t pid, int x, int y, const 
                                                  std::chrono::seconds limit);
 // Waits until process `pid` shows no control with that accessible name.
 bool accessibleGone(pid_t pid, const std::string& name, std::chrono::seconds limit);
+// Does the action "Press" of the showing element `name` (named as accessibleBox takes it), as voice
+// control and switch access press a control; whether the application said it did.
+bool accessiblePress(pid_t pid, const std::string& name, std::chrono::seconds limit);
 // Waits until the showing control with that accessible name holds the keyboard and, when `text` is
 // given, reads that text.
 bool accessibleFocused(pid_t pid, const std::string& name, const std::optional<std::string>& text,

@@ -296,6 +296,13 @@ bool OrcaEar::waitForEvent(size_t mark, const std::string& kind, std::chrono::mi
         limit);
 }
 
+size_t OrcaEar::eventsHandledBetween(size_t mark, size_t until)
+{
+    readMore();
+    return size_t(std::count_if(handled_.begin(), handled_.end(),
+                                [&](const auto& event) { return event.second >= mark && event.second < until; }));
+}
+
 std::optional<FocusStop> OrcaEar::waitForFocus(size_t mark, std::chrono::milliseconds limit)
 {
     std::optional<FocusStop> found;

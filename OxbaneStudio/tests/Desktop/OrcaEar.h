@@ -61,6 +61,9 @@ public:
     std::optional<FocusStop> waitForFocus(size_t mark, std::chrono::milliseconds limit);
     // Waits until Orca is done with an event of `kind` ("window:activate") since `mark`.
     bool waitForEvent(size_t mark, const std::string& kind, std::chrono::milliseconds limit);
+    // How many events Orca was done with between `mark` and `until` (both lines of its output, as
+    // mark() gives them): what it had to get through before it came to the one wanted.
+    size_t eventsHandledBetween(size_t mark, size_t until);
 
 private:
     // Reads what Orca wrote since the last read.

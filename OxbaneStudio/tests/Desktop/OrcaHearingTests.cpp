@@ -3,18 +3,26 @@
 // manager with real X input, a song of three tracks (the second named Guitar) on a JACK server of the
 // test's own. Each case presses keys where a person would and checks Orca's own words as it says
 // them: a toggle's new state, a value in words as it changes, a choice and where the keyboard stands
-// after it. Each prints what Orca said, and the Tab walks of the Mix screen and of the EQ popover
-// print what it says at every stop.
+// after it, a text field by its name, Tab stops while a song plays. Each prints what Orca said, and the
+// Tab walks print what it says at every stop.
 
+#include "DesktopInput.h"
 #include "OrcaEar.h"
 #include "ReaderWalk.h"
 
+#include "RuruvavOzed/Song/Rides.h"
 #include "RuruvavOzed/Song/SongDocument.h"
+#include "RuruvavOzed/Song/WAVFile.h"
+
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <memory>
+#include <regex>
 
 using namespace OxbaneStudioDesktop;
 namespace fs = std::filesystem;
@@ -26,6 +34,44 @@ namespace {
 // machine slows, and each of its lines wakes the wait at once.
 constexpr auto orcaLimit = 30s;
 
+using SongShape = std::function<void(RuruvavOzed::SongDocument&)>;
+
+// The song grown to `tracks` tracks, each playing a 20-second tone and riding its level between 0 and
+// −6 dB a beat: while it plays every strip's level readout, the meters, the loudness and the playhead
+// move, as in a song being mixed.
+SongShape playing(int tracks)
+{
+    return [tracks](RuruvavOzed::SongDocument& document) {
+        while (int(document.song.tracks.size()) < tracks)
+            document.song.addTrack();
+        constexpr int rate = 48000;
+        std::vector<float> tone(size_t(20 * rate));
+        for (size_t n = 0; n < tone.size(); ++n)
+            tone[n] = 0.3f * std::sin(2 * 3.14159265f * 220.0f * float(n) / rate);
+        RuruvavOzed::WAVFile::write(document.audioURL() / "Tone.wav", {tone}, rate);
+        document.song.ridesOn = true;
+        for (RuruvavOzed::Track& track : document.song.tracks) {
+            document.song.takes.emplace_back(track.id, "Tone.wav", 0, std::int64_t(tone.size()));
+            RuruvavOzed::RidePoints ride;
+            for (int beat = 0; beat < 40; ++beat)
+                ride.push_back({std::int64_t(beat) * rate / 2, beat % 2 ? -6.0 : 0.0});
+            track.setRide(RuruvavOzed::RideParam::level, ride);
+        }
+    };
+}
+
+// The utterances that are a number and nothing else ("1", "-2", "0.6"): the bridge's value of a slider,
+// which says nothing of what the number is.
+std::vector<std::string> bareNumbers(const std::vector<std::string>& said)
+{
+    static const std::regex number("\\s*(-|\u2212)?[0-9]+([.,][0-9]+)?\\s*");
+    std::vector<std::string> found;
+    for (const std::string& words : said)
+        if (std::regex_match(words, number))
+            found.push_back(words);
+    return found;
+}
+
 class OrcaHearing : public ReaderWalk {
 protected:
     void TearDown() override
@@ -34,17 +80,17 @@ protected:
         orca.reset();
     }
 
-    // Orca first, as a blind user's desktop has it, then the studio on the song, with a take on the
-    // first track when `take`.
-    void startHeard(const std::string& test, bool take = false)
+    // Orca first, as a blind user's desktop has it, then the studio on the song, shaped by `shape`
+    // when given.
+    void startHeard(const std::string& test, const SongShape& shape = {})
     {
         orca = std::make_unique<OrcaEar>(fs::path(OXB_TEST_TMP) / (test + "-orca"));
         ASSERT_TRUE(orca->ready(60s)) << orca->complaint();
         const size_t before = orca->mark();
         song = makeThreeTrackSong(test, std::string("jack:") + readerJackServer, "Guitar");
-        if (take) {
+        if (shape) {
             auto document = RuruvavOzed::SongDocument::open(song);
-            document.song.takes.emplace_back(document.song.tracks[0].id, "Riff.wav", 0, 48000);
+            shape(document);
             document.save();
         }
         std::vector<std::string> environment = sessionEnvironment();
@@ -87,7 +133,20 @@ protected:
         const bool said = orca->waitForWords(before, wanted, orcaLimit);
         const std::string words = orca->quotedSince(before);
         EXPECT_TRUE(said) << "after " << key << " Orca never said \"" << wanted << "\"; it said " << words;
+        // A slider's number told beside its words comes first, so it is in by the time the words are.
+        for (const std::string& number : bareNumbers(orca->saidSince(before)))
+            ADD_FAILURE() << "after " << key << " Orca said the bare number \"" << number << "\": " << words;
         return words;
+    }
+
+    // The events the studio sends on the accessibility bus in `seconds`, counted as a reader gets them.
+    nlohmann::json countEvents(double seconds)
+    {
+        const Ran ran = run({OXB_SYSTEM_PYTHON, OXB_COUNT_EVENTS, std::to_string(studio->pid()), std::to_string(seconds)},
+                            std::chrono::milliseconds(int(seconds * 1000)) + 60s);
+        const auto counted = nlohmann::json::parse(ran.output, nullptr, false);
+        EXPECT_TRUE(ran.status == 0 && counted.is_object()) << "the count said: " << ran.output;
+        return counted.is_object() ? counted : nlohmann::json::object();
     }
 
     // Tab round from where the keyboard stands until Orca is back at the first stop (by its place in
@@ -116,6 +175,21 @@ protected:
             text += "  " + std::to_string(i + 1) + ". " + stops[i].role + " \"" + stops[i].name + "\": " + stops[i].said() + "\n";
         return text;
     }
+    // The walk printed, and each of `fields` said by its name where Tab brought Orca to it.
+    static void expectFieldsSaid(const char* where, const std::vector<FocusStop>& stops, const std::vector<std::string>& fields)
+    {
+        print(std::string("The Tab walk of ") + where + " with what Orca says at each stop:", walkText(stops));
+        for (const std::string& field : fields) {
+            const auto stop = std::find_if(stops.begin(), stops.end(), [&](const FocusStop& s) { return s.name == field; });
+            if (stop == stops.end()) {
+                ADD_FAILURE() << where << ": Tab never brought Orca to \"" << field << "\"";
+                continue;
+            }
+            EXPECT_NE(stop->said().find(field), std::string::npos)
+                << where << ": Orca said " << (stop->said().empty() ? "nothing" : "\"" + stop->said() + "\"")
+                << " as the keyboard came to the field \"" << field << "\"";
+        }
+    }
     static bool anyStopSaid(const std::vector<FocusStop>& stops, const std::string& words)
     {
         return std::any_of(stops.begin(), stops.end(),
@@ -125,9 +199,10 @@ protected:
     std::unique_ptr<OrcaEar> orca;
 };
 
-// Track 2's Arm by Tab and Space on Tracks; on Mix the first track's fader and pan knob, and the Room
-// return's Decay, each moved by an arrow: Orca says the toggle's new state and each value in words as
-// it changes, and the Tab walk of Mix says each strip by its name as the keyboard enters it.
+// Track 2's Arm by Tab and Space on Tracks; on Mix the first track's fader and pan knob, the Room
+// return's Decay and the master's Ceiling, each moved by an arrow: Orca says the toggle's new state and
+// each value in words as it changes, and no number beside them; the Tab walk of Mix says each strip by
+// its name as the keyboard enters it.
 TEST_F(OrcaHearing, TheMixersTogglesAndValuesAreSpokenAsTheyChange)
 {
     ASSERT_NO_FATAL_FAILURE(startHeard("orca-mix"));
@@ -151,14 +226,15 @@ TEST_F(OrcaHearing, TheMixersTogglesAndValuesAreSpokenAsTheyChange)
     };
     // Tracks: the toggle, then the pan knob, whose value reads "Pan: " and the side.
     ASSERT_NO_FATAL_FAILURE(hearEach({{"Arm, track 2 Guitar", "space", "checked"},
-                                      {"Pan, track 3*", "Right", "Pan, track 3, Pan: R 10"}}));
+                                      {"Pan, track 3*", "Up", "Pan, track 3, Pan: R 10"}}));
 
     // Mix: the fader, the strip's pan dial and the Room return's first knob, in their own words.
     ASSERT_NO_FATAL_FAILURE(clickControl(*studio, "Mix"));
     ASSERT_NO_FATAL_FAILURE(findControl(*studio, "Rides", shown));
     ASSERT_NO_FATAL_FAILURE(hearEach({{"Pan, track 1*", "Left", "Pan, track 1, L 20"},
                                       {"Level, track 1*", "Up", "Level, track 1, +0.4 dB"},
-                                      {"Decay*", "Up", "Decay, 6"}}));
+                                      {"Decay*", "Up", "Decay, 6"},
+                                      {"Ceiling*", "Up", "Ceiling, 0.0 dBTP"}}));
 
     const std::vector<FocusStop> stops = walk(250);
     print("The Tab walk of Mix with what Orca says at each stop:", walkText(stops));
@@ -192,7 +268,7 @@ TEST_F(OrcaHearing, TheEQsPointsAreSpokenInWordsAsTheyMove)
     };
     for (const Moved& row : {Moved{"Bell 2 frequency*", "Right", "Bell 2 frequency, Bell 2, 897.6 hertz, plus 0 decibels"},
                              Moved{"Bell 2 gain*", "Up", "Bell 2 gain, Bell 2, 897.6 hertz, plus 0.5 decibels"},
-                             Moved{"Width, Bell 2*", "Left", "Width, Bell 2, 0.9 oct"}}) {
+                             Moved{"Width, Bell 2*", "Up", "Width, Bell 2, 1.1 oct"}}) {
         SCOPED_TRACE(row.slider);
         const FocusStop stop = tabTo(row.slider, 80);
         print(std::string("Orca on ") + row.slider + ":", "  " + stop.said() + "\n");
@@ -237,7 +313,9 @@ TEST_F(OrcaHearing, ABufferSizePickedByKeysIsSpokenOnThePicker)
 // says so, not the window's frame.
 TEST_F(OrcaHearing, ALanesMenuClosedByEscapeGivesOrcaTheLaneBack)
 {
-    ASSERT_NO_FATAL_FAILURE(startHeard("orca-lane-menu", true));
+    ASSERT_NO_FATAL_FAILURE(startHeard("orca-lane-menu", [](RuruvavOzed::SongDocument& document) {
+        document.song.takes.emplace_back(document.song.tracks[0].id, "Riff.wav", 0, 48000);
+    }));
     ASSERT_NO_FATAL_FAILURE(clickControl(*studio, "Tracks"));
     ScreenBox shown;
     ASSERT_NO_FATAL_FAILURE(findControl(*studio, "2", shown));
@@ -254,8 +332,9 @@ TEST_F(OrcaHearing, ALanesMenuClosedByEscapeGivesOrcaTheLaneBack)
     ASSERT_NO_FATAL_FAILURE(quit());
 }
 
-// Create pedal's grid sizes: Orca says the chosen one chosen as the keyboard lands on it.
-TEST_F(OrcaHearing, CreatePedalsGridSizeIsSpokenChosen)
+// Create pedal's naming step: Orca says each field by its name as the keyboard comes to it, empty as
+// they all are, and the chosen grid size chosen.
+TEST_F(OrcaHearing, CreatePedalsNamingStepIsSpokenFieldByField)
 {
     ASSERT_NO_FATAL_FAILURE(startHeard("orca-grid"));
     ScreenBox newPedal;
@@ -264,10 +343,84 @@ TEST_F(OrcaHearing, CreatePedalsGridSizeIsSpokenChosen)
     ASSERT_NO_FATAL_FAILURE(clickControlFor(*studio, "New pedal", "Create Pedal\u2026", create));
     ASSERT_TRUE(clickAt(create.centreX(), create.centreY()));
     ASSERT_TRUE(watch.waitForMappedWindow("Create pedal \u2014 Oxbane Studio", windowLimit, studio->pidfd()));
+    tabTo("*", 1);
+    expectFieldsSaid("Create pedal's naming step", walk(80),
+                     {"Name", "Your name", "Knob 1", "Knob 2", "Knob 3", "Knob 4", "Knob 5", "Knob 6"});
     const FocusStop standard = tabTo("Standard*", 80);
     print("Orca on the grid size Standard:", "  " + standard.said() + "\n");
     EXPECT_NE(standard.said().find("Standard. selected radio button"), std::string::npos)
         << "Orca did not say the chosen grid size chosen";
+    ASSERT_NO_FATAL_FAILURE(quit());
+}
+
+} // namespace
+
+namespace {
+
+// Sixteen tracks playing on Mix, each strip's readout riding, the meters and the loudness moving: the
+// studio tells a reader a handful of things a second, and Orca says each Tab stop as the keyboard gets
+// there rather than working through a backlog of readouts first.
+TEST_F(OrcaHearing, MixWhileTheSongPlaysIsSpokenAtEachTab)
+{
+    ASSERT_NO_FATAL_FAILURE(startHeard("orca-playing", playing(16)));
+    ASSERT_NO_FATAL_FAILURE(clickControl(*studio, "Mix"));
+    ScreenBox shown;
+    ASSERT_NO_FATAL_FAILURE(findControl(*studio, "Rides", shown));
+    ASSERT_TRUE(pressKey("space"));
+    ASSERT_NO_FATAL_FAILURE(findControl(*studio, "Stop", shown)) << "the song never played";
+
+    const nlohmann::json counted = countEvents(3);
+    const double perSecond = counted.value("events", 0) / std::max(counted.value("seconds", 1.0), 0.001);
+    print("The studio's accessibility events while 16 tracks play on Mix:", "  " + counted.dump() + "\n");
+    // What a person can take in: the settled readouts and the transport, not each meter frame.
+    EXPECT_LE(perSecond, 10.0) << counted.dump();
+
+    std::string walked;
+    for (int i = 0; i < 10; ++i) {
+        const size_t before = orca->mark();
+        const auto pressed = std::chrono::steady_clock::now();
+        ASSERT_TRUE(pressKey("Tab"));
+        const std::optional<FocusStop> stop = orca->waitForFocus(before, orcaLimit);
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - pressed);
+        ASSERT_TRUE(stop) << "Orca said nothing of Tab " << i + 1 << " while the song played; it said "
+                          << orca->quotedSince(before);
+        const size_t handled = orca->eventsHandledBetween(before, orca->mark());
+        walked += "  " + std::to_string(i + 1) + ". " + stop->said() + "  (" + std::to_string(took.count()) + " ms, " +
+                  std::to_string(handled) + " events)\n";
+        EXPECT_FALSE(stop->said().empty()) << "Orca moved to \"" << stop->name << "\" without a word";
+        // Orca takes the events in turn: what it worked through before the Tab's own is what kept it late.
+        EXPECT_LE(handled, 30u) << "Orca had " << handled << " events to get through before Tab " << i + 1;
+    }
+    print("Orca at each Tab stop while the song plays (how long after the key, events it handled meanwhile):", walked);
+    ASSERT_NO_FATAL_FAILURE(quit());
+}
+
+// Every text field says its name, what it is and what it holds as the keyboard comes to it, empty or
+// not: the status bar's notes on Tracks and Settings' Zorlo fields (Create pedal's below).
+TEST_F(OrcaHearing, EveryTextFieldIsSpokenAsTheKeyboardComesToIt)
+{
+    ASSERT_NO_FATAL_FAILURE(startHeard("orca-fields"));
+    ASSERT_NO_FATAL_FAILURE(clickControl(*studio, "Tracks"));
+    ScreenBox shown;
+    ASSERT_NO_FATAL_FAILURE(findControl(*studio, "2", shown));
+    expectFieldsSaid("Tracks", walk(120), {"Notes"});
+
+    ASSERT_NO_FATAL_FAILURE(clickControl(*studio, "Settings"));
+    ASSERT_TRUE(watch.waitForMappedWindow("Settings \u2014 Oxbane Studio", windowLimit, studio->pidfd()));
+    // The walk from the window's first control round to it again.
+    tabTo("*", 1);
+    expectFieldsSaid("Settings", walk(80), {"Harbex host", "Harbex workspace key", "Model server on the LAN"});
+    ASSERT_NO_FATAL_FAILURE(quit());
+}
+
+// The transport's Play pressed through its accessible action, as voice control and switch access press
+// it: the song plays, as a click plays it.
+TEST_F(OrcaHearing, PlayPressedByItsAccessibleActionPlaysTheSong)
+{
+    ASSERT_NO_FATAL_FAILURE(startHeard("orca-press", playing(1)));
+    ASSERT_TRUE(accessiblePress(studio->pid(), "Play", controlLimit)) << "the studio refused Play's Press";
+    ScreenBox stop;
+    ASSERT_NO_FATAL_FAILURE(findControl(*studio, "Stop", stop)) << "Press on Play played nothing";
     ASSERT_NO_FATAL_FAILURE(quit());
 }
 

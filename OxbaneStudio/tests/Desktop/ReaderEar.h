@@ -149,7 +149,16 @@ struct Hearing {
         std::snprintf(text, sizeof text, "%g", value);
         return text;
     }
+    // A slider's change after `after` told as it is heard: its new name, which carries the value in
+    // words.
     bool valueTold(const std::string& name, const std::string& after) const
+    {
+        return std::any_of(heard.begin(), heard.end(), [&](const Heard& h) {
+            return h.event == "object:property-change:accessible-name" && h.is(name) && h.after == after;
+        });
+    }
+    // A slider's change after `after` told as the standard value event, a bare number to a reader.
+    bool numberTold(const std::string& name, const std::string& after) const
     {
         return std::any_of(heard.begin(), heard.end(), [&](const Heard& h) {
             return h.event == "object:property-change:accessible-value" && h.is(name) && h.after == after;

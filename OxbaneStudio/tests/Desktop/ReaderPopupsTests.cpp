@@ -38,6 +38,7 @@ TEST_F(ReaderPopups, MovingBell2ByTheArrowsIsHeardInWords)
                             Said{"Width, Bell 2", "Left", "0.9 oct"}}) {
         SCOPED_TRACE(said.key);
         EXPECT_TRUE(moved.valueTold(said.slider, said.key)) << said.slider << ": the change was never told";
+        EXPECT_FALSE(moved.numberTold(said.slider, said.key)) << said.slider << ": a bare number was told";
         const std::string name = std::string(said.slider) + ", " + said.words;
         EXPECT_TRUE(moved.renamedTo(name, said.key)) << "never told renamed \"" << name << "\"";
     }

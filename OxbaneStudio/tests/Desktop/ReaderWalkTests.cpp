@@ -118,6 +118,8 @@ TEST_F(ReaderWalk, EveryTabStopOfTracksMixSongsAndTheEQSaysWhatItIs)
     ASSERT_TRUE(moved.reached) << "Tab never reached the low shelf's point " << moved.complaint;
     EXPECT_TRUE(moved.valueTold("Low shelf frequency", "Right")) << "Right moved the point and nothing was told";
     EXPECT_TRUE(moved.valueTold("Low shelf frequency", "Up")) << "Up moved the point and nothing was told";
+    for (const char* key : {"Right", "Up"})
+        EXPECT_FALSE(moved.numberTold("Low shelf frequency", key)) << "after " << key << " a bare number was told";
     ASSERT_TRUE(pressKey("Escape"));
     ASSERT_NO_FATAL_FAILURE(expectGone(*studio, "EQ curve"));
     ASSERT_NO_FATAL_FAILURE(quit());

@@ -20,13 +20,16 @@ for it to read as not selected. With --busy it waits for the element to read as 
 song is opening), with --idle for it to read as not busy, and with --description <text> for its
 description to read so.
 
+With --press it then does the element's action named "Press", as voice control and switch access press
+a control, and prints {"pressed": true} when the application said it did.
+
 With --after-click <xdotool> <x> <y> it clicks there first (through xdotool) and also takes the element
 from the announcements of what shows: a popup window (a menu, a popover) is not one of the application's
 windows in the registry's tree, so a screen reader learns of its controls only as they show.
 
 Usage: find_accessible.py <pid> <accessible name> <seconds to wait>
        [--gone | --after-click <xdotool> <x> <y> | --focused [--text <text>] [--selected | --unselected]]
-       [--busy | --idle] [--description <text>]
+       [--busy | --idle] [--description <text>] [--press]
 Exit status 2 when the element did not show (or go) in time.
 """
 import json
@@ -207,6 +210,9 @@ def main():
                 # Gone since it was found: looked for again.
                 box = None
             if box is not None and box.width > 0 and box.height > 0:
+                if "--press" in options:
+                    json.dump({"pressed": press(element)}, sys.stdout)
+                    return 0
                 json.dump({"x": box.x, "y": box.y, "width": box.width, "height": box.height}, sys.stdout)
                 return 0
         # Each announcement on the main context (or a tenth of a second without one) is a reason to
@@ -225,6 +231,15 @@ def main():
         what = "never showed"
     print(f"{name!r} {what} in process {pid}{keyboard_holder(desktop, pid)}", file=sys.stderr)
     return 2
+
+
+def press(element):
+    """Does the element's action named "Press"; whether the application said it did."""
+    action = element.queryAction()
+    for index in range(action.nActions):
+        if action.getName(index) == "Press":
+            return bool(action.doAction(index))
+    return False
 
 
 def app_named(desktop, pid, name):
