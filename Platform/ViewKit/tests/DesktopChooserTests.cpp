@@ -4,6 +4,7 @@
 // the studio's own dialog opens.
 #include "Platform/ViewKit/DesktopChooser.h"
 #include "Platform/ViewKit/FileDialog.h"
+#include "Platform/ViewKit/FolderModel.h"
 #include "Platform/ViewKit/InputHold.h"
 #include "Platform/ViewKit/LocalPath.h"
 #include "Platform/ViewKit/Presenter.h"
@@ -39,7 +40,9 @@
 #include <cstdio>
 #include <memory>
 #include <ostream>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -404,6 +407,7 @@ TEST_P(ChooserOnADesktop, EscapeIsACancelAndAChooserNeverShownGivesTheStudiosOwn
         bool ownWindowShown;
         bool ownDialog; // where the studio sees the chooser; elsewhere only a 2 at once gives it
         const char* program; // how the portal's program on a second display answers; none: not asked so
+        bool listingHeld = false; // the file dialogs' listing thread busy all along (a hung disk's folder)
     };
     const Case cases[] = {
         {"response 2 at once, no chooser shown", {Answer::Kind::failed}, false, false, true, "--failed"},
@@ -412,6 +416,9 @@ TEST_P(ChooserOnADesktop, EscapeIsACancelAndAChooserNeverShownGivesTheStudiosOwn
         {"response 2 after 200 ms, a window of the studio's own shown meanwhile", {Answer::Kind::ended, {}, 200}, false, true, true, nullptr},
         {"response 2 after the chooser stood 200 ms (Escape, the close button)", {Answer::Kind::ended, {}, 200}, true, false, false, "--ended"},
         {"response 1 at once (its Cancel)", {Answer::Kind::cancel, {}, 0}, true, false, false, ""},
+        // The question, which looks up no folder, waits for nothing of the listing thread's: the
+        // watch is there from before it goes.
+        {"response 2 after 200 ms, no chooser shown, the listing thread held", {Answer::Kind::ended, {}, 200}, false, false, true, nullptr, true},
     };
     for (const Case& c : cases) {
         if (desktop.chooserOnASecondDisplay && !c.program)
@@ -437,7 +444,14 @@ TEST_P(ChooserOnADesktop, EscapeIsACancelAndAChooserNeverShownGivesTheStudiosOwn
                     QTimer::singleShot(c.answer.afterMs, &notes, send);
                 });
             };
+            std::promise<void> release;
+            if (c.listingHeld)
+                lookUpPlaces([held = release.get_future().share()] {
+                    held.wait_for(std::chrono::minutes(1));
+                    return Places{};
+                }, &notes, [](const Places&) {});
             const QStringList opened = ownDialogsOpenedBy(panel.chooseNothing);
+            release.set_value();
             notes.hide();
             EXPECT_TRUE(notesShown) << "the studio's own window was never shown";
             EXPECT_EQ(portal.unshown.join(u'|').toStdString(), "") << "the chooser's window was never shown";
