@@ -26,6 +26,8 @@
 #include <QWindow>
 
 #include <memory>
+#include <sys/types.h>
+#include <vector>
 #include <utility>
 
 namespace Platform::ViewKit::DesktopChooser {
@@ -119,6 +121,26 @@ QString parentHandle(QWidget* parent) {
     return QStringLiteral("x11:%1").arg(window->windowHandle()->winId(), 0, 16);
 }
 
+// The processes that may draw the portal's chooser: the portal's own and its backends'
+// (org.freedesktop.impl.portal.*), by their names on the bus. Asked off the window's thread: each call
+// waits for the bus.
+std::vector<pid_t> portalsPrograms(const QDBusConnection& bus) {
+    const auto ask = [&](const QString& method, const QVariantList& arguments) {
+        auto message = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                                      QStringLiteral("org.freedesktop.DBus"), method);
+        message.setArguments(arguments);
+        return QDBusConnection(bus).call(message, QDBus::Block, answerBoundMs);
+    };
+    std::vector<pid_t> programs;
+    for (const QString& name : ask(QStringLiteral("ListNames"), {}).arguments().value(0).toStringList())
+        if (name == DesktopPortal::service || name.startsWith(QLatin1String("org.freedesktop.impl.portal."))) {
+            const QDBusMessage owner = ask(QStringLiteral("GetConnectionUnixProcessID"), {name});
+            if (owner.type() == QDBusMessage::ReplyMessage && !owner.arguments().isEmpty())
+                programs.push_back(pid_t(owner.arguments().front().toUInt()));
+        }
+    return programs;
+}
+
 // One question to the portal, from the call to its Response.
 class Request : public QObject {
     Q_OBJECT
@@ -157,8 +179,11 @@ public:
         // A portal that goes from the bus with the chooser up never answers: as if cancelled. One that
         // goes before any chooser of its stood has failed.
         auto* gone = new QDBusServiceWatcher(DesktopPortal::service, bus_, QDBusServiceWatcher::WatchForUnregistration, this);
-        connect(gone, &QDBusServiceWatcher::serviceUnregistered, this,
-                [this] { end(taken_ && !neverShown() ? Outcome::answered : Outcome::noPortal); });
+        connect(gone, &QDBusServiceWatcher::serviceUnregistered, this, [this] {
+            if (!taken_)
+                return end(Outcome::noPortal);
+            judgeEnded();
+        });
     }
 
     // Ends the chooser, if it stands (a quit under it).
@@ -169,7 +194,7 @@ public:
                                                       QStringLiteral("Close")));
     }
 
-    // What watches the screen for a chooser put up, from before the question goes.
+    // What watches the screen for a chooser put up, from before the question goes; none: nothing can.
     void watch(std::unique_ptr<OthersWindows> windows) { windows_ = std::move(windows); }
 
     Outcome outcome() const { return outcome_; }
@@ -180,21 +205,32 @@ public slots:
         handle_.clear(); // answered: nothing to close
         // 0 is a pick; 1 the person's cancel; 2 the chooser ended some other way: Escape or the title
         // bar's close in GTK's, the person's no as 1 is, and nothing else opens after them; or no
-        // chooser could be shown, which is no answer (see neverShownBoundMs).
+        // chooser could be shown, which is no answer (see tooSoonForAPersonMs).
         if (code == 0) {
             for (const QString& uri : results.value(QStringLiteral("uris")).toStringList())
                 if (const auto path = LocalPath::ofUrl(QUrl(uri)))
                     chosen_ << *path;
-        } else if (code != 1 && neverShown()) {
-            return end(Outcome::noPortal);
+        } else if (code != 1) {
+            return judgeEnded();
         }
         end(Outcome::answered);
     }
 
 private:
-    // Whether no chooser can have stood before the person since the question went.
-    bool neverShown() {
-        return asked_.elapsed() < neverShownBoundMs || (windows_ && !windows_->mappedSince());
+    // The chooser ended without the person's pick or Cancel: theirs where a chooser can have stood
+    // before them, the portal's failure where none can have.
+    void judgeEnded() {
+        if (asked_.elapsed() < tooSoonForAPersonMs)
+            return end(Outcome::noPortal);
+        if (!windows_)
+            return end(Outcome::answered);
+        // The watch looks at what the server did up to now, and where nothing was put up here, at
+        // where the portal's programs draw. One that cannot tell within the bound: the studio's own
+        // dialog, as a portal that does not answer gives.
+        windows_->askSeen([bus = bus_] { return portalsPrograms(bus); }, [this](OthersWindows::Seen seen) {
+            end(seen == OthersWindows::Seen::nothing ? Outcome::noPortal : Outcome::answered);
+        });
+        QTimer::singleShot(answerBoundMs, this, [this] { end(Outcome::noPortal); });
     }
 
     void listenOn(const QString& path) {
@@ -264,27 +300,44 @@ std::optional<QStringList> ask(const Question& question, QDBusConnection bus) {
         request.send(question.kind == Kind::save ? QStringLiteral("SaveFile") : QStringLiteral("OpenFile"),
                      parentHandle(question.parent), question.title, options);
     };
-    // The watch of the screen is made on the listing thread, as its connection's start reads the X
-    // authority file, and the folder found there too; the question waits for them up to the bound,
-    // then goes without (a watch made later than the question could miss the chooser's window).
-    const std::optional<OthersWindows::Screen> screen = OthersWindows::screen();
-    if (question.findFolder || screen) {
-        auto windows = std::make_shared<std::unique_ptr<OthersWindows>>();
-        lookUpPlaces(
-            [find = question.findFolder, screen, windows] {
-                if (screen)
-                    *windows = OthersWindows::watchFromNow(*screen);
-                return find ? Places{{QString(), find()}} : Places{};
-            },
-            &request,
-            [&, windows](const Places& found) {
-                if (!sent)
-                    request.watch(std::move(*windows));
-                send(found.isEmpty() ? question.folder : found.front().second);
-            });
-        QTimer::singleShot(answerBoundMs, &request, [&] { send(question.folder); });
+    // The question waits for the watch of the screen (a watch made later than the question could
+    // miss the chooser's window) and for the folder, where one is looked up, both found off the
+    // window's thread, up to the bound; then it goes without them.
+    QString folder = question.folder;
+    bool watching = true, found = !question.findFolder;
+    const auto sendOnceReady = [&] {
+        if (watching && found)
+            send(folder);
+    };
+    if (const std::optional<OthersWindows::Screen> screen = OthersWindows::screen()) {
+        watching = false;
+        request.watch(std::make_unique<OthersWindows>(*screen, &request, [&](bool watched) {
+            if (sent)
+                return;
+            if (!watched)
+                request.watch(nullptr);
+            watching = true;
+            sendOnceReady();
+        }));
+    }
+    if (question.findFolder)
+        lookUpPlaces([find = question.findFolder] { return Places{{QString(), find()}}; }, &request,
+                     [&](const Places& places) {
+                         if (sent)
+                             return;
+                         if (!places.isEmpty())
+                             folder = places.front().second;
+                         found = true;
+                         sendOnceReady();
+                     });
+    if (watching && found) {
+        send(folder);
     } else {
-        send(question.folder);
+        QTimer::singleShot(answerBoundMs, &request, [&] {
+            if (!watching)
+                request.watch(nullptr); // it would see too late
+            send(folder);
+        });
     }
     {
         // As under a modal dialog of the studio's: no second chooser, no edit under the first.

@@ -19,6 +19,9 @@
 #include <QVariantMap>
 #include <xcb/xcb.h>
 
+#include <poll.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <deque>
 #include <optional>
@@ -78,8 +81,14 @@ public:
     std::optional<uint> colorScheme;
     int schemeAfterMs = 0;
     std::function<void(const QString& group, const QString& key)> onRead;
-    // Whether a chooser answered as ended stands as a window on $DISPLAY until its answer.
+    // Whether a chooser answered as ended stands as a window on $DISPLAY until its answer. It is
+    // answered `afterMs` after the window is shown (its window manager, if any, has framed and mapped
+    // it); the titles of those never shown within 30 s are in `unshown`, answered all the same.
     bool showsChooser = false;
+    QStringList unshown;
+    // When set, each answer is handed to it rather than sent `afterMs` after the question: the test
+    // sends it, on its own thread, once what it waits for has come.
+    std::function<void(std::function<void()> send)> holdAnswer;
     QList<Asked> asked;
     std::function<void(const Asked&)> onAsked;
     std::function<void(const QString& request)> onClosed;
@@ -164,7 +173,7 @@ public:
             return true;
         if (answer.kind == Answer::Kind::ended && showsChooser)
             putUp(handle, question.title);
-        QTimer::singleShot(answer.kind == Answer::Kind::failed ? 0 : answer.afterMs, this, [this, connection, handle, answer] {
+        const auto respond = [this, connection, handle, answer] {
             takeDown(handle);
             QDBusMessage response = QDBusMessage::createSignal(handle, QStringLiteral("org.freedesktop.portal.Request"),
                                                                QStringLiteral("Response"));
@@ -174,15 +183,20 @@ public:
             response << uint(answer.kind == Answer::Kind::pick ? 0 : answer.kind == Answer::Kind::cancel ? 1 : 2)
                      << results;
             QDBusConnection(connection).send(response);
-        });
+        };
+        if (holdAnswer && answer.kind != Answer::Kind::failed)
+            holdAnswer(respond);
+        else
+            QTimer::singleShot(answer.kind == Answer::Kind::failed ? 0 : answer.afterMs, this, respond);
         return true;
     }
 
     QStringList closed;
 
 private:
-    // A window titled as the question, mapped on $DISPLAY and known to be on the server (one round
-    // trip) before the question is answered: whoever watches the screen has been sent its map first.
+    // A window titled as the question, mapped on $DISPLAY and shown (framed and mapped by the window
+    // manager, where there is one) before the question is answered: whoever watches the screen has
+    // been sent what showed it first.
     void putUp(const QString& handle, const QString& title) {
         if (!x_)
             x_ = xcb_connect(nullptr, nullptr);
@@ -199,9 +213,27 @@ private:
         // chooser has gone.
         const uint32_t hints[9] = {1 /* the input field is set */, 0 /* no input */};
         xcb_change_property(x_, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9, hints);
+        const uint32_t events[] = {XCB_EVENT_MASK_STRUCTURE_NOTIFY};
+        xcb_change_window_attributes(x_, window, XCB_CW_EVENT_MASK, events);
         xcb_map_window(x_, window);
-        std::free(xcb_get_input_focus_reply(x_, xcb_get_input_focus(x_), nullptr));
+        xcb_flush(x_);
         windows_.insert(handle, window);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        for (;;) {
+            while (xcb_generic_event_t* event = xcb_poll_for_event(x_)) {
+                const bool mapped = (event->response_type & 0x7f) == XCB_MAP_NOTIFY &&
+                                    reinterpret_cast<xcb_map_notify_event_t*>(event)->window == window;
+                std::free(event);
+                if (mapped)
+                    return;
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+            if (left.count() <= 0 || xcb_connection_has_error(x_))
+                break;
+            pollfd readable{xcb_get_file_descriptor(x_), POLLIN, 0};
+            ::poll(&readable, 1, int(left.count()));
+        }
+        unshown << title;
     }
 
     void takeDown(const QString& handle) {

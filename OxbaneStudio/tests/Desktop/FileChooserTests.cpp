@@ -84,6 +84,15 @@ std::string joined(const std::vector<std::string>& names)
 struct FileChooser : DesktopTest {
     std::unique_ptr<StudioProcess> running;
     xcb_window_t mainWindow = 0;
+    std::chrono::steady_clock::time_point began = std::chrono::steady_clock::now();
+
+    // Each case's time, passed or not: a wait that ran long shows in it.
+    void TearDown() override
+    {
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began);
+        std::printf("%s took %.1f s\n", ::testing::UnitTest::GetInstance()->current_test_info()->name(), took.count() / 1000.0);
+        std::fflush(stdout);
+    }
 
     // Starts the studio on `song` with a home of its own, made afresh (no dialog before it: the first
     // opens in the home), and waits for its main window to have the keyboard.
@@ -108,6 +117,7 @@ struct FileChooser : DesktopTest {
     {
         SCOPED_TRACE(how);
         const std::vector<std::string> before = takesIn(song);
+        const auto pressed = std::chrono::steady_clock::now();
         ASSERT_TRUE(pressKey("ctrl+i"));
         ASSERT_NO_FATAL_FAILURE(pick());
         const bool imported = untilInFolder(song, [&] { return takesIn(song).size() > before.size(); }, windowLimit);
@@ -115,8 +125,10 @@ struct FileChooser : DesktopTest {
                               << "the song's audio folder holds " << joined(filesIn(song / "audio"));
         if (!imported) // says whether the dialog still stands, and where the keyboard is and what it reads
             accessibleFocused(studio.pid(), "Files", std::nullopt, 2s);
-        std::printf("%s: takes in song.json before %s, after %s\n", how, joined(before).c_str(),
-                    joined(takesIn(song)).c_str());
+        std::printf("%s: takes in song.json before %s, after %s (%lld ms)\n", how, joined(before).c_str(),
+                    joined(takesIn(song)).c_str(),
+                    static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                               std::chrono::steady_clock::now() - pressed).count()));
         std::fflush(stdout);
     }
 };
@@ -350,9 +362,19 @@ TEST_F(FileChooser, EscapeInTheDesktopsChooserOpensNoOtherDialog)
                                                 << portal.recorded();
         asked += questions(command.title);
     }
-    // The last chooser's answer in, no dialog of the studio's maps.
+    // The last chooser's answer in: the next command asks again, which it could not with a dialog of
+    // the studio's standing (it would hold the keyboard); and none stands.
+    const size_t importsAsked = questions("Import Audio at Bar 1");
+    const auto until = std::chrono::steady_clock::now() + windowLimit;
+    while (questions("Import Audio at Bar 1") == importsAsked && std::chrono::steady_clock::now() < until) {
+        ASSERT_TRUE(pressKey("ctrl+i"));
+        untilInFolder(folder, [&] { return questions("Import Audio at Bar 1") > importsAsked; }, 300ms);
+    }
+    EXPECT_GT(questions("Import Audio at Bar 1"), importsAsked)
+        << "Import was not asked again after New Song's chooser: a dialog of the studio's holds the keyboard?\n"
+        << portal.recorded();
     for (const char* title : {"Import Audio at Bar 1", "Open Song", "New Song"})
-        EXPECT_FALSE(watch.waitForMappedWindow(std::string(title) + " — Oxbane Studio", 1s, studio.pidfd()))
+        EXPECT_FALSE(watch.waitForMappedWindow(std::string(title) + " — Oxbane Studio", 0ms, studio.pidfd()))
             << "the studio's own " << title << " dialog opened after the desktop's chooser was ended";
     EXPECT_EQ(takesIn(song).size(), 0u);
     std::printf("Escape in the desktop's chooser: %zu questions asked, no dialog of the studio's after them\n", asked);

@@ -4,6 +4,7 @@
 // the studio's own dialog opens.
 #include "Platform/ViewKit/DesktopChooser.h"
 #include "Platform/ViewKit/FileDialog.h"
+#include "Platform/ViewKit/FolderModel.h"
 #include "Platform/ViewKit/InputHold.h"
 #include "Platform/ViewKit/LocalPath.h"
 #include "Platform/ViewKit/Presenter.h"
@@ -17,6 +18,7 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QDBusArgument>
+#include <QDBusConnectionInterface>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
@@ -34,7 +36,13 @@
 #include <QTimer>
 #include <QUrl>
 #include <fcntl.h>
+#include <xcb/xcb.h>
+#include <cstdio>
+#include <memory>
+#include <ostream>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -268,54 +276,216 @@ std::vector<ChooserPanel> choosersPanels(WidgetPresenter& presenter, const QStri
     };
 }
 
-// A chooser that never stood before the person is no answer of theirs: the portal's response 2 at
-// once, as the real portal answers when the backend that draws its chooser cannot start (or has
-// gone), and a 2 however late with no window of another program's mapped since the question, open the
-// studio's own dialog for every panel, as a portal that refuses the call does. A chooser whose window
-// stood and was ended (Escape, response 2) and a Cancel at once (response 1) open nothing. On a real X
-// server (an Xvfb of the test's own), where the studio sees the other programs' windows.
-TEST(DesktopChooser, AChooserThatNeverStoodBeforeThePersonGivesTheStudiosOwnDialog) {
-    if (QGuiApplication::platformName() != QLatin1String("xcb") && !qEnvironmentVariableIsSet("OXB_CHOOSERS_ON_X")) {
+// The desktops the chooser is asked on, each an Xvfb of its own: the platform the studio draws on, the
+// window manager (none: a child of the root stays one), and whether a chooser put up stands where the
+// studio sees other programs' windows.
+struct ChooserDesktop {
+    const char* name;
+    const char* platform;
+    QStringList manager;
+    bool seen;
+    const char* sessionType = "x11";
+    bool chooserOnASecondDisplay = false;
+};
+
+void PrintTo(const ChooserDesktop& desktop, std::ostream* out) { *out << desktop.name; }
+
+class ChooserOnADesktop : public ::testing::TestWithParam<ChooserDesktop> {};
+
+// Waits until a window manager has taken the screen (it names its check window on the root) or its
+// program has ended; false when neither came within the bound.
+bool managerTookTheScreen(QProcess& manager) {
+    xcb_connection_t* x = xcb_connect(nullptr, nullptr);
+    const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> held(x, &xcb_disconnect);
+    if (xcb_connection_has_error(x))
+        return false;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
+    const uint32_t events[] = {XCB_EVENT_MASK_PROPERTY_CHANGE};
+    xcb_change_window_attributes(x, root, XCB_CW_EVENT_MASK, events);
+    const char name[] = "_NET_SUPPORTING_WM_CHECK";
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
+        xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, sizeof name - 1, name), nullptr), &std::free);
+    const auto announced = [&] {
+        std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+            xcb_get_property_reply(x, xcb_get_property(x, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr), &std::free);
+        return reply && xcb_get_property_value_length(reply.get()) > 0;
+    };
+    // Each change of a root property is a reason to look again.
+    return atom && QTest::qWaitFor([&] {
+               while (xcb_generic_event_t* event = xcb_poll_for_event(x))
+                   std::free(event);
+               return announced() || manager.state() == QProcess::NotRunning;
+           }, 30000) && manager.state() == QProcess::Running;
+}
+
+// A chooser that never stood before the person is no answer of theirs, and one that stood and was
+// ended is their cancel, under every window manager: the portal's response 2 at once (its backend
+// cannot start) opens the studio's own dialog for every panel, as does a 2 however late with no window
+// of another program's put up since the question, one of the studio's own put up meanwhile
+// notwithstanding; a chooser whose window stood and was ended (Escape, the close button: response 2)
+// and its Cancel (response 1) open nothing. Where the studio cannot see the chooser's window (another
+// platform than X's, X in a Wayland session, the portal's program on another display) a late 2 is the
+// person's: nothing opens.
+TEST_P(ChooserOnADesktop, EscapeIsACancelAndAChooserNeverShownGivesTheStudiosOwnDialog) {
+    const ChooserDesktop& desktop = GetParam();
+    if (!qEnvironmentVariableIsSet("OXB_CHOOSER_DESKTOP")) {
         QProcessEnvironment environment;
-        environment.insert(QStringLiteral("OXB_CHOOSERS_ON_X"), QStringLiteral("1"));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("OXB_CHOOSER_DESKTOP"), QString::fromUtf8(desktop.name));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromUtf8(desktop.platform));
+        environment.insert(QStringLiteral("XDG_SESSION_TYPE"), QString::fromUtf8(desktop.sessionType));
         return Testing::runInAProgramOfItsOwn(
             environment, {QStringLiteral(OXB_XVFB_RUN), QStringLiteral("-a"), QStringLiteral("-s"),
                           QStringLiteral("-screen 0 1280x1024x24 -r")});
     }
     testApp();
-    ASSERT_EQ(QGuiApplication::platformName().toStdString(), "xcb");
+    ASSERT_EQ(QGuiApplication::platformName().toStdString(), desktop.platform);
+    QTemporaryDir songs(QStringLiteral(OXB_TEST_TMP "/portal-songs-XXXXXX"));
     PrivateBus bus;
     ASSERT_FALSE(bus.address.isEmpty()) << "no bus of the test's own";
-    QTemporaryDir songs(QStringLiteral(OXB_TEST_TMP "/portal-songs-XXXXXX"));
+    QProcess manager;
+    if (!desktop.manager.isEmpty()) {
+        QFile config(songs.filePath(QStringLiteral("i3-config")));
+        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+        config.write("# a window manager alone: no bar, no keys\nfont pango:monospace 8\n");
+        config.close();
+        QStringList arguments = desktop.manager.mid(1);
+        arguments.replaceInStrings(QStringLiteral("{config}"), config.fileName());
+        // Its settings' services, if it looks for them, on the test's bus, where none is found.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address);
+        manager.setProcessEnvironment(environment);
+        manager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        manager.start(desktop.manager.front(), arguments);
+        ASSERT_TRUE(managerTookTheScreen(manager)) << desktop.manager.front().toStdString() << " never took the screen";
+    }
     OxbTesting::PortalStandIn portal;
     portal.showsChooser = true;
-    ASSERT_TRUE(portal.serve(bus.connection()));
+    // Where the chooser stands on a second display, the portal is a program of its own there, started
+    // for each question's kind of answer.
+    QProcess secondDisplay, program;
+    QString secondName;
+    if (desktop.chooserOnASecondDisplay) {
+        secondDisplay.start(QStringLiteral(OXB_XVFB), {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                                      QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                                                      QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("800x600x24")});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return secondDisplay.canReadLine() || secondDisplay.state() == QProcess::NotRunning; }, 30000) &&
+                    secondDisplay.canReadLine())
+            << "the second display never said its number";
+        secondName = QStringLiteral(":") + QString::fromLatin1(secondDisplay.readLine().trimmed());
+    } else {
+        ASSERT_TRUE(portal.serve(bus.connection()));
+    }
+    const auto serveOnTheSecondDisplay = [&](const QString& answer) {
+        if (program.state() != QProcess::NotRunning) {
+            program.terminate();
+            EXPECT_TRUE(program.waitForFinished(10000)) << "the portal's program did not end";
+        }
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), secondName);
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address);
+        program.setProcessEnvironment(environment);
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        // No answer named: each question is cancelled.
+        QStringList arguments{songs.filePath(QStringLiteral("portal-record"))};
+        if (!answer.isEmpty())
+            arguments << answer;
+        program.start(QStringLiteral(OXB_TEST_PORTAL), arguments);
+        const QDBusConnection asker = bus.connection();
+        return QTest::qWaitFor([&] { return asker.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.portal.Desktop")); },
+                               30000);
+    };
     WidgetPresenter presenter(WidgetPresenter::Choosers::desktopFirst, bus.address);
+    // A window of the studio's own, shown while the chooser is asked.
+    QWidget notes;
+    notes.setWindowTitle(QStringLiteral("Notes"));
+    notes.resize(200, 120);
     using Answer = OxbTesting::PortalStandIn::Answer;
     struct Case {
         const char* name;
         Answer answer;
-        bool ownDialog;
+        bool chooserShown;
+        bool ownWindowShown;
+        bool ownDialog; // where the studio sees the chooser; elsewhere only a 2 at once gives it
+        const char* program; // how the portal's program on a second display answers; none: not asked so
+        bool listingHeld = false; // the file dialogs' listing thread busy all along (a hung disk's folder)
     };
     const Case cases[] = {
-        {"response 2 at once, no chooser shown", {Answer::Kind::failed}, true},
+        {"response 2 at once, no chooser shown", {Answer::Kind::failed}, false, false, true, "--failed"},
         // A portal on a loaded machine that gives up late: no window stood all the same.
-        {"response 2 after 400 ms, no chooser shown", {Answer::Kind::ended, {}, 400}, true},
-        {"response 2 after the chooser stood 400 ms (Escape)", {Answer::Kind::ended, {}, 400}, false},
-        {"response 1 at once (its Cancel)", {Answer::Kind::cancel, {}, 0}, false},
+        {"response 2 after 200 ms, no chooser shown", {Answer::Kind::ended, {}, 200}, false, false, true, nullptr},
+        {"response 2 after 200 ms, a window of the studio's own shown meanwhile", {Answer::Kind::ended, {}, 200}, false, true, true, nullptr},
+        {"response 2 after the chooser stood 200 ms (Escape, the close button)", {Answer::Kind::ended, {}, 200}, true, false, false, "--ended"},
+        {"response 1 at once (its Cancel)", {Answer::Kind::cancel, {}, 0}, true, false, false, ""},
+        // The question, which looks up no folder, waits for nothing of the listing thread's: the
+        // watch is there from before it goes.
+        {"response 2 after 200 ms, no chooser shown, the listing thread held", {Answer::Kind::ended, {}, 200}, false, false, true, nullptr, true},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
+        if (desktop.chooserOnASecondDisplay && !c.program)
+            continue;
+        if (desktop.chooserOnASecondDisplay)
+            ASSERT_TRUE(serveOnTheSecondDisplay(QString::fromUtf8(c.program))) << "the portal's program never took its name";
         for (const ChooserPanel& panel : choosersPanels(presenter, songs.path())) {
-            SCOPED_TRACE(std::string(panel.name) + ", " + c.name);
+            SCOPED_TRACE(std::string(desktop.name) + ", " + panel.name + ", " + c.name);
+            QElapsedTimer took;
+            took.start();
             portal.asked.clear();
+            portal.unshown.clear();
             portal.answers = {c.answer};
-            portal.showsChooser = std::string(c.name).find("stood") != std::string::npos;
+            portal.showsChooser = c.chooserShown;
+            bool notesShown = !c.ownWindowShown;
+            // The answer goes once the studio's own window is on the screen (its frame mapped, where
+            // the window manager frames it), and a while after, as a person's would.
+            portal.holdAnswer = !c.ownWindowShown ? std::function<void(std::function<void()>)>()
+                                                  : [&](std::function<void()> send) {
+                QTimer::singleShot(0, &notes, [&, send] {
+                    notes.show();
+                    notesShown = QTest::qWaitForWindowExposed(&notes, 30000);
+                    QTimer::singleShot(c.answer.afterMs, &notes, send);
+                });
+            };
+            std::promise<void> release;
+            if (c.listingHeld)
+                lookUpPlaces([held = release.get_future().share()] {
+                    held.wait_for(std::chrono::minutes(1));
+                    return Places{};
+                }, &notes, [](const Places&) {});
             const QStringList opened = ownDialogsOpenedBy(panel.chooseNothing);
-            EXPECT_EQ(portal.asked.size(), 1);
-            EXPECT_EQ(opened.join(u'|').toStdString(), c.ownDialog ? panel.name : "");
+            release.set_value();
+            notes.hide();
+            EXPECT_TRUE(notesShown) << "the studio's own window was never shown";
+            EXPECT_EQ(portal.unshown.join(u'|').toStdString(), "") << "the chooser's window was never shown";
+            if (!desktop.chooserOnASecondDisplay)
+                EXPECT_EQ(portal.asked.size(), 1);
+            EXPECT_EQ(opened.join(u'|').toStdString(), c.ownDialog && (desktop.seen || c.answer.kind == Answer::Kind::failed) ? panel.name : "");
+            std::printf("%s, %s, %s: %s in %lld ms\n", desktop.name, panel.name, c.name,
+                        opened.isEmpty() ? "nothing else opened" : "the studio's own dialog opened",
+                        static_cast<long long>(took.elapsed()));
+        }
+    }
+    portal.holdAnswer = nullptr;
+    if (program.state() != QProcess::NotRunning) {
+        program.terminate();
+        program.waitForFinished(10000);
+    }
+    for (QProcess* ended : {&secondDisplay, &manager})
+        if (ended->state() != QProcess::NotRunning) {
+            ended->terminate();
+            ended->waitForFinished(10000);
         }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, ChooserOnADesktop,
+    ::testing::Values(ChooserDesktop{"NoWindowManager", "xcb", {}, true},
+                      ChooserDesktop{"Openbox", "xcb", {QStringLiteral(OXB_OPENBOX), QStringLiteral("--sm-disable")}, true},
+                      ChooserDesktop{"Xfwm4", "xcb", {QStringLiteral(OXB_XFWM4), QStringLiteral("--compositor=off")}, true},
+                      ChooserDesktop{"I3", "xcb", {QStringLiteral(OXB_I3), QStringLiteral("-c"), QStringLiteral("{config}")}, true},
+                      ChooserDesktop{"IceWM", "xcb", {QStringLiteral(OXB_ICEWM)}, true},
+                      ChooserDesktop{"ChooserOnASecondDisplay", "xcb", {}, false, "x11", true},
+                      ChooserDesktop{"WaylandSession", "xcb", {}, false, "wayland"},
+                      ChooserDesktop{"Offscreen", "offscreen", {}, false}),
+    [](const ::testing::TestParamInfo<ChooserDesktop>& info) { return std::string(info.param.name); });
 
 // Where no portal takes the question, the studio's own dialog opens: a bus without one answers at
 // once, a portal that refuses the call too, and a portal that never replies is given up at the bound
