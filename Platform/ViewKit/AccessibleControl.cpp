@@ -8,6 +8,8 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QVariantMap>
 #include <QWidget>
 
@@ -54,14 +56,35 @@ public:
     void setCurrentValue(const QVariant& value) override {
         if (!InputHold::active()) control_->setAccessibleCurrent(value.toDouble());
     }
+    // A control that reads as one a click works is pressed as it is clicked: without the action a
+    // reader's press (Orca's, voice control's) was answered and did nothing.
+    QStringList actionNames() const override {
+        QStringList names;
+        if (pressable() && widget()->isEnabled()) names << pressAction();
+        return names << QAccessibleWidget::actionNames();
+    }
     void doAction(const QString& name) override {
-        if (!InputHold::active()) QAccessibleWidget::doAction(name);
+        if (InputHold::active()) return;
+        if (name != pressAction() || !pressable()) return QAccessibleWidget::doAction(name);
+        if (widget()->isEnabled()) control_->accessiblePress();
     }
     QVariant maximumValue() const override { return control_->accessibleMaximum(); }
     QVariant minimumValue() const override { return control_->accessibleMinimum(); }
     QVariant minimumStepSize() const override { return 0.0; }
 
 private:
+    bool pressable() const {
+        switch (control_->accessibleRole()) {
+        case QAccessible::Button:
+        case QAccessible::ButtonMenu:
+        case QAccessible::CheckBox:
+        case QAccessible::RadioButton:
+        case QAccessible::PageTab:
+        case QAccessible::Link: return true;
+        default: return false;
+        }
+    }
+
     AccessibleControl* control_;
 };
 
@@ -139,6 +162,24 @@ void AccessibleToggle::doAction(const QString& name) {
     }
 }
 
+void AccessibleControl::accessiblePress() {
+    auto* widget = dynamic_cast<QWidget*>(this);
+    if (!widget) return;
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        button->click();
+        return;
+    }
+    const QPointF middle = QRectF(widget->rect()).center();
+    const QPointF global = widget->mapToGlobal(middle);
+    QPointer<QWidget> alive(widget);
+    QMouseEvent press(QEvent::MouseButtonPress, middle, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &press);
+    // The press may have taken the control away (a row that opens another page).
+    if (!alive) return;
+    QMouseEvent release(QEvent::MouseButtonRelease, middle, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &release);
+}
+
 void AccessibleControl::toggled(QObject* control) {
     // Qt's bridge tells one kind of change per event: the checked state goes alone, as a checkable
     // push button's does.
@@ -165,13 +206,13 @@ void AccessibleControl::renamed(QObject* object) {
 }
 
 QString AccessibleControl::spokenName() const {
-    QString name = accessibleLabel();
-    const auto then = [&name](const QString& part) {
-        if (part.isEmpty()) return;
-        name += name.isEmpty() ? part : QStringLiteral(", ") + part;
-    };
-    then(context_);
-    if (accessibleRole() == QAccessible::Slider) then(accessibleValueText());
+    return spokenName(accessibleLabel(), context_, accessibleRole() == QAccessible::Slider ? accessibleValueText() : QString());
+}
+
+QString AccessibleControl::spokenName(const QString& label, const QString& context, const QString& value) {
+    QString name = label;
+    for (const QString& part : {context, value})
+        if (!part.isEmpty()) name += name.isEmpty() ? part : QStringLiteral(", ") + part;
     return name;
 }
 
