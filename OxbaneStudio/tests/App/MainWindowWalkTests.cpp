@@ -30,6 +30,7 @@
 #include "RuruvavOzed/Song/WAVFile.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -270,6 +271,37 @@ TEST_F(MainWindowWalk, AWindowThatClosesGivesTheKeyboardBackToTheFieldItCameFrom
     user::type("y");
     EXPECT_EQ(name->text(), "Track 1xy");
     EXPECT_FALSE(app->model().isPlaying);
+}
+
+// Tab to the Settings button, Space opens the window, Escape closes it: the keyboard is back on the
+// button, which a reader names, not on the song area around it.
+TEST_F(MainWindowWalk, AWindowThatClosesGivesTheKeyboardBackToTheButtonThatOpenedIt)
+{
+    app->model().setSection(StudioSection::tracks);
+    app->mainWindow()->activateWindow();
+    ASSERT_TRUE(StudioTest::until([&] { return QApplication::activeWindow() == app->mainWindow(); }));
+    StudioTest::settle();
+    QWidget* opener = nullptr;
+    for (int tab = 0; tab < 150 && !opener; ++tab) {
+        user::key(Qt::Key_Tab);
+        QWidget* at = QApplication::focusWidget();
+        QAccessibleInterface* face = at ? QAccessible::queryAccessibleInterface(at) : nullptr;
+        if (face && face->text(QAccessible::Name) == "Settings") opener = at;
+    }
+    ASSERT_TRUE(opener) << "Tab reached no Settings button";
+    user::key(Qt::Key_Space);
+    QWidget* settings = nullptr;
+    ASSERT_TRUE(StudioTest::until([&] { return (settings = topLevel("settings")) != nullptr; }));
+    QApplication::setActiveWindow(settings);
+    ASSERT_TRUE(StudioTest::until([&] { return QGuiApplication::focusWindow() == settings->windowHandle(); }));
+    user::key(Qt::Key_Escape);
+    ASSERT_EQ(topLevel("settings"), nullptr);
+    // The window manager hands the activation back; offscreen, the test does.
+    app->mainWindow()->activateWindow();
+    ASSERT_TRUE(StudioTest::until([&] { return QApplication::activeWindow() == app->mainWindow(); }));
+    StudioTest::settle();
+    EXPECT_EQ(QApplication::focusWidget(), opener)
+        << "the keyboard is on " << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
 }
 
 TEST_F(MainWindowWalk, NoKeyClosesTheCreatePedalWindowWhileAJobRuns)
