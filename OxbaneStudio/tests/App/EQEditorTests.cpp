@@ -22,6 +22,7 @@
 #include "Platform/ViewKit/FocusMark.h"
 #include "Platform/ViewKit/tests/PaintedTexts.h"
 #include "RuruvavOzed/Boards/EffectComponent.h"
+#include "RuruvavOzed/Song/AtomicFile.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -552,6 +553,39 @@ TEST_F(PopoverTest, OpenedFromTheKeyboardItReadsAsADialogAndHoldsTheKeyboard) {
     popover->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(QApplication::focusWidget(), chip) << "closing gives the keyboard back";
+}
+
+// A track's EQ shaped from the keyboard in the popover, which stays open: each press goes into the song
+// as it is made and reaches song.json with the song's next save, and the popover closed after writes
+// nothing more.
+TEST_F(PopoverTest, EachEditIsInTheSongsFileWhileThePopoverIsOpen) {
+    open("Kept", 1);
+    const auto view = activeTracks();
+    Platform::ViewKit::FocusMark::giveKeyboard(view->controls().at(0)->eqButton());
+    user::key(Qt::Key_Space);
+    auto* popover = dynamic_cast<TrackEQPopover*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(popover);
+    for (int i = 0; i < 40 && StudioTest::nameWithoutValue(QApplication::focusWidget()) != "Bell 2 gain"; ++i)
+        user::key(Qt::Key_Tab);
+    ASSERT_EQ(StudioTest::nameWithoutValue(QApplication::focusWidget()), "Bell 2 gain");
+    const auto saved = [&] {
+        studio.clock->advance(AppModel::saveDelay);
+        model.waitForWrites();
+        return RuruvavOzed::Song::decode(RuruvavOzed::AtomicFile::read(model.doc->jsonURL())).eq(1);
+    };
+    for (const double gain : {0.5, 1.0}) {
+        SCOPED_TRACE(gain);
+        user::key(Qt::Key_Up);
+        const auto eq = saved();
+        ASSERT_TRUE(eq) << "the first edit is not in the file";
+        EXPECT_EQ(eq->first.bands[3].gain, gain);
+        EXPECT_EQ(QApplication::activePopupWidget(), popover) << "the popover stays open";
+    }
+    const auto held = song();
+    popover->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(song(), held) << "closing writes nothing more";
+    EXPECT_EQ(saved()->first.bands[3].gain, 1.0);
 }
 
 // Tab round the popover opened from the keyboard: inside it the EQ's stops go band by band, each
