@@ -427,6 +427,12 @@ struct PopoverTest : ::testing::Test {
         EXPECT_TRUE(QTest::qWaitForWindowActive(view.get()));
         return view;
     }
+    // The first track's popover, opened by Space on its EQ chip as Tab leaves the keyboard there.
+    TrackEQPopover* openedFromTheKeyboard(TracksView& view) {
+        Platform::ViewKit::FocusMark::giveKeyboard(view.controls().at(0)->eqButton());
+        user::key(Qt::Key_Space);
+        return dynamic_cast<TrackEQPopover*>(QApplication::activePopupWidget());
+    }
 };
 
 } // namespace
@@ -561,9 +567,7 @@ TEST_F(PopoverTest, OpenedFromTheKeyboardItReadsAsADialogAndHoldsTheKeyboard) {
 TEST_F(PopoverTest, EachEditIsInTheSongsFileWhileThePopoverIsOpen) {
     open("Kept", 1);
     const auto view = activeTracks();
-    Platform::ViewKit::FocusMark::giveKeyboard(view->controls().at(0)->eqButton());
-    user::key(Qt::Key_Space);
-    auto* popover = dynamic_cast<TrackEQPopover*>(QApplication::activePopupWidget());
+    TrackEQPopover* popover = openedFromTheKeyboard(*view);
     ASSERT_TRUE(popover);
     for (int i = 0; i < 40 && StudioTest::nameWithoutValue(QApplication::focusWidget()) != "Bell 2 gain"; ++i)
         user::key(Qt::Key_Tab);
@@ -594,9 +598,7 @@ TEST_F(PopoverTest, EachEditIsInTheSongsFileWhileThePopoverIsOpen) {
 TEST_F(PopoverTest, TabWalksTheEQsSlidersBandByBandInsideThePopover) {
     open("Walk", 1);
     const auto view = activeTracks();
-    Platform::ViewKit::FocusMark::giveKeyboard(view->controls().at(0)->eqButton());
-    user::key(Qt::Key_Space);
-    auto* popover = dynamic_cast<TrackEQPopover*>(QApplication::activePopupWidget());
+    TrackEQPopover* popover = openedFromTheKeyboard(*view);
     ASSERT_TRUE(popover);
     const auto walk = [&](bool forward) {
         QStringList names;

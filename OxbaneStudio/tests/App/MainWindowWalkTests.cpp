@@ -67,6 +67,14 @@ std::string savedName(const fs::path& song)
     return nlohmann::json::parse(in).value("name", std::string());
 }
 
+QWidget* topLevel(const char* name)
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == name && window->isVisible())
+            return window;
+    return nullptr;
+}
+
 struct MainWindowWalk : ::testing::Test {
     StudioTest::FreshSettings fresh;
     fs::path song;
@@ -81,6 +89,21 @@ struct MainWindowWalk : ::testing::Test {
     void TearDown() override { StudioTest::closeStudio(app); }
 
     QWindow* main() const { return app->mainWindow()->windowHandle(); }
+
+    // The settings window, opened, comes up with the keyboard and Escape closes it; the main window
+    // is active again after it.
+    void settingsClosedByEscape()
+    {
+        QWidget* settings = nullptr;
+        ASSERT_TRUE(StudioTest::until([&] { return (settings = topLevel("settings")) != nullptr; }));
+        QApplication::setActiveWindow(settings);
+        ASSERT_TRUE(StudioTest::until([&] { return QGuiApplication::focusWindow() == settings->windowHandle(); }));
+        user::key(Qt::Key_Escape);
+        ASSERT_EQ(topLevel("settings"), nullptr);
+        // The window manager hands the activation back; offscreen, the test does.
+        app->mainWindow()->activateWindow();
+        ASSERT_TRUE(StudioTest::until([&] { return QApplication::activeWindow() == app->mainWindow(); }));
+    }
 
 
     void expectSpacePlaysAndTheNameStays(const char* after)
@@ -103,14 +126,6 @@ struct MainWindowWalk : ::testing::Test {
         EXPECT_EQ(savedName(song), "Dusk");
     }
 };
-
-QWidget* topLevel(const char* name)
-{
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->objectName() == name && window->isVisible())
-            return window;
-    return nullptr;
-}
 
 TEST_F(MainWindowWalk, SpacePlaysAfterEachSheetPopoverAndWindowCloses)
 {
@@ -257,15 +272,7 @@ TEST_F(MainWindowWalk, AWindowThatClosesGivesTheKeyboardBackToTheFieldItCameFrom
     user::click(name, QPoint(name->width() - 4, name->height() / 2));
     user::type("x");
     user::key(Qt::Key_Comma, Qt::ControlModifier);
-    QWidget* settings = nullptr;
-    ASSERT_TRUE(StudioTest::until([&] { return (settings = topLevel("settings")) != nullptr; }));
-    QApplication::setActiveWindow(settings);
-    ASSERT_TRUE(StudioTest::until([&] { return QGuiApplication::focusWindow() == settings->windowHandle(); }));
-    user::key(Qt::Key_Escape);
-    ASSERT_EQ(topLevel("settings"), nullptr);
-    // The window manager hands the activation back; offscreen, the test does.
-    app->mainWindow()->activateWindow();
-    ASSERT_TRUE(StudioTest::until([&] { return QApplication::activeWindow() == app->mainWindow(); }));
+    ASSERT_NO_FATAL_FAILURE(settingsClosedByEscape());
     EXPECT_EQ(QApplication::focusWidget(), name);
     EXPECT_FALSE(name->hasSelectedText()) << "the user left no selection";
     user::type("y");
@@ -290,15 +297,7 @@ TEST_F(MainWindowWalk, AWindowThatClosesGivesTheKeyboardBackToTheButtonThatOpene
     }
     ASSERT_TRUE(opener) << "Tab reached no Settings button";
     user::key(Qt::Key_Space);
-    QWidget* settings = nullptr;
-    ASSERT_TRUE(StudioTest::until([&] { return (settings = topLevel("settings")) != nullptr; }));
-    QApplication::setActiveWindow(settings);
-    ASSERT_TRUE(StudioTest::until([&] { return QGuiApplication::focusWindow() == settings->windowHandle(); }));
-    user::key(Qt::Key_Escape);
-    ASSERT_EQ(topLevel("settings"), nullptr);
-    // The window manager hands the activation back; offscreen, the test does.
-    app->mainWindow()->activateWindow();
-    ASSERT_TRUE(StudioTest::until([&] { return QApplication::activeWindow() == app->mainWindow(); }));
+    ASSERT_NO_FATAL_FAILURE(settingsClosedByEscape());
     StudioTest::settle();
     EXPECT_EQ(QApplication::focusWidget(), opener)
         << "the keyboard is on " << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
