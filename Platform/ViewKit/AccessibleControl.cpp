@@ -4,6 +4,7 @@
 #include "Platform/ViewKit/InputHold.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QAccessibleWidget>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -119,7 +120,23 @@ QAccessible::UpdateHandler handedOn = nullptr;
 // carries as a bare number; after it the same change goes out as the slider's new name (see
 // AccessibleControl::valueChanged), so that any control telling its value the standard way is heard
 // in words, whoever wrote it.
+// Qt tells a window's activation as a change of its active state, which its bridge (6.4) sends on as
+// the window's activation whatever the state is; and a popup that opens tells the window under it
+// active again, after the popup's first control took the keyboard, so that a reader (Orca) ended the
+// popup's opening with the window's frame ("Oxbane Studio frame."). A popup never takes the active
+// window from a window: while one is up, a window told active changed nothing, and goes no further.
+bool activeUnderAPopup(QAccessibleEvent* event) {
+    if (event->type() != QAccessible::StateChanged || !QApplication::activePopupWidget()) return false;
+    QAccessible::State changed = static_cast<QAccessibleStateChangeEvent*>(event)->changedStates();
+    if (!changed.active) return false;
+    changed.active = false;
+    if (!(changed == QAccessible::State())) return false;
+    auto* window = qobject_cast<QWidget*>(event->object());
+    return window && window->isWindow() && window->windowType() != Qt::Popup && window->isActiveWindow();
+}
+
 void relay(QAccessibleEvent* event) {
+    if (activeUnderAPopup(event)) return;
     if (handedOn) {
         handedOn(event);
     } else {

@@ -6,6 +6,7 @@
 #include "StudioTestSupport.h"
 
 #include "../support/Mouse.h"
+#include "../support/ReaderEvents.h"
 #include "../support/UserInput.h"
 #include "OxbaneStudio/Views/Controls/StudioButton.h"
 #include "OxbaneStudio/Views/Controls/StudioText.h"
@@ -561,6 +562,30 @@ TEST_F(PopoverTest, OpenedFromTheKeyboardItReadsAsADialogAndHoldsTheKeyboard) {
     EXPECT_EQ(QApplication::focusWidget(), chip) << "closing gives the keyboard back";
 }
 
+// The popover opened from the keyboard with a reader listening: what the reader is told last is the
+// popover's first control taking the keyboard. The window under it, active all along, is not told active
+// again after it, which a reader (Orca) said as the window's frame, the last thing heard.
+TEST_F(PopoverTest, OpenedTheLastThingAReaderIsToldIsItsFirstControl) {
+    open("Told", 1);
+    const auto view = activeTracks();
+    reader::Events heard;
+    TrackEQPopover* popover = openedFromTheKeyboard(*view);
+    ASSERT_TRUE(popover);
+    StudioTest::settle();
+    QWidget* first = QApplication::focusWidget();
+    ASSERT_TRUE(first && popover->isAncestorOf(first));
+    const auto& all = heard.all();
+    const auto focused = std::find_if(all.rbegin(), all.rend(), [&](const reader::Event& e) {
+        return e.type == QAccessible::Focus && e.object == first;
+    });
+    ASSERT_NE(focused, all.rend()) << "the first control's focus was not told";
+    for (auto after = all.rbegin(); after != focused; ++after)
+        EXPECT_FALSE(after->type == QAccessible::StateChanged && after->changed.active && after->object == view.get())
+            << "the window was told active after the popover's first control";
+    popover->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // A track's EQ shaped from the keyboard in the popover, which stays open: each press goes into the song
 // as it is made and reaches song.json with the song's next save, and the popover closed after writes
 // nothing more.
@@ -634,3 +659,4 @@ TEST_F(PopoverTest, TabWalksTheEQsSlidersBandByBandInsideThePopover) {
     popover->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
