@@ -44,10 +44,10 @@ void closesOnKeys(QWidget* window, std::function<bool()> mayClose = {})
 
 // A window beside the main one: it keeps the studio running no more than the main window does (the
 // main window's close quits the studio with this one open), and when it closes the keyboard goes
-// back to the main window: to the text field the user was typing in there, else to the song area.
-// The window manager would hand the focus to whichever window it picks, or to none, and the main
-// window would take it back to the control last clicked there (the button that opened this
-// window): Space would then do nothing.
+// back to the main window, to where it was there: the text field the user was typing in, the button
+// that opened this window. The window manager would hand the focus to whichever window it picks, or
+// to none; the song area, where the keyboard rests when no control holds it, is nothing a screen
+// reader names. (A control gone meanwhile hands it home: see TextFocus::keepHome.)
 class Beside : public QObject {
 public:
     Beside(QWidget* window, QMainWindow* main) : QObject(window), main_(main)
@@ -59,11 +59,8 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         // A window that closes is hidden first; one that merely lost the focus is not.
-        if (event->type() == QEvent::Hide && watched == parent() && main_ && main_->isVisible() && !main_->isMinimized()) {
-            if (!TextFocus::takesText(main_->focusWidget()))
-                TextFocus::home(main_)->setFocus(Qt::OtherFocusReason);
+        if (event->type() == QEvent::Hide && watched == parent() && main_ && main_->isVisible() && !main_->isMinimized())
             main_->activateWindow();
-        }
         return false;
     }
 

@@ -10,6 +10,7 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QHash>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QTimer>
@@ -59,14 +60,35 @@ public:
     void setCurrentValue(const QVariant& value) override {
         if (!InputHold::active()) control_->setAccessibleCurrent(value.toDouble());
     }
+    // A control that reads as one a click works is pressed as it is clicked: without the action a
+    // reader's press (Orca's, voice control's) was answered and did nothing.
+    QStringList actionNames() const override {
+        QStringList names;
+        if (pressable() && widget()->isEnabled()) names << pressAction();
+        return names << QAccessibleWidget::actionNames();
+    }
     void doAction(const QString& name) override {
-        if (!InputHold::active()) QAccessibleWidget::doAction(name);
+        if (InputHold::active()) return;
+        if (name != pressAction() || !pressable()) return QAccessibleWidget::doAction(name);
+        if (widget()->isEnabled()) control_->accessiblePress();
     }
     QVariant maximumValue() const override { return control_->accessibleMaximum(); }
     QVariant minimumValue() const override { return control_->accessibleMinimum(); }
     QVariant minimumStepSize() const override { return 0.0; }
 
 private:
+    bool pressable() const {
+        switch (control_->accessibleRole()) {
+        case QAccessible::Button:
+        case QAccessible::ButtonMenu:
+        case QAccessible::CheckBox:
+        case QAccessible::RadioButton:
+        case QAccessible::PageTab:
+        case QAccessible::Link: return true;
+        default: return false;
+        }
+    }
+
     AccessibleControl* control_;
 };
 
@@ -95,6 +117,21 @@ bool tellNameOnTheBus(QObject* object, const QString& name) {
 // Where the events go on from the relay below: the handler installed before it (a test's recorder), or,
 // with none, Qt's own way to the platform's bridge.
 QAccessible::UpdateHandler handedOn = nullptr;
+
+// Qt tells a window's activation as a change of its active state, which its bridge (6.4) sends on as
+// the window's activation whatever the state is; and a popup that opens tells the window under it
+// active again, after the popup's first control took the keyboard, so that a reader (Orca) ended the
+// popup's opening with the window's frame ("Oxbane Studio frame."). A popup never takes the active
+// window from a window: while one is up, a window told active changed nothing, and goes no further.
+bool activeUnderAPopup(QAccessibleEvent* event) {
+    if (event->type() != QAccessible::StateChanged || !QApplication::activePopupWidget()) return false;
+    QAccessible::State changed = static_cast<QAccessibleStateChangeEvent*>(event)->changedStates();
+    if (!changed.active) return false;
+    changed.active = false;
+    if (!(changed == QAccessible::State())) return false;
+    auto* window = qobject_cast<QWidget*>(event->object());
+    return window && window->isWindow() && window->windowType() != Qt::Popup && window->isActiveWindow();
+}
 
 void relay(QAccessibleEvent* event);
 
@@ -180,6 +217,7 @@ bool aheadOfItsFocus(QObject* object) {
 // telling its value the standard way is heard in words, whoever wrote it; a paced readout's changes
 // wait for it to hold still (AccessibleControl::pace).
 void relay(QAccessibleEvent* event) {
+    if (activeUnderAPopup(event)) return;
     QObject* object = event->object();
     const QAccessible::Event type = event->type();
     if (!tellingPaced) {
@@ -232,6 +270,24 @@ void AccessibleToggle::doAction(const QString& name) {
     }
 }
 
+void AccessibleControl::accessiblePress() {
+    auto* widget = dynamic_cast<QWidget*>(this);
+    if (!widget) return;
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        button->click();
+        return;
+    }
+    const QPointF middle = QRectF(widget->rect()).center();
+    const QPointF global = widget->mapToGlobal(middle);
+    QPointer<QWidget> alive(widget);
+    QMouseEvent press(QEvent::MouseButtonPress, middle, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &press);
+    // The press may have taken the control away (a row that opens another page).
+    if (!alive) return;
+    QMouseEvent release(QEvent::MouseButtonRelease, middle, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &release);
+}
+
 void AccessibleControl::toggled(QObject* control) {
     // Qt's bridge tells one kind of change per event: the checked state goes alone, as a checkable
     // push button's does.
@@ -258,13 +314,13 @@ void AccessibleControl::renamed(QObject* object) {
 }
 
 QString AccessibleControl::spokenName() const {
-    QString name = accessibleLabel();
-    const auto then = [&name](const QString& part) {
-        if (part.isEmpty()) return;
-        name += name.isEmpty() ? part : QStringLiteral(", ") + part;
-    };
-    then(context_);
-    if (accessibleRole() == QAccessible::Slider) then(accessibleValueText());
+    return spokenName(accessibleLabel(), context_, accessibleRole() == QAccessible::Slider ? accessibleValueText() : QString());
+}
+
+QString AccessibleControl::spokenName(const QString& label, const QString& context, const QString& value) {
+    QString name = label;
+    for (const QString& part : {context, value})
+        if (!part.isEmpty()) name += name.isEmpty() ? part : QStringLiteral(", ") + part;
     return name;
 }
 

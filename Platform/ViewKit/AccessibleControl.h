@@ -27,6 +27,10 @@ public:
     // checkable push button does; its owner tells each change with toggled().
     virtual bool accessibleCheckable() const { return false; }
     virtual bool accessibleChecked() const { return false; }
+    // What a screen reader's or voice control's press does to a control that reads as one a click
+    // works (a button, a check box, a tab, a link): what a click on it does. A button's click, else a
+    // left click at the control's middle, which is where a person clicks it.
+    virtual void accessiblePress();
 
     // Tells a listening screen reader that `control` was switched on or off, as it happens: a reader
     // keeps the state it last heard, so a change not told is a change not heard.
@@ -52,6 +56,8 @@ public:
     // The name a reader reads: the label, then the context, then a slider's value in words, each
     // after a comma.
     QString spokenName() const;
+    // The same for a control that is not one of these (a knob drawn in a 3D scene): "Decay, Plate, 5".
+    static QString spokenName(const QString& label, const QString& context, const QString& value);
 
     // Installs the accessibility factory once; controls call it from their constructors.
     static void install();

@@ -130,10 +130,12 @@ public:
             return;
         if (action == pressAction() || action == showMenuAction()) {
             auto* push = qobject_cast<QPushButton*>(button());
+            // As a click does, at once: an animated click waits for the button's own timer, which a
+            // button that keeps a timer of its own (a pulsing transport button) may never pass on.
             if (push && push->menu())
                 push->showMenu();
             else
-                button()->animateClick();
+                button()->click();
         } else if (action == toggleAction()) {
             button()->toggle();
         } else {

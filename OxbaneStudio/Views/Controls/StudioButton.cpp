@@ -316,9 +316,11 @@ void TransportButton::hideEvent(QHideEvent* event) {
 }
 
 void TransportButton::timerEvent(QTimerEvent* event) {
-    if (event->timerId() == timer_) update();
-    // The button's own timers: an accessible Press clicks once its press has shown (animateClick).
-    else HoverButton::timerEvent(event);
+    // The button's own timers (a shortcut's animated click) are the button's to handle.
+    if (event->timerId() == timer_)
+        update();
+    else
+        HoverButton::timerEvent(event);
 }
 
 void TransportButton::paintEvent(QPaintEvent*) {

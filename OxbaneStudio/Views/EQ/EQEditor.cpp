@@ -100,7 +100,7 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent* event) override {
-        editor_.select(int(band_));
+        editor_.selectArriving(int(band_));
         QWidget::focusInEvent(event);
     }
     void keyPressEvent(QKeyEvent* event) override {
@@ -452,6 +452,28 @@ void EQEditor::select(int index) {
     follow();
 }
 
+void EQEditor::selectArriving(int index) {
+    // Qt tells a reader where the keyboard went after the control's own focus-in, where the band is
+    // selected: the width renamed there for its new bell (and moved to its width) is told while the
+    // reader is still on the width it left, and it says the next bell's width ("Width, Bell 3")
+    // before the stop it went to. Told on the next turn, it reaches a reader already on that stop,
+    // which says nothing of it.
+    widthNameLater_ = true;
+    select(index);
+    widthNameLater_ = false;
+    QMetaObject::invokeMethod(this, [this] { followWidth(); }, Qt::QueuedConnection);
+}
+
+void EQEditor::followWidth() {
+    const EQShape shape = binding_.shape();
+    const int i = std::min<int>(selected_, int(shape.bands.size()) - 1);
+    if (i < 0) return;
+    const EQBand& band = shape.bands[size_t(i)];
+    width_->setValue(band.width);
+    // The bell the width belongs to, after its label; told as a new name as the selection moves.
+    if (band.kind == RuruvavOzed::EQBandKind::bell) width_->setAccessibleContext(QString::fromStdString(shape.name(size_t(i))));
+}
+
 bool EQEditor::step(int index, bool gain, int key, Qt::KeyboardModifiers modifiers) {
     const EQShape shape = binding_.shape();
     if (index < 0 || index >= int(shape.bands.size())) return false;
@@ -560,12 +582,10 @@ void EQEditor::follow() {
     widthLabel_->setVisible(bell);
     width_->setVisible(bell);
     widthText_->setVisible(bell);
-    width_->setValue(band.width);
     widthText_->setText(widthText(band.width));
     const EQShape& flat = EQShape::flat();
     reset_->setEnabled(any && size_t(i) < flat.bands.size() && band != flat.bands[size_t(i)]);
-    // The bell the width belongs to, after its label; told as a new name as the selection moves.
-    if (bell) width_->setAccessibleContext(bandName_->text());
+    if (!widthNameLater_) followWidth();
     for (size_t b = 0; b < points_.size() && b < shape.bands.size(); ++b) {
         const QPointF at = point(shape.bands[b]);
         for (QWidget* slider : {static_cast<QWidget*>(points_[b]), static_cast<QWidget*>(gains_[b])})

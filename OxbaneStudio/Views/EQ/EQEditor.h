@@ -90,6 +90,10 @@ private:
 
     void set(int index, const RuruvavOzed::EQBand& band);
     void select(int index);
+    // Selects band `index` as the keyboard arrives on one of its sliders.
+    void selectArriving(int index);
+    // The width slider reads the selected bell's width, named after it.
+    void followWidth();
     // Moves band `index`'s frequency (or its gain) as the arrow `key` does; false for a key that moves
     // nothing.
     bool step(int index, bool gain, int key, Qt::KeyboardModifiers modifiers);
@@ -103,6 +107,7 @@ private:
     EQBinding binding_;
     double sampleRate_;
     int selected_ = 3;
+    bool widthNameLater_ = false;
     std::optional<int> dragging_;
     double widthAtStart_ = 1;
     QPointF start_;

@@ -19,7 +19,7 @@ using RuruvavOzed::EQShape;
 
 TrackEQPopover::TrackEQPopover(AppModel& model, EffectsRack& rack, RuruvavOzed::Track track,
                                std::optional<std::pair<EQShape, bool>> current, QWidget* anchor)
-    : Popover(anchor), model_(model), rack_(rack), track_(std::move(track)), session_(std::move(current)) {
+    : Popover(anchor), model_(model), rack_(rack), track_(std::move(track)), opened_(current), session_(std::move(current)) {
     AccessibleControl::install();
     setObjectName(QStringLiteral("TrackEQPopover"));
     if (model_.doc) song_ = model_.doc->url;
@@ -50,8 +50,15 @@ TrackEQPopover::TrackEQPopover(AppModel& model, EffectsRack& rack, RuruvavOzed::
     column->addLayout(header);
 
     EQBinding binding{[this] { return session_.shape(); },
-                      [this](const EQShape& shape) { session_.setShape(shape); },
-                      [this] { return session_.on(); }, [this](bool on) { session_.setOn(on); }};
+                      [this](const EQShape& shape) {
+                          session_.setShape(shape);
+                          keep();
+                      },
+                      [this] { return session_.on(); },
+                      [this](bool on) {
+                          session_.setOn(on);
+                          keep();
+                      }};
     editor_ = new ShapedEQEditor(rack_, std::move(binding), rate(), this);
     column->addWidget(editor_);
 
@@ -63,8 +70,14 @@ TrackEQPopover::TrackEQPopover(AppModel& model, EffectsRack& rack, RuruvavOzed::
     segments->setSpacing(0);
     boardScope_ = new ToggleChip(QString(), palette.accent, scopeRow_);
     songScope_ = new ToggleChip(QStringLiteral("This song only"), palette.accent, scopeRow_);
-    connect(boardScope_, &QAbstractButton::clicked, this, [this] { session_.setScope(TrackEQSession::Scope::board); });
-    connect(songScope_, &QAbstractButton::clicked, this, [this] { session_.setScope(TrackEQSession::Scope::song); });
+    connect(boardScope_, &QAbstractButton::clicked, this, [this] {
+        session_.setScope(TrackEQSession::Scope::board);
+        keep();
+    });
+    connect(songScope_, &QAbstractButton::clicked, this, [this] {
+        session_.setScope(TrackEQSession::Scope::song);
+        keep();
+    });
     segments->addWidget(boardScope_);
     segments->addWidget(songScope_);
     segments->addStretch(1);
@@ -167,31 +180,62 @@ void TrackEQPopover::hideEvent(QHideEvent* event) {
     commit();
 }
 
+std::optional<EQShape> TrackEQPopover::shapeToWrite() const {
+    // None when removed; a track without an EQ gets none while the shape stays flat, whatever the on
+    // switch says.
+    if (!session_.removed() && (session_.hadEQ() || !session_.shape().isFlat())) return session_.shape();
+    return std::nullopt;
+}
+
+QUuid TrackEQPopover::eqPedal() {
+    auto registry = rack_.registry();
+    const QUuid pedal = registry.eqPedal().id;
+    rack_.setRegistry(std::move(registry));
+    return pedal;
+}
+
+bool TrackEQPopover::write(const std::optional<EQShape>& shape, bool on) {
+    const auto held = model_.doc->song.eq(track_.id);
+    if (shape ? held && held->first == *shape && held->second == on : !held) return false;
+    const auto changed = model_.doc->song.setEQ(shape, on, track_.id, eqPedal());
+    model_.lastTouched = track_.id;
+    model_.rebuild({track_.id});
+    model_.songChanged();
+    if (changed) rack_.replaceBoard(*changed);
+    return true;
+}
+
+void TrackEQPopover::keep() {
+    if (committed_ || !ownSong()) return;
+    // Each edit goes into the song as it is made, and from there to its file with the song's next save,
+    // so that nothing shaped is lost to a studio that ends with the popover open. A copy of the board
+    // for this song alone is made once, as the popover closes; until then the shared board keeps the EQ
+    // it had, as the other tracks on it do.
+    if (session_.scope() == TrackEQSession::Scope::song && board()) {
+        write(opened_ ? std::optional<EQShape>(opened_->first) : std::nullopt, opened_ ? opened_->second : true);
+        return;
+    }
+    if (session_.changed() || model_.doc->song.eq(track_.id) != opened_) write(shapeToWrite(), session_.on());
+}
+
 void TrackEQPopover::commit() {
     if (committed_) return;
     committed_ = true;
     session_.stop();
     if (!session_.changed()) return;
 
-    std::optional<EQShape> shape;
-    if (!session_.removed() && (session_.hadEQ() || !session_.shape().isFlat())) shape = session_.shape();
-
     // Only the song the popover opened for is written; another one opened meanwhile is left alone.
     const bool own = ownSong();
     if (session_.scope() == TrackEQSession::Scope::song && own)
         if (const auto shared = board()) model_.setBoard(track_.id, rack_.fork(*shared, songName()));
-
-    auto registry = rack_.registry();
-    const QUuid eqPedal = registry.eqPedal().id;
-    rack_.setRegistry(std::move(registry));
+    (void)eqPedal();
     if (!own) return;
-
+    const std::optional<EQShape> shape = shapeToWrite();
+    const auto held = model_.doc->song.eq(track_.id);
+    // What the edits wrote as they were made is in the song already.
+    if (shape ? held && held->first == *shape && held->second == session_.on() : !held) return;
     model_.stop();
-    const auto changed = model_.doc->song.setEQ(shape, session_.on(), track_.id, eqPedal);
-    model_.lastTouched = track_.id;
-    model_.rebuild({track_.id});
-    model_.songChanged();
-    if (changed) rack_.replaceBoard(*changed);
+    write(shape, session_.on());
 }
 
 } // namespace OxbaneStudio

@@ -1,8 +1,8 @@
 #pragma once
 // The popover of a track row's EQ chip: shape the track's EQ, listen to the track through it while
 // shaping, choose whether the change goes into the shared board or a copy for this song, or remove
-// the EQ. Nothing is written while it is open; closing, however it happens, commits once, and only
-// into the song it was opened for.
+// the EQ. Each edit goes into the song it was opened for as it is made; closing, however it happens,
+// commits once (a copy of the board for this song alone is made then), and only into that song.
 #include "OxbaneStudio/Model/EffectsHost/TrackEQSession.h"
 #include "Platform/ViewKit/AccessibleControl.h"
 #include "Platform/ViewKit/Layout.h"
@@ -57,11 +57,21 @@ private:
     double rate() const;
     std::string songName() const;
     void follow();
+    // The EQ the track gets from the edit as it stands.
+    std::optional<RuruvavOzed::EQShape> shapeToWrite() const;
+    // The registry's EQ pedal, registered when there is none.
+    QUuid eqPedal();
+    // Gives the track in the open song `shape` (none: no EQ) and `on`; false when it has them already.
+    bool write(const std::optional<RuruvavOzed::EQShape>& shape, bool on);
+    // Writes an edit into the open song as it is made.
+    void keep();
 
     AppModel& model_;
     EffectsRack& rack_;
     RuruvavOzed::Track track_;
     std::optional<std::filesystem::path> song_;
+    // The track's EQ when the popover opened.
+    std::optional<std::pair<RuruvavOzed::EQShape, bool>> opened_;
     TrackEQSession session_;
     bool committed_ = false;
 

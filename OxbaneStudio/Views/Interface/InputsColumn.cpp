@@ -153,7 +153,7 @@ void InputsColumn::rebuild() {
                                         StudioButtonStyle::Weight::quiet);
     disclosure->setObjectName(QStringLiteral("QuietDisclosure"));
     disclosure->setSymbol(shown ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right"));
-    disclosure->setAccessibleName(QStringLiteral("No signal, %1 inputs").arg(quiet_.size()));
+    disclosure->setAccessibleName(QStringLiteral("No signal, %1 input%2").arg(quiet_.size()).arg(quiet_.size() == 1 ? QString() : QStringLiteral("s")));
     disclosure->setAccessibleDescription(shown ? QStringLiteral("shown") : QStringLiteral("hidden"));
     connect(disclosure, &QAbstractButton::clicked, this,
             [] { SettingValue::write(showsQuietKey, !SettingValue::read(showsQuietKey, false).toBool()); });

@@ -2,6 +2,7 @@
 
 #include "OxbaneStudio/Model/EffectsHost/EffectsRack.h"
 #include "OxbaneStudio/Views/FX/PedalTools.h"
+#include "Platform/ViewKit/AccessibleControl.h"
 #include "Platform/ViewKit/InputHold.h"
 #include "OxbaneStudio/Views/PedalScreens/BoardSceneView.h"
 #include "OxbaneStudio/Views/Theme/QtText.h"
@@ -77,8 +78,12 @@ public:
         case Part::Kind::pedal:
             return t == QAccessible::Name ? qs(c->pedal.name) : QString();
         case Part::Kind::knob:
-            if (t == QAccessible::Name) return knob() ? qs(knob()->name) : QString();
-            if (t == QAccessible::Value) return QString::number(currentValue().toDouble(), 'f', 2);
+            // As a mixer's knob reads ("Decay, Plate, 5.00"): a knob's name alone is every pedal's
+            // ("Mix", "Mix"), and a reader that says the name says no dial's value.
+            if (t == QAccessible::Name)
+                return knob() ? Platform::ViewKit::AccessibleControl::spokenName(qs(knob()->name), qs(c->pedal.name), valueText())
+                              : QString();
+            if (t == QAccessible::Value) return valueText();
             return {};
         case Part::Kind::foot:
             // As the flat face's switch names itself.
@@ -172,6 +177,8 @@ public:
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
+    // As the board's readout writes a knob's value.
+    QString valueText() const { return QString::number(currentValue().toDouble(), 'f', 2); }
     const BoardColumn* column() const {
         if (!view_) return nullptr;
         for (const BoardColumn& c : view_->columns())

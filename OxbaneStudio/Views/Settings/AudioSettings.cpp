@@ -23,7 +23,10 @@ namespace {
 
 constexpr std::array<std::int64_t, 6> ladder{32, 64, 128, 256, 512, 1024};
 
-QString trimText(qint64 samples) { return QString::asprintf("%lld samples", static_cast<long long>(samples)); }
+// "1 sample" and "-1 sample" as English counts them, the rest in samples.
+QString trimText(qint64 samples) {
+    return QString::asprintf(samples == 1 || samples == -1 ? "%lld sample" : "%lld samples", static_cast<long long>(samples));
+}
 
 }  // namespace
 

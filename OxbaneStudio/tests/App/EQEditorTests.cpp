@@ -6,6 +6,7 @@
 #include "StudioTestSupport.h"
 
 #include "../support/Mouse.h"
+#include "../support/ReaderEvents.h"
 #include "../support/UserInput.h"
 #include "OxbaneStudio/Views/Controls/StudioButton.h"
 #include "OxbaneStudio/Views/Controls/StudioText.h"
@@ -22,6 +23,7 @@
 #include "Platform/ViewKit/FocusMark.h"
 #include "Platform/ViewKit/tests/PaintedTexts.h"
 #include "RuruvavOzed/Boards/EffectComponent.h"
+#include "RuruvavOzed/Song/AtomicFile.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -426,6 +428,12 @@ struct PopoverTest : ::testing::Test {
         EXPECT_TRUE(QTest::qWaitForWindowActive(view.get()));
         return view;
     }
+    // The first track's popover, opened by Space on its EQ chip as Tab leaves the keyboard there.
+    TrackEQPopover* openedFromTheKeyboard(TracksView& view) {
+        Platform::ViewKit::FocusMark::giveKeyboard(view.controls().at(0)->eqButton());
+        user::key(Qt::Key_Space);
+        return dynamic_cast<TrackEQPopover*>(QApplication::activePopupWidget());
+    }
 };
 
 } // namespace
@@ -554,15 +562,68 @@ TEST_F(PopoverTest, OpenedFromTheKeyboardItReadsAsADialogAndHoldsTheKeyboard) {
     EXPECT_EQ(QApplication::focusWidget(), chip) << "closing gives the keyboard back";
 }
 
+// The popover opened from the keyboard with a reader listening: what the reader is told last is the
+// popover's first control taking the keyboard. The window under it, active all along, is not told active
+// again after it, which a reader (Orca) said as the window's frame, the last thing heard.
+TEST_F(PopoverTest, OpenedTheLastThingAReaderIsToldIsItsFirstControl) {
+    open("Told", 1);
+    const auto view = activeTracks();
+    reader::Events heard;
+    TrackEQPopover* popover = openedFromTheKeyboard(*view);
+    ASSERT_TRUE(popover);
+    StudioTest::settle();
+    QWidget* first = QApplication::focusWidget();
+    ASSERT_TRUE(first && popover->isAncestorOf(first));
+    const auto& all = heard.all();
+    const auto focused = std::find_if(all.rbegin(), all.rend(), [&](const reader::Event& e) {
+        return e.type == QAccessible::Focus && e.object == first;
+    });
+    ASSERT_NE(focused, all.rend()) << "the first control's focus was not told";
+    for (auto after = all.rbegin(); after != focused; ++after)
+        EXPECT_FALSE(after->type == QAccessible::StateChanged && after->changed.active && after->object == view.get())
+            << "the window was told active after the popover's first control";
+    popover->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A track's EQ shaped from the keyboard in the popover, which stays open: each press goes into the song
+// as it is made and reaches song.json with the song's next save, and the popover closed after writes
+// nothing more.
+TEST_F(PopoverTest, EachEditIsInTheSongsFileWhileThePopoverIsOpen) {
+    open("Kept", 1);
+    const auto view = activeTracks();
+    TrackEQPopover* popover = openedFromTheKeyboard(*view);
+    ASSERT_TRUE(popover);
+    for (int i = 0; i < 40 && StudioTest::nameWithoutValue(QApplication::focusWidget()) != "Bell 2 gain"; ++i)
+        user::key(Qt::Key_Tab);
+    ASSERT_EQ(StudioTest::nameWithoutValue(QApplication::focusWidget()), "Bell 2 gain");
+    const auto saved = [&] {
+        studio.clock->advance(AppModel::saveDelay);
+        model.waitForWrites();
+        return RuruvavOzed::Song::decode(RuruvavOzed::AtomicFile::read(model.doc->jsonURL())).eq(1);
+    };
+    for (const double gain : {0.5, 1.0}) {
+        SCOPED_TRACE(gain);
+        user::key(Qt::Key_Up);
+        const auto eq = saved();
+        ASSERT_TRUE(eq) << "the first edit is not in the file";
+        EXPECT_EQ(eq->first.bands[3].gain, gain);
+        EXPECT_EQ(QApplication::activePopupWidget(), popover) << "the popover stays open";
+    }
+    const auto held = song();
+    popover->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(song(), held) << "closing writes nothing more";
+    EXPECT_EQ(saved()->first.bands[3].gain, 1.0);
+}
+
 // Tab round the popover opened from the keyboard: inside it the EQ's stops go band by band, each
 // frequency, gain and bell's width, as in the editor alone; past them the walk goes on to the
 // popover's own controls and round to where it began, and Shift+Tab walks the same stops back.
 TEST_F(PopoverTest, TabWalksTheEQsSlidersBandByBandInsideThePopover) {
     open("Walk", 1);
     const auto view = activeTracks();
-    Platform::ViewKit::FocusMark::giveKeyboard(view->controls().at(0)->eqButton());
-    user::key(Qt::Key_Space);
-    auto* popover = dynamic_cast<TrackEQPopover*>(QApplication::activePopupWidget());
+    TrackEQPopover* popover = openedFromTheKeyboard(*view);
     ASSERT_TRUE(popover);
     const auto walk = [&](bool forward) {
         QStringList names;
@@ -598,3 +659,4 @@ TEST_F(PopoverTest, TabWalksTheEQsSlidersBandByBandInsideThePopover) {
     popover->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+

@@ -229,6 +229,36 @@ TEST(EQPointReading, EachArrowOnBell2MovesTheSliderTheKeyboardIsOnAndIsTold) {
 
 // At a slider's end a key moves nothing and tells nothing; a cut's frequency moved by a key switches
 // the cut in; a key held with Alt or Ctrl is not the slider's.
+// Tab and Shift+Tab between one bell's width and the next bell's frequency: the width slider, the
+// selected bell's, takes the bell it goes to (its name and its width) only once the reader was told
+// where the keyboard went, so that the reader, still on the width it leaves, never hears the other
+// bell's width first.
+TEST(EQPointReading, TheWidthTakesTheNextBellOnlyOnceTheKeyboardHasLeftIt) {
+    PointBench b([](EQShape& s) { s.bands[4].width = 2; });
+    QWidget* width = b.editor.widthSlider();
+    const auto toldBeforeTheFocus = [&](const QString& focused) {
+        QStringList told;
+        for (const reader::Event& e : b.heard->all()) {
+            if (e.type == QAccessible::Focus && e.object == QApplication::focusWidget()) break;
+            if (e.object == width && (e.type == QAccessible::NameChanged || e.type == QAccessible::ValueChanged))
+                told << e.name;
+        }
+        EXPECT_TRUE(told.isEmpty()) << "before " << focused.toStdString() << " the width told: " << told.join(" | ").toStdString();
+    };
+    ASSERT_TRUE(tabTo(QStringLiteral("Width, Bell 2")));
+    b.heard->clear();
+    user::key(Qt::Key_Tab);
+    ASSERT_EQ(focusStopName(), QStringLiteral("Bell 3 frequency"));
+    toldBeforeTheFocus(QStringLiteral("Bell 3 frequency"));
+    StudioTest::settle();
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(width)->text(QAccessible::Name), QStringLiteral("Width, Bell 3, 2.0 oct"));
+
+    // Back: the width is Bell 2's again as the keyboard lands on it.
+    user::key(Qt::Key_Backtab);
+    ASSERT_EQ(QApplication::focusWidget(), width);
+    EXPECT_EQ(readOfFocus(QAccessible::Name), QStringLiteral("Width, Bell 2, 1.0 oct"));
+}
+
 TEST(EQPointReading, KeysAtTheEndsOnACutAndWithModifiers) {
     const struct Case {
         const char* what;

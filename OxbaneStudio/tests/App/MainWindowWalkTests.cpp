@@ -30,6 +30,7 @@
 #include "RuruvavOzed/Song/WAVFile.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -66,6 +67,14 @@ std::string savedName(const fs::path& song)
     return nlohmann::json::parse(in).value("name", std::string());
 }
 
+QWidget* topLevel(const char* name)
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == name && window->isVisible())
+            return window;
+    return nullptr;
+}
+
 struct MainWindowWalk : ::testing::Test {
     StudioTest::FreshSettings fresh;
     fs::path song;
@@ -80,6 +89,21 @@ struct MainWindowWalk : ::testing::Test {
     void TearDown() override { StudioTest::closeStudio(app); }
 
     QWindow* main() const { return app->mainWindow()->windowHandle(); }
+
+    // The settings window, opened, comes up with the keyboard and Escape closes it; the main window
+    // is active again after it.
+    void settingsClosedByEscape()
+    {
+        QWidget* settings = nullptr;
+        ASSERT_TRUE(StudioTest::until([&] { return (settings = topLevel("settings")) != nullptr; }));
+        QApplication::setActiveWindow(settings);
+        ASSERT_TRUE(StudioTest::until([&] { return QGuiApplication::focusWindow() == settings->windowHandle(); }));
+        user::key(Qt::Key_Escape);
+        ASSERT_EQ(topLevel("settings"), nullptr);
+        // The window manager hands the activation back; offscreen, the test does.
+        app->mainWindow()->activateWindow();
+        ASSERT_TRUE(StudioTest::until([&] { return QApplication::activeWindow() == app->mainWindow(); }));
+    }
 
 
     void expectSpacePlaysAndTheNameStays(const char* after)
@@ -102,14 +126,6 @@ struct MainWindowWalk : ::testing::Test {
         EXPECT_EQ(savedName(song), "Dusk");
     }
 };
-
-QWidget* topLevel(const char* name)
-{
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->objectName() == name && window->isVisible())
-            return window;
-    return nullptr;
-}
 
 TEST_F(MainWindowWalk, SpacePlaysAfterEachSheetPopoverAndWindowCloses)
 {
@@ -256,20 +272,35 @@ TEST_F(MainWindowWalk, AWindowThatClosesGivesTheKeyboardBackToTheFieldItCameFrom
     user::click(name, QPoint(name->width() - 4, name->height() / 2));
     user::type("x");
     user::key(Qt::Key_Comma, Qt::ControlModifier);
-    QWidget* settings = nullptr;
-    ASSERT_TRUE(StudioTest::until([&] { return (settings = topLevel("settings")) != nullptr; }));
-    QApplication::setActiveWindow(settings);
-    ASSERT_TRUE(StudioTest::until([&] { return QGuiApplication::focusWindow() == settings->windowHandle(); }));
-    user::key(Qt::Key_Escape);
-    ASSERT_EQ(topLevel("settings"), nullptr);
-    // The window manager hands the activation back; offscreen, the test does.
-    app->mainWindow()->activateWindow();
-    ASSERT_TRUE(StudioTest::until([&] { return QApplication::activeWindow() == app->mainWindow(); }));
+    ASSERT_NO_FATAL_FAILURE(settingsClosedByEscape());
     EXPECT_EQ(QApplication::focusWidget(), name);
     EXPECT_FALSE(name->hasSelectedText()) << "the user left no selection";
     user::type("y");
     EXPECT_EQ(name->text(), "Track 1xy");
     EXPECT_FALSE(app->model().isPlaying);
+}
+
+// Tab to the Settings button, Space opens the window, Escape closes it: the keyboard is back on the
+// button, which a reader names, not on the song area around it.
+TEST_F(MainWindowWalk, AWindowThatClosesGivesTheKeyboardBackToTheButtonThatOpenedIt)
+{
+    app->model().setSection(StudioSection::tracks);
+    app->mainWindow()->activateWindow();
+    ASSERT_TRUE(StudioTest::until([&] { return QApplication::activeWindow() == app->mainWindow(); }));
+    StudioTest::settle();
+    QWidget* opener = nullptr;
+    for (int tab = 0; tab < 150 && !opener; ++tab) {
+        user::key(Qt::Key_Tab);
+        QWidget* at = QApplication::focusWidget();
+        QAccessibleInterface* face = at ? QAccessible::queryAccessibleInterface(at) : nullptr;
+        if (face && face->text(QAccessible::Name) == "Settings") opener = at;
+    }
+    ASSERT_TRUE(opener) << "Tab reached no Settings button";
+    user::key(Qt::Key_Space);
+    ASSERT_NO_FATAL_FAILURE(settingsClosedByEscape());
+    StudioTest::settle();
+    EXPECT_EQ(QApplication::focusWidget(), opener)
+        << "the keyboard is on " << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
 }
 
 TEST_F(MainWindowWalk, NoKeyClosesTheCreatePedalWindowWhileAJobRuns)

@@ -570,6 +570,33 @@ TEST_F(AudioRows, ShowTheOpenDeviceAndItsRoundTrip)
     model.stop();
 }
 
+// The trim's buttons, clicked from 0 up and down again: each press reads the count as English counts it,
+// on the row and in the buttons' names a reader hears.
+TEST_F(AudioRows, TheTrimCountsOneSampleAsOne)
+{
+    SettingsView& window = open();
+    StudioStepper* trim = window.audio()->trim();
+    ASSERT_TRUE(trim);
+    ASSERT_EQ(trim->value(), 0);
+    struct Press {
+        bool more;
+        const char* reads;
+    };
+    const Press presses[] = {
+        {true, "1 sample"}, {true, "2 samples"}, {false, "1 sample"}, {false, "0 samples"},
+        {false, "-1 sample"}, {false, "-2 samples"},
+    };
+    for (const Press& press : presses) {
+        SCOPED_TRACE(press.reads);
+        user::click(press.more ? trim->plusButton() : trim->minusButton());
+        settle();
+        const QString reads = QString::fromUtf8(press.reads);
+        EXPECT_EQ(trim->plusButton()->accessibleName().toStdString(), ("More, Trim, " + reads).toStdString());
+        EXPECT_EQ(trim->minusButton()->accessibleName().toStdString(), ("Less, Trim, " + reads).toStdString());
+    }
+    EXPECT_EQ(model.doc->song.trimSamples, -2);
+}
+
 TEST_F(AudioRows, WithoutInputsThereIsNothingToMeasureThrough)
 {
     SettingsView& window = open();

@@ -429,7 +429,6 @@ TEST_F(Board3D, AssistiveTechnologyReadsThePedalsAndTurnsTheirKnobs) {
             QAccessibleInterface* knob = pedal->child(int(k));
             ASSERT_NE(knob, nullptr);
             EXPECT_EQ(knob->role(), QAccessible::Dial);
-            EXPECT_EQ(knob->text(QAccessible::Name), QString::fromStdString(parameter.name));
             EXPECT_EQ(knob->parent(), pedal);
             QAccessibleValueInterface* dial = knob->valueInterface();
             ASSERT_NE(dial, nullptr);
@@ -437,7 +436,12 @@ TEST_F(Board3D, AssistiveTechnologyReadsThePedalsAndTurnsTheirKnobs) {
             EXPECT_DOUBLE_EQ(dial->maximumValue().toDouble(), parameter.maximum);
             const auto values = rack->values(ids[p]);
             const auto held = values.find(std::to_string(parameter.address));
-            EXPECT_FLOAT_EQ(float(dial->currentValue().toDouble()), held != values.end() ? held->second : parameter.initial);
+            const float now = held != values.end() ? held->second : parameter.initial;
+            EXPECT_FLOAT_EQ(float(dial->currentValue().toDouble()), now);
+            // Named as a mixer's knob is, its pedal's and its value said: two pedals' "Mix" read apart.
+            EXPECT_EQ(knob->text(QAccessible::Name), QString::fromStdString(parameter.name) + ", " +
+                                                         QString::fromStdString(column.pedal.name) + ", " +
+                                                         QString::number(double(now), 'f', 2));
             // The knob stands where its node is drawn: a point of it hits that very knob.
             const QPoint at = view()->mapFromGlobal(knob->rect().center());
             const auto hit = view()->part(at);
@@ -517,7 +521,9 @@ TEST_F(ScreenReaderBoard, WalksThreePedalsAndTurnsEachKnobThroughItsAction) {
         for (size_t k = 0; k < column.knobs.size(); ++k) {
             const Platform::Units::UnitParameter& knob = column.knobs[k];
             const QJsonObject read = parts[qsizetype(k)].toObject();
-            EXPECT_EQ(read.value("name").toString(), QString::fromStdString(knob.name));
+            EXPECT_EQ(read.value("name").toString(), QString::fromStdString(knob.name) + ", " +
+                                                         QString::fromStdString(column.pedal.name) + ", " +
+                                                         QString::number(double(knob.minimum), 'f', 2));
             EXPECT_EQ(read.value("role").toString(), "dial");
             EXPECT_DOUBLE_EQ(read.value("minimum").toDouble(), knob.minimum);
             EXPECT_DOUBLE_EQ(read.value("maximum").toDouble(), knob.maximum);
