@@ -77,14 +77,28 @@ struct ChatDesktop : DesktopTest {
         ASSERT_TRUE(clickAt(box.centreX(), box.centreY())) << "no click at " << box.centreX() << "," << box.centreY();
     }
 
-    // Sent from the composer, typed where the caret stands once it was clicked.
-    void ask(const std::string& question)
+    // Asked as a person does in a window that lags behind: typed once the composer in the window holds
+    // the caret, sent once it reads the question. Typed on fixed pauses instead, the question after "a
+    // new chat" never reached the server in two loaded whole-suite runs of four, while a left face
+    // still took the window's turns. Only what stands in the window is walked: the left faces do not.
+    static void ask(StudioProcess& studio, const std::string& question)
     {
-        using namespace std::chrono_literals;
-        ASSERT_NO_FATAL_FAILURE(click(composer));
-        std::this_thread::sleep_for(300ms);
-        ASSERT_TRUE(typeText(question));
+        ASSERT_NO_FATAL_FAILURE(typeInto(studio, "@" + std::string(composerField), question));
         ASSERT_TRUE(pressKey("Return"));
+    }
+
+    // The last command of the menu of the chat's row (Delete Chat), chosen with the keyboard once the
+    // menu stands: keys sent before a busy studio mapped it went to the list under it.
+    void deleteFromRowMenu(const ScreenBox& row)
+    {
+        const std::vector<xcb_window_t> before = watch.mappedPopups();
+        ASSERT_TRUE(rightClickAt(row.centreX(), row.centreY()));
+        const std::optional<xcb_window_t> menu = watch.waitForMenuOver(before, row.centreX(), row.centreY(), windowLimit);
+        ASSERT_TRUE(menu.has_value()) << "a right click on the row at " << row.centreX() << "," << row.centreY()
+                                      << " opened no menu there; popups now:" << popupsNow();
+        ASSERT_TRUE(pressKey("Up"));
+        ASSERT_TRUE(pressKey("Return"));
+        ASSERT_TRUE(watch.waitForUnmapped(*menu, windowLimit)) << "the row's menu still stands after Return";
     }
 
     // Waits until the chat whose first question is `question` shows; a failure that says so.

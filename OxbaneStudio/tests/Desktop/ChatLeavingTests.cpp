@@ -52,18 +52,8 @@ struct ChatLeaving : ChatDesktop {
         server.answerWith({});
         ASSERT_NO_FATAL_FAILURE(findThePlaces(*studio));
         ASSERT_NO_FATAL_FAILURE(fromTheModelMenu(newChat));
-        ASSERT_NO_FATAL_FAILURE(askSeen(earlierQuestion));
+        ASSERT_NO_FATAL_FAILURE(ask(*studio, earlierQuestion));
         std::this_thread::sleep_for(1s);
-    }
-
-    // Asked as a person does in a window that lags behind: typed once the composer in the window holds
-    // the caret, sent once it reads the question. Typed on fixed pauses instead, the question after "a
-    // new chat" never reached the server in two loaded whole-suite runs of four, while a left face
-    // still took the window's turns. Only what stands in the window is walked: the left faces do not.
-    void askSeen(const std::string& question)
-    {
-        ASSERT_NO_FATAL_FAILURE(typeInto(*studio, "@" + std::string(composerField), question));
-        ASSERT_TRUE(pressKey("Return"));
     }
 
     void openAndCloseSettings()
@@ -71,7 +61,8 @@ struct ChatLeaving : ChatDesktop {
         ASSERT_NO_FATAL_FAILURE(click(settings));
         const auto window = watch.waitForMappedWindow("Settings — Oxbane Studio", windowLimit, studio->pidfd());
         ASSERT_TRUE(window.has_value()) << "Settings never opened";
-        std::this_thread::sleep_for(1s);
+        // Escape closes the window that holds the keyboard.
+        ASSERT_TRUE(watch.waitForFocus(*window, windowLimit)) << "Settings never had the keyboard";
         ASSERT_TRUE(pressKey("Escape"));
     }
 
@@ -95,10 +86,7 @@ struct ChatLeaving : ChatDesktop {
     {
         ScreenBox row;
         ASSERT_NO_FATAL_FAILURE(findControl(*studio, chatRow(title), row));
-        ASSERT_TRUE(rightClickAt(row.centreX(), row.centreY()));
-        std::this_thread::sleep_for(500ms);
-        ASSERT_TRUE(pressKey("Up"));
-        ASSERT_TRUE(pressKey("Return"));
+        ASSERT_NO_FATAL_FAILURE(deleteFromRowMenu(row));
     }
 };
 
@@ -166,7 +154,7 @@ TEST_F(ChatLeaving, LeavingAStreamingBlockRichAnswerAnyWayNeverCrashes)
                 const std::string question = "Every block streamed, run " + std::to_string(++asked);
                 const size_t before = server.chats().size();
                 ASSERT_NO_FATAL_FAILURE(fromTheModelMenu(newChat));
-                ASSERT_NO_FATAL_FAILURE(askSeen(question));
+                ASSERT_NO_FATAL_FAILURE(ask(*studio, question));
                 if (!server.waitForChats(before + 1, controlLimit)) {
                     // Whether the question stands typed and unsent in the composer in the window, or
                     // was never typed there, tells a lost key from a send the studio held back.

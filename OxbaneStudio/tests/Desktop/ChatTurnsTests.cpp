@@ -123,7 +123,8 @@ struct ChatTurns : ChatDesktop {
         ASSERT_NO_FATAL_FAILURE(click(settings));
         const auto window = watch.waitForMappedWindow("Settings — Oxbane Studio", windowLimit, studio.pidfd());
         ASSERT_TRUE(window.has_value()) << "Settings never opened; the studio said:\n" << studio.standardError();
-        std::this_thread::sleep_for(500ms);
+        // Placed and given the keyboard by the window manager: its choices stand where they were found.
+        ASSERT_TRUE(watch.waitForFocus(*window, windowLimit)) << "Settings never had the keyboard";
         ASSERT_NO_FATAL_FAILURE(click(choice));
         ASSERT_TRUE(pressKey("Escape"));
         ASSERT_TRUE(watch.waitForUnmapped(*window, windowLimit)) << "Escape did not close Settings";
@@ -143,10 +144,10 @@ TEST_F(ChatTurns, LongAnswersAndLeavingThemHoldTheWindowNoTurnLong)
     ASSERT_GE(mebibyte.size(), 1024u * 1024);
     ASSERT_NO_FATAL_FAILURE(fromTheModelMenu(newChat));
     server.answerWith(half);
-    ASSERT_NO_FATAL_FAILURE(measured("548 KB answer at once", [&] { ask(halfQuestion); }, 25s));
+    ASSERT_NO_FATAL_FAILURE(measured("548 KB answer at once", [&] { ask(studio, halfQuestion); }, 25s));
     ASSERT_NO_FATAL_FAILURE(measured("new chat (548 KB shown)", [&] { fromTheModelMenu(newChat); }, 5s));
     server.answerWith(mebibyte);
-    ASSERT_NO_FATAL_FAILURE(ask(mebibyteQuestion));
+    ASSERT_NO_FATAL_FAILURE(ask(studio, mebibyteQuestion));
     std::this_thread::sleep_for(40s);
     ASSERT_NO_FATAL_FAILURE(measured("appearance to dark (1 MiB shown)", [&] { switchAppearance(studio, dark); }, 10s));
     ASSERT_NO_FATAL_FAILURE(measured("appearance to light (1 MiB shown)", [&] { switchAppearance(studio, light); }, 10s));
@@ -174,28 +175,23 @@ TEST_F(ChatTurns, LongAnswersAndLeavingThemHoldTheWindowNoTurnLong)
     ASSERT_NO_FATAL_FAILURE(measured("new chat (1 MiB shown)", [&] { fromTheModelMenu(newChat); }, 5s));
     // Streamed: 8 KB pieces a tenth of a second apart, stopped 2.5 s in.
     server.answerWith(half, 8 * 1024, 100);
-    ASSERT_NO_FATAL_FAILURE(ask("Every block streamed"));
+    ASSERT_NO_FATAL_FAILURE(ask(studio, "Every block streamed"));
     std::this_thread::sleep_for(2500ms);
     ASSERT_NO_FATAL_FAILURE(measured("Stop while it streams (548 KB)", [&] { click(stop); }, 10s));
     // Streamed again, left for the list 2.5 s in, and deleted there from its row's menu (its last
     // command) while it still streams.
     ASSERT_NO_FATAL_FAILURE(fromTheModelMenu(newChat));
-    ASSERT_NO_FATAL_FAILURE(ask(deletedQuestion));
+    ASSERT_NO_FATAL_FAILURE(ask(studio, deletedQuestion));
     std::this_thread::sleep_for(2500ms);
     ASSERT_NO_FATAL_FAILURE(measured("to the chat list while it streams", [&] { fromTheModelMenu(chats); }, 3s));
     ScreenBox deletedRow;
     ASSERT_NO_FATAL_FAILURE(findControl(studio, chatRow(deletedQuestion), deletedRow));
-    ASSERT_NO_FATAL_FAILURE(measured("Delete while it streams (548 KB)", [&] {
-        ASSERT_TRUE(rightClickAt(deletedRow.centreX(), deletedRow.centreY()));
-        std::this_thread::sleep_for(500ms);
-        ASSERT_TRUE(pressKey("Up"));
-        ASSERT_TRUE(pressKey("Return"));
-    }, 10s));
+    ASSERT_NO_FATAL_FAILURE(measured("Delete while it streams (548 KB)", [&] { deleteFromRowMenu(deletedRow); }, 10s));
     ASSERT_NO_FATAL_FAILURE(expectGone(studio, chatRow(deletedQuestion)));
     // Streamed once more, and the assistant's screen left for another 2.5 s in.
     ASSERT_NO_FATAL_FAILURE(click(back));
     ASSERT_NO_FATAL_FAILURE(fromTheModelMenu(newChat));
-    ASSERT_NO_FATAL_FAILURE(ask("Every block streamed to be left"));
+    ASSERT_NO_FATAL_FAILURE(ask(studio, "Every block streamed to be left"));
     std::this_thread::sleep_for(2500ms);
     ASSERT_NO_FATAL_FAILURE(measured("to Songs while it streams (548 KB)", [&] { click(songs); }, 5s));
     ASSERT_NO_FATAL_FAILURE(findControl(studio, "New Song\u2026", newSong));

@@ -1,8 +1,11 @@
 #include "DesktopSession.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -18,6 +21,42 @@
 namespace fs = std::filesystem;
 
 namespace OxbaneStudioDesktop {
+
+namespace {
+
+struct RunScratch {
+    fs::path folder;
+    RunScratch()
+    {
+        std::error_code ignored;
+        fs::create_directories(OXB_TEST_TMP_BASE, ignored);
+        std::string pattern = std::string(OXB_TEST_TMP_BASE) + "/run-" + std::to_string(getpid()) + "-XXXXXX";
+        if (::mkdtemp(pattern.data()))
+            folder = pattern;
+        else
+            std::fprintf(stderr, "No folder of this run's own could be made in %s: %s\n", OXB_TEST_TMP_BASE,
+                         std::strerror(errno));
+    }
+    ~RunScratch()
+    {
+        if (folder.empty())
+            return;
+        if (::testing::UnitTest::GetInstance()->Passed()) {
+            std::error_code ignored;
+            fs::remove_all(folder, ignored);
+        } else {
+            std::fprintf(stderr, "This run's files are kept in %s\n", folder.c_str());
+        }
+    }
+};
+
+} // namespace
+
+const fs::path& scratch()
+{
+    static const RunScratch run;
+    return run.folder;
+}
 
 std::string studioExecutable()
 {

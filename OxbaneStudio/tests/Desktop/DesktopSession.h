@@ -18,6 +18,14 @@
 
 namespace OxbaneStudioDesktop {
 
+// This run's own folder for what the desktop tests make (the studio's homes, songs, logs, Orca's
+// files), in the build's folder for them: made at its first use, its name this process's and unique,
+// so that two runs of a test at once in one build folder never meet in it. It goes at the run's end
+// when every test passed, and is kept, named on standard error, when one failed.
+const std::filesystem::path& scratch();
+// Where the desktop tests' files are: this run's folder.
+#define OXB_TEST_TMP ::OxbaneStudioDesktop::scratch()
+
 // The studio executable under test: the run command's build when CI names it in OXB_RUN_STUDIO, else
 // the one this build tree made.
 std::string studioExecutable();

@@ -31,6 +31,8 @@ pid_t start(std::vector<std::string> argv, std::vector<std::string> environment,
     const int outputFd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     const pid_t pid = fork();
     if (pid == 0) {
+        // A process group of its own, which end() takes whole: what it started goes with it.
+        setpgid(0, 0);
         if (outputFd >= 0) {
             dup2(outputFd, STDOUT_FILENO);
             dup2(outputFd, STDERR_FILENO);
@@ -38,28 +40,24 @@ pid_t start(std::vector<std::string> argv, std::vector<std::string> environment,
         execve(args[0], args.data(), envp.data());
         _exit(127);
     }
+    if (pid > 0)
+        setpgid(pid, pid);
     if (outputFd >= 0)
         ::close(outputFd);
     return pid;
 }
 
-// SIGTERM, then SIGKILL when the process has not ended within `limit`; reaped either way.
-void end(pid_t pid, std::chrono::milliseconds limit)
+// Ends the process and all of its group at once, and reaps it. Nothing of Orca's or of its speech
+// server's is left to save (their files are the test's, written as they go), and Orca does not end
+// on SIGTERM: its handler is Python's, run only once its main loop, waiting in GLib, next calls into
+// Python, which on a quiet desktop is never.
+void end(pid_t pid)
 {
     if (pid <= 0)
         return;
-    // The child's end is an event on its pidfd.
-    const int ended = int(syscall(SYS_pidfd_open, pid, 0));
-    kill(pid, SIGTERM);
-    if (ended >= 0) {
-        pollfd readable{ended, POLLIN, 0};
-        ::poll(&readable, 1, int(limit.count()));
-        ::close(ended);
-    }
-    if (waitpid(pid, nullptr, WNOHANG) == 0) {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-    }
+    kill(-pid, SIGKILL);
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
 }
 
 std::string after(const std::string& line, const std::string& marker)
@@ -95,9 +93,13 @@ std::string FocusStop::said() const
 OrcaEar::OrcaEar(const fs::path& folder) : folder_(folder), log_(folder / "orca-debug.txt")
 {
     fs::remove_all(folder_);
-    for (const char* made : {"home", "runtime", "speech", "speech/modules", "speech-log", "orca-settings"})
+    for (const char* made : {"home", "speech", "speech/modules", "speech-log", "orca-settings"})
         fs::create_directories(folder_ / made);
-    fs::permissions(folder_ / "runtime", fs::perms::owner_all, fs::perm_options::replace);
+    // The runtime folder holds the speech server's socket, whose path a socket's address keeps to
+    // 107 bytes: in /tmp, not in the build's folder, however deep that lies.
+    char runtime[] = "/tmp/oxb-orca-XXXXXX";
+    if (::mkdtemp(runtime))
+        runtime_ = runtime;
     // The dummy output module needs no synthesiser: Orca says what it says to a speech server that
     // takes it, as it would to a voice. What little the module plays goes to ALSA's null device, which
     // every machine has (the server gives up when its module has no sound device to open).
@@ -105,13 +107,13 @@ OrcaEar::OrcaEar(const fs::path& folder) : folder_(folder), log_(folder / "orca-
                                                           "DefaultModule dummy\n"
                                                           "AudioOutputMethod \"alsa\"\n"
                                                           "AudioALSADevice \"null\"\n";
-    const fs::path socket = folder_ / "runtime" / "speechd.sock";
+    const fs::path socket = runtime_ / "speechd.sock";
     std::vector<std::string> environment = {
         "HOME=" + (folder_ / "home").string(),
         "XDG_CONFIG_HOME=" + (folder_ / "home" / "config").string(),
         "XDG_DATA_HOME=" + (folder_ / "home" / "data").string(),
         "XDG_CACHE_HOME=" + (folder_ / "home" / "cache").string(),
-        "XDG_RUNTIME_DIR=" + (folder_ / "runtime").string(),
+        "XDG_RUNTIME_DIR=" + runtime_.string(),
         "PATH=/usr/local/bin:/usr/bin:/bin",
         "LANG=C.UTF-8",
         // Orca's settings of the desktop (GSettings) stay in its memory, not in the machine's.
@@ -126,11 +128,13 @@ OrcaEar::OrcaEar(const fs::path& folder) : folder_(folder), log_(folder / "orca-
                            "unix_socket", "--socket-path", socket.string(), "--config-dir",
                            (folder_ / "speech").string(), "--log-dir", (folder_ / "speech-log").string()},
                           environment, folder_ / "speech-dispatcher.txt");
+    if (speechServer_ > 0)
+        speechServerEnded_ = int(syscall(SYS_pidfd_open, speechServer_, 0));
     // Orca speaks to the server from its first words on: it starts once the server's socket is there.
     inotify_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    inotify_add_watch(inotify_, (folder_ / "runtime").c_str(), IN_CREATE | IN_MOVED_TO);
+    inotify_add_watch(inotify_, runtime_.c_str(), IN_CREATE | IN_MOVED_TO);
     if (!waitUntil([&] { return fs::exists(socket); }, std::chrono::seconds(30))) {
-        complaint_ = "the speech server never made its socket";
+        complaint_ = "the speech server never made its socket" + (complaint_.empty() ? "" : " (" + complaint_ + ")");
         return;
     }
     std::ofstream(log_).flush();
@@ -138,16 +142,20 @@ OrcaEar::OrcaEar(const fs::path& folder) : folder_(folder), log_(folder / "orca-
     inotify_add_watch(inotify_, log_.c_str(), IN_MODIFY);
     orca_ = start({OXB_SYSTEM_PYTHON, OXB_ORCA_SPEAKS, log_.string(), (folder_ / "orca-settings").string()},
                   environment, folder_ / "orca-output.txt");
+    if (orca_ > 0)
+        orcaEnded_ = int(syscall(SYS_pidfd_open, orca_, 0));
 }
 
 OrcaEar::~OrcaEar()
 {
-    end(orca_, std::chrono::seconds(5));
-    end(speechServer_, std::chrono::seconds(5));
-    if (logFd_ >= 0)
-        ::close(logFd_);
-    if (inotify_ >= 0)
-        ::close(inotify_);
+    end(orca_);
+    end(speechServer_);
+    for (const int fd : {logFd_, inotify_, speechServerEnded_, orcaEnded_})
+        if (fd >= 0)
+            ::close(fd);
+    std::error_code ignored;
+    if (!runtime_.empty())
+        fs::remove_all(runtime_, ignored);
 }
 
 bool OrcaEar::waitUntil(const std::function<bool()>& holds, std::chrono::milliseconds limit)
@@ -160,9 +168,17 @@ bool OrcaEar::waitUntil(const std::function<bool()>& holds, std::chrono::millise
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             return false;
-        // Orca's writes to its output (and the runtime folder's new entries) wake the wait.
-        pollfd events{inotify_, POLLIN, 0};
-        ::poll(&events, 1, int(left.count()));
+        // Orca's writes to its output (and the runtime folder's new entries) wake the wait, and so
+        // does the end of Orca or of its speech server: what either would have done is then all done.
+        pollfd events[] = {{inotify_, POLLIN, 0}, {orcaEnded_, POLLIN, 0}, {speechServerEnded_, POLLIN, 0}};
+        ::poll(events, 3, int(left.count()));
+        if (const char* gone = events[1].revents ? "Orca" : events[2].revents ? "the speech server" : nullptr) {
+            readMore();
+            if (holds())
+                return true;
+            complaint_ = std::string(gone) + " ended";
+            return false;
+        }
         alignas(inotify_event) char buffer[4096];
         while (::read(inotify_, buffer, sizeof buffer) > 0) {
         }
@@ -244,7 +260,8 @@ bool OrcaEar::ready(std::chrono::milliseconds limit)
     }
     if (!waitForWords(0, "Screen reader on.", limit)) {
         std::ifstream output(folder_ / "orca-output.txt");
-        complaint_ = "Orca never said it was on; it wrote:\n" + std::string(std::istreambuf_iterator<char>(output), {});
+        complaint_ = "Orca never said it was on" + (complaint_.empty() ? std::string() : " (" + complaint_ + ")") +
+                     "; it wrote:\n" + std::string(std::istreambuf_iterator<char>(output), {});
         return false;
     }
     return true;

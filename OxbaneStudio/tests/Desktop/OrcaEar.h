@@ -42,7 +42,8 @@ public:
     OrcaEar& operator=(const OrcaEar&) = delete;
 
     // Waits until Orca has started and said so ("Screen reader on."); false with the reason in
-    // complaint() when it did not within `limit`.
+    // complaint() when it did not within `limit`, or ended first (its Python package missing). Every
+    // wait here ends too once Orca or its speech server has ended.
     bool ready(std::chrono::milliseconds limit);
     const std::string& complaint() const { return complaint_; }
 
@@ -71,8 +72,10 @@ private:
     void take(const std::string& line);
     bool waitUntil(const std::function<bool()>& holds, std::chrono::milliseconds limit);
 
-    std::filesystem::path folder_, log_;
+    std::filesystem::path folder_, log_, runtime_;
     pid_t speechServer_ = -1, orca_ = -1;
+    // Readable once that process has ended (pidfds).
+    int speechServerEnded_ = -1, orcaEnded_ = -1;
     int inotify_ = -1, logFd_ = -1;
     std::string pending_;
     size_t lines_ = 0;

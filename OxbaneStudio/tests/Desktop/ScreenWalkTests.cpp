@@ -279,12 +279,17 @@ protected:
         ASSERT_TRUE(clickAt(chats.centreX(), chats.centreY()));
         ASSERT_NO_FATAL_FAILURE(clickControl(studio, backToThread));
         ASSERT_NO_FATAL_FAILURE(expectGone(studio, backToThread));
-        // The chat's find bar: Ctrl+F opens it, Escape closes it.
+        // The chat's find bar: Ctrl+F opens it with its field holding the keyboard, Escape closes it.
+        // A key that did neither is told with what the X server did with it.
+        KeyTrail keys;
         ASSERT_TRUE(pressKey("ctrl+f"));
-        ScreenBox find;
-        ASSERT_NO_FATAL_FAILURE(findControl(studio, "Close find", find));
+        ASSERT_TRUE(accessibleBox(studio.pid(), "Close find", controlLimit))
+            << "Ctrl+F opened no find bar; " << keys.account() << "\nThe studio said:\n" << studio.standardError();
+        ASSERT_TRUE(accessibleFocused(studio.pid(), "Find in chat", std::nullopt, controlLimit))
+            << "Ctrl+F showed the find bar without its field holding the keyboard; " << keys.account();
         ASSERT_TRUE(pressKey("Escape"));
-        ASSERT_NO_FATAL_FAILURE(expectGone(studio, "Close find"));
+        ASSERT_TRUE(accessibleGone(studio.pid(), "Close find", controlLimit))
+            << "Escape did not close the find bar; " << keys.account() << "\nThe studio said:\n" << studio.standardError();
     }
 
     // Quits the way asked and holds that the studio ended cleanly within the second a quit may take

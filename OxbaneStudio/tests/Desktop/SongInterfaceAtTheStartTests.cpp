@@ -102,7 +102,9 @@ struct SongInterfaceAtTheStart : DesktopTest {
         // jackd takes the studio's client out once the studio has ended (see StoppedServer).
         if (jackd) {
             jackd->resume();
-            jackd->waitUntilUp(std::chrono::seconds(20));
+            // Bounded past the two client timeouts (60 s on these servers) a client's leave may take.
+            EXPECT_TRUE(jackd->waitUntilUp(std::chrono::seconds(150)))
+                << "the test's JACK server never answered again once let go on: " << jackd->account();
         }
     }
 };

@@ -54,7 +54,9 @@ struct StoppedServer : DesktopTest {
         // joins after the studio ended is taken in only once the server is through with it.
         if (jackd) {
             jackd->resume();
-            jackd->waitUntilUp(std::chrono::seconds(20));
+            // Bounded past the two client timeouts (60 s on these servers) a client's leave may take.
+            EXPECT_TRUE(jackd->waitUntilUp(std::chrono::seconds(150)))
+                << "the test's JACK server never answered again once let go on: " << jackd->account();
         }
     }
 
