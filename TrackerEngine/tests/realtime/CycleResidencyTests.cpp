@@ -649,6 +649,44 @@ private:
 
 } // namespace
 
+// The studio's own Virtual Device (where no card is, or after a device was lost) runs its cycles on
+// a clock thread of its own, the loop around them the device's as a card's is: its clock's reads
+// and sleeps, the cycle's buffers laid out for the clients. Unkept, that loop's pages were taken back
+// as any of the program's and the thread waited on the disk for them (+59 to +135 faults in 15 s of
+// a studio under pressure). Playing on it, its thread meets no page the kernel took back.
+TEST(CycleResidency, TheVirtualDevicesClockThreadMeetsNoPageTheKernelTookBack)
+{
+    if (!keepTheCycleAsAUser())
+        GTEST_SKIP() << "the memory-lock limit refused " << te_cycle_resident_bytes() << " bytes";
+    te_engine* e = te_create();
+    ASSERT_NE(e, nullptr);
+    ASSERT_EQ(te_open(e, Platform::Audio::AudioSystem::shared().builtInVirtualDevice(), 256, 48000), 0);
+    const std::vector<float> tone = toneIntoBothSends(e, 48000 * 30);
+    te_play(e, 0, 0, 0);
+    const auto waitCycles = [e](uint64_t cycles) {
+        const uint64_t from = te_cycles_begun(e);
+        for (int wait = 0; wait < 1000 && te_cycles_begun(e) < from + cycles; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return te_cycles_begun(e) - from;
+    };
+    ASSERT_GE(waitCycles(4), 4u) << "the Virtual Device ran no cycles";
+    const pid_t clock = threadNamed("oxb-virtual-io");
+    ASSERT_NE(clock, 0) << "no clock thread";
+    settle({programFile()});
+    const long faults = countsOf(clock).majorFaults;
+    const Pressed pressed = pressTheProgramAWhile();
+    if (pressed == Pressed::cannotAsk)
+        GTEST_SKIP() << "this kernel cannot be asked to take a page back (errno " << errno << ")";
+    ASSERT_EQ(pressed, Pressed::taken) << "the kernel took nothing back: the test proves nothing";
+    ASSERT_GE(waitCycles(100), 100u);
+    std::printf("the Virtual Device's clock thread under pressure: %ld major faults\n", countsOf(clock).majorFaults - faults);
+    EXPECT_EQ(countsOf(clock).majorFaults - faults, 0) << "the clock thread waited on the disk for its own code";
+    EXPECT_GT(te_track_peak(e, 0), 0.0f) << "the cycle played nothing";
+    te_stop(e);
+    te_close(e);
+    te_destroy(e);
+}
+
 // An ALSA pcm's reads and writes run code ALSA chose as it opened the pcm: the operations of its
 // kind (null, a plug over it, a tee into a file, the conversions a plug puts in between). Under memory
 // pressure the kernel takes those pages of ALSA's library back as any other's, its code and the
