@@ -55,16 +55,22 @@ std::vector<std::string> withLoadedTogether(std::vector<std::string> since)
 }
 
 // ALSA's configuration read, and the hooks it runs as a PCM is first looked up in it (PulseAudio's
-// loads libpulse and what that links, whatever PCM opens): what loads after is the PCM's own.
+// loads libpulse and what that links, whatever PCM opens): what loads after is the PCM's own. The
+// tree is read under a reference of its own, which a free of ALSA's global tree elsewhere leaves
+// whole until it is given back.
 void readConfigurationFor(const char* name)
 {
-    snd_config_update();
+    snd_config_t* top = nullptr;
+    if (snd_config_update_ref(&top) < 0 || !top)
+        return;
     snd_config_t* definition = nullptr;
-    if (snd_config && snd_config_search_definition(snd_config, "pcm", name, &definition) >= 0 && definition)
+    if (snd_config_search_definition(top, "pcm", name, &definition) >= 0 && definition)
         snd_config_delete(definition);
+    snd_config_unref(top);
 }
 
-// snd_pcm_open, what it loaded noted (withLoadedTogether), the configuration read first.
+// snd_pcm_open, what it loaded noted (withLoadedTogether), the configuration read first. In the
+// caller's LoadingTurn, with the close that follows.
 int openNoted(snd_pcm_t** pcm, const char* name, snd_pcm_stream_t stream, int mode)
 {
     readConfigurationFor(name);
@@ -155,6 +161,7 @@ constexpr unsigned kMostChannels = 64;
 Side sideOf(const std::string& name, snd_pcm_stream_t stream)
 {
     Side side;
+    const LoadingTurn turn;
     snd_pcm_t* pcm = nullptr;
     if (openNoted(&pcm, name.c_str(), stream, SND_PCM_NONBLOCK) < 0)
         return side;
@@ -219,14 +226,21 @@ std::vector<std::shared_ptr<AlsaDevice>> AlsaDevice::probeAll()
     // alsa-lib keeps the configuration it read first and reads it again only when a file it was
     // started from changed, never for the files those load (~/.asoundrc, /etc/asound.conf): a PCM
     // taken out of them would stay listed and then fail to open. Every scan reads it anew; a PCM
-    // open meanwhile keeps the tree it was opened with.
-    snd_config_update_free_global();
+    // open meanwhile keeps the tree it was opened with. A turn at a time (each PCM's probe its own):
+    // a device that starts meanwhile waits at most for one probe, and its lists hold none of them.
+    {
+        const LoadingTurn turn;
+        snd_config_update_free_global();
+    }
     std::vector<std::shared_ptr<AlsaDevice>> found;
     if (auto system = probe("default"))
         found.push_back(std::move(system));
     void** hints = nullptr;
-    if (snd_device_name_hint(-1, "pcm", &hints) < 0 || !hints)
-        return found;
+    {
+        const LoadingTurn turn;
+        if (snd_device_name_hint(-1, "pcm", &hints) < 0 || !hints)
+            return found;
+    }
     std::vector<std::string> seen;
     for (void** hint = hints; *hint; ++hint) {
         char* name = snd_device_name_get_hint(*hint, "NAME");
@@ -331,6 +345,7 @@ Status AlsaDevice::setBufferFrameSize(uint32_t frames)
     // Ask ALSA now what period it would settle on, so the answer read back is the real one.
     snd_pcm_t* pcm = nullptr;
     snd_pcm_uframes_t period = std::clamp<uint32_t>(frames, 16, kMaxFrames);
+    const LoadingTurn turn;
     if (openNoted(&pcm, pcm_.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) == 0) {
         if (configure(pcm, outputs_, unsigned(rate_), period) != 0)
             period = std::clamp<uint32_t>(frames, 16, kMaxFrames);
@@ -377,11 +392,13 @@ Status AlsaDevice::startHardware()
 {
     snd_pcm_uframes_t period = frames_.load();
     // The modules earlier opens left loaded (a probe's of another PCM among them) are let go first,
-    // and the configuration read anew with the hooks it runs: what the loader lists after the open
-    // and not before is then this PCM's alone.
+    // and the configuration read anew with the hooks it runs: what the loader lists after the opens
+    // and not before is then this PCM's alone, in one turn that no probe of the device list's (on
+    // the hardware watch's thread) and no other device's open or close shares.
+    const LoadingTurn turn;
     snd_config_update_free_global();
     readConfigurationFor(pcm_.c_str());
-    beforeOpen_ = LoadedObjects::now();
+    const LoadedObjects beforeOpen = LoadedObjects::now();
     if (int err = snd_pcm_open(&playback_, pcm_.c_str(), SND_PCM_STREAM_PLAYBACK, 0); err < 0)
         return kHardwareError;
     if (configure(playback_, outputs_, unsigned(rate_), period) != 0) {
@@ -402,14 +419,15 @@ Status AlsaDevice::startHardware()
             snd_pcm_link(capture_, playback_);
         }
     }
+    std::vector<std::string> loaded = withLoadedTogether(LoadedObjects::now().since(beforeOpen));
     inMemory_.assign(size_t(kMaxFrames) * std::max(inputs_, 1u), 0.0f);
     outMemory_.assign(size_t(kMaxFrames) * outputs_, 0.0f);
     quit_.store(false);
-    io_ = std::thread([this] {
+    io_ = std::thread([this, loaded = std::move(loaded)] {
         // Before the first cycle, on the thread whose cycles run it: the PCMs stay open until this
-        // thread has ended.
+        // thread has ended, and what they loaded with them.
         if (const CodeKeeper keep = codeKeeper.load())
-            keep(reinterpret_cast<const void*>(&snd_pcm_writei), withLoadedTogether(LoadedObjects::now().since(beforeOpen_)));
+            keep(reinterpret_cast<const void*>(&snd_pcm_writei), loaded);
         // The studio hears of a lost card once its cycles have ended, outside the cycle's code.
         if (ioLoop())
             AudioSystem::shared().deviceLost();
@@ -422,6 +440,7 @@ void AlsaDevice::stopHardware()
     quit_.store(true);
     if (io_.joinable())
         io_.join();
+    const LoadingTurn turn;
     if (capture_) {
         snd_pcm_drop(capture_);
         snd_pcm_close(capture_);

@@ -47,7 +47,8 @@ public:
     // a rate converter's, a sound server's client's with its plug-ins, a LADSPA plug-in, and what
     // those load in turn), with those an earlier open of the same modules loaded and left loaded (a
     // sound server's client's support plug-ins, which stay once loaded). Nothing of a PCM the device
-    // does not run: a module a probe of another PCM left loaded is let go before the device's open.
+    // does not run: a module a probe of another PCM left loaded is let go before the device's open,
+    // and no probe, nor another device's open or close, runs beside it (see LoadingTurn).
     // Called once as a run starts, on the device's own thread before its first cycle, the PCMs open
     // until that run ends; none until it is set. Any thread.
     using CodeKeeper = void (*)(const void* client, const std::vector<std::string>& loaded);
@@ -77,7 +78,6 @@ private:
     std::atomic<uint32_t> frames_{256};
     snd_pcm_t* playback_ = nullptr;
     snd_pcm_t* capture_ = nullptr;
-    LoadedObjects beforeOpen_; // the loader's list before the run's PCMs opened
     std::vector<float> inMemory_, outMemory_;
     std::thread io_;
     std::atomic<bool> quit_{false};

@@ -8,9 +8,10 @@
 // look has found it, and the listeners hear of it then. A JACK server is probed in a child process
 // (see JackServerProbe): scans wait for it only while their callers want its answer, side by side,
 // and never with the list locked. The hardware watch never waits for one: the cards' scan it runs is
-// over in milliseconds, and the server's look runs on a thread of its own (a server that is stopped
-// keeps each probe until the probe's bound, and is asked again until it goes on; a card plugged in
-// meanwhile is listed all the same).
+// over in milliseconds (each of its probes takes its turn with the devices' opens, a JACK client's
+// waited for a second at most: see LoadingTurn), and the server's look runs on a thread of its own
+// (a server that is stopped keeps each probe until the probe's bound, and is asked again until it
+// goes on; a card plugged in meanwhile is listed all the same).
 
 #include "Platform/Audio/AudioDevice.h"
 

@@ -177,12 +177,18 @@ void JackDevice::open()
     jack_set_info_function(quiet);
     jack_status_t status;
     const JackClientThreads::Before before = JackClientThreads::before();
-    const LoadedObjects listed = LoadedObjects::now();
-    jack_client_t* client = jack_client_open("Oxbane Studio", JackOptions(JackNoStartServer | JackServerName), &status,
-                                             found_.server.c_str());
+    jack_client_t* client = nullptr;
+    {
+        // What the open loads is its own (an ALSA probe of the device list's loads nothing beside
+        // it), but for a server that keeps it past the turn's bound.
+        const LoadingTurn turn(true);
+        const LoadedObjects listed = LoadedObjects::now();
+        client = jack_client_open("Oxbane Studio", JackOptions(JackNoStartServer | JackServerName), &status, found_.server.c_str());
+        if (client)
+            libjackLoaded_ = LoadedObjects::now().since(listed);
+    }
     if (client) {
         libjackMade_ = JackClientThreads::madeSince(before);
-        libjackLoaded_ = LoadedObjects::now().since(listed);
         for (const std::string& file : listedAtStart.since(LoadedObjects()))
             libjackLoaded_.push_back(file);
     }

@@ -1,10 +1,13 @@
 #include "Platform/Audio/VirtualDevice.h"
 
 #include "Platform/Audio/AudioSystem.h"
+#include "Platform/Audio/CycleCode.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <pthread.h>
 
 namespace Platform::Audio {
@@ -17,6 +20,15 @@ uint32_t totalChannels(const std::vector<uint32_t>& buffers)
     for (uint32_t c : buffers)
         n += c;
     return n;
+}
+
+// The monotonic clock in nanoseconds, read by the C library alone: the clock's thread runs it every
+// cycle, and the C++ library's clocks and sleeps are code no device keeps for its cycles.
+OXB_CYCLE_CODE int64_t monotonicNanos() noexcept
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
 } // namespace
@@ -138,10 +150,9 @@ Status VirtualDevice::bufferFrameSizeRange(double& minimum, double& maximum) con
     return kNoError;
 }
 
-double VirtualDevice::rateNow() const noexcept
+OXB_CYCLE_CODE double VirtualDevice::rateNow() const noexcept
 {
-    if (switching_.load(std::memory_order_acquire)
-        && std::chrono::steady_clock::now().time_since_epoch().count() >= switchAt_.load(std::memory_order_relaxed))
+    if (switching_.load(std::memory_order_acquire) && monotonicNanos() >= switchAt_.load(std::memory_order_relaxed))
         return pendingRate_.load(std::memory_order_relaxed);
     return rate_.load(std::memory_order_relaxed);
 }
@@ -167,11 +178,9 @@ Status VirtualDevice::setNominalSampleRate(double rate)
         // this one is on its way; readers see the old switch or none, never half of the new one.
         rate_.store(rateNow(), std::memory_order_relaxed);
         switching_.store(false, std::memory_order_relaxed);
-        const auto at = std::chrono::steady_clock::now()
-                        + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                            std::chrono::duration<double>(config_.rateSwitchSeconds));
+        const int64_t at = monotonicNanos() + int64_t(config_.rateSwitchSeconds * 1e9);
         pendingRate_.store(rate, std::memory_order_relaxed);
-        switchAt_.store(at.time_since_epoch().count(), std::memory_order_relaxed);
+        switchAt_.store(at, std::memory_order_relaxed);
         switching_.store(true, std::memory_order_release);
         break;
     }
@@ -219,22 +228,7 @@ Status VirtualDevice::startHardware()
         quit_.store(false);
         clock_ = std::thread([this] {
             pthread_setname_np(pthread_self(), "oxb-virtual-io");
-            auto next = std::chrono::steady_clock::now();
-            while (!quit_.load()) {
-                const double now = rateNow();
-                const double rate = now > 0 ? now : 48000;
-                if (config_.clockSpeed > 0) {
-                    next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                        std::chrono::duration<double>(frames_.load() / rate / config_.clockSpeed));
-                    std::this_thread::sleep_until(next);
-                }
-                if (config_.beforeCycle) {
-                    config_.beforeCycle(frames_.load());
-                    if (quit_.load())
-                        break;
-                }
-                cycle();
-            }
+            runClock();
         });
     }
     return kNoError;
@@ -253,6 +247,29 @@ void VirtualDevice::stopHardware()
     }
 }
 
+// The clock's cycles until stopped: the code every device's thread runs between and around its
+// cycles is kept with the cycle's (see CycleCode.h), this one's as a card's.
+OXB_CYCLE_CODE void VirtualDevice::runClock() noexcept
+{
+    int64_t next = monotonicNanos();
+    while (!quit_.load()) {
+        const double now = rateNow();
+        const double rate = now > 0 ? now : 48000;
+        if (config_.clockSpeed > 0) {
+            next += int64_t(double(frames_.load()) * 1e9 / rate / config_.clockSpeed);
+            const timespec until{time_t(next / 1000000000), long(next % 1000000000)};
+            while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+            }
+        }
+        if (config_.beforeCycle) {
+            config_.beforeCycle(frames_.load());
+            if (quit_.load())
+                break;
+        }
+        cycle();
+    }
+}
+
 void VirtualDevice::runCycles(int cycles)
 {
     for (int i = 0; i < cycles; ++i) {
@@ -266,13 +283,13 @@ void VirtualDevice::runCycles(int cycles)
     }
 }
 
-float VirtualDevice::noise() noexcept
+OXB_CYCLE_CODE float VirtualDevice::noise() noexcept
 {
     noiseState_ = noiseState_ * 1664525u + 1013904223u;
     return (float(noiseState_ >> 8) / float(1u << 24)) * 2.0f - 1.0f;
 }
 
-void VirtualDevice::cycle() noexcept
+OXB_CYCLE_CODE void VirtualDevice::cycle() noexcept
 {
     const uint32_t frames = frames_.load();
     sampleTime_ += jump_.exchange(0);

@@ -138,6 +138,7 @@ protected:
     Status canCreateIOProc() const override { return config_.createStatus; }
 
 private:
+    void runClock() noexcept;
     void cycle() noexcept;
     float noise() noexcept;
     // The rate as of now: a delayed switch whose time has come reads as done. It changes nothing,
@@ -155,9 +156,9 @@ private:
     // rate and the time it lands at.
     std::atomic<double> rate_;
     std::atomic<double> pendingRate_{0};
-    std::atomic<std::chrono::steady_clock::rep> switchAt_{0};
+    std::atomic<int64_t> switchAt_{0}; // on the monotonic clock, in nanoseconds
     std::atomic<bool> switching_{false};
-    static_assert(std::atomic<double>::is_always_lock_free && std::atomic<std::chrono::steady_clock::rep>::is_always_lock_free,
+    static_assert(std::atomic<double>::is_always_lock_free && std::atomic<int64_t>::is_always_lock_free,
                   "the clock thread reads the rate without a lock");
 
     std::vector<float> inputMemory_, outputMemory_;

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -25,7 +26,9 @@
 #include <elf.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <link.h>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -589,6 +592,38 @@ private:
     std::vector<Before> before_;
 };
 
+// Runs `device` a few cycles, `asStarting` called as its start begins and `whileRunning` before it
+// stops (its keep done, its pcms open); false when it did not run.
+bool runsAFewCycles(Platform::Audio::AlsaDevice& device, const std::function<void()>& whileRunning = {},
+                    const std::function<void()>& asStarting = {})
+{
+    std::atomic<uint64_t> cycles{0};
+    Platform::Audio::IOProcID id = 0;
+    if (device.createIOProcID(&countCycle, &cycles, id) != Platform::Audio::kNoError)
+        return false;
+    if (asStarting)
+        asStarting();
+    if (device.start(id) != Platform::Audio::kNoError)
+        return false;
+    for (int look = 0; look < 5000 && cycles.load() < 4; ++look)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (cycles.load() >= 4 && whileRunning)
+        whileRunning();
+    device.stop(id);
+    device.destroyIOProcID(id);
+    return cycles.load() >= 4;
+}
+
+// An ALSA device on `pcm` at 48 kHz and 256 frames; null when it does not open.
+std::shared_ptr<Platform::Audio::AlsaDevice> alsaDeviceOn(const std::string& pcm)
+{
+    auto device = Platform::Audio::AlsaDevice::probe(pcm);
+    if (!device || device->setNominalSampleRate(48000) != Platform::Audio::kNoError)
+        return nullptr;
+    device->setBufferFrameSize(256);
+    return device;
+}
+
 // The pcms of ALSA's own configuration, and the test's (in `definitions`), with the keeper above
 // handed to every device, for as long as it lives; what the keeps took counted from its start.
 class AlsaKeeping {
@@ -628,6 +663,44 @@ private:
 };
 
 } // namespace
+
+// The studio's own Virtual Device (where no card is, or after a device was lost) runs its cycles on
+// a clock thread of its own, the loop around them the device's as a card's is: its clock's reads
+// and sleeps, the cycle's buffers laid out for the clients. Unkept, that loop's pages were taken back
+// as any of the program's and the thread waited on the disk for them (+59 to +135 faults in 15 s of
+// a studio under pressure). Playing on it, its thread meets no page the kernel took back.
+TEST(CycleResidency, TheVirtualDevicesClockThreadMeetsNoPageTheKernelTookBack)
+{
+    if (!keepTheCycleAsAUser())
+        GTEST_SKIP() << "the memory-lock limit refused " << te_cycle_resident_bytes() << " bytes";
+    te_engine* e = te_create();
+    ASSERT_NE(e, nullptr);
+    ASSERT_EQ(te_open(e, Platform::Audio::AudioSystem::shared().builtInVirtualDevice(), 256, 48000), 0);
+    const std::vector<float> tone = toneIntoBothSends(e, 48000 * 30);
+    te_play(e, 0, 0, 0);
+    const auto waitCycles = [e](uint64_t cycles) {
+        const uint64_t from = te_cycles_begun(e);
+        for (int wait = 0; wait < 1000 && te_cycles_begun(e) < from + cycles; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return te_cycles_begun(e) - from;
+    };
+    ASSERT_GE(waitCycles(4), 4u) << "the Virtual Device ran no cycles";
+    const pid_t clock = threadNamed("oxb-virtual-io");
+    ASSERT_NE(clock, 0) << "no clock thread";
+    settle({programFile()});
+    const long faults = countsOf(clock).majorFaults;
+    const Pressed pressed = pressTheProgramAWhile();
+    if (pressed == Pressed::cannotAsk)
+        GTEST_SKIP() << "this kernel cannot be asked to take a page back (errno " << errno << ")";
+    ASSERT_EQ(pressed, Pressed::taken) << "the kernel took nothing back: the test proves nothing";
+    ASSERT_GE(waitCycles(100), 100u);
+    std::printf("the Virtual Device's clock thread under pressure: %ld major faults\n", countsOf(clock).majorFaults - faults);
+    EXPECT_EQ(countsOf(clock).majorFaults - faults, 0) << "the clock thread waited on the disk for its own code";
+    EXPECT_GT(te_track_peak(e, 0), 0.0f) << "the cycle played nothing";
+    te_stop(e);
+    te_close(e);
+    te_destroy(e);
+}
 
 // An ALSA pcm's reads and writes run code ALSA chose as it opened the pcm: the operations of its
 // kind (null, a plug over it, a tee into a file, the conversions a plug puts in between). Under memory
@@ -803,21 +876,9 @@ TEST(CycleResidency, ADeviceBesideAListedPulseDefaultKeepsNoneOfIt)
             alsa = o.bytes();
     ASSERT_GT(alsa, 0u) << "ALSA's library is not loaded";
 
-    // Runs `pcm` a few cycles; false when it did not.
     const auto run = [](const std::string& pcm) {
-        auto device = Platform::Audio::AlsaDevice::probe(pcm);
-        if (!device || device->setNominalSampleRate(48000) != Platform::Audio::kNoError)
-            return false;
-        device->setBufferFrameSize(256);
-        std::atomic<uint64_t> cycles{0};
-        Platform::Audio::IOProcID id = 0;
-        if (device->createIOProcID(&countCycle, &cycles, id) != Platform::Audio::kNoError || device->start(id) != Platform::Audio::kNoError)
-            return false;
-        for (int look = 0; look < 5000 && cycles.load() < 4; ++look)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        device->stop(id);
-        device->destroyIOProcID(id);
-        return cycles.load() >= 4;
+        const auto device = alsaDeviceOn(pcm);
+        return device && runsAFewCycles(*device);
     };
     const struct {
         const char* before;
@@ -842,4 +903,131 @@ TEST(CycleResidency, ADeviceBesideAListedPulseDefaultKeepsNoneOfIt)
                 EXPECT_FALSE(m.locked) << file << " is locked, of a pcm the device does not run";
         }
     }
+}
+
+namespace {
+
+// What the last start of a device handed its keeper, beside what the studio's keeper does with it.
+std::mutex handedLock;
+std::vector<std::string> handed;
+void keepRecorded(const void* client, const std::vector<std::string>& loaded)
+{
+    {
+        const std::lock_guard hold(handedLock);
+        handed = loaded;
+    }
+    keepCounted(client, loaded);
+}
+
+} // namespace
+
+// The device list scans ALSA's pcms on the hardware watch's thread when Settings opens, a card comes
+// or goes, a device finds itself lost; the song's device starts on its own thread meanwhile (a buffer
+// size picked in Settings just opened, a card plugged in while a song plays). The scan opens and
+// closes its pcms and lets go of ALSA's modules; a device's start takes the loader's lists around its
+// own open. Beside them the keep lacked PulseAudio's pcm module in 2 of 10 starts (the scan had
+// loaded it first, or unloaded it between the lists), letting go of what the start before had kept,
+// and handed the "null" device the pulse module the scan loaded in 43 of 50. With a scan begun as each
+// of 60 starts begins (the list's default PulseAudio's), every start of a device on PulseAudio's pcm
+// keeps its module and client locked while it plays, every start of "null" hands its keeper
+// nothing, and no keep is refused.
+TEST(CycleResidency, ADeviceStartedBesideTheDeviceListsScanKeepsItsOwnOpenAlone)
+{
+    if (!keepTheCycleAsAUser())
+        GTEST_SKIP() << "the memory-lock limit refused " << te_cycle_resident_bytes() << " bytes";
+    PulseTestServer server(OXB_TEST_TMP "/pulse-server-scanned");
+    if (!server.waitUntilUp()) {
+        if (server.ended())
+            GTEST_SKIP() << "the test's PulseAudio server could not start: " << server.account();
+        FAIL() << server.account();
+    }
+    // The cards' scan alone, as the watch's is: no JACK server's probe.
+    std::vector<std::pair<std::string, std::string>> environment = server.clientEnvironment();
+    environment.emplace_back("OXB_AUDIO_BACKENDS", "alsa");
+    const EnvironmentSet client(environment);
+    // And PulseAudio's pcm for playback alone: a capture of the server's monitor hands its reads over
+    // by the server's fragments, which keep each start and stop a second or two.
+    const AlsaKeeping keeping("pcm.!default { type pulse }\nctl.!default { type pulse }\n"
+                              "pcm.oxb_pulse_out { type asym playback.pcm \"pulse\" }\n");
+    Platform::Audio::AlsaDevice::setCodeKeeper(&keepRecorded);
+
+    // A scan begun as each start begins, on a thread of its own as the watch's is; each over before
+    // the next start.
+    Platform::Audio::AudioSystem& list = Platform::Audio::AudioSystem::shared();
+    std::mutex scanLock;
+    std::condition_variable scanTold;
+    int scansAsked = 0, scansDone = 0;
+    bool ending = false;
+    std::thread scan([&] {
+        std::unique_lock hold(scanLock);
+        for (;;) {
+            scanTold.wait(hold, [&] { return ending || scansDone < scansAsked; });
+            if (ending)
+                return;
+            hold.unlock();
+            list.rescanHardware();
+            hold.lock();
+            ++scansDone;
+            scanTold.notify_all();
+        }
+    });
+    const auto askForAScan = [&] {
+        const std::lock_guard hold(scanLock);
+        ++scansAsked;
+        scanTold.notify_all();
+    };
+    const auto scanOver = [&] {
+        std::unique_lock hold(scanLock);
+        return scanTold.wait_for(hold, std::chrono::seconds(30), [&] { return scansDone == scansAsked; });
+    };
+    // PulseAudio's pcm is started fewer times: the server's null sink takes what it is given in
+    // blocks of two seconds, which each of its runs waits for.
+    const struct {
+        const char* pcm;
+        int starts;
+        std::vector<std::string> client; // what its keep holds locked while it plays
+    } cases[] = {{"oxb_pulse_out", 10, {"libasound_module_pcm_pulse.so", "libpulse.so.0"}}, {"null", 50, {}}};
+    const int refused = kept.refused.load();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pcm);
+        int unkept = 0, handedSome = 0;
+        std::string firstUnkept;
+        const auto device = alsaDeviceOn(c.pcm);
+        ASSERT_NE(device, nullptr) << c.pcm << " did not open";
+        const auto began = std::chrono::steady_clock::now();
+        for (int start = 0; start < c.starts; ++start) {
+            const bool ran = runsAFewCycles(
+                *device,
+                [&] {
+                    for (const std::string& library : c.client) {
+                        const std::string file = loadedLibrary(library);
+                        const std::vector<Mapping> mapped = file.empty() ? std::vector<Mapping>{} : mappingsOf(file);
+                        if (file.empty() || std::none_of(mapped.begin(), mapped.end(), [](const Mapping& m) { return m.locked; })) {
+                            if (unkept++ == 0)
+                                firstUnkept = library + " in start " + std::to_string(start + 1);
+                            break;
+                        }
+                    }
+                    const std::lock_guard hold(handedLock);
+                    if (c.client.empty() && !handed.empty() && handedSome++ == 0)
+                        firstUnkept = handed.front() + " handed in start " + std::to_string(start + 1);
+                },
+                askForAScan);
+            ASSERT_TRUE(scanOver()) << "the scan beside start " << start + 1 << " did not end within 30 s";
+            ASSERT_TRUE(ran) << "start " << start + 1 << " of " << c.pcm << " ran no cycles";
+        }
+        std::printf("%s: %d starts beside a scan each in %lld ms, %d without their client locked, %d handed what they did not "
+                    "open\n",
+                    c.pcm, c.starts, (long long)std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began).count(),
+                    unkept, handedSome);
+        EXPECT_EQ(unkept, 0) << "starts whose keep lost the pcm's client, the first: " << firstUnkept;
+        EXPECT_EQ(handedSome, 0) << "starts handed code their open did not load, the first: " << firstUnkept;
+    }
+    {
+        const std::lock_guard hold(scanLock);
+        ending = true;
+        scanTold.notify_all();
+    }
+    scan.join();
+    EXPECT_EQ(kept.refused.load(), refused) << "a start said its code could not be locked";
 }
