@@ -50,7 +50,9 @@ void OxbaneStudioApp::start()
     model_ = new AppModel(AppModel::Launch::fromProcess(), this);
     rack_ = new EffectsRack(RuruvavOzed::EffectsRegistry::storeURL(), this);
     // The registry is whole once the installed effects were looked for (on a thread of their own):
-    // the assistant's tools read it before any screen of pedals has been shown.
+    // the assistant's tools read it before any screen of pedals has been shown. A song opened
+    // meanwhile hears its boards' plug-ins once they are listed.
+    model_->followEffectScans(*rack_);
     rack_->startScan();
     // The chat archive is stored state like the song and the settings: what a kill during its write
     // left goes, and a damaged one is kept aside, at start, not when the assistant is first shown

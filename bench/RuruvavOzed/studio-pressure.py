@@ -340,6 +340,40 @@ def locked_by_file(pid):
     return sorted(each.items(), key=lambda kv: -kv[1])
 
 
+class PlugInWatch:
+    """The LV2 libraries the studio maps while it plays, and the most of each that was locked: a track's
+    board is printed offline (the track then plays its print), and the plug-ins' instances, with their
+    libraries, go when the print is done, so they are watched while they are there."""
+
+    def __init__(self, pid):
+        import threading
+        self.pid, self.peak, self.now, self.stopped = pid, {}, set(), False
+        self.thread = threading.Thread(target=self._watch, daemon=True)
+        self.thread.start()
+
+    def _watch(self):
+        while not self.stopped:
+            try:
+                mapped = {p for p in mapped_files(self.pid) if ".lv2/" in p}
+                for name, kb in locked_by_file(self.pid):
+                    if ".lv2/" in name:
+                        self.peak[name] = max(self.peak.get(name, 0), kb)
+            except OSError:
+                return
+            for name in mapped:
+                self.peak.setdefault(name, 0)
+            self.now = mapped
+            time.sleep(0.02)
+
+    def printed(self, count):
+        """Whether `count` plug-in libraries came and went again (their print is done)."""
+        return len(self.peak) >= count and not self.now
+
+    def stop(self):
+        self.stopped = True
+        self.thread.join()
+
+
 def mapped_files(pid):
     files = set()
     for line in open("/proc/%d/maps" % pid):
@@ -623,16 +657,19 @@ def run(args, work, who, backend_name, display_env):
         if not window:
             row["error"] = "no window: " + studio.text()[-400:]
             return row
+        watch = PlugInWatch(pid) if args.plugins else None
         time.sleep(3)
         subprocess.run(["xdotool", "windowactivate", "--sync", window[0]], env=display_env, capture_output=True)
         time.sleep(1)
         subprocess.run(["xdotool", "key", "space"], env=display_env)
         time.sleep(5)
-        if args.plugins:
-            # The board's plug-ins are made as the track plays through them, once the studio has
-            # listed them (its probe of every LV2 plug-in): their libraries mapped, their keep tried.
-            row["plugins_loaded"] = wait_for(lambda: sum(".lv2/" in p for p in mapped_files(pid)) >= len(args.plugins), 180,
-                                             "the plug-ins' libraries")
+        if watch:
+            # The board's plug-ins are made for the track's print once the studio has listed them (its
+            # probe of every LV2 plug-in): their libraries mapped and their keep tried while it prints,
+            # let go when the print is in. The track then plays its print.
+            row["plugins_loaded"] = wait_for(lambda: watch.printed(len(args.plugins)), 180, "the board's print")
+            watch.stop()
+            row["plugins_peak"] = sorted(watch.peak.items())
             time.sleep(3)
         read_before = int(re.search(r"rchar: (\d+)", open("/proc/%d/io" % pid).read()).group(1))
         mapped = mapped_files(pid)
@@ -750,9 +787,9 @@ def print_row(row):
           "| libjack %s" % (",".join(row["libjack"]) or "-"),
           "| said: %s" % (row["said"] or "(nothing)"), flush=True)
     if "plugins_loaded" in row:
-        print("     plug-ins %s; locked of them (kB): %s" % (
-            "loaded" if row["plugins_loaded"] else "NOT LOADED",
-            ", ".join("%s %d" % (os.path.basename(n), k) for n, k in row["locked"] if ".lv2/" in n) or "none"), flush=True)
+        print("     plug-ins %s; the most locked of each while it printed (kB): %s" % (
+            "loaded for the track's print and let go" if row["plugins_loaded"] else "NOT PRINTED",
+            ", ".join("%s %d" % (os.path.basename(n), k) for n, k in row["plugins_peak"]) or "none"), flush=True)
     print("     client libraries resident after the pressure (kB of kB): " +
           ", ".join("%s %d/%d" % r for r in row["resident"]), flush=True)
     if row.get("all"):

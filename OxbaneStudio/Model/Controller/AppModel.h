@@ -67,6 +67,7 @@
 
 namespace OxbaneStudio {
 
+class EffectsRack;
 
 class AppModel : public QObject {
     Q_OBJECT
@@ -192,6 +193,10 @@ public:
     };
     std::map<int, PendingAudio> pendingSwap;
     std::set<int> staleBoardTracks;
+    // Whether the installed effects are listed (no scan of them is under way), and the tracks whose
+    // board named a plug-in the list lacked: rendered again when a scan ends.
+    bool effectsListed = true;
+    std::set<int> lackingPlugIns;
     RuruvavOzed::InputActivity activity{0.001f, 3};
     RuruvavOzed::InputMemory memory;
     bool memoryDirty = false;
@@ -353,6 +358,11 @@ public:
     void rebuild(const std::vector<std::int64_t>& tracks);
     void forgetRenders();
     void boardsChanged(const std::vector<RuruvavOzed::Board>& boards);
+    // Follows the effects host's scans of the installed effects: a song opened while the plug-ins
+    // are being listed may name one the list does not hold yet. Such a track plays as recorded,
+    // nothing said, and each track whose board lacked a plug-in is rendered again once a scan
+    // ends; only a plug-in the finished list lacks is said to be not installed.
+    void followEffectScans(EffectsRack& rack);
     void setBoard(std::int64_t track, const std::optional<RuruvavOzed::Board>& board);
     void printThroughBoard(std::int64_t track);
     // What the track's EQ hears: its dry audio through its board without the board's last EQ,

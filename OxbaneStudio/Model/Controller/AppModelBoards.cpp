@@ -15,7 +15,9 @@
 
 #include "OxbaneStudio/Model/Controller/Background.h"
 #include "OxbaneStudio/Model/Controller/Workers.h"
+#include "OxbaneStudio/Model/EffectsHost/EffectsRack.h"
 #include "RuruvavOzed/Boards/BoardChain.h"
+#include "RuruvavOzed/Boards/BoardRenderError.h"
 #include "RuruvavOzed/Boards/BoardSwap.h"
 #include "RuruvavOzed/Boards/EffectComponent.h"
 #include "RuruvavOzed/Song/Render.h"
@@ -334,6 +336,7 @@ void AppModel::rebuild(const std::vector<std::int64_t>& tracks)
         const int ticket = tickets.begin(key);
         pendingSwap.erase(key);
         staleBoardTracks.erase(key);
+        lackingPlugIns.erase(key);
 
         const std::optional<Board> board = doc->song.board(id);
         const std::vector<BoardSlot> sounding = board ? board->sounding() : std::vector<BoardSlot>{};
@@ -479,7 +482,14 @@ void AppModel::renderThroughBoard(std::int64_t track, const Board& board, AudioE
         if (cached != wetCache.end() && cached->second.key.segments == key.segments &&
             cached->second.key.sampleRate == key.sampleRate)
             handFile(track, dry, &dryPeaks);
-        setMessage(std::string("⚠︎ ") + error.what() + " The track plays as recorded.");
+        const auto* failure = dynamic_cast<const BoardRenderError*>(&error);
+        const bool lacking = failure && failure->kind() == BoardRenderError::Kind::notInstalled;
+        if (lacking)
+            lackingPlugIns.insert(int(track));
+        // While the installed effects are still being listed the plug-in may well be installed:
+        // nothing is said until the list is in, and the track is rendered again then.
+        if (!lacking || effectsListed)
+            setMessage(std::string("⚠︎ ") + error.what() + " The track plays as recorded.");
         return;
     }
     rendering.insert(track);
@@ -584,6 +594,25 @@ void AppModel::forgetRenders()
         cancel->cancel();
     renderCancels.clear();
     tickets.reset();
+}
+
+void AppModel::followEffectScans(EffectsRack& rack)
+{
+    effectsListed = rack.hasScanned() && !rack.isScanning();
+    const auto listed = [this] {
+        effectsListed = true;
+        if (lackingPlugIns.empty())
+            return;
+        const std::vector<std::int64_t> ids(lackingPlugIns.begin(), lackingPlugIns.end());
+        rebuild(ids);
+    };
+    connect(&rack, &EffectsRack::scanFinished, this, listed);
+    // A scan started later (the FX screen's shelf) lists again: a plug-in installed meanwhile is
+    // found then, so until it ends none is said to be missing.
+    connect(&rack, &EffectsRack::changed, this, [this, &rack] {
+        if (rack.isScanning())
+            effectsListed = false;
+    });
 }
 
 void AppModel::boardsChanged(const std::vector<Board>& boards)

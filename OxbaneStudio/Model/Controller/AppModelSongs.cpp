@@ -220,6 +220,7 @@ void AppModel::load(SongDocument document, bool isNew, std::optional<SongLock> l
     dryRenders.clear();
     pendingSwap.clear();
     staleBoardTracks.clear();
+    lackingPlugIns.clear();
     rendering.clear();
     forgetRenders();
     doc->song.followBoards(myBoards);
@@ -309,6 +310,7 @@ void AppModel::closeSong()
     dryRenders.clear();
     pendingSwap.clear();
     staleBoardTracks.clear();
+    lackingPlugIns.clear();
     emit changed();
     // Its lock goes once its last write and takes are in: at once when none is on its way.
     closing->close();

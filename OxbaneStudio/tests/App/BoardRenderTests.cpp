@@ -8,6 +8,8 @@
 #include "VirtualRig.h"
 
 #include "OxbaneStudio/Model/Controller/Workers.h"
+#include "OxbaneStudio/Model/EffectsHost/EffectsRack.h"
+#include "Platform/Units/LV2Plugins.h"
 #include "RuruvavOzed/Boards/BoardChain.h"
 #include "RuruvavOzed/Boards/BoardSwap.h"
 #include "RuruvavOzed/Boards/EQShape.h"
@@ -30,6 +32,7 @@
 
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace OxbaneStudio;
@@ -126,6 +129,78 @@ TEST_F(Boards, ATrackIsHeardThroughItsBoardAndTheNewestOfTwoRendersWins)
     model.rebuild({1});
     EXPECT_TRUE(model.rendering.empty());
     EXPECT_EQ(heardOf(model, 1), expected);
+}
+
+// The studio lists the installed plug-ins on a thread of its own, each new one tried in the probe,
+// while the song given at the start opens: a board naming one the list does not hold yet plays as
+// recorded with nothing said, and is heard through its plug-in once the list is in. Only a plug-in
+// the finished list lacks is said to be missing. The probe here answers as the studio's does once
+// the test lets it, so the song is open before the list is in on any machine.
+TEST(BoardPlugIns, ASongOpenedWhileThePlugInsAreListedIsHeardThroughThemOnceTheyAre)
+{
+    const fs::path dir = StudioTest::scratch("board-plug-ins");
+    const fs::path lv2 = dir / "lv2";
+    fs::create_directories(lv2);
+    for (const char* installed : {"core.lv2", "eg-amp.lv2"})
+        fs::create_directory_symlink(fs::path("/usr/lib/lv2") / installed, lv2 / installed);
+    ::setenv("LV2_PATH", lv2.c_str(), 1); // before this process's first look at its plug-ins
+    const fs::path gate = dir / "gate";
+    ASSERT_EQ(::mkfifo(gate.c_str(), 0600), 0);
+    const fs::path probe = dir / "probe.sh";
+    std::ofstream(probe) << "#!/bin/sh\nread go < '" << gate.string() << "'\necho instantiated\necho passed 0\n";
+    fs::permissions(probe, fs::perms::owner_all);
+
+    // Track 1 through the example amplifier at -20 dB; track 2 through a plug-in no one installed.
+    const fs::path folder = dir / "Amp.talvek";
+    {
+        SongDocument doc = StudioTest::makeSong(folder, "Amp");
+        doc.song.tracks.emplace_back(2, "Track 2");
+        std::vector<float> tone(static_cast<size_t>(rate));
+        for (size_t i = 0; i < tone.size(); ++i)
+            tone[i] = 0.4f * float(std::sin(double(i) * 2 * M_PI * 110 / double(rate)));
+        WAVFile::write(doc.audioURL() / "T01.wav", {tone}, int(rate));
+        for (std::int64_t track : {1, 2})
+            doc.song.takes.push_back(Take(track, "T01.wav", 0, std::int64_t(tone.size())));
+        const auto slot = [](const std::string& uri, const std::string& name, ParameterValues values) {
+            const auto d = Platform::Units::LV2Plugins::description(uri);
+            return BoardSlot{QUuid::createUuid(), name, EffectComponent{d.type, d.subType, d.manufacturer}, std::move(values), true};
+        };
+        doc.song.attach(Board("Quiet", {slot("http://lv2plug.in/plugins/eg-amp", "Simple Amplifier", {{"0", -20}})}), 1);
+        doc.song.attach(Board("Gone", {slot("urn:oxbane:test:absent", "Absent", {})}), 2);
+        doc.save();
+    }
+
+    StudioTest::Studio studio;
+    AppModel& model = *studio.model;
+    model.engine.prepareHeadless(double(rate));
+    EffectsRack rack(EffectsRack::Options{dir / "effects.json", dir / "Pedals", nullptr, true, probe}, nullptr);
+    model.followEffectScans(rack);
+    rack.startScan();
+    model.openSong(folder);
+    ASSERT_TRUE(model.doc);
+    const std::vector<float> dry = model.dryAudio(1);
+    ASSERT_EQ(dry.size(), size_t(rate));
+    ASSERT_TRUE(StudioTest::waitUntil([&] {
+        return model.heardFiles.count(1) && model.heardFiles.count(2) && model.rendering.empty();
+    })) << "the tracks' dry renders never came";
+    EXPECT_TRUE(rack.isScanning());
+    EXPECT_EQ(heardOf(model, 1), dry) << "the track plays as recorded while the plug-ins are listed";
+    EXPECT_EQ(model.message, "") << "a plug-in not listed yet is said to be missing";
+
+    std::ofstream(gate) << "go\n";
+    std::vector<float> input = dry;
+    input.resize(input.size() + size_t(tail), 0.0f);
+    std::vector<float> expected;
+    ASSERT_TRUE(StudioTest::waitUntil([&] {
+        if (rack.isScanning())
+            return false;
+        if (expected.empty())
+            expected = BoardChain(model.doc->song.board(1).value(), double(rate)).render(input);
+        return model.rendering.empty() && heardOf(model, 1) == expected;
+    })) << "the track was never heard through its plug-in once it was listed";
+    EXPECT_NE(expected, input);
+    EXPECT_EQ(heardOf(model, 2), dry);
+    EXPECT_EQ(model.message, "⚠︎ Absent is not installed on this computer. The track plays as recorded.");
 }
 
 // A track longer than a few seconds renders on a worker: the edit returns at once, the track plays
