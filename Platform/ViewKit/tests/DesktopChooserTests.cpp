@@ -684,7 +684,7 @@ TEST(DesktopChooser, WhileTheChooserStandsTheWindowsTakeNothingIn) {
         QTimer::singleShot(0, &held.window, [&] {
             EXPECT_TRUE(InputHold::active());
             held.tryEveryWayIn();
-            // An accessible press clicks 100 ms after it: the loop turns past that under the chooser.
+            // The loop turns a while under the chooser, for anything a way in left queued.
             QTest::qWait(300);
             tried = true;
         });
@@ -701,8 +701,9 @@ TEST(DesktopChooser, WhileTheChooserStandsTheWindowsTakeNothingIn) {
     EXPECT_FALSE(InputHold::active());
     held.tryEveryWayIn();
     EXPECT_TRUE(QTest::qWaitFor([&] { return held.reached.size() >= 5; }, 5000));
+    // An accessible press clicks at once, as a click does, so each button answers in the order pressed.
     EXPECT_EQ(held.reached.join(u'|').toStdString(),
-              "Import clicked|Import clicked|Rides toggled|Import clicked|Attach files clicked");
+              "Import clicked|Import clicked|Import clicked|Attach files clicked|Rides toggled");
     EXPECT_EQ(held.drops, 1);
 }
 
