@@ -5,6 +5,7 @@
 #include "Platform/ViewKit/InputHold.h"
 #include "Platform/ViewKit/LocalPath.h"
 #include "Platform/ViewKit/OthersWindows.h"
+#include "Platform/ViewKit/Presenter.h"
 
 #include <QApplication>
 #include <QDBusArgument>
@@ -19,7 +20,6 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
@@ -95,11 +95,9 @@ QString eitherCase(const QString& pattern) {
 
 // "Audio files (*.wav *.aif)" as the portal's filter "Audio files" with its two patterns.
 Filter filterOf(const QString& text) {
-    static const QRegularExpression inBrackets(QStringLiteral("^(.*?)\\s*\\(([^)]*)\\)\\s*$"));
-    const auto match = inBrackets.match(text);
-    Filter filter{match.hasMatch() ? match.captured(1) : text, {}};
-    for (const QString& pattern :
-         (match.hasMatch() ? match.captured(2) : QStringLiteral("*")).split(u' ', Qt::SkipEmptyParts))
+    const NameFilterText parts = nameFilterText(text);
+    Filter filter{parts.bracketed ? parts.name : text, {}};
+    for (const QString& pattern : parts.bracketed ? parts.patterns : QStringList{QStringLiteral("*")})
         filter.rules.push_back({0, pattern == QLatin1String("*") ? pattern : eitherCase(pattern)});
     return filter;
 }

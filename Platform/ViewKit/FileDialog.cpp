@@ -2,6 +2,7 @@
 
 #include "Platform/ViewKit/FolderModel.h"
 #include "Platform/ViewKit/LocalPath.h"
+#include "Platform/ViewKit/Presenter.h"
 #include "Platform/ViewKit/Symbols.h"
 
 #include <QComboBox>
@@ -44,11 +45,9 @@ struct NameFilter {
 };
 
 NameFilter nameFilterOf(const QString& filter) {
-    static const QRegularExpression named(QStringLiteral("^(.*?)\\s*\\(([^)]*)\\)\\s*$"));
-    const auto match = named.match(filter);
-    const QString patterns = match.hasMatch() ? match.captured(2) : filter;
-    NameFilter result{match.hasMatch() && !match.captured(1).isEmpty() ? match.captured(1) : patterns.simplified(),
-                      patterns.split(u' ', Qt::SkipEmptyParts)};
+    const NameFilterText text = nameFilterText(filter);
+    const QStringList patterns = text.bracketed ? text.patterns : filter.split(u' ', Qt::SkipEmptyParts);
+    NameFilter result{text.name.isEmpty() ? patterns.join(u' ') : text.name, patterns};
     if (result.patterns.contains(QStringLiteral("*")))
         result.patterns.clear();
     return result;

@@ -10,6 +10,7 @@
 #include "Platform/ViewKit/SessionBus.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -27,6 +28,13 @@
 #include <functional>
 
 namespace Platform::ViewKit {
+
+NameFilterText nameFilterText(const QString& filter) {
+    static const QRegularExpression bracketed(QStringLiteral("^(.*?)\\s*\\(([^)]*)\\)\\s*$"));
+    const auto match = bracketed.match(filter);
+    if (!match.hasMatch()) return {};
+    return {true, match.captured(1), match.captured(2).split(u' ', Qt::SkipEmptyParts)};
+}
 
 namespace {
 std::shared_ptr<Presenter>& installedPresenter() {

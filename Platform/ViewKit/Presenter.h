@@ -34,6 +34,16 @@ struct OpenPanelRequest {
     QWidget* parent = nullptr;
 };
 
+// A panel's name filter as written, "Audio files (*.wav *.aif)": whether it has its patterns in
+// brackets, the name before them ("Audio files", empty where none stands) and those patterns. Both
+// the studio's own dialog and the desktop's chooser read a filter through it.
+struct NameFilterText {
+    bool bracketed = false;
+    QString name{};
+    QStringList patterns{};
+};
+NameFilterText nameFilterText(const QString& filter);
+
 struct SavePanelRequest {
     QString title{};
     QString prompt{};                // the confirming button, e.g. "Create"
