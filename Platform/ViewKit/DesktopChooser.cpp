@@ -5,6 +5,7 @@
 #include "Platform/ViewKit/InputHold.h"
 #include "Platform/ViewKit/LocalPath.h"
 #include "Platform/ViewKit/OthersWindows.h"
+#include "Platform/ViewKit/PortalBackend.h"
 #include "Platform/ViewKit/Presenter.h"
 
 #include <QApplication>
@@ -119,24 +120,23 @@ QString parentHandle(QWidget* parent) {
     return QStringLiteral("x11:%1").arg(window->windowHandle()->winId(), 0, 16);
 }
 
-// The processes that may draw the portal's chooser: the portal's own and its backends'
-// (org.freedesktop.impl.portal.*), by their names on the bus. Asked off the window's thread: each call
-// waits for the bus.
-std::vector<pid_t> portalsPrograms(const QDBusConnection& bus) {
-    const auto ask = [&](const QString& method, const QVariantList& arguments) {
-        auto message = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-                                                      QStringLiteral("org.freedesktop.DBus"), method);
-        message.setArguments(arguments);
-        return QDBusConnection(bus).call(message, QDBus::Block, answerBoundMs);
-    };
-    std::vector<pid_t> programs;
-    for (const QString& name : ask(QStringLiteral("ListNames"), {}).arguments().value(0).toStringList())
-        if (name == DesktopPortal::service || name.startsWith(QLatin1String("org.freedesktop.impl.portal."))) {
-            const QDBusMessage owner = ask(QStringLiteral("GetConnectionUnixProcessID"), {name});
-            if (owner.type() == QDBusMessage::ReplyMessage && !owner.arguments().isEmpty())
-                programs.push_back(pid_t(owner.arguments().front().toUInt()));
-        }
-    return programs;
+// The process that draws the portal's chooser: the one that owns the bus name of the file chooser's
+// backend, as the portal's configuration maps it. The portal itself and its other services (the
+// permission store, a keyring) draw nothing, so where they run says nothing of where a chooser stood.
+// None when no backend is configured or none has the name (one that would not start). Asked off the
+// window's thread: it reads the configuration's files and waits for the bus.
+std::vector<pid_t> choosersProgram(const QDBusConnection& bus) {
+    const QString backend = PortalBackend::fileChooser();
+    if (backend.isEmpty())
+        return {};
+    auto message = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                                  QStringLiteral("org.freedesktop.DBus"),
+                                                  QStringLiteral("GetConnectionUnixProcessID"));
+    message.setArguments({backend});
+    const QDBusMessage owner = QDBusConnection(bus).call(message, QDBus::Block, answerBoundMs);
+    if (owner.type() != QDBusMessage::ReplyMessage || owner.arguments().isEmpty())
+        return {};
+    return {pid_t(owner.arguments().front().toUInt())};
 }
 
 // One question to the portal, from the call to its Response.
@@ -223,9 +223,9 @@ private:
         if (!windows_)
             return end(Outcome::answered);
         // The watch looks at what the server did up to now, and where nothing was put up here, at
-        // where the portal's programs draw. One that cannot tell within the bound: the studio's own
+        // where the chooser's backend draws. One that cannot tell within the bound: the studio's own
         // dialog, as a portal that does not answer gives.
-        windows_->askSeen([bus = bus_] { return portalsPrograms(bus); }, [this](OthersWindows::Seen seen) {
+        windows_->askSeen([bus = bus_] { return choosersProgram(bus); }, [this](OthersWindows::Seen seen) {
             end(seen == OthersWindows::Seen::nothing ? Outcome::noPortal : Outcome::answered);
         });
         QTimer::singleShot(answerBoundMs, this, [this] { end(Outcome::noPortal); });

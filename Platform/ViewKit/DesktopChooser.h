@@ -43,8 +43,8 @@ inline constexpr int answerBoundMs = 1500;
 // theirs, and the studio's own dialog stands in, as for a portal that refuses the call. Told apart by
 // what every window manager shows of another program's new window where the studio sees other
 // programs' windows (X, see OthersWindows): a 2 with none put up since the question went is a chooser
-// never shown, unless the portal's programs draw where the studio cannot see (another display,
-// Wayland). Everywhere, a 2 within this bound of the question is one too: no chooser is put up, seen
+// never shown, unless the chooser's backend (PortalBackend) draws where the studio cannot see (another
+// display, Wayland). Everywhere, a 2 within this bound of the question is one too: no chooser is put up, seen
 // and closed by a person in a tenth of a second (the fastest hand answers a light about 0.15 s after it
 // shows, and the chooser must first come up: GTK's takes 40-80 ms on a fast machine), where a portal
 // whose backend cannot start answers in 1-3 ms. A 2 later than that where no window can be watched,

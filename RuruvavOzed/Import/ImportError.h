@@ -3,6 +3,7 @@
 #include <exception>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace RuruvavOzed {
 
@@ -13,6 +14,9 @@ public:
 
     /// "Cannot read notes.txt"
     static ImportError unreadable(const std::string& name);
+    /// "Cannot read Verse.sd2: its resource fork is missing (looked for ._Verse.sd2 and
+    /// .AppleDouble/Verse.sd2 beside it)": a Sound Designer II file, whose description is in its fork.
+    static ImportError missingFork(const std::string& name, const std::vector<std::string>& lookedFor);
     /// "Bass.wav holds samples that are not numbers."
     static ImportError notNumbers(const std::string& name);
     /// "That needs 2 empty tracks; 1 is empty."

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +24,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,6 +35,14 @@ ImportError ImportError::unreadable(const std::string& name) { return {Kind::unr
 ImportError ImportError::notNumbers(const std::string& name)
 {
     return {Kind::notNumbers, name + " holds samples that are not numbers."};
+}
+
+ImportError ImportError::missingFork(const std::string& name, const std::vector<std::string>& lookedFor)
+{
+    std::string places;
+    for (std::size_t i = 0; i < lookedFor.size(); ++i)
+        places += (i == 0 ? "" : i + 1 == lookedFor.size() ? " and " : ", ") + lookedFor[i];
+    return {Kind::unreadable, "Cannot read " + name + ": its resource fork is missing (looked for " + places + " beside it)"};
 }
 
 ImportError ImportError::stopped() { return {Kind::stopped, "Import stopped."}; }
@@ -93,20 +103,172 @@ SNDFILE* openByDescriptor(int fd, SF_INFO& info)
     return copy < 0 ? nullptr : sf_open_fd(copy, SFM_READ, &info, SF_TRUE);
 }
 
-// A Sound Designer II file keeps its description in a resource fork, which the library finds only by
-// the file's name: beside it as "._name" (as macOS leaves it on other disks) or in ".AppleDouble".
-// The library is shown the file and its fork under names in a private folder that lead to the
-// descriptors already checked, so that what it opens is those regular files and nothing put in
-// their place since.
+// A Sound Designer II file keeps its description in a resource fork. On a disk that has no forks a Mac
+// leaves it beside the file as "._name", and a file server (netatalk) in ".AppleDouble/name": each an
+// AppleDouble file (RFC 1740) holding the fork as one of its entries, or, as the sound file library
+// itself writes one, the bare fork.
+//
+// The most a fork holds: the Resource Manager's offsets into a fork's data are 24 bits, so no fork it
+// made is longer than 16 MiB. A longer one is refused before a byte of it is read, as the library
+// would read it whole into memory first.
+constexpr std::int64_t maxForkBytes = std::int64_t{1} << 24;
+
+// AppleDouble's header: magic, version, 16 bytes of filler and the number of entries, then the
+// entries (id, offset, length), big-endian, in any order; the resource fork is entry 2, the Finder's
+// information (entry 9) and others stand beside it.
+constexpr std::uint32_t appleDoubleMagic = 0x00051607, appleDoubleVersion = 0x00020000;
+constexpr std::uint32_t resourceForkEntry = 2;
+constexpr std::size_t appleDoubleHeaderBytes = 26, appleDoubleEntryBytes = 12;
+
+std::uint32_t bigEndian32(const unsigned char* at)
+{
+    return std::uint32_t(at[0]) << 24 | std::uint32_t(at[1]) << 16 | std::uint32_t(at[2]) << 8 | at[3];
+}
+
+// `n` bytes of `fd` from `at`, whole, or false.
+bool readWhole(int fd, unsigned char* into, std::size_t n, std::int64_t at)
+{
+    while (n > 0) {
+        const ssize_t got = ::pread(fd, into, n, off_t(at));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        into += got;
+        at += got;
+        n -= std::size_t(got);
+    }
+    return true;
+}
+
+// What one place a fork may be in holds.
+struct ForkLook {
+    enum class Found { absent, noFork, unusable, fork } found = Found::absent;
+    int fd = -1;                    // the place's file, once opened; the caller closes it
+    std::int64_t offset = 0, length = 0; // where the bare fork lies in it
+};
+
+// Reads only the AppleDouble header and its entry table, each checked against the file's size: the
+// fork's own bytes are read later, once its length is known to be within bounds.
+ForkLook lookForFork(const fs::path& place)
+{
+    ForkLook look;
+    look.fd = ::open(place.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (look.fd < 0) {
+        look.found = errno == ENOENT || errno == ENOTDIR ? ForkLook::Found::absent : ForkLook::Found::unusable;
+        return look;
+    }
+    struct stat st {};
+    // Only a regular file: a pipe would block, a device never end.
+    if (::fstat(look.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        look.found = ForkLook::Found::unusable;
+        return look;
+    }
+    const std::int64_t size = st.st_size;
+    unsigned char head[appleDoubleHeaderBytes];
+    if (size < 8 || !readWhole(look.fd, head, 8, 0) || bigEndian32(head) != appleDoubleMagic) {
+        // The bare fork, as the sound file library writes one.
+        look.found = size == 0 ? ForkLook::Found::noFork
+                     : size > maxForkBytes ? ForkLook::Found::unusable
+                                           : ForkLook::Found::fork;
+        look.length = size;
+        return look;
+    }
+    look.found = ForkLook::Found::unusable;
+    if (bigEndian32(head + 4) != appleDoubleVersion || size < std::int64_t(appleDoubleHeaderBytes) ||
+        !readWhole(look.fd, head, appleDoubleHeaderBytes, 0))
+        return look;
+    const std::size_t entries = std::size_t(head[24]) << 8 | head[25]; // at most 65535: 768 KiB of table
+    if (std::int64_t(appleDoubleHeaderBytes + entries * appleDoubleEntryBytes) > size)
+        return look;
+    std::vector<unsigned char> table(entries * appleDoubleEntryBytes);
+    if (!readWhole(look.fd, table.data(), table.size(), appleDoubleHeaderBytes))
+        return look;
+    for (std::size_t i = 0; i < entries; ++i) {
+        const unsigned char* entry = table.data() + i * appleDoubleEntryBytes;
+        if (bigEndian32(entry) != resourceForkEntry)
+            continue;
+        const std::int64_t offset = bigEndian32(entry + 4), length = bigEndian32(entry + 8);
+        if (length == 0) {
+            look.found = ForkLook::Found::noFork;
+        } else if (offset + length <= size && length <= maxForkBytes) {
+            look.found = ForkLook::Found::fork;
+            look.offset = offset;
+            look.length = length;
+        }
+        return look;
+    }
+    // Only the Finder's information and the like: a Mac writes "._name" for any file it has tagged.
+    look.found = ForkLook::Found::noFork;
+    return look;
+}
+
+// The bare fork `length` bytes long at `offset` in `from`, copied into a file in memory of its own,
+// or -1: the library is shown this copy alone, so it reads what was bounded here and nothing the
+// file outside grew to since.
+int bareForkCopy(int from, std::int64_t offset, std::int64_t length)
+{
+    const int copy = ::memfd_create("oxb-fork", MFD_CLOEXEC);
+    if (copy < 0)
+        return -1;
+    std::vector<unsigned char> block(std::size_t(std::min<std::int64_t>(length, std::int64_t{1} << 16)));
+    for (std::int64_t done = 0; done < length;) {
+        const std::size_t n = std::size_t(std::min<std::int64_t>(length - done, std::int64_t(block.size())));
+        bool written = readWhole(from, block.data(), n, offset + done);
+        for (std::size_t put = 0; written && put < n;) {
+            const ssize_t wrote = ::write(copy, block.data() + put, n - put);
+            if (wrote < 0 && errno == EINTR)
+                continue;
+            written = wrote > 0;
+            put += written ? std::size_t(wrote) : 0;
+        }
+        if (!written) {
+            ::close(copy);
+            return -1;
+        }
+        done += std::int64_t(n);
+    }
+    return copy;
+}
+
+// The file's ending in lower case, without the dot.
+std::string lowerEnding(const fs::path& path)
+{
+    std::string ending = path.extension().string();
+    if (!ending.empty())
+        ending.erase(0, 1);
+    std::transform(ending.begin(), ending.end(), ending.begin(), [](unsigned char c) { return std::tolower(c); });
+    return ending;
+}
+
+// The library finds a fork only by the file's name. It is shown the file and the bare fork under
+// names in a private folder that lead to the descriptors already checked (the file's own, the fork's
+// copy), so that what it opens is those and nothing put in their place since. A Sound Designer II
+// file with a fork in neither place is refused saying so, with where it was looked for.
 SNDFILE* openWithFork(const fs::path& path, SoundFile& sound, SF_INFO& info)
 {
     const fs::path name = path.filename();
-    for (const fs::path& fork : {path.parent_path() / ("._" + name.string()), path.parent_path() / ".AppleDouble" / name})
-        if ((sound.fork = openRegular(fork)) >= 0)
+    const fs::path places[] = {"._" + name.string(), fs::path(".AppleDouble") / name};
+    bool unusable = false;
+    for (const fs::path& place : places) {
+        ForkLook look = lookForFork(path.parent_path() / place);
+        if (look.found == ForkLook::Found::fork)
+            sound.fork = bareForkCopy(look.fd, look.offset, look.length);
+        if (look.fd >= 0)
+            ::close(look.fd);
+        unusable = unusable || look.found == ForkLook::Found::unusable ||
+                   (look.found == ForkLook::Found::fork && sound.fork < 0);
+        if (sound.fork >= 0)
             break;
+    }
+    if (sound.fork < 0) {
+        if (!unusable && lowerEnding(path) == "sd2")
+            throw ImportError::missingFork(name.string(), {places[0].string(), places[1].string()});
+        return nullptr;
+    }
     std::error_code failed;
     const fs::path temporary = fs::temp_directory_path(failed);
-    if (sound.fork < 0 || failed)
+    if (failed)
         return nullptr;
     std::string folder = (temporary / "oxbane-fork-XXXXXX").string();
     if (!::mkdtemp(folder.data()))

@@ -46,7 +46,9 @@ struct Watch {
 
 /// One list of samples per channel at `targetRate` (unconverted within 0.5 Hz). Converted audio is
 /// aligned with the original (no priming delay) and ⌈frames × target ÷ file rate⌉ long. Throws
-/// ImportError::unreadable for anything that is not a readable audio file,
+/// ImportError::unreadable for anything that is not a readable audio file (a Sound Designer II file
+/// is read with its resource fork, bare or in an AppleDouble file, as "._name" beside it or in
+/// ".AppleDouble"; without one it says so, naming where it looked),
 /// ImportError::notNumbers for one holding a NaN or infinite sample, ImportError::stopped once the
 /// watch's flag is set, and SoundReadError when the decoder reports an error on a read. A file that
 /// ends early without one gives what it holds and tells the watch.

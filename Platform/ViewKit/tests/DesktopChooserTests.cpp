@@ -29,6 +29,7 @@
 #include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -318,18 +319,46 @@ bool managerTookTheScreen(QProcess& manager) {
            }, 30000) && manager.state() == QProcess::Running;
 }
 
+// The bus name the test's own portal configuration gives the chooser's backend.
+const QString choosersBackend = QStringLiteral("org.freedesktop.impl.portal.desktop.oxbanetest");
+
+// A portal configuration of the test's own, in `folder`, for a program of its own: one backend that
+// implements the chooser beside one that does not, preferred in that order for the desktop it names,
+// read ahead of any of the machine's (the user's configuration folder is the first looked in).
+QProcessEnvironment portalConfiguration(const QString& folder) {
+    const auto write = [&](const QString& name, const QByteArray& text) {
+        QDir().mkpath(QFileInfo(folder + name).path());
+        QFile file(folder + name);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << file.fileName().toStdString();
+        file.write(text);
+    };
+    write(QStringLiteral("/portals/oxbanetest.portal"),
+          "[portal]\nDBusName=" + choosersBackend.toUtf8() +
+              "\nInterfaces=org.freedesktop.impl.portal.Settings;org.freedesktop.impl.portal.FileChooser;\n");
+    write(QStringLiteral("/portals/keyring.portal"),
+          "[portal]\nDBusName=org.freedesktop.impl.portal.Secret\nInterfaces=org.freedesktop.impl.portal.Secret;\n");
+    write(QStringLiteral("/config/xdg-desktop-portal/oxbanetest-portals.conf"), "[preferred]\ndefault=keyring;oxbanetest\n");
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("XDG_DESKTOP_PORTAL_DIR"), folder + QStringLiteral("/portals"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder + QStringLiteral("/config"));
+    environment.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("OxbaneTest"));
+    return environment;
+}
+
 // A chooser that never stood before the person is no answer of theirs, and one that stood and was
 // ended is their cancel, under every window manager: the portal's response 2 at once (its backend
 // cannot start) opens the studio's own dialog for every panel, as does a 2 however late with no window
 // of another program's put up since the question, one of the studio's own put up meanwhile
 // notwithstanding; a chooser whose window stood and was ended (Escape, the close button: response 2)
 // and its Cancel (response 1) open nothing. Where the studio cannot see the chooser's window (another
-// platform than X's, X in a Wayland session, the portal's program on another display) a late 2 is the
-// person's: nothing opens.
+// platform than X's, X in a Wayland session, the chooser's backend on another display) a late 2 is the
+// person's: nothing opens. A service of the portal's that draws nothing (the permission store, a
+// keyring) says nothing of where a chooser stood, wherever it runs.
 TEST_P(ChooserOnADesktop, EscapeIsACancelAndAChooserNeverShownGivesTheStudiosOwnDialog) {
     const ChooserDesktop& desktop = GetParam();
     if (!qEnvironmentVariableIsSet("OXB_CHOOSER_DESKTOP")) {
-        QProcessEnvironment environment;
+        QTemporaryDir portals(QStringLiteral(OXB_TEST_TMP "/portal-setup-XXXXXX"));
+        QProcessEnvironment environment = portalConfiguration(portals.path());
         environment.insert(QStringLiteral("OXB_CHOOSER_DESKTOP"), QString::fromUtf8(desktop.name));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromUtf8(desktop.platform));
         environment.insert(QStringLiteral("XDG_SESSION_TYPE"), QString::fromUtf8(desktop.sessionType));
@@ -374,6 +403,7 @@ TEST_P(ChooserOnADesktop, EscapeIsACancelAndAChooserNeverShownGivesTheStudiosOwn
         secondName = QStringLiteral(":") + QString::fromLatin1(secondDisplay.readLine().trimmed());
     } else {
         ASSERT_TRUE(portal.serve(bus.connection()));
+        ASSERT_TRUE(bus.connection().registerService(choosersBackend));
     }
     const auto serveOnTheSecondDisplay = [&](const QString& answer) {
         if (program.state() != QProcess::NotRunning) {
@@ -386,7 +416,7 @@ TEST_P(ChooserOnADesktop, EscapeIsACancelAndAChooserNeverShownGivesTheStudiosOwn
         program.setProcessEnvironment(environment);
         program.setProcessChannelMode(QProcess::ForwardedChannels);
         // No answer named: each question is cancelled.
-        QStringList arguments{songs.filePath(QStringLiteral("portal-record"))};
+        QStringList arguments{songs.filePath(QStringLiteral("portal-record")), QStringLiteral("--name=") + choosersBackend};
         if (!answer.isEmpty())
             arguments << answer;
         program.start(QStringLiteral(OXB_TEST_PORTAL), arguments);
@@ -408,6 +438,9 @@ TEST_P(ChooserOnADesktop, EscapeIsACancelAndAChooserNeverShownGivesTheStudiosOwn
         bool ownDialog; // where the studio sees the chooser; elsewhere only a 2 at once gives it
         const char* program; // how the portal's program on a second display answers; none: not asked so
         bool listingHeld = false; // the file dialogs' listing thread busy all along (a hung disk's folder)
+        // A service of the portal's on the bus that draws nothing, and what its environment names.
+        const char* bystander = nullptr;
+        const char* bystandersDisplay = nullptr;
     };
     const Case cases[] = {
         {"response 2 at once, no chooser shown", {Answer::Kind::failed}, false, false, true, "--failed"},
@@ -419,12 +452,42 @@ TEST_P(ChooserOnADesktop, EscapeIsACancelAndAChooserNeverShownGivesTheStudiosOwn
         // The question, which looks up no folder, waits for nothing of the listing thread's: the
         // watch is there from before it goes.
         {"response 2 after 200 ms, no chooser shown, the listing thread held", {Answer::Kind::ended, {}, 200}, false, false, true, nullptr, true},
+        {"response 2 after 200 ms, no chooser shown, the permission store on another display", {Answer::Kind::ended, {}, 200},
+         false, false, true, nullptr, false, "org.freedesktop.impl.portal.PermissionStore", "DISPLAY=:4242"},
+        {"response 2 after 200 ms, no chooser shown, a keyring on Wayland", {Answer::Kind::ended, {}, 200},
+         false, false, true, nullptr, false, "org.freedesktop.impl.portal.Secret", "WAYLAND_DISPLAY=wayland-4242"},
+    };
+    // The bystander of a case, a program of its own on the test's bus.
+    QProcess bystander;
+    const auto startBystander = [&](const char* name, const char* display) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address);
+        const QString entry = QString::fromUtf8(display);
+        environment.insert(entry.section(u'=', 0, 0), entry.section(u'=', 1));
+        bystander.setProcessEnvironment(environment);
+        bystander.setProcessChannelMode(QProcess::ForwardedChannels);
+        bystander.start(QStringLiteral(OXB_TEST_PORTAL), {songs.filePath(QStringLiteral("bystander-record")),
+                                                          QStringLiteral("--name-only=") + QString::fromUtf8(name)});
+        const QDBusConnection asker = bus.connection();
+        return QTest::qWaitFor([&] { return asker.interface()->isServiceRegistered(QString::fromUtf8(name)); }, 30000);
+    };
+    const auto endBystander = [&] {
+        if (bystander.state() == QProcess::NotRunning)
+            return;
+        bystander.terminate();
+        EXPECT_TRUE(bystander.waitForFinished(10000)) << "the bystander did not end";
     };
     for (const Case& c : cases) {
         if (desktop.chooserOnASecondDisplay && !c.program)
             continue;
+        // A bystander matters only where the studio sees the chooser's window, or would.
+        if (c.bystander && !desktop.seen)
+            continue;
         if (desktop.chooserOnASecondDisplay)
             ASSERT_TRUE(serveOnTheSecondDisplay(QString::fromUtf8(c.program))) << "the portal's program never took its name";
+        endBystander();
+        if (c.bystander)
+            ASSERT_TRUE(startBystander(c.bystander, c.bystandersDisplay)) << "the bystander never took its name";
         for (const ChooserPanel& panel : choosersPanels(presenter, songs.path())) {
             SCOPED_TRACE(std::string(desktop.name) + ", " + panel.name + ", " + c.name);
             QElapsedTimer took;
@@ -464,6 +527,7 @@ TEST_P(ChooserOnADesktop, EscapeIsACancelAndAChooserNeverShownGivesTheStudiosOwn
         }
     }
     portal.holdAnswer = nullptr;
+    endBystander();
     if (program.state() != QProcess::NotRunning) {
         program.terminate();
         program.waitForFinished(10000);

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -225,51 +226,191 @@ TEST(Importer, EveryEndingTheImportListNamesImports)
     EXPECT_TRUE(std::is_sorted(endings.begin(), endings.end()));
 }
 
-// A Sound Designer II file's description is in its resource fork, which is read where macOS leaves it
-// on another disk or a file server keeps it; without a fork there is nothing to read, and neither the
-// file nor its fork is read unless it is a regular file, so that a pipe in either place blocks nothing.
+namespace {
+
+void putBig32(std::vector<uint8_t>& b, uint32_t v)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        b.push_back(uint8_t(v >> shift));
+}
+
+// AppleDouble's entries for the resource fork and the Finder's information.
+constexpr uint32_t forkEntry = 2, finderEntry = 9;
+
+// An AppleDouble file as RFC 1740 lays it out: magic, version 2, 16 bytes of filler, the number of
+// entries, each entry's id, offset and length, then their bytes in the order given.
+std::vector<uint8_t> appleDouble(const std::vector<std::pair<uint32_t, std::vector<uint8_t>>>& entries)
+{
+    std::vector<uint8_t> file;
+    putBig32(file, 0x00051607);
+    putBig32(file, 0x00020000);
+    file.resize(file.size() + 16, 0);
+    file.push_back(uint8_t(entries.size() >> 8));
+    file.push_back(uint8_t(entries.size()));
+    uint32_t offset = uint32_t(26 + 12 * entries.size());
+    for (const auto& [id, bytes] : entries) {
+        putBig32(file, id);
+        putBig32(file, offset);
+        putBig32(file, uint32_t(bytes.size()));
+        offset += uint32_t(bytes.size());
+    }
+    for (const auto& entry : entries)
+        file.insert(file.end(), entry.second.begin(), entry.second.end());
+    return file;
+}
+
+// The Finder's information of a Sound Designer II file (type and creator, then flags and place), as
+// entry 9 holds it: 32 bytes, or as macOS writes it to another disk, 3810 with the file's extended
+// attributes behind ("ATTR" and its table).
+std::vector<uint8_t> finderInfo(std::size_t size = 32)
+{
+    std::vector<uint8_t> info{'S', 'd', '2', 'f', 'S', 'd', '2', 'a'};
+    info.resize(size, 0);
+    if (size > 38)
+        std::copy_n("ATTR", 4, info.begin() + 34);
+    return info;
+}
+
+// The bytes this process has read so far, by any read call, as the kernel counts them.
+std::int64_t bytesRead()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    std::int64_t value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:")
+            return value;
+    return -1;
+}
+
+} // namespace
+
+// A Sound Designer II file's description is in its resource fork, which is read where a Mac leaves it
+// on a disk without forks (FAT, exFAT, SMB: "._name") or a file server keeps it (".AppleDouble/name"),
+// bare as the sound file library writes it or in an AppleDouble file, read by its own entry table
+// (any order, the Finder's information beside); the sound is the same from each. Without a fork the
+// import says so and where it looked; a fork longer than any the Resource Manager makes is refused
+// before it is read, and neither the file nor its fork is read unless it is a regular file, so that a
+// pipe in either place blocks nothing.
 TEST(Importer, ASoundDesignerFileImportsWithItsForkBesideIt)
 {
+    using Entries = std::vector<std::pair<uint32_t, std::vector<uint8_t>>>;
+    constexpr std::int64_t sparseSize = std::int64_t{3} << 29; // 1.5 GiB, no disk under it
+    struct Place {
+        const fs::path file, beside, server;
+    };
+    const auto asAppleDouble = [](const std::function<Entries(const std::vector<uint8_t>& fork)>& entries, bool onAServer) {
+        return [entries, onAServer](const Place& at) {
+            const std::vector<uint8_t> fork = TestFiles::bytes(at.beside);
+            fs::remove(at.beside);
+            fs::create_directories(at.server.parent_path());
+            TestFiles::save(onAServer ? at.server : at.beside, appleDouble(entries(fork)));
+        };
+    };
+    const auto sparse = [](const fs::path& path, const std::vector<uint8_t>& head) {
+        TestFiles::save(path, head);
+        fs::resize_file(path, std::uintmax_t(sparseSize));
+    };
+    const std::string refused = "Cannot read Verse DI.sd2";
+    const std::string missing = "Cannot read Verse DI.sd2: its resource fork is missing (looked for ._Verse DI.sd2 "
+                                "and .AppleDouble/Verse DI.sd2 beside it)";
     struct Case {
         const char* name;
-        std::function<void(const fs::path& file, const fs::path& fork)> arrange;
-        bool imports;
+        std::function<void(const Place&)> arrange;
+        std::string refusal; // none: it imports, the same sound as with its bare fork beside it
     };
     const Case cases[] = {
-        {"its fork beside it, as ._x.sd2", [](const fs::path&, const fs::path&) {}, true},
-        {"its fork in .AppleDouble",
-         [](const fs::path& file, const fs::path& fork) {
-             fs::create_directories(file.parent_path() / ".AppleDouble");
-             fs::rename(fork, file.parent_path() / ".AppleDouble" / file.filename());
+        {"its bare fork beside it, as ._x.sd2", [](const Place&) {}, ""},
+        {"its bare fork in .AppleDouble",
+         [](const Place& at) {
+             fs::create_directories(at.server.parent_path());
+             fs::rename(at.beside, at.server);
          },
-         true},
-        {"no fork", [](const fs::path&, const fs::path& fork) { fs::remove(fork); }, false},
-        {"a pipe where its fork would be", [](const fs::path&, const fs::path& fork) { TestFiles::makePipe(fork); },
-         false},
-        {"a pipe of its name, a fork beside it", [](const fs::path& file, const fs::path&) { TestFiles::makePipe(file); },
-         false},
+         ""},
+        {"AppleDouble ._x.sd2: the Finder's information, then the fork",
+         asAppleDouble([&](const auto& fork) { return Entries{{finderEntry, finderInfo()}, {forkEntry, fork}}; }, false), ""},
+        {"AppleDouble ._x.sd2: the fork, then the Finder's information",
+         asAppleDouble([&](const auto& fork) { return Entries{{forkEntry, fork}, {finderEntry, finderInfo()}}; }, false), ""},
+        {"AppleDouble ._x.sd2: the fork alone",
+         asAppleDouble([&](const auto& fork) { return Entries{{forkEntry, fork}}; }, false), ""},
+        {"AppleDouble ._x.sd2 as macOS writes it: the Finder's information with extended attributes, then the fork",
+         asAppleDouble([&](const auto& fork) { return Entries{{finderEntry, finderInfo(3810)}, {forkEntry, fork}}; }, false), ""},
+        {"AppleDouble in .AppleDouble: the Finder's information, then the fork",
+         asAppleDouble([&](const auto& fork) { return Entries{{finderEntry, finderInfo()}, {forkEntry, fork}}; }, true), ""},
+        {"AppleDouble in .AppleDouble: the fork, then the Finder's information",
+         asAppleDouble([&](const auto& fork) { return Entries{{forkEntry, fork}, {finderEntry, finderInfo()}}; }, true), ""},
+        {"AppleDouble in .AppleDouble, ._x.sd2 holding only the Finder's information",
+         [&](const Place& at) {
+             asAppleDouble([&](const auto& fork) { return Entries{{finderEntry, finderInfo()}, {forkEntry, fork}}; }, true)(at);
+             TestFiles::save(at.beside, appleDouble({{finderEntry, finderInfo()}}));
+         },
+         ""},
+        {"no fork", [](const Place& at) { fs::remove(at.beside); }, missing},
+        {"._x.sd2 holding only the Finder's information",
+         [](const Place& at) { TestFiles::save(at.beside, appleDouble({{finderEntry, finderInfo()}})); }, missing},
+        {"._x.sd2 holding an empty fork",
+         [](const Place& at) { TestFiles::save(at.beside, appleDouble({{finderEntry, finderInfo()}, {forkEntry, {}}})); },
+         missing},
+        {"AppleDouble ._x.sd2 whose fork runs past its end",
+         [](const Place& at) {
+             std::vector<uint8_t> file = appleDouble({{forkEntry, TestFiles::bytes(at.beside)}});
+             file.resize(file.size() - 1);
+             TestFiles::save(at.beside, file);
+         },
+         refused},
+        {"a bare fork of 1.5 GiB", [&](const Place& at) { sparse(at.beside, TestFiles::bytes(at.beside)); }, refused},
+        {"AppleDouble ._x.sd2 with a fork of 1.5 GiB",
+         [&](const Place& at) {
+             std::vector<uint8_t> head = appleDouble({{forkEntry, {}}});
+             head[34] = uint8_t((sparseSize - 38) >> 24); // its length
+             head[35] = uint8_t((sparseSize - 38) >> 16);
+             sparse(at.beside, head);
+         },
+         refused},
+        {"a pipe where its fork would be", [](const Place& at) { TestFiles::makePipe(at.beside); }, refused},
+        {"a pipe of its name, a fork beside it", [](const Place& at) { TestFiles::makePipe(at.file); }, refused},
     };
+    std::vector<std::vector<float>> heard; // with its bare fork beside it
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path dir = TestFiles::emptyFolder("import-sd2");
-        const fs::path file = dir / "Verse DI.sd2";
-        ASSERT_TRUE(writeTone(file, SF_FORMAT_SD2 | SF_FORMAT_PCM_16, 44100));
-        const fs::path fork = dir / "._Verse DI.sd2";
-        ASSERT_TRUE(fs::is_regular_file(fork)) << "the library wrote no fork beside the file";
-        c.arrange(file, fork);
-        SongDocument doc = freshSong("import-sd2-song");
+        const Place at{dir / "Verse DI.sd2", dir / "._Verse DI.sd2", dir / ".AppleDouble" / "Verse DI.sd2"};
+        ASSERT_TRUE(writeTone(at.file, SF_FORMAT_SD2 | SF_FORMAT_PCM_16, 44100));
+        ASSERT_TRUE(fs::is_regular_file(at.beside)) << "the library wrote no fork beside the file";
+        c.arrange(at);
         std::string outcome;
-        const bool returned = TestFiles::returnsBesidePipe(fs::is_fifo(file) ? file : fork, [&] {
+        std::vector<std::vector<float>> sound;
+        const std::int64_t readBefore = bytesRead();
+        const bool returned = TestFiles::returnsBesidePipe(fs::is_fifo(at.file) ? at.file : at.beside, [&] {
             try {
-                const std::vector<Take> takes = Importer::importFile(file, doc);
-                outcome = takes.size() == 1 ? "imported " + std::to_string(takes[0].lengthSamples) : "takes";
+                sound = Importer::decode(at.file, 44100);
             } catch (const std::exception& e) {
                 outcome = e.what();
             }
         });
         EXPECT_TRUE(returned) << "the import waited for a writer of the pipe";
-        EXPECT_EQ(outcome, c.imports ? "imported 24000" : "Cannot read Verse DI.sd2");
+        EXPECT_LT(bytesRead() - readBefore, std::int64_t{16} << 20) << "read past the longest fork there is";
+        EXPECT_EQ(outcome, c.refusal);
+        if (!c.refusal.empty())
+            continue;
+        if (heard.empty())
+            heard = sound;
+        EXPECT_EQ(sound.size(), 1u);
+        if (sound.size() != 1)
+            continue;
+        EXPECT_EQ(sound[0].size(), 22050u);
+        EXPECT_TRUE(sound == heard) << "not the sound its bare fork gives";
     }
+    // The song takes it too, at its own rate.
+    const fs::path file = TestFiles::emptyFolder("import-sd2") / "Verse DI.sd2";
+    ASSERT_TRUE(writeTone(file, SF_FORMAT_SD2 | SF_FORMAT_PCM_16, 44100));
+    asAppleDouble([&](const auto& fork) { return Entries{{forkEntry, fork}, {finderEntry, finderInfo()}}; },
+                  false)({file, file.parent_path() / "._Verse DI.sd2",
+                          file.parent_path() / ".AppleDouble" / "Verse DI.sd2"});
+    SongDocument doc = freshSong("import-sd2-song");
+    const std::vector<Take> takes = Importer::importFile(file, doc);
+    ASSERT_EQ(takes.size(), 1u);
+    EXPECT_EQ(takes[0].lengthSamples, 24000);
 }
 
 TEST(Importer, FormatsRatesAndChannels)
