@@ -253,6 +253,9 @@ void FileDialog::setNameFilters(const QStringList& filters) {
     filterLabel_->setVisible(!filters.isEmpty());
     filterBox_->setVisible(!filters.isEmpty());
     model_->setPatterns(filters.isEmpty() ? QStringList{} : nameFilterOf(filters.front()).patterns);
+    // Files of given kinds are chosen to be read as such (Import's): a Mac's fork beside a file bears
+    // its name and ending but is none of them, whichever of the types is shown.
+    model_->setForksLeftOut(!filters.isEmpty() && mode_ != Mode::save);
 }
 
 void FileDialog::setPlaces(std::function<QList<std::pair<QString, QString>>()> make) {

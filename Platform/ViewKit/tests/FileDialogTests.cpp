@@ -1137,6 +1137,64 @@ TEST(FileDialog, AFilterMatchesWholeNames) {
                     .isEmpty());
 }
 
+// A Mac's forks are never offered among the files to import, whichever type is shown, hidden names
+// shown too: the AppleDouble "._name" beside each file a Mac copied to a FAT or SMB disk, and the
+// files of netatalk's ".AppleDouble" folder, which bear their data files' names and endings.
+TEST(FileDialog, ImportOffersNoForkOfAMacs) {
+    testApp();
+    QTemporaryDir folder(QStringLiteral(OXB_TEST_TMP "/file-dialog-forks-XXXXXX"));
+    ASSERT_TRUE(folder.isValid());
+    const QString root = QDir::cleanPath(folder.path());
+    ASSERT_TRUE(QDir(root).mkdir(QStringLiteral(".AppleDouble")));
+    for (const char* name : {"Riff.sd2", "._Riff.sd2", "take.wav", "._take.wav", ".AppleDouble/Riff.sd2",
+                             ".AppleDouble/.Parent", ".scratch.wav"}) {
+        QFile made(root + u'/' + QString::fromLatin1(name));
+        ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    }
+    const QStringList importFilters{QStringLiteral("Audio files (*.wav *.sd2)"), QStringLiteral("All files (*)")};
+    struct Case {
+        const char* name;
+        QString folder; // relative to the root
+        bool allFiles;
+        const char* rows;
+    };
+    const Case cases[] = {
+        {"Audio files", {}, false, ".AppleDouble|.scratch.wav|Riff.sd2|take.wav"},
+        {"All files", {}, true, ".AppleDouble|.scratch.wav|Riff.sd2|take.wav"},
+        {"Audio files in .AppleDouble", QStringLiteral(".AppleDouble"), false, ""},
+        {"All files in .AppleDouble", QStringLiteral(".AppleDouble"), true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        whenADialogStands([&](FileDialog& d) {
+            key(Qt::Key_H, Qt::ControlModifier);
+            if (!c.folder.isEmpty()) {
+                key(Qt::Key_L, Qt::ControlModifier);
+                type(root + u'/' + c.folder);
+                key(Qt::Key_Return);
+                ASSERT_TRUE(listed(d, root + u'/' + c.folder));
+            }
+            if (c.allFiles) {
+                auto* types = d.findChild<QComboBox*>();
+                ASSERT_TRUE(types);
+                for (int i = 0; i < 12 && QApplication::focusWidget() != types; ++i)
+                    key(Qt::Key_Tab);
+                ASSERT_EQ(QApplication::focusWidget(), types);
+                key(Qt::Key_Down);
+                ASSERT_EQ(types->currentText().toStdString(), "All files");
+            }
+            EXPECT_EQ(rows(d).join(u'|').toStdString(), c.rows);
+            key(Qt::Key_Escape);
+        });
+        WidgetPresenter presenter{WidgetPresenter::Choosers::ownOnly};
+        EXPECT_TRUE(presenter
+                        .openPanel({.title = QStringLiteral("Import Audio at Bar 1"), .multiple = true,
+                                    .nameFilters = importFilters, .directory = root})
+                        .isEmpty());
+        QTest::qWait(20); // the turn in which the dialog goes
+    }
+}
+
 // The window's longest own wait while the dialog opens on a folder of 20,000 takes and lists them.
 TEST(FileDialog, AFolderOf20000TakesListsWithoutHoldingTheWindow) {
     testApp();
