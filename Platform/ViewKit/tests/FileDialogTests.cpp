@@ -1025,6 +1025,8 @@ TEST(FileDialog, EveryWayOfPickingARowChoosesThatRowWhateverCameBefore) {
         const char* name;
         std::function<void(FileDialog&, const Panel&)> steps;
     };
+    // The start whose rows are pictured as Return comes (none: not pictured).
+    const char* pictured = nullptr;
     const Way ways[] = {
         {"a click, Open", [&](FileDialog& d, const Panel& p) {
              ASSERT_TRUE(clickRow(d, p.row));
@@ -1043,6 +1045,11 @@ TEST(FileDialog, EveryWayOfPickingARowChoosesThatRowWhateverCameBefore) {
         {"Tab into the list and the arrows, Return", [&](FileDialog& d, const Panel& p) {
              ASSERT_NO_FATAL_FAILURE(tabIntoTheList(d));
              ASSERT_NO_FATAL_FAILURE(arrowsTo(d, p.row));
+             // What the person sees before Return: the row picked, and the location saying the folder.
+             if (pictured)
+                 EXPECT_TRUE(d.grab().save(QString::fromStdString(
+                     (Testing::picturesFolder("FileDialogPicks") / (std::string(p.name) + ", " + pictured + ".png"))
+                         .string())));
              key(Qt::Key_Return);
          }},
         {"Tab into the list and the arrows, Open", [&](FileDialog& d, const Panel& p) {
@@ -1073,6 +1080,9 @@ TEST(FileDialog, EveryWayOfPickingARowChoosesThatRowWhateverCameBefore) {
         for (const Start& start : starts)
             for (const Way& way : ways) {
                 SCOPED_TRACE(std::string(panel.name) + ", " + start.name + ", " + way.name);
+                pictured = start.name == std::string("fresh") || start.name == std::string("after a location typed")
+                               ? start.name
+                               : nullptr;
                 // New Song saves over the file picked once asked.
                 QPointer<QTimer> replace;
                 if (std::string(panel.name) == "New Song") {
