@@ -188,16 +188,18 @@ FileDialog::FileDialog(Mode mode, const QString& title, QWidget* parent)
     connect(folderField_, &QLineEdit::textEdited, this, &FileDialog::typeAhead);
     connect(folderField_, &QLineEdit::textChanged, this, &FileDialog::updateAcceptButton);
     connect(list_, &QListView::doubleClicked, this, &FileDialog::activated);
-    // A row clicked is what Open and Return open from then on: a location typed before it is let go,
-    // as a pick in Qt's and GTK's dialogs replaces what was typed, and the field says the folder again.
-    connect(list_, &QAbstractItemView::pressed, this, [this] {
-        if (!folderField_->isModified())
-            return;
-        typeAheadPicked_ = false;
-        folderField_->setText(LocalPath::shown(folder())); // no longer modified
-        updateAcceptButton();
+    // A row clicked is what Open and Return open from then on, as is a row picked by the keys in the
+    // list (the arrows, Home, End, Space): the location typed before it is let go.
+    connect(list_, &QAbstractItemView::pressed, this, &FileDialog::letGoOfTheTypedLocation);
+    connect(list_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        if (list_->hasFocus())
+            letGoOfTheTypedLocation();
     });
     connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        // While the list has the keyboard its rows change by the person's keys alone: the location's
+        // type-ahead and its arrows pick rows from the field.
+        if (list_->hasFocus())
+            letGoOfTheTypedLocation();
         const QModelIndexList picked = list_->selectionModel()->selectedRows();
         if (mode_ == Mode::save && picked.size() == 1 && !model_->isFolder(picked.front()))
             nameField_->setText(QFileInfo(model_->path(picked.front())).fileName());
@@ -251,6 +253,9 @@ void FileDialog::setNameFilters(const QStringList& filters) {
     filterLabel_->setVisible(!filters.isEmpty());
     filterBox_->setVisible(!filters.isEmpty());
     model_->setPatterns(filters.isEmpty() ? QStringList{} : nameFilterOf(filters.front()).patterns);
+    // Files of given kinds are chosen to be read as such (Import's): a Mac's fork beside a file bears
+    // its name and ending but is none of them, whichever of the types is shown.
+    model_->setForksLeftOut(!filters.isEmpty() && mode_ != Mode::save);
 }
 
 void FileDialog::setPlaces(std::function<QList<std::pair<QString, QString>>()> make) {
@@ -274,8 +279,14 @@ QString FileDialog::folder() const {
 }
 
 bool FileDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == list_ && event->type() == QEvent::FocusIn)
-        pickAsTheListTakesTheKeyboard(static_cast<QFocusEvent*>(event)->reason());
+    if (watched == list_ && event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        // Tab into the list is the person's choice of its rows over what they typed: Open and Return
+        // then open what the list shows picked (in a dialog of folders, the folder shown when none is).
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+            letGoOfTheTypedLocation();
+        pickAsTheListTakesTheKeyboard(reason);
+    }
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
@@ -354,6 +365,17 @@ void FileDialog::fitModifiedColumn() {
 void FileDialog::goTo(const QString& folder) {
     folderField_->setModified(false);
     model_->go(folder);
+}
+
+// A location counts only while typing it is the last thing the person did: a row picked after it (by
+// a click, by the keys in the list, by Tab into the list) is what Open and Return open, as a pick in
+// Qt's and GTK's dialogs replaces what was typed, and the field says the folder shown again.
+void FileDialog::letGoOfTheTypedLocation() {
+    if (!folderField_->isModified())
+        return;
+    typeAheadPicked_ = false;
+    folderField_->setText(LocalPath::shown(folder())); // no longer modified
+    updateAcceptButton();
 }
 
 void FileDialog::goUp() {

@@ -8,7 +8,9 @@
 // field, the file types and the buttons; Return opens (a file or folders picked, a path typed) or
 // saves; Backspace in the list and Alt+Up anywhere go to the enclosing folder; Ctrl+Down goes into the
 // folder picked; Ctrl+L goes to the folder field (the location) and Ctrl+H shows or hides the hidden
-// names. A row clicked lets go of a location typed: Open and Return then open the row. Text typed in the list goes on in the location, picking the first row it begins as it goes
+// names. A location typed counts while it is the last thing done: a row picked after it (clicked,
+// picked by the keys in the list, Tab into the list) lets it go, and Open and Return then open the
+// row. Text typed in the list goes on in the location, picking the first row it begins as it goes
 // (the arrows pick on from there, Shift+Down more); Return then opens the row picked, wherever the
 // keyboard is. A whole path (~ the home), or a name no row begins with, and Return go to a folder
 // (choose it, in a dialog of folders), or open a file (save to it, when saving). Tab into the list
@@ -77,6 +79,7 @@ private:
     // let go, so that the folder's own path shows there once it is listed.
     void goTo(const QString& folder);
     void goUp();
+    void letGoOfTheTypedLocation();
     void goToTyped();
     void typeAhead(const QString& typed);
     bool typingAName() const;

@@ -270,6 +270,11 @@ void FolderModel::setShowHidden(bool show) {
     filter();
 }
 
+void FolderModel::setForksLeftOut(bool leftOut) {
+    forksLeftOut_ = leftOut;
+    filter();
+}
+
 void FolderModel::setSymbolColor(const QColor& color) {
     if (color == symbolColor_)
         return;
@@ -320,9 +325,14 @@ void FolderModel::filter() {
     for (const QString& pattern : patterns_)
         matches.emplace_back(QRegularExpression::wildcardToRegularExpression(pattern),
                              QRegularExpression::CaseInsensitiveOption);
+    // By their names, as the Mac's own tools and Samba's veto of them tell them: a folder's listing
+    // reads no file's header.
+    const bool inForksFolder = QStringView(folder_).mid(folder_.lastIndexOf(u'/') + 1) == QLatin1String(".AppleDouble");
     std::vector<const Entry*> rows;
     for (const Entry& entry : all_) {
         if (!showHidden_ && entry.name.startsWith(u'.'))
+            continue;
+        if (forksLeftOut_ && !entry.folder && (inForksFolder || entry.name.startsWith(QLatin1String("._"))))
             continue;
         bool shown = entry.folder;
         if (!entry.folder && !foldersOnly_)

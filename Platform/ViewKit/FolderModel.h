@@ -37,6 +37,9 @@ public:
     void setFoldersOnly(bool only);
     // Wildcard patterns ("*.wav") a file's whole name must match, case aside; none shows every file.
     void setPatterns(const QStringList& patterns);
+    // Whether the forks a Mac or a file server leaves beside files are left out: the AppleDouble
+    // files "._name" and the files of a folder ".AppleDouble" (netatalk's).
+    void setForksLeftOut(bool leftOut);
     // The colour the rows' symbols are drawn in.
     void setSymbolColor(const QColor& color);
     // Whether names starting with a dot are shown.
@@ -79,6 +82,7 @@ private:
 
     bool foldersOnly_ = false;
     bool showHidden_ = false;
+    bool forksLeftOut_ = false;
     QStringList patterns_;
     QColor symbolColor_;
     QIcon folderIcon_, fileIcon_;

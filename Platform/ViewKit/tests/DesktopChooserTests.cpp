@@ -345,6 +345,33 @@ QProcessEnvironment portalConfiguration(const QString& folder) {
     return environment;
 }
 
+// The paths a program holds: the files its descriptors are open on and the paths its sockets are
+// bound to (/proc/net/unix by the sockets' inodes).
+QStringList heldPaths(qint64 pid) {
+    QStringList paths;
+    QStringList sockets;
+    const QString fds = QStringLiteral("/proc/%1/fd").arg(pid);
+    for (const QString& fd : QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        char target[4096];
+        const ssize_t length = ::readlink(QFile::encodeName(fds + u'/' + fd).constData(), target, sizeof target - 1);
+        if (length <= 0)
+            continue;
+        const QString held = QFile::decodeName(QByteArray(target, length));
+        if (held.startsWith(QLatin1String("socket:[")))
+            sockets << held.mid(8).chopped(1);
+        else if (held.startsWith(u'/'))
+            paths << held;
+    }
+    QFile unix(QStringLiteral("/proc/net/unix"));
+    if (unix.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : unix.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            if (fields.size() >= 8 && fields[7].startsWith('/') && sockets.contains(QString::fromLatin1(fields[6])))
+                paths << QFile::decodeName(fields[7]);
+        }
+    return paths;
+}
+
 // A chooser that never stood before the person is no answer of theirs, and one that stood and was
 // ended is their cancel, under every window manager: the portal's response 2 at once (its backend
 // cannot start) opens the studio's own dialog for every panel, as does a 2 however late with no window
@@ -371,6 +398,11 @@ TEST_P(ChooserOnADesktop, EscapeIsACancelAndAChooserNeverShownGivesTheStudiosOwn
     QTemporaryDir songs(QStringLiteral(OXB_TEST_TMP "/portal-songs-XXXXXX"));
     PrivateBus bus;
     ASSERT_FALSE(bus.address.isEmpty()) << "no bus of the test's own";
+    // The window manager's runtime folder (i3's sockets and error log, left in /tmp/i3-<user>.* without
+    // one), short enough for a socket's path and removed once the manager has ended (it is made before
+    // the manager, so taken apart after it).
+    QTemporaryDir runtime(QStringLiteral("/tmp/oxb-wm-XXXXXX"));
+    ASSERT_TRUE(runtime.isValid());
     QProcess manager;
     if (!desktop.manager.isEmpty()) {
         QFile config(songs.filePath(QStringLiteral("i3-config")));
@@ -379,13 +411,32 @@ TEST_P(ChooserOnADesktop, EscapeIsACancelAndAChooserNeverShownGivesTheStudiosOwn
         config.close();
         QStringList arguments = desktop.manager.mid(1);
         arguments.replaceInStrings(QStringLiteral("{config}"), config.fileName());
-        // Its settings' services, if it looks for them, on the test's bus, where none is found.
+        // Its settings' services, if it looks for them, on the test's bus, where none is found; its home
+        // and the XDG folders in the test's own (openbox's log, xfwm4's settings), never the person's.
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address);
+        const QString home = songs.filePath(QStringLiteral("manager-home"));
+        ASSERT_TRUE(QDir().mkpath(home + QStringLiteral("/tmp")));
+        for (const auto& [name, folder] :
+             {std::pair{"HOME", home}, std::pair{"XDG_CONFIG_HOME", home + QStringLiteral("/.config")},
+              std::pair{"XDG_CACHE_HOME", home + QStringLiteral("/.cache")},
+              std::pair{"XDG_DATA_HOME", home + QStringLiteral("/.local/share")},
+              std::pair{"XDG_STATE_HOME", home + QStringLiteral("/.local/state")},
+              std::pair{"TMPDIR", home + QStringLiteral("/tmp")}, std::pair{"XDG_RUNTIME_DIR", runtime.path()}})
+            environment.insert(QString::fromLatin1(name), folder);
         manager.setProcessEnvironment(environment);
         manager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         manager.start(desktop.manager.front(), arguments);
         ASSERT_TRUE(managerTookTheScreen(manager)) << desktop.manager.front().toStdString() << " never took the screen";
+        // Nothing it holds lies in the system's temporary folder or the home the test was started
+        // with, but in the folders of the test's own.
+        QStringList strays;
+        for (const QString& held : heldPaths(manager.processId()))
+            if (!held.startsWith(runtime.path() + u'/') && !held.startsWith(songs.path() + u'/') &&
+                (held.startsWith(QStringLiteral("/tmp/")) || held.startsWith(QDir::tempPath() + u'/') ||
+                 held.startsWith(QDir::homePath() + u'/')))
+                strays << held;
+        EXPECT_EQ(strays.join(u'|').toStdString(), "") << "the window manager keeps files outside the test's own folders";
     }
     OxbTesting::PortalStandIn portal;
     portal.showsChooser = true;

@@ -922,6 +922,201 @@ TEST(FileDialog, ReturnOpensTheRowTheKeyboardPicked) {
     EXPECT_EQ(chosenFolder, QList<QByteArray>{QFile::encodeName(songsRoot)});
 }
 
+// One pick whatever the input: the row a person picks last (by a click, a double-click, Tab into the
+// list and the arrows, a name's first letters, Return on the row or in the location) is what every
+// panel of the studio's opens or saves to, whatever was done before it in the dialog: nothing, a
+// location typed and not gone to, the location edited back to the folder shown, another row picked,
+// another row picked by its name typed. A location typed counts only while it is the last thing done.
+TEST(FileDialog, EveryWayOfPickingARowChoosesThatRowWhateverCameBefore) {
+    testApp();
+    QTemporaryDir folder(QStringLiteral(OXB_TEST_TMP "/file-dialog-picks-XXXXXX"));
+    ASSERT_TRUE(folder.isValid());
+    const QString root = QDir::cleanPath(folder.path());
+    for (const char* made : {"Dusk.talvek", "Night.talvek", "Riffs"})
+        ASSERT_TRUE(QDir(root).mkdir(QString::fromLatin1(made)));
+    for (const char* made : {"Dusk.talvek/song.json", "Night.talvek/song.json", "Riffs/Lead.wav", "a-take.wav",
+                             "b-take.wav", "notes.txt"}) {
+        QFile file(root + u'/' + QString::fromLatin1(made));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+
+    // Each panel as the studio asks for it, the row to pick (and its first letters), and another row.
+    struct Panel {
+        const char* name;
+        std::function<QStringList()> run;
+        QString row, letters, other, otherLetters;
+    };
+    WidgetPresenter presenter{WidgetPresenter::Choosers::ownOnly};
+    const Panel panels[] = {
+        {"Open Song",
+         [&] {
+             return presenter.openPanel({.title = QStringLiteral("Open Song"),
+                                         .message = QStringLiteral("Choose a .talvek song folder"),
+                                         .directories = true, .directory = root});
+         },
+         QStringLiteral("Night.talvek"), QStringLiteral("Ni"), QStringLiteral("Dusk.talvek"), QStringLiteral("Du")},
+        {"New Song",
+         [&] {
+             const auto saved = presenter.savePanel({.title = QStringLiteral("New Song"), .prompt = QStringLiteral("Create"),
+                                                     .nameFieldLabel = QStringLiteral("Song name:"),
+                                                     .suggestedName = QStringLiteral("Untitled"), .directory = root});
+             return saved ? QStringList{*saved} : QStringList{};
+         },
+         QStringLiteral("b-take.wav"), QStringLiteral("b-"), QStringLiteral("a-take.wav"), QStringLiteral("a-")},
+        {"Import",
+         [&] {
+             return presenter.openPanel({.title = QStringLiteral("Import Audio at Bar 1"), .multiple = true,
+                                         .nameFilters = audioFilters, .directory = root});
+         },
+         QStringLiteral("b-take.wav"), QStringLiteral("b-"), QStringLiteral("a-take.wav"), QStringLiteral("a-")},
+        {"Attach",
+         [&] {
+             return presenter.openPanel({.title = QStringLiteral("Attach to Zorlo"), .multiple = true, .directory = root});
+         },
+         QStringLiteral("notes.txt"), QStringLiteral("not"), QStringLiteral("a-take.wav"), QStringLiteral("a-")},
+    };
+
+    // Tab until the list has the keyboard (none when it has it already).
+    const auto tabIntoTheList = [](FileDialog& d) {
+        for (int i = 0; i < 12 && QApplication::focusWidget() != d.list(); ++i)
+            key(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), d.list());
+    };
+    // Home, then Down to `name`'s row.
+    const auto arrowsTo = [](FileDialog& d, const QString& name) {
+        key(Qt::Key_Home);
+        for (int i = rows(d).indexOf(name); i > 0; --i)
+            key(Qt::Key_Down);
+        ASSERT_EQ(d.list()->currentIndex().data().toString().toStdString(), name.toStdString());
+    };
+    const auto confirm = [](FileDialog& d) { clickButton(d.acceptButton()); };
+
+    struct Start {
+        const char* name;
+        std::function<void(FileDialog&, const Panel&)> steps;
+    };
+    const Start starts[] = {
+        {"fresh", [](FileDialog&, const Panel&) {}},
+        {"after a location typed",
+         [&](FileDialog& d, const Panel&) {
+             key(Qt::Key_L, Qt::ControlModifier);
+             type(root + QStringLiteral("/Riffs"));
+             ASSERT_EQ(QApplication::focusWidget(), d.folderField());
+         }},
+        {"after the location edited back",
+         [&](FileDialog& d, const Panel&) {
+             clickOn(d.folderField(), d.folderField()->rect().center());
+             key(Qt::Key_End);
+             key(Qt::Key_Backspace);
+             type(root.right(1));
+             ASSERT_EQ(d.folderField()->text().toStdString(), root.toStdString());
+         }},
+        {"after another row clicked",
+         [&](FileDialog& d, const Panel& p) { ASSERT_TRUE(clickRow(d, p.other)); }},
+        {"after another row's letters typed",
+         [&](FileDialog& d, const Panel& p) {
+             ASSERT_NO_FATAL_FAILURE(tabIntoTheList(d));
+             type(p.otherLetters);
+             ASSERT_EQ(d.list()->currentIndex().data().toString().toStdString(), p.other.toStdString());
+         }},
+    };
+
+    struct Way {
+        const char* name;
+        std::function<void(FileDialog&, const Panel&)> steps;
+    };
+    // The start whose rows are pictured as Return comes (none: not pictured).
+    const char* pictured = nullptr;
+    const Way ways[] = {
+        {"a click, Open", [&](FileDialog& d, const Panel& p) {
+             ASSERT_TRUE(clickRow(d, p.row));
+             confirm(d);
+         }},
+        {"a click, Return", [&](FileDialog& d, const Panel& p) {
+             ASSERT_TRUE(clickRow(d, p.row));
+             key(Qt::Key_Return);
+         }},
+        // A folder double-clicked is gone into: Open then chooses it, shown.
+        {"a double-click", [&](FileDialog& d, const Panel& p) {
+             ASSERT_TRUE(clickRow(d, p.row, {}, true));
+             if (QTest::qWaitFor([&] { return !d.isVisible() || d.folder() != root; }, waitMs) && d.isVisible())
+                 confirm(d);
+         }},
+        {"Tab into the list and the arrows, Return", [&](FileDialog& d, const Panel& p) {
+             ASSERT_NO_FATAL_FAILURE(tabIntoTheList(d));
+             ASSERT_NO_FATAL_FAILURE(arrowsTo(d, p.row));
+             // What the person sees before Return: the row picked, and the location saying the folder.
+             if (pictured)
+                 EXPECT_TRUE(d.grab().save(QString::fromStdString(
+                     (Testing::picturesFolder("FileDialogPicks") / (std::string(p.name) + ", " + pictured + ".png"))
+                         .string())));
+             key(Qt::Key_Return);
+         }},
+        {"Tab into the list and the arrows, Open", [&](FileDialog& d, const Panel& p) {
+             ASSERT_NO_FATAL_FAILURE(tabIntoTheList(d));
+             ASSERT_NO_FATAL_FAILURE(arrowsTo(d, p.row));
+             confirm(d);
+         }},
+        {"the letters typed in the list, Return", [&](FileDialog& d, const Panel& p) {
+             ASSERT_NO_FATAL_FAILURE(tabIntoTheList(d));
+             type(p.letters);
+             key(Qt::Key_Return);
+         }},
+        {"the letters typed in the list, Open", [&](FileDialog& d, const Panel& p) {
+             ASSERT_NO_FATAL_FAILURE(tabIntoTheList(d));
+             type(p.letters);
+             confirm(d);
+         }},
+        {"the arrows, then Return in the location (Ctrl+L)", [&](FileDialog& d, const Panel& p) {
+             ASSERT_NO_FATAL_FAILURE(tabIntoTheList(d));
+             ASSERT_NO_FATAL_FAILURE(arrowsTo(d, p.row));
+             key(Qt::Key_L, Qt::ControlModifier);
+             ASSERT_EQ(QApplication::focusWidget(), d.folderField());
+             key(Qt::Key_Return);
+         }},
+    };
+
+    for (const Panel& panel : panels)
+        for (const Start& start : starts)
+            for (const Way& way : ways) {
+                SCOPED_TRACE(std::string(panel.name) + ", " + start.name + ", " + way.name);
+                pictured = start.name == std::string("fresh") || start.name == std::string("after a location typed")
+                               ? start.name
+                               : nullptr;
+                // New Song saves over the file picked once asked.
+                QPointer<QTimer> replace;
+                if (std::string(panel.name) == "New Song") {
+                    replace = new QTimer;
+                    replace->setInterval(10);
+                    QObject::connect(replace, &QTimer::timeout, [replace, &panel] {
+                        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                        if (!box || !box->isVisible() || QGuiApplication::focusWindow() != box->windowHandle())
+                            return;
+                        replace->stop();
+                        EXPECT_EQ(box->text().toStdString(), "\u201C" + panel.row.toStdString() +
+                                                                 "\u201D already exists. Do you want to replace it?");
+                        for (QAbstractButton* b : box->buttons())
+                            if (b->text() == QLatin1String("Replace"))
+                                return clickOn(b, b->rect().center());
+                    });
+                    replace->start();
+                }
+                whenADialogStands([&](FileDialog& d) {
+                    ASSERT_NO_FATAL_FAILURE(start.steps(d, panel));
+                    ASSERT_NO_FATAL_FAILURE(way.steps(d, panel));
+                });
+                const QStringList chosen = panel.run();
+                QTest::qWait(20); // the turn in which the dialog goes
+                delete replace.data();
+                EXPECT_EQ(chosen.join(u'|').toStdString(), (root + u'/' + panel.row).toStdString());
+                QStringList names;
+                for (const QString& path : chosen)
+                    names << (path.startsWith(root + u'/') ? path.mid(root.size() + 1) : path);
+                std::printf("%s | %s | %s -> %s\n", panel.name, start.name, way.name,
+                            names.isEmpty() ? "(nothing)" : qPrintable(names.join(u'|')));
+            }
+}
+
 // The file types' patterns match whole names, as the desktop's chooser's globs do: a backup or a file
 // of another kind whose name holds an audio ending is not listed among the audio files.
 TEST(FileDialog, AFilterMatchesWholeNames) {
@@ -950,6 +1145,64 @@ TEST(FileDialog, AFilterMatchesWholeNames) {
                     .openPanel({.title = QStringLiteral("Import Audio at Bar 1"), .multiple = true,
                                 .nameFilters = audioFilters, .directory = folder.path()})
                     .isEmpty());
+}
+
+// A Mac's forks are never offered among the files to import, whichever type is shown, hidden names
+// shown too: the AppleDouble "._name" beside each file a Mac copied to a FAT or SMB disk, and the
+// files of netatalk's ".AppleDouble" folder, which bear their data files' names and endings.
+TEST(FileDialog, ImportOffersNoForkOfAMacs) {
+    testApp();
+    QTemporaryDir folder(QStringLiteral(OXB_TEST_TMP "/file-dialog-forks-XXXXXX"));
+    ASSERT_TRUE(folder.isValid());
+    const QString root = QDir::cleanPath(folder.path());
+    ASSERT_TRUE(QDir(root).mkdir(QStringLiteral(".AppleDouble")));
+    for (const char* name : {"Riff.sd2", "._Riff.sd2", "take.wav", "._take.wav", ".AppleDouble/Riff.sd2",
+                             ".AppleDouble/.Parent", ".scratch.wav"}) {
+        QFile made(root + u'/' + QString::fromLatin1(name));
+        ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    }
+    const QStringList importFilters{QStringLiteral("Audio files (*.wav *.sd2)"), QStringLiteral("All files (*)")};
+    struct Case {
+        const char* name;
+        QString folder; // relative to the root
+        bool allFiles;
+        const char* rows;
+    };
+    const Case cases[] = {
+        {"Audio files", {}, false, ".AppleDouble|.scratch.wav|Riff.sd2|take.wav"},
+        {"All files", {}, true, ".AppleDouble|.scratch.wav|Riff.sd2|take.wav"},
+        {"Audio files in .AppleDouble", QStringLiteral(".AppleDouble"), false, ""},
+        {"All files in .AppleDouble", QStringLiteral(".AppleDouble"), true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        whenADialogStands([&](FileDialog& d) {
+            key(Qt::Key_H, Qt::ControlModifier);
+            if (!c.folder.isEmpty()) {
+                key(Qt::Key_L, Qt::ControlModifier);
+                type(root + u'/' + c.folder);
+                key(Qt::Key_Return);
+                ASSERT_TRUE(listed(d, root + u'/' + c.folder));
+            }
+            if (c.allFiles) {
+                auto* types = d.findChild<QComboBox*>();
+                ASSERT_TRUE(types);
+                for (int i = 0; i < 12 && QApplication::focusWidget() != types; ++i)
+                    key(Qt::Key_Tab);
+                ASSERT_EQ(QApplication::focusWidget(), types);
+                key(Qt::Key_Down);
+                ASSERT_EQ(types->currentText().toStdString(), "All files");
+            }
+            EXPECT_EQ(rows(d).join(u'|').toStdString(), c.rows);
+            key(Qt::Key_Escape);
+        });
+        WidgetPresenter presenter{WidgetPresenter::Choosers::ownOnly};
+        EXPECT_TRUE(presenter
+                        .openPanel({.title = QStringLiteral("Import Audio at Bar 1"), .multiple = true,
+                                    .nameFilters = importFilters, .directory = root})
+                        .isEmpty());
+        QTest::qWait(20); // the turn in which the dialog goes
+    }
 }
 
 // The window's longest own wait while the dialog opens on a folder of 20,000 takes and lists them.
