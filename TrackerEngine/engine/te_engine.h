@@ -236,9 +236,10 @@ size_t te_cycle_resident_bytes(void);
 size_t te_cycle_resident_bytes_ahead(void);
 /* Keeps a loaded library in memory as te_keep_cycle_resident keeps the cycle's libraries, with what
    its run() can enter: every library it needs and those need (the runtimes, a plug-in's FFT
-   library), but a library that talks to a display server (a drawing toolkit, cairo, a GL driver:
-   what links X's or Wayland's client library) and what only such a library needs (fonts, images,
-   the window system's own), which no run() calls; a plug-in's, whose run() the cycle calls once
+   library, a resampler, codec or synth library, whatever it links), but a library that draws (the
+   window systems' own, GL, the drawing and widget toolkits: cairo, pango, GTK, Qt's GUI, by what
+   each is) and what only such a library needs (fonts, images), which no run() calls; a plug-in's,
+   whose run() the cycle calls once
    the plug-in is instantiated, `entry` a function of it. The caller holds the library loaded
    meanwhile; its segments are locked until it is unloaded. Reads the pages in: off the audio thread
    and the window's. 1 when locked (or locked already), 0 when the memory-lock limit refused or

@@ -55,28 +55,97 @@ bool Object::holds(uintptr_t at) const
     return std::any_of(kept.begin(), kept.end(), [at](const Span& s) { return at >= s.from && at < s.to; });
 }
 
+namespace {
+
+// Where a dynamic entry points: the loader relocated the table's addresses in place where it could
+// write them (not the kernel's vDSO's).
+uintptr_t dynamicAddress(uintptr_t base, const ElfW(Dyn)& d) { return d.d_un.d_ptr >= base ? d.d_un.d_ptr : base + d.d_un.d_ptr; }
+
+// The number of an object's dynamic symbols, from its hash table (the classic one holds it; GNU's
+// holds the last symbol's index at the end of its longest chain).
+size_t symbolCount(const uint32_t* hash, const uint32_t* gnuHash)
+{
+    if (hash)
+        return hash[1];
+    if (!gnuHash)
+        return 0;
+    const uint32_t buckets = gnuHash[0], offset = gnuHash[1], words = gnuHash[2];
+    const auto* bucket = reinterpret_cast<const uint32_t*>(reinterpret_cast<const ElfW(Addr)*>(gnuHash + 4) + words);
+    const uint32_t* chain = bucket + buckets;
+    uint32_t last = 0;
+    for (uint32_t b = 0; b < buckets; ++b)
+        last = std::max(last, bucket[b]);
+    if (last < offset)
+        return offset;
+    while (!(chain[last - offset] & 1))
+        ++last;
+    return size_t(last) + 1;
+}
+
+// The functions an object loaded at `base` exports, from its dynamic section: defined, global (not
+// weak: a C++ object's inline functions and templates, which many objects define alike, are no
+// entry of it).
+std::vector<std::string> exportedFunctions(uintptr_t base, const ElfW(Dyn)* dynamic)
+{
+    uintptr_t strings = 0, symbols = 0;
+    const uint32_t *hash = nullptr, *gnuHash = nullptr;
+    for (const ElfW(Dyn)* d = dynamic; d && d->d_tag != DT_NULL; ++d) {
+        if (d->d_tag == DT_STRTAB)
+            strings = dynamicAddress(base, *d);
+        else if (d->d_tag == DT_SYMTAB)
+            symbols = dynamicAddress(base, *d);
+        else if (d->d_tag == DT_HASH)
+            hash = reinterpret_cast<const uint32_t*>(dynamicAddress(base, *d));
+        else if (d->d_tag == DT_GNU_HASH)
+            gnuHash = reinterpret_cast<const uint32_t*>(dynamicAddress(base, *d));
+    }
+    std::vector<std::string> entries;
+    if (!strings || !symbols)
+        return entries;
+    const auto* table = reinterpret_cast<const ElfW(Sym)*>(symbols);
+    for (size_t i = 0, count = symbolCount(hash, gnuHash); i < count; ++i) {
+        const ElfW(Sym)& sym = table[i];
+        const unsigned type = ELF64_ST_TYPE(sym.st_info);
+        if (sym.st_shndx != SHN_UNDEF && sym.st_value != 0 && ELF64_ST_BIND(sym.st_info) == STB_GLOBAL &&
+            (type == STT_FUNC || type == STT_GNU_IFUNC))
+            entries.emplace_back(reinterpret_cast<const char*>(strings + sym.st_name));
+    }
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+bool neededByAny(const std::vector<Object>& loaded, const Object& o)
+{
+    return std::any_of(loaded.begin(), loaded.end(), [&o](const Object& by) {
+        return std::find(by.needed.begin(), by.needed.end(), o.soname) != by.needed.end();
+    });
+}
+
+} // namespace
+
 std::vector<Object> loadedObjects()
 {
-    std::vector<Object> loaded;
+    struct Listing {
+        std::vector<Object> objects;
+        std::vector<const ElfW(Dyn)*> dynamics;
+    } listing;
     ::dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void* data) {
-            auto* into = static_cast<std::vector<Object>*>(data);
+            auto* into = static_cast<Listing*>(data);
             Object o;
             o.file = info->dlpi_name ? info->dlpi_name : "";
             // The loader lists the program first.
-            o.program = into->empty();
+            o.program = into->objects.empty();
             o.base = info->dlpi_addr;
             o.kept = keptSegments(info->dlpi_addr, info->dlpi_phdr, info->dlpi_phnum, uintptr_t(::sysconf(_SC_PAGESIZE)));
             const ElfW(Dyn)* dynamic = nullptr;
             for (int i = 0; i < info->dlpi_phnum; ++i)
                 if (info->dlpi_phdr[i].p_type == PT_DYNAMIC)
                     dynamic = reinterpret_cast<const ElfW(Dyn)*>(info->dlpi_addr + info->dlpi_phdr[i].p_vaddr);
-            // The loader relocated the table's addresses in place where it could write them (not the
-            // kernel's vDSO's).
             uintptr_t strings = 0;
             for (const ElfW(Dyn)* d = dynamic; d && d->d_tag != DT_NULL; ++d)
                 if (d->d_tag == DT_STRTAB)
-                    strings = d->d_un.d_ptr >= info->dlpi_addr ? d->d_un.d_ptr : info->dlpi_addr + d->d_un.d_ptr;
+                    strings = dynamicAddress(info->dlpi_addr, *d);
             for (const ElfW(Dyn)* d = dynamic; strings && d->d_tag != DT_NULL; ++d) {
                 const char* name = reinterpret_cast<const char*>(strings + d->d_un.d_val);
                 if (d->d_tag == DT_NEEDED)
@@ -86,11 +155,19 @@ std::vector<Object> loadedObjects()
             }
             if (o.soname.empty())
                 o.soname = o.file.substr(o.file.rfind('/') + 1);
-            into->push_back(std::move(o));
+            into->objects.push_back(std::move(o));
+            into->dynamics.push_back(dynamic);
             return 0;
         },
-        &loaded);
-    return loaded;
+        &listing);
+    // The entries of the objects loaded at run time alone: a few plug-ins and modules, where the
+    // libraries' tables (Qt's) hold tens of thousands of symbols.
+    for (size_t i = 0; i < listing.objects.size(); ++i) {
+        Object& o = listing.objects[i];
+        if (!o.program && o.file.rfind('/', 0) == 0 && !neededByAny(listing.objects, o))
+            o.entries = exportedFunctions(o.base, listing.dynamics[i]);
+    }
+    return std::move(listing.objects);
 }
 
 std::vector<const Object*> withNeeded(const std::vector<Object>& loaded, const std::vector<const Object*>& roots, int levels,
@@ -129,10 +206,7 @@ std::vector<const Object*> loadedAtRunTime(const std::vector<Object>& loaded, co
     for (const Object& o : loaded) {
         if (o.program || std::find(files.begin(), files.end(), o.file) == files.end())
             continue;
-        const bool needed = std::any_of(loaded.begin(), loaded.end(), [&o](const Object& by) {
-            return std::find(by.needed.begin(), by.needed.end(), o.soname) != by.needed.end();
-        });
-        if (!needed)
+        if (!neededByAny(loaded, o))
             found.push_back(&o);
     }
     return found;
@@ -175,6 +249,24 @@ std::vector<const Object*> ownPlugIns(const std::vector<Object>& loaded, const s
         if (among(own, p) && !among(inOrder, p))
             inOrder.push_back(p);
     return inOrder;
+}
+
+std::vector<const Object*> plugInsOfTheirKind(const std::vector<Object>& loaded, const std::vector<const Object*>& own)
+{
+    std::vector<std::string> theirs;
+    for (const Object* o : own)
+        theirs.insert(theirs.end(), o->entries.begin(), o->entries.end());
+    std::sort(theirs.begin(), theirs.end());
+    theirs.erase(std::unique(theirs.begin(), theirs.end()), theirs.end());
+    std::vector<const Object*> found;
+    for (const Object& o : loaded) {
+        // An object exporting no function of its own is nobody's plug-in by its entries.
+        if (o.program || o.entries.empty() || std::find(own.begin(), own.end(), &o) != own.end() || neededByAny(loaded, o))
+            continue;
+        if (std::includes(theirs.begin(), theirs.end(), o.entries.begin(), o.entries.end()))
+            found.push_back(&o);
+    }
+    return found;
 }
 
 } // namespace te_resident
@@ -274,18 +366,34 @@ bool keepObjects(Keeping& k, const std::vector<const Object*>& objects, size_t& 
     return locked;
 }
 
-// Whether an object talks to a display server: it links, at any depth, the window system's client
-// library (X's libxcb, which libX11 runs on, or Wayland's). Every drawing toolkit, GL driver and
-// widget set does, and so does a drawing library such as cairo (x42's plug-ins link it for the
-// picture a host may show in its mixer strip).
-bool talksToADisplay(const std::vector<Object>& loaded, const Object& o)
+// Whether an object is one of what draws, by what it is (its name, DT_SONAME, as every distribution
+// ships it): a window system's client (X's, Wayland's, and another API's backend for one: VA-API's
+// for X, X's for xcb), a graphics API (GL, EGL, Vulkan, VDPAU's video presented on X, GBM), a drawing
+// or text-drawing library (cairo, pixman, pango, HarfBuzz, FreeType, fontconfig, librsvg,
+// gdk-pixbuf) or a widget toolkit (GTK, GDK, ATK, Qt's GUI modules, FLTK and NTK, wxWidgets, SDL,
+// GLFW, suil). Not a library that merely links one: a resampler, a codec or a synth whose run the
+// cycle calls links a display backend for a use of its own (libavutil links VA-API's X backend
+// and libX11 for hardware frames, libpulse's common library X's for the server's address on the
+// display), and its code is entered all the same.
+bool draws(const Object& o)
 {
-    const auto client = [](const Object* l) {
-        return l->soname.rfind("libxcb.so.", 0) == 0 || l->soname.rfind("libX11.so.", 0) == 0 ||
-               l->soname.rfind("libwayland-client.so.", 0) == 0;
+    const std::string name = o.soname.substr(0, o.soname.find(".so"));
+    const auto starts = [&name](std::initializer_list<const char*> stems) {
+        return std::any_of(stems.begin(), stems.end(), [&name](const char* stem) { return name.rfind(stem, 0) == 0; });
     };
-    const std::vector<const Object*> links = withNeeded(loaded, {&o}, -1);
-    return std::any_of(links.begin(), links.end(), client);
+    const auto names = [&name](std::initializer_list<const char*> backends) {
+        return std::any_of(backends.begin(), backends.end(), [&name](const char* b) { return name.find(b) != std::string::npos; });
+    };
+    // X's own libraries are libX11 and its kin, capitalised (libXext, libXrender, libXau); libx264's
+    // lower case is a codec.
+    const bool xs = name.size() > 4 && name.rfind("libX", 0) == 0;
+    return xs || names({"-x11", "-xcb", "-wayland", "-glx", "-egl"}) ||
+           starts({"libxcb", "libxkbcommon", "libxshmfence", "libICE", "libSM", "libwayland-", "libdecor-", "libGL", "libEGL",
+                   "libOpenGL", "libGLU", "libGLEW", "libglut", "libepoxy", "libvulkan", "libvdpau", "libgbm", "libcairo",
+                   "libpixman", "libpango", "libharfbuzz", "libfreetype", "libfontconfig", "librsvg", "libgdk_pixbuf", "libgtk",
+                   "libgdk", "libatk", "libQt5Gui", "libQt6Gui", "libQt5Widgets", "libQt6Widgets", "libQt5OpenGL", "libQt6OpenGL",
+                   "libQt5Quick", "libQt6Quick", "libQt5Xcb", "libQt6Xcb", "libQt5Wayland", "libQt6Wayland", "libQt5Svg",
+                   "libQt6Svg", "libfltk", "libntk", "libwx_", "libSDL", "libglfw", "libsuil"});
 }
 
 // The code the device that ran before kept and the one starting now does not run (the pulse pcm's
@@ -427,15 +535,14 @@ int32_t te_keep_library_resident(const void* entry, size_t* bytes)
     size_t taken = 0, refused = 0;
     const Object* library = holding(loaded, entry);
     // The plug-in first, whole, then what its run() can enter: the libraries it links and those
-    // link, the runtimes (C, math, C++), a DSP library (FFTW, libsamplerate), but none that talks to
-    // a display server, nor what only such a library links (its images, fonts, the window system's
-    // own): a library that draws waits on a server, allocates and locks, so no run() the cycle calls
-    // can call it; a plug-in links one only for what the host shows of it, on the window's thread
-    // (x42's limiter links cairo for its mixer strip's picture: with cairo's 9 MB its keep passed
-    // the default limit, though the plug-in itself is 32 kB).
-    const bool locked =
-        library && keepObjects(k, withNeeded(loaded, {library}, -1, [&loaded](const Object& o) { return talksToADisplay(loaded, o); }),
-                               taken, forAPlugIn, &refused);
+    // link, the runtimes (C, math, C++), a DSP, codec or synth library (FFTW, libsamplerate,
+    // libswresample with libavutil) whatever it links, but none that draws, nor what only such a
+    // library links (its images, fonts, the window system's own): a library that draws waits on a
+    // server, allocates and locks, so no run() the cycle calls can call it; a plug-in links one only
+    // for what the host shows of it, on the window's thread (x42's limiter links cairo for its mixer
+    // strip's picture: with cairo's 9 MB its keep passed the default limit, though the plug-in
+    // itself is 32 kB).
+    const bool locked = library && keepObjects(k, withNeeded(loaded, {library}, -1, draws), taken, forAPlugIn, &refused);
     // What is said of a refusal names what the limit left unlocked, not what it locked.
     if (bytes)
         *bytes = locked || !library ? taken : refused;
@@ -461,7 +568,12 @@ int32_t te_keep_device_resident(const void* client, const char* const* loaded, s
         allowed.push_back(o);
     for (const Object* o : cycleLibraries(objects))
         allowed.push_back(o);
-    std::vector<const Object*> kept = withNeeded(objects, ownPlugIns(objects, loadedAtRunTime(objects, files), library, allowed), 2);
+    std::vector<const Object*> plugIns = loadedAtRunTime(objects, files);
+    // With the plug-ins of their kind loaded before, whoever loaded them (PipeWire's support plug-in,
+    // which PipeWire's libjack loads with the program): the client's by what they link too.
+    for (const Object* o : plugInsOfTheirKind(objects, ownPlugIns(objects, plugIns, library, allowed)))
+        plugIns.push_back(o);
+    std::vector<const Object*> kept = withNeeded(objects, ownPlugIns(objects, plugIns, library, allowed), 2);
     if (library && std::find(kept.begin(), kept.end(), library) == kept.end())
         kept.push_back(library);
     size_t taken = 0;

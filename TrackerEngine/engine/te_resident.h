@@ -44,13 +44,16 @@ int32_t keepCycle(Way way);
 std::vector<Span> audioFileMappings();
 
 // A loaded object as the loader lists it: its file, the name others need it by, where it is, what
-// of it a keep locks and the libraries it needs (DT_NEEDED).
+// of it a keep locks and the libraries it needs (DT_NEEDED); of an object loaded at run time (one no
+// loaded object needs), the functions it exports (its dynamic symbols, defined, global): the entries
+// its host looks it up by.
 struct Object {
     std::string file;
     std::string soname;
     uintptr_t base = 0;
     std::vector<Span> kept;
     std::vector<std::string> needed;
+    std::vector<std::string> entries;
     bool program = false;
     size_t bytes() const;
     bool holds(uintptr_t at) const;
@@ -80,5 +83,14 @@ std::vector<const Object*> loadedAtRunTime(const std::vector<Object>& loaded, co
 // program's own (Qt's) and no client's. Chosen from the objects' headers alone.
 std::vector<const Object*> ownPlugIns(const std::vector<Object>& loaded, const std::vector<const Object*>& plugIns,
                                       const Object* client, const std::vector<const Object*>& allowed);
+
+// Of `loaded`, the plug-ins of the kind of one of `own` (a device's client's plug-ins its open
+// loaded) that were loaded at run time before: those no loaded object needs whose every entry is an
+// entry of one of `own`. Their host loaded them for the same client, whoever loaded the host first:
+// where the program's libjack is PipeWire's, its libpipewire loads SPA's support plug-in (the loops,
+// the clock, the log) before main, and PipeWire's pcm, opened later, runs its loops there beside the
+// converter its stream loads, both exporting SPA's entry alone. An image format's, a GL driver's or a
+// board's plug-in another thread loaded exports entries of its own hosts' and is none of them.
+std::vector<const Object*> plugInsOfTheirKind(const std::vector<Object>& loaded, const std::vector<const Object*>& own);
 
 } // namespace te_resident

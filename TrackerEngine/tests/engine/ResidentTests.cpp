@@ -4,8 +4,13 @@
 #include "TrackerEngine/engine/te_resident.h"
 
 #include <gtest/gtest.h>
+#include <lilv/lilv.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <sstream>
+#include <sys/wait.h>
+#include <tuple>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <fstream>
@@ -219,6 +224,86 @@ TEST(Resident, ADeviceKeepsTheClientsPlugInsNotThoseOtherThreadsLoadedMeanwhile)
     }
 }
 
+// A device's client's host loads plug-ins of the client's before the device opens: where the
+// program's libjack is PipeWire's, its libpipewire loads SPA's support plug-in before main, whose loop
+// PipeWire's pcm runs its data loop in, though the pcm's open never lists it (193 of the loops'
+// faults in 30 s were in it). The pcm keeps those of its plug-ins' kind, by the entries they export,
+// and no plug-in of another host that another thread loaded, whatever it links.
+TEST(Resident, ADeviceKeepsItsClientsPlugInsLoadedBeforeItsOpenByTheirEntriesAlone)
+{
+    const auto object = [](std::string file, std::vector<std::string> needed, std::vector<std::string> entries, bool program = false) {
+        te_resident::Object o;
+        o.soname = file.substr(file.rfind('/') + 1);
+        o.file = std::move(file);
+        o.needed = std::move(needed);
+        o.entries = std::move(entries);
+        o.program = program;
+        return o;
+    };
+    const std::vector<te_resident::Object> loaded{
+        object("", {"libasound.so.2", "libjack.so.0", "libc.so.6"}, {}, true),
+        object("/lib/libasound.so.2", {"libc.so.6"}, {}),
+        object("/lib/pipewire-0.3/jack/libjack.so.0", {"libpipewire-0.3.so.0", "libc.so.6"}, {}),
+        object("/lib/libpipewire-0.3.so.0", {"libc.so.6"}, {}),
+        object("/lib/libc.so.6", {}, {}),
+        // Loaded before the open:
+        object("/lib/spa-0.2/support/libspa-support.so", {"libc.so.6"}, {"spa_handle_factory_enum"}),
+        object("/lib/qt6/plugins/imageformats/libqjpeg.so", {"libc.so.6"}, {"qt_plugin_instance", "qt_plugin_query_metadata_v2"}),
+        object("/usr/lib/lv2/amp.lv2/amp.so", {"libc.so.6"}, {"lv2_descriptor"}),
+        object("/lib/alsa-lib/libasound_module_ctl_pulse.so", {"libasound.so.2", "libc.so.6"}, {"_snd_ctl_pulse_open", "pulse_new"}),
+        object("/lib/gconv/UTF-16.so", {"libc.so.6"}, {}),
+        // Loaded by the open:
+        object("/lib/alsa-lib/libasound_module_pcm_pipewire.so", {"libpipewire-0.3.so.0", "libasound.so.2", "libc.so.6"},
+               {"_snd_pcm_pipewire_open"}),
+        object("/lib/alsa-lib/libasound_module_pcm_pulse.so", {"libasound.so.2", "libc.so.6"}, {"_snd_pcm_pulse_open", "pulse_new"}),
+        object("/lib/spa-0.2/audioconvert/libspa-audioconvert.so", {"libc.so.6"}, {"spa_handle_factory_enum"}),
+    };
+    const struct {
+        const char* open;
+        std::vector<std::string> own; // the client's plug-ins the open loaded
+        std::vector<std::string> before;
+    } cases[] = {
+        {"PipeWire's pcm, its converter loaded by its stream",
+         {"/lib/alsa-lib/libasound_module_pcm_pipewire.so", "/lib/spa-0.2/audioconvert/libspa-audioconvert.so"},
+         {"/lib/spa-0.2/support/libspa-support.so"}},
+        {"the pulse pcm beside the pulse control a scan left loaded, which shares code of it", {"/lib/alsa-lib/libasound_module_pcm_pulse.so"}, {}},
+        {"a card's: nothing", {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.open);
+        std::vector<const te_resident::Object*> own;
+        for (const std::string& file : c.own)
+            for (const auto& o : loaded)
+                if (o.file == file)
+                    own.push_back(&o);
+        std::vector<std::string> before;
+        for (const te_resident::Object* o : te_resident::plugInsOfTheirKind(loaded, own))
+            before.push_back(o->file);
+        EXPECT_EQ(before, c.before);
+    }
+}
+
+// The entries are read from the objects' own tables as the loader lists them: a plug-in loaded at
+// run time exports its host's entry; a library others need is no plug-in, and is not read.
+TEST(Resident, APlugInsEntriesAreReadFromItsDynamicSymbols)
+{
+    void* const library = ::dlopen(OXB_TEST_DRAWING_PLUGIN, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << ::dlerror();
+    const std::vector<te_resident::Object> loaded = te_resident::loadedObjects();
+    ::dlclose(library);
+    const auto named = [&loaded](const std::string& soname) -> const te_resident::Object* {
+        for (const auto& o : loaded)
+            if (o.soname == soname)
+                return &o;
+        return nullptr;
+    };
+    const te_resident::Object* plugIn = named("drawing-plugin.so");
+    ASSERT_NE(plugIn, nullptr);
+    EXPECT_EQ(plugIn->entries, (std::vector<std::string>{"drawing_picture", "drawing_run"}));
+    ASSERT_NE(named("libm.so.6"), nullptr);
+    EXPECT_TRUE(named("libm.so.6")->entries.empty());
+}
+
 // The keep's levels count from the roots by the nearest road: a library two objects need, one a level
 // nearer than the other, has its own needs followed from the nearer (a walk that met it by the
 // farther road first stopped there, and never followed them).
@@ -376,33 +461,204 @@ TEST(Resident, APlugInsLibraryLoadedAgainIsLockedAgain)
 }
 
 // A plug-in keeps its own code and what its run() can enter: the libraries it links for its sound
-// (FFTW's transforms) with the runtimes, not a library that draws (cairo, which x42's plug-ins link
-// for the picture a host shows in a mixer strip) nor what only that one links (pixman, the fonts, X's
-// libraries): x42's limiter, 32 kB of code, kept 9,336 kB with them, past the default limit.
-TEST(Resident, APlugInKeepsWhatItsRunCanEnterNotTheLibraryThatDrawsItsPicture)
+// (FFTW's transforms, FFmpeg's resampler) with the runtimes, whatever those link, not a library that
+// draws (cairo, which x42's plug-ins link for the picture a host shows in a mixer strip) nor what
+// only that one links (pixman, the fonts, X's libraries): x42's limiter, 32 kB of code, kept 9,336 kB
+// with them, past the default limit. A library that merely links a display backend is kept: the
+// resampler's libavutil links libX11 and VA-API's X backend, and a keep that left out whatever linked
+// X at any depth kept the plug-in's 16 kB alone, and said it had kept all.
+TEST(Resident, APlugInKeepsWhatItsRunCanEnterNotTheLibrariesThatDraw)
 {
-    void* const library = ::dlopen(OXB_TEST_DRAWING_PLUGIN, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(library, nullptr) << ::dlerror();
-    const void* const run = ::dlsym(library, "drawing_run");
-    ASSERT_NE(run, nullptr);
-    size_t bytes = 0;
-    EXPECT_EQ(te_keep_library_resident(run, &bytes), 1) << "the memory-lock limit refused " << bytes << " bytes";
     const struct {
-        const char* function;
-        const char* of;
-        bool locked;
-    } cases[] = {
-        {"drawing_run", "the plug-in's run()", true},
-        {"fftwf_execute", "FFTW, which its run() calls", true},
-        {"sinf", "the math library", true},
-        {"cairo_image_surface_create", "cairo, which draws its picture", false},
-        {"pixman_image_create_bits", "pixman, which only cairo links", false},
-        {"FcInit", "fontconfig, which only cairo links", false},
+        const char* plugIn;
+        const char* run;
+        std::vector<std::tuple<const char*, const char*, bool>> functions; // function, of, locked
+    } plugIns[] = {
+        {OXB_TEST_DRAWING_PLUGIN,
+         "drawing_run",
+         {{"drawing_run", "the plug-in's run()", true},
+          {"fftwf_execute", "FFTW, which its run() calls", true},
+          {"sinf", "the math library", true},
+          {"cairo_image_surface_create", "cairo, which draws its picture", false},
+          {"pixman_image_create_bits", "pixman, which only cairo links", false},
+          {"FcInit", "fontconfig, which only cairo links", false},
+          {"xcb_connect", "X's client library", false}}},
+        {OXB_TEST_RESAMPLING_PLUGIN,
+         "resampling_run",
+         {{"resampling_run", "the plug-in's run()", true},
+          {"swr_convert", "libswresample, which its run() calls", true},
+          {"av_get_cpu_flags", "libavutil, which links libX11", true},
+          {"soxr_process", "libsoxr, which the resampler links", true},
+          {"vaInitialize", "VA-API's library, which libavutil links", true},
+          {"linked_filter", "a DSP library linking libX11", true},
+          {"vaGetDisplay", "VA-API's X backend", false},
+          {"vdp_device_create_x11", "VDPAU, which presents video on X", false},
+          {"XOpenDisplay", "libX11", false},
+          {"xcb_connect", "X's client library", false}}},
     };
-    for (const auto& c : cases) {
-        const void* const at = ::dlsym(library, c.function);
-        ASSERT_NE(at, nullptr) << c.function;
-        EXPECT_EQ(lockedMapping(at), c.locked) << c.of;
+    for (const auto& p : plugIns) {
+        SCOPED_TRACE(p.plugIn);
+        void* const library = ::dlopen(p.plugIn, RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(library, nullptr) << ::dlerror();
+        const void* const run = ::dlsym(library, p.run);
+        ASSERT_NE(run, nullptr);
+        size_t bytes = 0;
+        EXPECT_EQ(te_keep_library_resident(run, &bytes), 1) << "the memory-lock limit refused " << bytes << " bytes";
+        for (const auto& [function, of, locked] : p.functions) {
+            const void* const at = ::dlsym(library, function);
+            ASSERT_NE(at, nullptr) << function;
+            EXPECT_EQ(lockedMapping(at), locked) << of;
+        }
+        ::dlclose(library);
     }
-    ::dlclose(library);
+}
+
+namespace {
+
+// What draws, as a test of the keep sees it: the window systems' libraries (X's, Wayland's), GL and
+// the drawing and widget toolkits installed plug-ins link.
+bool drawsForTheTest(const std::string& soname)
+{
+    for (const char* stem : {"libX", "libxcb", "libwayland", "libGL", "libEGL", "libOpenGL", "libcairo", "libpixman", "libpango",
+                             "libgtk", "libgdk", "libfreetype", "libfontconfig", "libharfbuzz", "libQt6Gui", "libQt6Widgets"})
+        if (soname.rfind(stem, 0) == 0)
+            return true;
+    return false;
+}
+
+// Whether every segment the keep locks of `o` is locked where it is mapped.
+bool lockedWhole(const te_resident::Object& o)
+{
+    return !o.kept.empty() && std::all_of(o.kept.begin(), o.kept.end(), [](const Span& s) {
+        return lockedMapping(reinterpret_cast<const void*>(s.from)) && lockedMapping(reinterpret_cast<const void*>(s.to - 1));
+    });
+}
+
+// In a process of its own (fork: nothing locked yet, nothing of another plug-in's), `file` loaded as
+// a host loads it and its first plug-in's run() kept; a line for each library it reaches, through
+// `into`: its name, whether locked whole, whether some road reaches it from the plug-in through no
+// drawing library, whether it draws; then a line of what the keep said, with the bytes it holds
+// locked of them all (the account of what is kept, the parent's copy, counts the runtimes the
+// parent kept as kept already), or where it refused, those it left unlocked.
+[[noreturn]] void keepAPlugInAndSay(const std::string& file, int into)
+{
+    std::string said;
+    void* const library = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    using Descriptors = const LV2_Descriptor* (*)(uint32_t);
+    const auto descriptors = library ? reinterpret_cast<Descriptors>(::dlsym(library, "lv2_descriptor")) : nullptr;
+    const LV2_Descriptor* const descriptor = descriptors ? descriptors(0) : nullptr;
+    if (!descriptor || !descriptor->run) {
+        said = "unloadable\n";
+    } else {
+        size_t bytes = 0;
+        const int32_t locked = te_keep_library_resident(reinterpret_cast<const void*>(descriptor->run), &bytes);
+        const std::vector<te_resident::Object> loaded = te_resident::loadedObjects();
+        const te_resident::Object* plugIn = nullptr;
+        for (const auto& o : loaded)
+            if (o.holds(reinterpret_cast<uintptr_t>(descriptor->run)))
+                plugIn = &o;
+        const auto reached = te_resident::withNeeded(loaded, {plugIn}, -1);
+        const auto notThroughDrawing =
+            te_resident::withNeeded(loaded, {plugIn}, -1, [](const te_resident::Object& o) { return drawsForTheTest(o.soname); });
+        size_t kept = 0;
+        for (const te_resident::Object* o : reached)
+            kept += lockedWhole(*o) ? o->bytes() : 0;
+        for (const te_resident::Object* o : reached)
+            said += o->soname + ' ' + std::to_string(lockedWhole(*o)) + ' ' +
+                    std::to_string(std::find(notThroughDrawing.begin(), notThroughDrawing.end(), o) != notThroughDrawing.end()) + ' ' +
+                    std::to_string(drawsForTheTest(o->soname)) + '\n';
+        said += "keep " + std::to_string(locked) + ' ' + std::to_string(locked ? kept : bytes) + '\n';
+    }
+    for (size_t at = 0; at < said.size();) {
+        const ssize_t wrote = ::write(into, said.data() + at, said.size() - at);
+        if (wrote <= 0)
+            break;
+        at += size_t(wrote);
+    }
+    ::_exit(0);
+}
+
+// The files of the installed LV2 plug-ins, each once (a bundle's plug-ins share one), as lilv finds
+// them on the machine's LV2 path.
+std::vector<std::string> installedPlugInFiles()
+{
+    std::vector<std::string> files;
+    LilvWorld* const world = lilv_world_new();
+    lilv_world_load_all(world);
+    const LilvPlugins* const plugins = lilv_world_get_all_plugins(world);
+    LILV_FOREACH (plugins, i, plugins) {
+        const LilvNode* const uri = lilv_plugin_get_library_uri(lilv_plugins_get(plugins, i));
+        char* const path = uri ? lilv_file_uri_parse(lilv_node_as_uri(uri), nullptr) : nullptr;
+        if (path && std::find(files.begin(), files.end(), path) == files.end())
+            files.emplace_back(path);
+        lilv_free(path);
+    }
+    lilv_world_free(world);
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+} // namespace
+
+// Every LV2 plug-in installed, kept as the studio keeps one as its instance is first activated: its
+// own code and every library its run() can reach through no drawing library locked whole, and no
+// drawing library (cairo, pango, GTK, GL, X's) ever; with the kilobytes kept and what was left out,
+// each. Where the memory-lock limit refuses (a user at 8 MiB, a plug-in with many codecs), what it
+// locked is still no drawing library's, and the plug-in's own code is locked first.
+TEST(Resident, EveryInstalledPlugInKeepsWhatItsRunCanReachAndNothingThatDraws)
+{
+    const std::vector<std::string> files = installedPlugInFiles();
+    ASSERT_FALSE(files.empty()) << "no LV2 plug-in is installed (x42-plugins comes with the test packages)";
+    std::printf("%-44s %9s  %s\n", "plug-in", "kB kept", "left out");
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        int pipe[2];
+        ASSERT_EQ(::pipe(pipe), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(pipe[0]);
+            keepAPlugInAndSay(file, pipe[1]);
+        }
+        ::close(pipe[1]);
+        std::string said;
+        char buffer[4096];
+        for (ssize_t got; (got = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
+            said.append(buffer, size_t(got));
+        ::close(pipe[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the plug-in's process ended " << status;
+        ASSERT_NE(said, "unloadable\n") << "no plug-in with a run() in it";
+        std::istringstream lines(said);
+        int keep = -1;
+        size_t bytes = 0;
+        std::string leftOut;
+        bool ownLocked = false, first = true;
+        std::vector<std::string> unlocked;
+        for (std::string name; lines >> name;) {
+            if (name == "keep") {
+                lines >> keep >> bytes;
+                continue;
+            }
+            int locked = 0, reachable = 0, drawing = 0;
+            lines >> locked >> reachable >> drawing;
+            if (first)
+                ownLocked = locked;
+            first = false;
+            EXPECT_FALSE(drawing && locked) << name << " draws, and was locked";
+            if (reachable && !locked)
+                unlocked.push_back(name);
+            if (!locked)
+                leftOut += (leftOut.empty() ? "" : ", ") + name;
+        }
+        EXPECT_TRUE(ownLocked) << "its own code is not locked";
+        if (keep == 1) {
+            for (const std::string& name : unlocked)
+                ADD_FAILURE() << name << ", which its run() can reach through no drawing library, is not locked";
+        }
+        std::printf("%-44s %9s  %s\n", std::filesystem::path(file).filename().c_str(),
+                    keep == 1 ? std::to_string(bytes / 1024).c_str() : ("refused " + std::to_string(bytes / 1024)).c_str(),
+                    leftOut.empty() ? "-" : leftOut.c_str());
+    }
 }

@@ -825,14 +825,21 @@ TEST(CycleResidency, AnAlsaDevicesCycleOnPipeWiresPcmMeetsNoPageOfItsClientsCode
         FAIL() << server.account();
     }
     const EnvironmentSet client(server.clientEnvironment());
+    // SPA's support plug-in (the test's copy, by SPA_PLUGIN_DIR, set by the build) holds the loop the
+    // pcm's data loop runs, and stays loaded once libpipewire loaded it: pressed at every start,
+    // though the open again loads it no more (where the pcm's keep left it out, 193 of the loops'
+    // faults in 30 s were in it).
+    const std::vector<std::string> loads{"libasound_module_pcm_pipewire.so", "libpipewire-0.3.so.0", "libspa-support.so"};
     // Run again with PipeWire's libjack as the program's (its registration with "WhereLibjackIsPipeWires"
     // in its name), as where that libjack is the system's: libpipewire is loaded with the program,
-    // before the pcm's open loads its module and its client's modules, which link it.
+    // before the pcm's open loads its module and its client's modules, which link it, and it loads
+    // SPA's support plug-in before main.
     if (std::getenv("OXB_TEST_LIBJACK_IS_PIPEWIRES")) {
         const std::vector<te_resident::Object> loaded = te_resident::loadedObjects();
         const std::vector<const te_resident::Object*> atStart = te_resident::withNeeded(loaded, {&loaded.front()}, -1);
         ASSERT_TRUE(std::any_of(atStart.begin(), atStart.end(), [](const te_resident::Object* o) { return o->soname == "libpipewire-0.3.so.0"; }))
             << "libpipewire is not among what the program loads at its start: the test proves nothing";
+        ASSERT_NE(loadedLibrary("libspa-support.so"), "") << "PipeWire's libjack did not load SPA's support plug-in before main";
     }
     // ALSA's pipewire pcm as its package defines it: a stream no session manager links, which the
     // server's dummy driver runs.
@@ -843,8 +850,7 @@ TEST(CycleResidency, AnAlsaDevicesCycleOnPipeWiresPcmMeetsNoPageOfItsClientsCode
     // newly kept" and locked nothing: the loops took 700 faults and more).
     for (const char* start : {"opened", "closed and opened again"}) {
         SCOPED_TRACE(start);
-        ASSERT_NO_FATAL_FAILURE(
-            cyclesUnderPressureMeetNoPage("pipewire", library, {"libasound_module_pcm_pipewire.so", "libpipewire-0.3.so.0"}, true));
+        ASSERT_NO_FATAL_FAILURE(cyclesUnderPressureMeetNoPage("pipewire", library, loads, true));
         if (::testing::Test::IsSkipped())
             return;
     }
