@@ -248,7 +248,14 @@ void TrackEQPopover::keep() {
     // chosen. While the edit is this song's alone it lives in the copy of the board, and the shared
     // board stays as the popover found it, as the other tracks on it do.
     RuruvavOzed::Song& song = model_.doc->song;
-    const RuruvavOzed::Song before = song;
+    // What an edit here can change: the song's boards and which one each track plays through (not the
+    // whole song, whose rides and takes a drag's every step would copy).
+    const auto attached = [&] {
+        std::vector<std::optional<QUuid>> boards;
+        for (const RuruvavOzed::Track& each : song.tracks) boards.push_back(each.board);
+        return std::make_pair(song.boards, boards);
+    };
+    const auto before = attached();
     const bool changed = session_.changed();
     const auto shared = board();
     const bool copy = changed && shared && session_.scope() == TrackEQSession::Scope::song;
@@ -272,7 +279,7 @@ void TrackEQPopover::keep() {
         }
         forgetPedal();
     }
-    if (song == before) return;
+    if (attached() == before) return;
     model_.lastTouched = track_.id;
     // The track, and every other track of the song on the board it edits, renders once the edits
     // settle: a key held down or a drag makes one print, not one a step.
