@@ -356,6 +356,9 @@ public:
 
     // ----- board renders and prints
     void rebuild(const std::vector<std::int64_t>& tracks);
+    // The tracks' boards changed by an edit that goes on (a point dragged, a key held down): they
+    // render once, when the edits settle, as a knob's turns do, not once for each step.
+    void rebuildWhenSettled(const std::vector<std::int64_t>& tracks);
     void forgetRenders();
     void boardsChanged(const std::vector<RuruvavOzed::Board>& boards);
     // Follows the effects host's scans of the installed effects: a song opened while the plug-ins

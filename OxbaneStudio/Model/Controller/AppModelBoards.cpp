@@ -588,6 +588,13 @@ void AppModel::scheduleBoardRender()
     });
 }
 
+void AppModel::rebuildWhenSettled(const std::vector<std::int64_t>& tracks)
+{
+    for (const std::int64_t id : tracks)
+        staleBoardTracks.insert(int(id));
+    scheduleBoardRender();
+}
+
 void AppModel::forgetRenders()
 {
     for (auto& [track, cancel] : renderCancels)

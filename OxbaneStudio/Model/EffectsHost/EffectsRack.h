@@ -47,11 +47,14 @@ struct UnitParameter;
 
 namespace OxbaneStudio {
 
-// An effect the scan found: its component, its maker's name and its own name.
+// An effect the scan found: its component, its maker's name and its own name, and whether it is one
+// of the studio's own units, made in this process (registered without a maker: the N-band EQ, the
+// built-in pedals), rather than a plug-in installed on the computer.
 struct AvailableComponent {
     RuruvavOzed::EffectComponent component;
     std::string manufacturerName;
     std::string name;
+    bool ours = false;
     bool operator==(const AvailableComponent&) const = default;
 };
 

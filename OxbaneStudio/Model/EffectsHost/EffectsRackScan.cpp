@@ -26,12 +26,14 @@ namespace {
 
 const uint32_t ours = EffectComponent::code("Oxbn");
 
-// A registered name reads "maker: name"; one without a maker is the studio's own.
+// A registered name reads "maker: name"; one without a maker is the studio's own, as is every unit
+// under the studio's code.
 AvailableComponent availableComponent(const Platform::Units::UnitRegistry::Component& c) {
-    AvailableComponent out{{c.description.type, c.description.subType, c.description.manufacturer}, "Oxbane", c.name};
+    AvailableComponent out{{c.description.type, c.description.subType, c.description.manufacturer}, "Oxbane", c.name, true};
     if (const auto colon = c.name.find(": "); colon != std::string::npos) {
         out.manufacturerName = c.name.substr(0, colon);
         out.name = c.name.substr(colon + 2);
+        out.ours = c.description.manufacturer == ours;
     }
     return out;
 }

@@ -7,10 +7,13 @@
 #include "OxbaneStudio/Model/EffectsHost/EffectsRack.h"
 #include "OxbaneStudio/Views/Theme/Fonts.h"
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
+#include "RuruvavOzed/Boards/EffectComponent.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace OxbaneStudio {
 
@@ -22,7 +25,12 @@ TrackEQPopover::TrackEQPopover(AppModel& model, EffectsRack& rack, RuruvavOzed::
     : Popover(anchor), model_(model), rack_(rack), track_(std::move(track)), opened_(current), session_(std::move(current)) {
     AccessibleControl::install();
     setObjectName(QStringLiteral("TrackEQPopover"));
-    if (model_.doc) song_ = model_.doc->url;
+    if (model_.doc) {
+        song_ = model_.doc->url;
+        openedBoard_ = model_.doc->song.board(track_.id);
+        for (const Board& each : model_.doc->song.boards.value_or(std::vector<Board>{})) openedOrder_.push_back(each.id);
+        if (openedBoard_) sharedAtOpen_ = rack_.registry().board(openedBoard_->id);
+    }
     themed(this);
     setFont(Fonts::system(12));
     const StudioPalette palette = studioPalette(this);
@@ -100,10 +108,10 @@ QString TrackEQPopover::accessibleLabel() const { return QStringLiteral("EQ — 
 bool TrackEQPopover::ownSong() const { return model_.doc && song_ && model_.doc->url == *song_; }
 
 std::optional<Board> TrackEQPopover::board() const {
-    if (!ownSong()) return std::nullopt;
-    auto board = model_.doc->song.board(track_.id);
-    if (!board || board->name.empty()) return std::nullopt;
-    return board;
+    // The one it opened on, not the one it plays through now: that is the copy while the edit is
+    // this song's alone.
+    if (!ownSong() || !openedBoard_ || openedBoard_->name.empty()) return std::nullopt;
+    return openedBoard_;
 }
 
 bool TrackEQPopover::hasTakes() const { return ownSong() && !model_.doc->song.takesOnTrack(track_.id).empty(); }
@@ -189,53 +197,106 @@ std::optional<EQShape> TrackEQPopover::shapeToWrite() const {
 
 QUuid TrackEQPopover::eqPedal() {
     auto registry = rack_.registry();
-    const QUuid pedal = registry.eqPedal().id;
+    const bool had = std::any_of(registry.pedals.begin(), registry.pedals.end(),
+                                 [](const RuruvavOzed::Pedal& p) { return p.component == RuruvavOzed::EffectComponent::eq; });
+    const RuruvavOzed::Pedal pedal = registry.eqPedal();
+    if (!had) registered_ = pedal;
     rack_.setRegistry(std::move(registry));
-    return pedal;
+    return pedal.id;
 }
 
-bool TrackEQPopover::write(const std::optional<EQShape>& shape, bool on) {
+void TrackEQPopover::write(const std::optional<EQShape>& shape, bool on) {
     const auto held = model_.doc->song.eq(track_.id);
-    if (shape ? held && held->first == *shape && held->second == on : !held) return false;
-    const auto changed = model_.doc->song.setEQ(shape, on, track_.id, eqPedal());
-    model_.lastTouched = track_.id;
-    model_.rebuild({track_.id});
-    model_.songChanged();
-    if (changed) rack_.replaceBoard(*changed);
-    return true;
+    if (shape ? held && held->first == *shape && held->second == on : !held) return;
+    if (const auto changed = model_.doc->song.setEQ(shape, on, track_.id, eqPedal())) rack_.replaceBoard(*changed);
+}
+
+void TrackEQPopover::putBack() {
+    if (!openedBoard_) return;
+    if (auto& copies = model_.doc->song.boards)
+        for (Board& copy : *copies)
+            if (copy.id == openedBoard_->id) copy = *openedBoard_;
+    if (sharedAtOpen_ && rack_.registry().board(sharedAtOpen_->id) != sharedAtOpen_) rack_.replaceBoard(*sharedAtOpen_);
+}
+
+void TrackEQPopover::unfork() {
+    if (!fork_) return;
+    model_.doc->song.attach(openedBoard_, track_.id);
+    rack_.deleteBoard(fork_->id);
+    fork_.reset();
+}
+
+void TrackEQPopover::forgetPedal() {
+    if (!registered_) return;
+    auto registry = rack_.registry();
+    const QUuid id = registered_->id;
+    const bool used = std::any_of(registry.boards.begin(), registry.boards.end(), [&](const Board& board) {
+        return std::any_of(board.slots_.begin(), board.slots_.end(), [&](const auto& slot) { return slot.pedal == id; });
+    });
+    // A shape saved on it meanwhile keeps it.
+    if (!used && registry.pedal(id) == registered_) {
+        registry.remove(id);
+        rack_.setRegistry(std::move(registry));
+    }
+    registered_.reset();
 }
 
 void TrackEQPopover::keep() {
     if (committed_ || !ownSong()) return;
     // Each edit goes into the song as it is made, and from there to its file with the song's next save,
-    // so that nothing shaped is lost to a studio that ends with the popover open. A copy of the board
-    // for this song alone is made once, as the popover closes; until then the shared board keeps the EQ
-    // it had, as the other tracks on it do.
-    if (session_.scope() == TrackEQSession::Scope::song && board()) {
-        write(opened_ ? std::optional<EQShape>(opened_->first) : std::nullopt, opened_ ? opened_->second : true);
-        return;
+    // so that nothing shaped is lost to a studio that ends with the popover open, whichever scope is
+    // chosen. While the edit is this song's alone it lives in the copy of the board, and the shared
+    // board stays as the popover found it, as the other tracks on it do.
+    RuruvavOzed::Song& song = model_.doc->song;
+    // What an edit here can change: the song's boards and which one each track plays through (not the
+    // whole song, whose rides and takes a drag's every step would copy).
+    const auto attached = [&] {
+        std::vector<std::optional<QUuid>> boards;
+        for (const RuruvavOzed::Track& each : song.tracks) boards.push_back(each.board);
+        return std::make_pair(song.boards, boards);
+    };
+    const auto before = attached();
+    const bool changed = session_.changed();
+    const auto shared = board();
+    const bool copy = changed && shared && session_.scope() == TrackEQSession::Scope::song;
+    if (!copy) unfork();
+    if (!changed || copy) putBack();
+    if (copy && !fork_) {
+        fork_ = rack_.fork(*shared, songName());
+        song.attach(fork_, track_.id);
     }
-    if (session_.changed() || model_.doc->song.eq(track_.id) != opened_) write(shapeToWrite(), session_.on());
+    if (changed) {
+        write(shapeToWrite(), session_.on());
+    } else {
+        // As it began: the song as the popover found it, its boards in their order.
+        song.attach(openedBoard_, track_.id);
+        if (song.boards) {
+            const auto at = [&](const Board& board) {
+                return std::find(openedOrder_.begin(), openedOrder_.end(), board.id) - openedOrder_.begin();
+            };
+            std::stable_sort(song.boards->begin(), song.boards->end(),
+                             [&](const Board& a, const Board& b) { return at(a) < at(b); });
+        }
+        forgetPedal();
+    }
+    if (attached() == before) return;
+    model_.lastTouched = track_.id;
+    // The track, and every other track of the song on the board it edits, renders once the edits
+    // settle: a key held down or a drag makes one print, not one a step.
+    std::vector<std::int64_t> tracks{track_.id};
+    for (const RuruvavOzed::Track& other : song.tracks)
+        if (other.id != track_.id && openedBoard_ && other.board == openedBoard_->id) tracks.push_back(other.id);
+    model_.rebuildWhenSettled(tracks);
+    model_.songChanged();
 }
 
 void TrackEQPopover::commit() {
     if (committed_) return;
-    committed_ = true;
     session_.stop();
-    if (!session_.changed()) return;
-
-    // Only the song the popover opened for is written; another one opened meanwhile is left alone.
-    const bool own = ownSong();
-    if (session_.scope() == TrackEQSession::Scope::song && own)
-        if (const auto shared = board()) model_.setBoard(track_.id, rack_.fork(*shared, songName()));
-    (void)eqPedal();
-    if (!own) return;
-    const std::optional<EQShape> shape = shapeToWrite();
-    const auto held = model_.doc->song.eq(track_.id);
-    // What the edits wrote as they were made is in the song already.
-    if (shape ? held && held->first == *shape && held->second == session_.on() : !held) return;
-    model_.stop();
-    write(shape, session_.on());
+    // What the last edit holds ("Remove EQ" included); only the song the popover opened for is
+    // written, another one opened meanwhile is left alone.
+    keep();
+    committed_ = true;
 }
 
 } // namespace OxbaneStudio

@@ -13,8 +13,6 @@ namespace OxbaneStudio {
 
 namespace {
 
-const uint32_t ours = RuruvavOzed::EffectComponent::code("Oxbn");
-
 void clear(QWidget* list) {
     while (QLayoutItem* item = list->layout()->takeAt(0)) {
         if (QWidget* widget = item->widget()) widget->deleteLater();
@@ -117,12 +115,13 @@ void PlugInShelf::followLine() {
 void PlugInShelf::rebuild() {
     QStringList listed;
     for (const AvailableComponent& c : rack_.available())
-        if (c.component.manufacturer != ours) listed << qs(c.manufacturerName + ": " + c.name);
+        if (!c.ours) listed << qs(c.manufacturerName + ": " + c.name);
     if (listed.join(u'\n') != shownRows_) {
         shownRows_ = listed.join(u'\n');
         clear(plugIns_);
         for (const AvailableComponent& c : rack_.available()) {
-            if (c.component.manufacturer == ours) continue;
+            // The studio's own units are no plug-ins installed on the computer.
+            if (c.ours) continue;
             auto* row = new QWidget;
             row->setObjectName(QStringLiteral("PlugInRow"));
             row->setAccessibleName(qs(c.manufacturerName + ": " + c.name));

@@ -10,11 +10,14 @@
 #include "PedalKit/Board/PedalBoardScene.h"
 #include "PedalKit/Views/FixturePictures.h"
 #include "PedalKit/Views/PictureThread.h"
+#include "Platform/ViewKit/AccessibleControl.h"
 #include "Platform/ViewKit/AnimationClock.h"
+#include "Platform/ViewKit/FocusMark.h"
 
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsOpacityEffect>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -264,14 +267,19 @@ private:
 };
 
 // One pedal on the shelf: its picture, the badge over its top-right corner and, while the pointer
-// is over it, a "Details" button that fades in and out.
-class ShelfPedal : public QWidget {
+// is over it, a "Details" button that fades in and out. Without the pointer it is a button that opens
+// the Pedal Details: Tab reaches it, Return, Enter and Space press it, and so does a reader's or voice
+// control's press, whose description ("Pedal Details", its help) says what it opens.
+class ShelfPedal : public QWidget, public Platform::ViewKit::AccessibleControl {
 public:
     ShelfPedal(const ShelfItem& item, std::function<void()> details, double height, QWidget* parent)
         : QWidget(parent), details_(std::move(details)) {
+        AccessibleControl::install();
         setObjectName(QStringLiteral("ShelfItem-") + item.id);
         setAccessibleName(item.name + QStringLiteral(", ") + item.subtitle);
         setToolTip(QStringLiteral("Pedal Details"));
+        setFocusPolicy(Qt::TabFocus);
+        Platform::ViewKit::FocusMark::wears(this);
         setCursor(Qt::PointingHandCursor);
         setFixedSize(int(M::slot), int(std::ceil(height)));
         picture_ = new PedalShelfPicture(item.look, this);
@@ -297,7 +305,21 @@ public:
         connect(detailsButton_, &QAbstractButton::clicked, this, [this] { details_(); });
     }
 
+    QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
+    QString accessibleLabel() const override { return accessibleName(); }
+    void accessiblePress() override { details_(); }
+
 protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool press = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space;
+        // Only the keyboard's own stop is pressed: a pedal a click left the keyboard on leaves Space to
+        // the studio's Play.
+        if (!press || event->modifiers() & ~Qt::KeypadModifier || event->isAutoRepeat() ||
+            Platform::ViewKit::FocusMark::keyboardFocused() != this)
+            return QWidget::keyPressEvent(event);
+        event->accept();
+        details_();
+    }
     void enterEvent(QEnterEvent*) override { fadeDetails(true); }
     void leaveEvent(QEvent*) override { fadeDetails(false); }
     void mouseReleaseEvent(QMouseEvent* event) override {

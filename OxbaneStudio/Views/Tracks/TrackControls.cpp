@@ -18,6 +18,7 @@
 #include "Platform/ViewKit/MenuOpening.h"
 #include "Platform/ViewKit/Shapes.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -169,15 +170,27 @@ TrackControls::TrackControls(AppModel& model, EffectsRack& rack, std::int64_t id
                                            &button);
         popover->setAttribute(Qt::WA_DeleteOnClose);
         QPointer<TrackEQButton> chip(&button);
-        connect(popover, &QObject::destroyed, this, [chip] {
-            if (chip) chip->closed();
-        });
-        // Opened from the keyboard, the keyboard goes into the popover, to its first control that is on,
-        // so that a screen reader says where it is; closing it gives the keyboard back to the chip.
+        // The keyboard goes into the popover, to its first control that is on, so that a screen reader
+        // says where it is: reached as Tab reaches it when the popover opened from the keyboard, without
+        // the ring when the pointer opened it. Closing gives the keyboard back to the chip: the window
+        // hands it back by itself where the keyboard opened the popover; the pointer's click left it on
+        // whatever had it before, no place a reader can name, so the chip takes it then, unless the click
+        // that closed the popover gave it to another control.
         const bool fromKeyboard = Platform::ViewKit::FocusMark::keyboardFocused() == &button;
+        QPointer<QWidget> before = QApplication::focusWidget();
+        connect(popover, &QObject::destroyed, this, [chip, fromKeyboard, before] {
+            if (!chip) return;
+            chip->closed();
+            QWidget* now = QApplication::focusWidget();
+            if (!fromKeyboard && (!now || now == before)) chip->setFocus(Qt::PopupFocusReason);
+        });
         popover->present();
-        if (const QList<QWidget*> stops = ReadingOrder::stops(popover); fromKeyboard && !stops.isEmpty())
-            Platform::ViewKit::FocusMark::giveKeyboard(stops.front());
+        if (const QList<QWidget*> stops = ReadingOrder::stops(popover); !stops.isEmpty()) {
+            if (fromKeyboard)
+                Platform::ViewKit::FocusMark::giveKeyboard(stops.front());
+            else
+                stops.front()->setFocus(Qt::PopupFocusReason);
+        }
     });
     second->addWidget(eq_);
     auto* arm = new ArmChip(QString(), palette.record);

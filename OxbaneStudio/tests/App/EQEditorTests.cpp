@@ -18,6 +18,7 @@
 #include "OxbaneStudio/Views/Tracks/TrackControls.h"
 #include "OxbaneStudio/Views/Tracks/TrackEQButton.h"
 #include "OxbaneStudio/Views/Tracks/TracksView.h"
+#include "OxbaneStudio/Views/Shell/ReadingOrder.h"
 #include "OxbaneStudio/Views/Theme/Fonts.h"
 #include "Platform/ViewKit/AccessibleControl.h"
 #include "Platform/ViewKit/FocusMark.h"
@@ -584,6 +585,42 @@ TEST_F(PopoverTest, OpenedTheLastThingAReaderIsToldIsItsFirstControl) {
             << "the window was told active after the popover's first control";
     popover->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Opened and closed by the pointer: the keyboard, and with it a reader, lands on the popover's first
+// control, named, and closing gives it to the EQ chip that opened it, whether a click outside the
+// popover or Escape closes it. (Left to Qt, the keyboard stayed where it was before the click.)
+TEST_F(PopoverTest, OpenedAndClosedByThePointerTheKeyboardIsOnANamedControl) {
+    open("Pointer", 1);
+    const auto view = activeTracks();
+    TrackEQButton* chip = view->controls().at(0)->eqButton();
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "closed by Escape" : "closed by a click outside");
+        reader::Events heard;
+        user::click(chip);
+        auto* popover = dynamic_cast<TrackEQPopover*>(QApplication::activePopupWidget());
+        ASSERT_TRUE(popover);
+        StudioTest::settle();
+        QWidget* first = QApplication::focusWidget();
+        ASSERT_TRUE(first && popover->isAncestorOf(first)) << StudioTest::focusName();
+        EXPECT_EQ(first, ReadingOrder::stops(popover).value(0)) << StudioTest::focusName();
+        EXPECT_FALSE(StudioTest::nameWithoutValue(first).isEmpty()) << StudioTest::focusName();
+        ASSERT_FALSE(heard.of(first, QAccessible::Focus).empty()) << "the reader was not told";
+        if (!escape) grabEditor(popover, "popover-opened-by-the-pointer");
+        heard.clear();
+        if (escape) {
+            user::key(Qt::Key_Escape);
+        } else {
+            const QPoint outside(view->width() - 5, view->height() - 5);
+            ASSERT_FALSE(QRect(popover->mapToGlobal(QPoint()), popover->size()).contains(view->mapToGlobal(outside)));
+            user::click(view.get(), outside);
+        }
+        ASSERT_TRUE(StudioTest::until([] { return QApplication::activePopupWidget() == nullptr; }));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        StudioTest::settle();
+        EXPECT_EQ(QApplication::focusWidget(), chip) << StudioTest::focusName();
+        EXPECT_FALSE(heard.of(chip, QAccessible::Focus).empty()) << "the reader was not told";
+    }
 }
 
 // A track's EQ shaped from the keyboard in the popover, which stays open: each press goes into the song

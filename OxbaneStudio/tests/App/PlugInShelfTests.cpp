@@ -11,6 +11,7 @@
 #include "OxbaneStudio/Views/Controls/StudioText.h"
 #include "OxbaneStudio/Views/FX/PlugInShelf.h"
 #include "Platform/Units/UnitRegistry.h"
+#include "RuruvavOzed/Boards/SpacePedal.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -157,4 +158,39 @@ TEST(PlugInShelf, StopIsAnsweredOnTheShelfBeforeTheFoundPlugInsAreTakenIn)
     EXPECT_EQ(shelf.plugIns()->mapTo(&shelf, QPoint()).y(), lineTop) << "the rows under the line did not move";
     EXPECT_TRUE(shelf.plugIns()->findChildren<QWidget*>(QStringLiteral("PlugInRow")).isEmpty()) << "none was tried";
     StudioTest::grabBothAppearances(shelf, "studio-fx", "plug-in-shelf-stopped");
+}
+
+// The shelf lists the plug-ins installed on this computer and none of the studio's own units, which the
+// process makes itself: not the N-band EQ (registered as "AUNBandEQ", with another maker's code), not
+// the built-in pedals. Every unit the studio registers is looked for, beside a plug-in registered as
+// the plug-in scan registers one ("maker: name").
+TEST(PlugInShelf, TheStudiosOwnUnitsAreNotAmongThePlugInsOnThisComputer)
+{
+    const fs::path dir = StudioTest::scratch("plug-in-shelf-own");
+    StudioTest::clearSettings();
+    RuruvavOzed::SpacePedals::registerAll();
+    Platform::Units::UnitRegistry& units = Platform::Units::UnitRegistry::shared();
+    const std::vector<Platform::Units::UnitRegistry::Component> own = units.components();
+    ASSERT_FALSE(own.empty());
+    const Platform::Units::ComponentDescription wah{RuruvavOzed::EffectComponent::code("aufx"), 0x57616831, 0x41636d65, 0, 0};
+    units.registerComponent(wah, "Acme: Wah", [](const Platform::Units::ComponentDescription&) {
+        return std::unique_ptr<Platform::Units::EffectUnit>();
+    });
+    struct Unregister {
+        Platform::Units::UnitRegistry& units;
+        Platform::Units::ComponentDescription wah;
+        ~Unregister() { units.unregisterComponent(wah); }
+    } unregister{units, wah};
+
+    EffectsRack rack(EffectsRack::Options{dir / "effects.json", dir / "Pedals", &units, false, {}}, nullptr);
+    PlugInShelf shelf(rack);
+    StudioTest::shown(shelf, QSize(640, 360));
+    QStringList listed;
+    for (QWidget* row : shelf.plugIns()->findChildren<QWidget*>(QStringLiteral("PlugInRow"))) listed << row->accessibleName();
+    EXPECT_EQ(listed, QStringList{QStringLiteral("Acme: Wah")}) << listed.join(QStringLiteral(" | ")).toStdString();
+    for (const auto& unit : own) {
+        SCOPED_TRACE(unit.name);
+        for (const QString& row : listed) EXPECT_FALSE(row.endsWith(QString::fromStdString(unit.name)));
+    }
+    StudioTest::grabBothAppearances(shelf, "studio-fx", "plug-in-shelf-without-own-units");
 }

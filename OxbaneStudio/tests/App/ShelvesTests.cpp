@@ -12,11 +12,17 @@
 #include "OxbaneStudio/Views/PedalScreens/PedalsLayout.h"
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
 #include "Platform/ViewKit/AnimationClock.h"
+#include "Platform/ViewKit/FocusMark.h"
+
+#include <QAccessible>
+#include <QApplication>
 
 #include <QGraphicsOpacityEffect>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace OxbaneStudio;
 using RuruvavOzed::PedalKind;
@@ -99,6 +105,49 @@ TEST(Shelves, APedalShowsItsBadgeDimsItsPictureAndOffersDetailsOnHover) {
     QTest::mouseClick(muff, Qt::LeftButton, {}, QPoint(muff->width() / 2, muff->height() - 10));
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].id, "muff");
+}
+
+// A pedal on the shelf opens its Pedal Details without the pointer as well: Tab reaches it, and Return,
+// Enter or Space opens the page, as a reader's or voice control's press does; a reader hears it as a
+// button whose description says what it opens.
+TEST(Shelves, APedalsDetailsOpenFromTheKeyboardAndByItsAccessiblePress) {
+    Platform::ViewKit::FocusMark::install();
+    std::vector<QString> asked;
+    PedalShelvesView view({{QString("fuzz"), {item("Muff"), item("Tone Bender")}}}, false,
+                          [](const ShelfItem&) { return new StudioButton("Add", StudioButtonStyle::Weight::bordered); },
+                          [&](const ShelfItem& i) { asked.push_back(i.id); });
+    StudioTest::shown(view, {800, 500});
+    QApplication::setActiveWindow(&view);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    QWidget* bender = view.findChild<QWidget*>("ShelfItem-tone bender");
+    ASSERT_TRUE(bender);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(bender);
+    ASSERT_TRUE(face && face->actionInterface());
+    EXPECT_EQ(face->role(), QAccessible::Button);
+    EXPECT_EQ(face->text(QAccessible::Name), "Tone Bender, Fuzz");
+    EXPECT_EQ(face->text(QAccessible::Description), "Pedal Details");
+    EXPECT_TRUE(face->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+
+    struct Way {
+        const char* what;
+        std::function<void()> press;
+    };
+    const Way ways[] = {
+        {"Return", [] { user::key(Qt::Key_Return); }},
+        {"Enter", [] { user::key(Qt::Key_Enter, Qt::KeypadModifier); }},
+        {"Space", [] { user::key(Qt::Key_Space); }},
+        {"the accessible press", [&] { face->actionInterface()->doAction(QAccessibleActionInterface::pressAction()); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        asked.clear();
+        for (int i = 0; i < 20 && QApplication::focusWidget() != bender; ++i) user::key(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), bender) << StudioTest::focusName();
+        EXPECT_EQ(Platform::ViewKit::FocusMark::markedWidget(), bender) << "the keyboard's ring is on it";
+        if (std::string(way.what) == "Return") StudioTest::grabBothAppearances(view, "shelves", "pedal-reached-by-tab");
+        way.press();
+        EXPECT_EQ(asked, std::vector<QString>{"tone bender"});
+    }
 }
 
 // The pointer over a pedal fades its "Details" in, 0.2 s on the animation clock, eased in and out;
