@@ -23,12 +23,17 @@
 #include <functional>
 #include <memory>
 #include <regex>
+#include <set>
+#include <thread>
 
 using namespace OxbaneStudioDesktop;
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
+
+// How long a paced readout waits to hold still before it is told (AccessibleControl::settleTime).
+constexpr int AccessibleControlSettle = 1000;
 
 // The longest Orca is waited for after a key: it reads the studio over the bus, which a loaded
 // machine slows, and each of its lines wakes the wait at once.
@@ -392,6 +397,113 @@ TEST_F(OrcaHearing, MixWhileTheSongPlaysIsSpokenAtEachTab)
         EXPECT_LE(handled, 30u) << "Orca had " << handled << " events to get through before Tab " << i + 1;
     }
     print("Orca at each Tab stop while the song plays (how long after the key, events it handled meanwhile):", walked);
+    ASSERT_NO_FATAL_FAILURE(quit());
+}
+
+// Sixteen tracks playing on each screen with what it opens beside its strips or lanes: Mix with its ride
+// lanes closed and open, Tracks with its lanes and with the first track's EQ popover, FX. Each renews
+// its readouts, lanes and playhead at every frame, and tells a reader a handful of things a second:
+// what changed and held still, the playhead's bar once a second, never a name set again to what it
+// was. The count is proved able to see: a Tab pressed inside it is counted. Orca then says each Tab
+// stop, each soon after the key.
+TEST_F(OrcaHearing, EveryScreenWhileSixteenTracksPlayIsToldAHandfulAndSpokenAtEachTab)
+{
+    ASSERT_NO_FATAL_FAILURE(startHeard("orca-playing-screens", playing(16)));
+    ScreenBox shown;
+    ASSERT_NO_FATAL_FAILURE(clickControl(*studio, "Mix"));
+    ASSERT_NO_FATAL_FAILURE(findControl(*studio, "Rides", shown));
+    ASSERT_TRUE(pressKey("space"));
+    ASSERT_NO_FATAL_FAILURE(findControl(*studio, "Stop", shown)) << "the song never played";
+
+    struct Screen {
+        const char* name;
+        std::function<void()> open;
+    };
+    const std::vector<Screen> screens = {
+        {"Mix, ride lanes closed", [] {}},
+        {"Mix, ride lanes open", [&] { clickControl(*studio, "Rides"); }},
+        {"Tracks with its lanes", [&] {
+             clickControl(*studio, "Tracks");
+             findControl(*studio, "Timeline, track 1", shown);
+         }},
+        {"Tracks with track 1's EQ popover", [&] { clickControlFor(*studio, "EQ, track 1", "EQ curve", shown); }},
+        {"FX", [&] {
+             pressKey("Escape");
+             clickControlFor(*studio, "FX", "New pedal", shown);
+         }},
+    };
+    std::string table;
+    for (const Screen& screen : screens) {
+        SCOPED_TRACE(screen.name);
+        ASSERT_NO_FATAL_FAILURE(screen.open());
+        // What opening it told is over once it held still.
+        std::this_thread::sleep_for(std::chrono::milliseconds(AccessibleControlSettle + 500));
+        const Ran ran = run({OXB_SYSTEM_PYTHON, OXB_COUNT_EVENTS, std::to_string(studio->pid()), "4", "--press",
+                             OXB_XDOTOOL, "Tab", "3"},
+                            64s);
+        const auto counted = nlohmann::json::parse(ran.output, nullptr, false);
+        ASSERT_TRUE(ran.status == 0 && counted.is_object()) << "the count said: " << ran.output;
+        // The Tab's own focus, which is no readout's: the count hears what the studio tells.
+        EXPECT_GE(counted["pressed"].value("focused", 0), 1) << "the count never heard the Tab pressed inside it: "
+                                                              << counted.dump();
+        const double perSecond = counted.value("events", 0) / std::max(counted.value("seconds", 1.0), 0.001);
+        EXPECT_LE(perSecond, 10.0) << counted.dump();
+
+        std::string spoken;
+        for (int i = 0; i < 5; ++i) {
+            const size_t before = orca->mark();
+            const auto pressed = std::chrono::steady_clock::now();
+            ASSERT_TRUE(pressKey("Tab"));
+            const std::optional<FocusStop> stop = orca->waitForFocus(before, orcaLimit);
+            const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - pressed);
+            ASSERT_TRUE(stop) << "Orca said nothing of Tab " << i + 1 << "; it said " << orca->quotedSince(before);
+            EXPECT_FALSE(stop->said().empty()) << "Orca moved to \"" << stop->name << "\" without a word";
+            const size_t handled = orca->eventsHandledBetween(before, orca->mark());
+            // What Orca works through before the Tab's own is what keeps it late, whatever the machine.
+            EXPECT_LE(handled, 30u) << "Orca had " << handled << " events to get through before Tab " << i + 1;
+            spoken += "    " + std::to_string(took.count()) + " ms, " + std::to_string(handled) + " events: " + stop->said() + "\n";
+        }
+        char rate[32];
+        std::snprintf(rate, sizeof rate, "%.1f", perSecond);
+        table += "  " + std::string(screen.name) + ": " + rate + " events a second " + counted["sources"].dump() + "\n" + spoken;
+    }
+    print("Events a second while 16 tracks play, and Orca at each of five Tabs after (how long after the key, events "
+          "it handled meanwhile):",
+          table);
+    ASSERT_NO_FATAL_FAILURE(quit());
+}
+
+// While the song plays, a reader's review of the scrubber through the accessibility library's cache,
+// which keeps what it was last told, gives the bar and beat the song is at now, within a second.
+TEST_F(OrcaHearing, TheScrubberReviewedFromTheCacheIsWhereTheSongIs)
+{
+    ASSERT_NO_FATAL_FAILURE(startHeard("orca-scrubber", playing(3)));
+    ScreenBox shown;
+    ASSERT_NO_FATAL_FAILURE(clickControl(*studio, "Mix"));
+    ASSERT_NO_FATAL_FAILURE(findControl(*studio, "Rides", shown));
+    ASSERT_TRUE(pressKey("space"));
+    ASSERT_NO_FATAL_FAILURE(findControl(*studio, "Stop", shown)) << "the song never played";
+    const Ran ran = run({OXB_SYSTEM_PYTHON, OXB_REVIEW_CACHED, std::to_string(studio->pid()), "6", "Scrubber"}, 66s);
+    const auto reviewed = nlohmann::json::parse(ran.output, nullptr, false);
+    ASSERT_TRUE(ran.status == 0 && reviewed.is_object()) << "the review said: " << ran.output;
+    ASSERT_FALSE(reviewed["samples"].empty()) << "no scrubber was found: " << ran.output;
+    std::string review;
+    std::set<std::string> cachedNames;
+    const auto& samples = reviewed["samples"];
+    for (size_t i = 0; i < samples.size(); ++i) {
+        const double t = samples[i].value("t", 0.0);
+        const std::string cached = samples[i].value("cached", ""), now = samples[i].value("now", "");
+        review += "  " + std::to_string(t).substr(0, 4) + " s: cached \"" + cached + "\", now \"" + now + "\"\n";
+        cachedNames.insert(cached);
+        // The name the studio answered at some read within the last second and a bit (a renewal a
+        // second, and the quarter second between reads).
+        bool recent = false;
+        for (size_t j = 0; j <= i; ++j)
+            recent = recent || (samples[j].value("t", 0.0) >= t - 1.3 && samples[j].value("now", "") == cached);
+        EXPECT_TRUE(recent) << "at " << t << " s the cache read \"" << cached << "\", which the studio had not said for over a second";
+    }
+    print("The scrubber reviewed through the accessibility cache while the song plays, beside what it reads now:", review);
+    EXPECT_GE(cachedNames.size(), 4u) << "the cached scrubber hardly moved in six seconds of playing";
     ASSERT_NO_FATAL_FAILURE(quit());
 }
 
