@@ -9,6 +9,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QMouseEvent>
 #include <QPointer>
@@ -275,13 +276,20 @@ public:
     ~Pacing() override { all().remove(readout_); }
     static Pacing* of(const QObject* object) { return object ? all().value(object) : nullptr; }
 
-    // A readout's change waits for it to hold still. A slider's (the scrubber's) is renewed once a
-    // settle time after the first change held back, whether it holds still or not: a reader reviewing
-    // it reads the value it was told last (the accessibility library keeps it), and a playing song's
-    // bar and beat never hold still, so that a review heard the bar where the song began.
+    // A readout's change waits for it to hold still. A slider's (the scrubber's) is renewed at most
+    // once a settle time whether it holds still or not, at once when the last renewal is that long
+    // past: a reader reviewing it reads the value it was told last (the accessibility library keeps
+    // it), and a playing song's bar and beat never hold still, so that a review heard the bar where
+    // the song began.
     void hold() {
         held_ = true;
-        if (!renewedWhileChanging() || !settle_.isActive()) settle_.start();
+        if (!renewedWhileChanging()) {
+            settle_.start(AccessibleControl::settleTime);
+            return;
+        }
+        if (settle_.isActive()) return;
+        const qint64 since = told_.isValid() ? told_.elapsed() : AccessibleControl::settleTime;
+        settle_.start(int(std::max<qint64>(0, AccessibleControl::settleTime - since)));
     }
     // The readout takes the keyboard: a reader reads it from what it was told last, so a change held
     // back goes out ahead of the landing.
@@ -302,6 +310,7 @@ private:
     void tell() {
         settle_.stop();
         held_ = false;
+        told_.start();
         if (!QAccessible::isActive()) return;
         const QScopedValueRollback<bool> telling(tellingPaced, true);
         if (auto* control = dynamic_cast<AccessibleControl*>(readout_))
@@ -312,6 +321,7 @@ private:
 
     QObject* readout_;
     QTimer settle_;
+    QElapsedTimer told_;
     bool held_ = false;
 };
 

@@ -536,6 +536,10 @@ TEST_F(MixTest, ASetThatChangesNothingIsNotToldToAReader)
     ASSERT_TRUE(lane && strip);
     reader::Events heard;
     model.isPlaying = true;
+    // The first refresh a reader hears tells it the lane's name; the frames after it change nothing.
+    model.live->publishPlayhead(0);
+    settle();
+    heard.clear();
     for (int frame = 1; frame <= 30; ++frame)
         model.live->publishPlayhead(std::int64_t(frame) * 1600);
     settle();

@@ -18,7 +18,7 @@ import time
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Gio, GLib  # noqa: E402
+from gi.repository import Atspi, Gio, GLib  # noqa: E402
 import pyatspi  # noqa: E402
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "Platform", "ViewKit",
@@ -50,7 +50,7 @@ def accessibility_bus():
 
 
 def name_now(bus, element):
-    reply = bus.call_sync(element.get_bus_name(), element.path, "org.freedesktop.DBus.Properties", "Get",
+    reply = bus.call_sync(element.app.bus_name, element.path, "org.freedesktop.DBus.Properties", "Get",
                           GLib.Variant("(ss)", ("org.a11y.atspi.Accessible", "Name")), GLib.VariantType("(v)"),
                           Gio.DBusCallFlags.NONE, -1, None)
     return reply.unpack()[0]
@@ -62,6 +62,10 @@ def main():
     prefix = sys.argv[3]
     pyatspi.Registry.registerEventListener(lambda event: None, "object")
     app = application_of(pyatspi.Registry.getDesktop(0), pid)
+    if app is not None:
+        # A reader keeps the names, descriptions, roles and states of what it reads, renewed by the
+        # events it hears, as Orca does: asked for here, whatever the library's own default is.
+        app.set_cache_mask(Atspi.Cache.DEFAULT)
     element = find(app, prefix) if app is not None else None
     if element is None:
         json.dump({"found": None, "samples": []}, sys.stdout)
