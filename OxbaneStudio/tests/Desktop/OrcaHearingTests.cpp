@@ -285,6 +285,50 @@ TEST_F(OrcaHearing, TheEQsPointsAreSpokenInWordsAsTheyMove)
     ASSERT_NO_FATAL_FAILURE(quit());
 }
 
+// Landing on a slider whose value has words, Orca says the words, then the slider's number: the one
+// the words say (the fader's decibels, a send's percent, the pan's amount, a frequency's hertz, a
+// width's octaves), never the control's place along its range.
+TEST_F(OrcaHearing, ASlidersNumberIsTheOneItsWordsSay)
+{
+    ASSERT_NO_FATAL_FAILURE(startHeard("orca-numbers", [](RuruvavOzed::SongDocument& document) {
+        document.song.tracks[0].level = 0.5;
+        document.song.tracks[0].pan = -0.5;
+        document.song.tracks[1].room = 0.2;
+    }));
+    struct Landing {
+        const char* stop; // where Tab goes
+        const char* words; // what Orca says of it
+        double number;     // the number it says after "slider"
+    };
+    const auto landEach = [&](const std::vector<Landing>& rows) {
+        for (const Landing& row : rows) {
+            SCOPED_TRACE(row.stop);
+            const FocusStop stop = tabTo(row.stop, 120);
+            ASSERT_FALSE(stop.name.empty());
+            const std::string said = stop.said();
+            print(std::string("Orca landing on ") + row.stop + ":", "  " + said + "\n");
+            EXPECT_NE(said.find(row.words), std::string::npos) << "Orca said " << said;
+            static const std::regex number("slider (-|\u2212)?([0-9]+(\\.[0-9]+)?)");
+            std::smatch found;
+            ASSERT_TRUE(std::regex_search(said, found, number)) << "Orca said no number after the role: " << said;
+            const double heard = std::stod(found[2].str()) * (found[1].matched ? -1 : 1);
+            EXPECT_EQ(heard, row.number) << "Orca's number contradicts its words: " << said;
+        }
+    };
+    ASSERT_NO_FATAL_FAILURE(clickControl(*studio, "Mix"));
+    ScreenBox shown;
+    ASSERT_NO_FATAL_FAILURE(findControl(*studio, "Rides", shown));
+    ASSERT_NO_FATAL_FAILURE(landEach({{"Pan, track 1*", "Pan, track 1, L 50", -50},
+                                      {"Level, track 1*", "Level, track 1, \u22126 dB", -6},
+                                      {"Room, track 2*", "Room, track 2 Guitar, 20%", 20}}));
+    ASSERT_NO_FATAL_FAILURE(clickControl(*studio, "Tracks"));
+    ASSERT_NO_FATAL_FAILURE(clickControlFor(*studio, "EQ, track 1", "EQ curve", shown));
+    ASSERT_NO_FATAL_FAILURE(landEach({{"Bell 3 frequency*", "Bell 3 frequency, Bell 3, 2.5 kilohertz, plus 0 decibels", 2500},
+                                      {"Width, Bell 3*", "Width, Bell 3, 1.0 oct", 1}}));
+    ASSERT_TRUE(pressKey("Escape"));
+    ASSERT_NO_FATAL_FAILURE(quit());
+}
+
 // Settings › Buffer picked by the keyboard (Space, Down, Return): Orca says the picker again with the
 // size picked, the keyboard back on it.
 TEST_F(OrcaHearing, ABufferSizePickedByKeysIsSpokenOnThePicker)
