@@ -144,14 +144,56 @@ protected:
         return words;
     }
 
-    // The events the studio sends on the accessibility bus in `seconds`, counted as a reader gets them.
-    nlohmann::json countEvents(double seconds)
+    // The events the studio sends on the accessibility bus in `seconds`, counted as a reader gets them;
+    // with `tabAt`, Tab pressed that many seconds in (count_events.py's "pressed").
+    nlohmann::json countEvents(double seconds, std::optional<double> tabAt = {})
     {
-        const Ran ran = run({OXB_SYSTEM_PYTHON, OXB_COUNT_EVENTS, std::to_string(studio->pid()), std::to_string(seconds)},
-                            std::chrono::milliseconds(int(seconds * 1000)) + 60s);
+        std::vector<std::string> argv = {OXB_SYSTEM_PYTHON, OXB_COUNT_EVENTS, std::to_string(studio->pid()),
+                                         std::to_string(seconds)};
+        if (tabAt)
+            argv.insert(argv.end(), {"--press", OXB_XDOTOOL, "Tab", std::to_string(*tabAt)});
+        const Ran ran = run(argv, std::chrono::milliseconds(int(seconds * 1000)) + 60s);
         const auto counted = nlohmann::json::parse(ran.output, nullptr, false);
         EXPECT_TRUE(ran.status == 0 && counted.is_object()) << "the count said: " << ran.output;
         return counted.is_object() ? counted : nlohmann::json::object();
+    }
+
+    // Mix on screen and the song playing, by Space, as a person starts it.
+    void playOnMix()
+    {
+        ScreenBox shown;
+        ASSERT_NO_FATAL_FAILURE(clickControl(*studio, "Mix"));
+        ASSERT_NO_FATAL_FAILURE(findControl(*studio, "Rides", shown));
+        ASSERT_TRUE(pressKey("space"));
+        ASSERT_NO_FATAL_FAILURE(findControl(*studio, "Stop", shown)) << "the song never played";
+    }
+
+    // `tabs` presses of Tab while the song plays, each stop said by Orca; what it said at each, how long
+    // after the key and how many events it worked through meanwhile, a line each.
+    std::string tabsSpoken(int tabs)
+    {
+        std::string walked;
+        for (int i = 0; i < tabs; ++i) {
+            const size_t before = orca->mark();
+            const auto pressed = std::chrono::steady_clock::now();
+            EXPECT_TRUE(pressKey("Tab"));
+            const std::optional<FocusStop> stop = orca->waitForFocus(before, orcaLimit);
+            const auto took =
+                std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - pressed);
+            if (!stop) {
+                ADD_FAILURE() << "Orca said nothing of Tab " << i + 1 << " while the song played; it said "
+                              << orca->quotedSince(before);
+                break;
+            }
+            const size_t handled = orca->eventsHandledBetween(before, orca->mark());
+            walked += "  " + std::to_string(i + 1) + ". " + stop->said() + "  (" + std::to_string(took.count()) + " ms, " +
+                      std::to_string(handled) + " events)\n";
+            EXPECT_FALSE(stop->said().empty()) << "Orca moved to \"" << stop->name << "\" without a word";
+            // Orca takes the events in turn: what it worked through before the Tab's own is what kept it
+            // late, whatever the machine.
+            EXPECT_LE(handled, 30u) << "Orca had " << handled << " events to get through before Tab " << i + 1;
+        }
+        return walked;
     }
 
     // Tab round from where the keyboard stands until Orca is back at the first stop (by its place in
@@ -412,35 +454,15 @@ namespace {
 TEST_F(OrcaHearing, MixWhileTheSongPlaysIsSpokenAtEachTab)
 {
     ASSERT_NO_FATAL_FAILURE(startHeard("orca-playing", playing(16)));
-    ASSERT_NO_FATAL_FAILURE(clickControl(*studio, "Mix"));
-    ScreenBox shown;
-    ASSERT_NO_FATAL_FAILURE(findControl(*studio, "Rides", shown));
-    ASSERT_TRUE(pressKey("space"));
-    ASSERT_NO_FATAL_FAILURE(findControl(*studio, "Stop", shown)) << "the song never played";
+    ASSERT_NO_FATAL_FAILURE(playOnMix());
 
     const nlohmann::json counted = countEvents(3);
     const double perSecond = counted.value("events", 0) / std::max(counted.value("seconds", 1.0), 0.001);
     print("The studio's accessibility events while 16 tracks play on Mix:", "  " + counted.dump() + "\n");
     // What a person can take in: the settled readouts and the transport, not each meter frame.
     EXPECT_LE(perSecond, 10.0) << counted.dump();
-
-    std::string walked;
-    for (int i = 0; i < 10; ++i) {
-        const size_t before = orca->mark();
-        const auto pressed = std::chrono::steady_clock::now();
-        ASSERT_TRUE(pressKey("Tab"));
-        const std::optional<FocusStop> stop = orca->waitForFocus(before, orcaLimit);
-        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - pressed);
-        ASSERT_TRUE(stop) << "Orca said nothing of Tab " << i + 1 << " while the song played; it said "
-                          << orca->quotedSince(before);
-        const size_t handled = orca->eventsHandledBetween(before, orca->mark());
-        walked += "  " + std::to_string(i + 1) + ". " + stop->said() + "  (" + std::to_string(took.count()) + " ms, " +
-                  std::to_string(handled) + " events)\n";
-        EXPECT_FALSE(stop->said().empty()) << "Orca moved to \"" << stop->name << "\" without a word";
-        // Orca takes the events in turn: what it worked through before the Tab's own is what kept it late.
-        EXPECT_LE(handled, 30u) << "Orca had " << handled << " events to get through before Tab " << i + 1;
-    }
-    print("Orca at each Tab stop while the song plays (how long after the key, events it handled meanwhile):", walked);
+    print("Orca at each Tab stop while the song plays (how long after the key, events it handled meanwhile):",
+          tabsSpoken(10));
     ASSERT_NO_FATAL_FAILURE(quit());
 }
 
@@ -453,11 +475,8 @@ TEST_F(OrcaHearing, MixWhileTheSongPlaysIsSpokenAtEachTab)
 TEST_F(OrcaHearing, EveryScreenWhileSixteenTracksPlayIsToldAHandfulAndSpokenAtEachTab)
 {
     ASSERT_NO_FATAL_FAILURE(startHeard("orca-playing-screens", playing(16)));
+    ASSERT_NO_FATAL_FAILURE(playOnMix());
     ScreenBox shown;
-    ASSERT_NO_FATAL_FAILURE(clickControl(*studio, "Mix"));
-    ASSERT_NO_FATAL_FAILURE(findControl(*studio, "Rides", shown));
-    ASSERT_TRUE(pressKey("space"));
-    ASSERT_NO_FATAL_FAILURE(findControl(*studio, "Stop", shown)) << "the song never played";
 
     struct Screen {
         const char* name;
@@ -482,37 +501,20 @@ TEST_F(OrcaHearing, EveryScreenWhileSixteenTracksPlayIsToldAHandfulAndSpokenAtEa
         ASSERT_NO_FATAL_FAILURE(screen.open());
         // What opening it told is over once it held still.
         std::this_thread::sleep_for(std::chrono::milliseconds(AccessibleControlSettle + 500));
-        const Ran ran = run({OXB_SYSTEM_PYTHON, OXB_COUNT_EVENTS, std::to_string(studio->pid()), "4", "--press",
-                             OXB_XDOTOOL, "Tab", "3"},
-                            64s);
-        const auto counted = nlohmann::json::parse(ran.output, nullptr, false);
-        ASSERT_TRUE(ran.status == 0 && counted.is_object()) << "the count said: " << ran.output;
+        const nlohmann::json counted = countEvents(4, 3);
         // The Tab's own focus, which is no readout's: the count hears what the studio tells.
-        EXPECT_GE(counted["pressed"].value("focused", 0), 1) << "the count never heard the Tab pressed inside it: "
+        EXPECT_GE(counted.value("pressed", nlohmann::json::object()).value("focused", 0), 1) << "the count never heard the Tab pressed inside it: "
                                                               << counted.dump();
         const double perSecond = counted.value("events", 0) / std::max(counted.value("seconds", 1.0), 0.001);
         EXPECT_LE(perSecond, 10.0) << counted.dump();
 
-        std::string spoken;
-        for (int i = 0; i < 5; ++i) {
-            const size_t before = orca->mark();
-            const auto pressed = std::chrono::steady_clock::now();
-            ASSERT_TRUE(pressKey("Tab"));
-            const std::optional<FocusStop> stop = orca->waitForFocus(before, orcaLimit);
-            const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - pressed);
-            ASSERT_TRUE(stop) << "Orca said nothing of Tab " << i + 1 << "; it said " << orca->quotedSince(before);
-            EXPECT_FALSE(stop->said().empty()) << "Orca moved to \"" << stop->name << "\" without a word";
-            const size_t handled = orca->eventsHandledBetween(before, orca->mark());
-            // What Orca works through before the Tab's own is what keeps it late, whatever the machine.
-            EXPECT_LE(handled, 30u) << "Orca had " << handled << " events to get through before Tab " << i + 1;
-            spoken += "    " + std::to_string(took.count()) + " ms, " + std::to_string(handled) + " events: " + stop->said() + "\n";
-        }
+        const std::string spoken = tabsSpoken(5);
         char rate[32];
         std::snprintf(rate, sizeof rate, "%.1f", perSecond);
-        table += "  " + std::string(screen.name) + ": " + rate + " events a second " + counted["sources"].dump() + "\n" + spoken;
+        table += "  " + std::string(screen.name) + ": " + rate + " events a second " + counted.value("sources", nlohmann::json::object()).dump() + "\n" + spoken;
     }
-    print("Events a second while 16 tracks play, and Orca at each of five Tabs after (how long after the key, events "
-          "it handled meanwhile):",
+    print("Events a second while 16 tracks play, and Orca at each of five Tabs after (what it said, how long after "
+          "the key, events it handled meanwhile):",
           table);
     ASSERT_NO_FATAL_FAILURE(quit());
 }
@@ -522,11 +524,7 @@ TEST_F(OrcaHearing, EveryScreenWhileSixteenTracksPlayIsToldAHandfulAndSpokenAtEa
 TEST_F(OrcaHearing, TheScrubberReviewedFromTheCacheIsWhereTheSongIs)
 {
     ASSERT_NO_FATAL_FAILURE(startHeard("orca-scrubber", playing(3)));
-    ScreenBox shown;
-    ASSERT_NO_FATAL_FAILURE(clickControl(*studio, "Mix"));
-    ASSERT_NO_FATAL_FAILURE(findControl(*studio, "Rides", shown));
-    ASSERT_TRUE(pressKey("space"));
-    ASSERT_NO_FATAL_FAILURE(findControl(*studio, "Stop", shown)) << "the song never played";
+    ASSERT_NO_FATAL_FAILURE(playOnMix());
     const Ran ran = run({OXB_SYSTEM_PYTHON, OXB_REVIEW_CACHED, std::to_string(studio->pid()), "6", "Scrubber"}, 66s);
     const auto reviewed = nlohmann::json::parse(ran.output, nullptr, false);
     ASSERT_TRUE(ran.status == 0 && reviewed.is_object()) << "the review said: " << ran.output;
