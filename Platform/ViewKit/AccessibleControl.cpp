@@ -9,6 +9,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QMouseEvent>
 #include <QPointer>
@@ -16,6 +17,10 @@
 #include <QTimer>
 #include <QVariantMap>
 #include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace Platform::ViewKit {
 
@@ -56,9 +61,13 @@ public:
             return static_cast<QAccessibleValueInterface*>(this);
         return QAccessibleWidget::interface_cast(type);
     }
-    QVariant currentValue() const override { return control_->accessibleCurrent(); }
+    // A slider whose value has words reads, is bounded and is set in the words' number: Qt's bridge
+    // (6.4) carries no value text, and a reader says the current value after the words, which read
+    // "0 dB slider 1" with the fader's gain and "2.5 kilohertz slider 0.7" with the EQ point's place.
+    QVariant currentValue() const override { return inWords() ? number(control_->accessibleCurrent()) : control_->accessibleCurrent(); }
     void setCurrentValue(const QVariant& value) override {
-        if (!InputHold::active()) control_->setAccessibleCurrent(value.toDouble());
+        if (InputHold::active()) return;
+        control_->setAccessibleCurrent(inWords() ? positionOf(value.toDouble()) : value.toDouble());
     }
     // A control that reads as one a click works is pressed as it is clicked: without the action a
     // reader's press (Orca's, voice control's) was answered and did nothing.
@@ -72,11 +81,53 @@ public:
         if (name != pressAction() || !pressable()) return QAccessibleWidget::doAction(name);
         if (widget()->isEnabled()) control_->accessiblePress();
     }
-    QVariant maximumValue() const override { return control_->accessibleMaximum(); }
-    QVariant minimumValue() const override { return control_->accessibleMinimum(); }
-    QVariant minimumStepSize() const override { return 0.0; }
+    QVariant maximumValue() const override {
+        return inWords() ? std::max(number(lowest()), number(highest())) : control_->accessibleMaximum();
+    }
+    QVariant minimumValue() const override {
+        return inWords() ? std::min(number(lowest()), number(highest())) : control_->accessibleMinimum();
+    }
+    // A reader writes the value with as many decimals as the step has (Orca), so a slider in words
+    // gives the step of the number it reads now: "+3.5 dB" is said 3.5, not 4, and "0 dB" 0.
+    QVariant minimumStepSize() const override { return inWords() ? stepOf(number(control_->accessibleCurrent())) : 0.0; }
 
 private:
+    bool inWords() const {
+        return control_->accessibleRole() == QAccessible::Slider && !control_->accessibleValueText().isEmpty();
+    }
+    double number(double position) const { return control_->accessibleNumberAt(position); }
+    double lowest() const { return std::min(control_->accessibleMinimum(), control_->accessibleMaximum()); }
+    double highest() const { return std::max(control_->accessibleMinimum(), control_->accessibleMaximum()); }
+    // The position whose words say `wanted` (the middle of those that do, away from the edges where
+    // the rounding tips), else the first past it, else the nearest end: the number rises with the
+    // position, so halving the range finds it whatever the scale between them (decibels of a gain,
+    // hertz of a place on three decades).
+    double positionOf(double wanted) const {
+        const double low = lowest(), high = highest();
+        if (wanted >= low && wanted <= high && number(wanted) == wanted) return wanted;
+        if (!(wanted > number(low))) return low;
+        if (!(wanted < number(high))) return high;
+        const auto edge = [&](bool past) {
+            double below = low, above = high;
+            for (int i = 0; i < 60; ++i) {
+                const double middle = below + (above - below) / 2;
+                const double said = number(middle);
+                ((past ? said <= wanted : said < wanted) ? below : above) = middle;
+            }
+            return past ? below : above;
+        };
+        const double first = edge(false);
+        if (number(first) != wanted) return first;
+        return first + (edge(true) - first) / 2;
+    }
+    static double stepOf(double number) {
+        if (!std::isfinite(number)) return 1.0;
+        double step = 1.0;
+        for (int decimals = 0; decimals < 3; ++decimals, step /= 10)
+            if (std::fabs(number / step - std::round(number / step)) < 1e-6) return step;
+        return step;
+    }
+
     bool pressable() const {
         switch (control_->accessibleRole()) {
         case QAccessible::Button:
@@ -146,6 +197,69 @@ void handOn(QAccessibleEvent* event) {
     QAccessible::installUpdateHandler(relay);
 }
 
+// What a reader was last told of each element, kind by kind. A reader handles every change it is told,
+// one after the other, and a view that sets its name, description or value at every refresh to what it
+// already was (a ride lane's "Track 1 level ride" at every meter frame) filled Orca's queue with changes
+// that changed nothing, so that it said nothing of the keys pressed: such a set goes no further. The
+// bridge's events and the names told on the bus are kept apart, as a rename goes out both ways.
+struct Told {
+    std::optional<QString> name, description, value, busName;
+};
+
+QHash<const QObject*, Told>& toldOf() {
+    // Never destroyed: an element may outlive the program's statics.
+    static auto* told = new QHash<const QObject*, Told>;
+    return *told;
+}
+
+Told& told(const QObject* object) {
+    auto found = toldOf().find(object);
+    if (found != toldOf().end()) return *found;
+    QObject::connect(object, &QObject::destroyed, [object] { toldOf().remove(object); });
+    return *toldOf().insert(object, Told{});
+}
+
+// Whether `now` is news to a reader that was last told `last`, which it becomes.
+bool news(std::optional<QString>& last, const QString& now) {
+    if (last && *last == now) return false;
+    last = now;
+    return true;
+}
+
+// What a change of `type` tells of `element` as it reads now: its name, its description, its value
+// (in words where it has them, else its number); none for the other kinds of change.
+std::optional<QString> Told::* toldKind(QAccessible::Event type) {
+    switch (type) {
+    case QAccessible::NameChanged: return &Told::name;
+    case QAccessible::DescriptionChanged: return &Told::description;
+    case QAccessible::ValueChanged: return &Told::value;
+    default: return nullptr;
+    }
+}
+
+QString readsNow(QAccessibleInterface* element, QAccessible::Event type) {
+    switch (type) {
+    case QAccessible::NameChanged: return element->text(QAccessible::Name);
+    case QAccessible::DescriptionChanged: return element->text(QAccessible::Description);
+    default: {
+        const QString words = element->text(QAccessible::Value);
+        if (!words.isEmpty()) return words;
+        QAccessibleValueInterface* value = element->valueInterface();
+        return value ? value->currentValue().toString() : QString();
+    }
+    }
+}
+
+// Whether the change `event` tells is one the reader has not been told yet.
+bool changesSomething(QAccessibleEvent* event) {
+    std::optional<QString> Told::*kind = toldKind(event->type());
+    QObject* object = event->object();
+    if (!kind || !object) return true;
+    QAccessibleInterface* element = event->accessibleInterface();
+    if (!element) return true;
+    return news(told(object).*kind, readsNow(element, event->type()));
+}
+
 // Set while a paced readout tells what it held back, which then goes out as it is.
 bool tellingPaced = false;
 
@@ -162,9 +276,20 @@ public:
     ~Pacing() override { all().remove(readout_); }
     static Pacing* of(const QObject* object) { return object ? all().value(object) : nullptr; }
 
+    // A readout's change waits for it to hold still. A slider's (the scrubber's) is renewed at most
+    // once a settle time whether it holds still or not, at once when the last renewal is that long
+    // past: a reader reviewing it reads the value it was told last (the accessibility library keeps
+    // it), and a playing song's bar and beat never hold still, so that a review heard the bar where
+    // the song began.
     void hold() {
         held_ = true;
-        settle_.start();
+        if (!renewedWhileChanging()) {
+            settle_.start(AccessibleControl::settleTime);
+            return;
+        }
+        if (settle_.isActive()) return;
+        const qint64 since = told_.isValid() ? told_.elapsed() : AccessibleControl::settleTime;
+        settle_.start(int(std::max<qint64>(0, AccessibleControl::settleTime - since)));
     }
     // The readout takes the keyboard: a reader reads it from what it was told last, so a change held
     // back goes out ahead of the landing.
@@ -173,6 +298,10 @@ public:
     }
 
 private:
+    bool renewedWhileChanging() const {
+        auto* control = dynamic_cast<AccessibleControl*>(readout_);
+        return control && control->accessibleRole() == QAccessible::Slider;
+    }
     // Never destroyed: a readout may outlive the program's statics.
     static QHash<const QObject*, Pacing*>& all() {
         static auto* paced = new QHash<const QObject*, Pacing*>;
@@ -181,6 +310,7 @@ private:
     void tell() {
         settle_.stop();
         held_ = false;
+        told_.start();
         if (!QAccessible::isActive()) return;
         const QScopedValueRollback<bool> telling(tellingPaced, true);
         if (auto* control = dynamic_cast<AccessibleControl*>(readout_))
@@ -191,6 +321,7 @@ private:
 
     QObject* readout_;
     QTimer settle_;
+    QElapsedTimer told_;
     bool held_ = false;
 };
 
@@ -215,12 +346,14 @@ bool aheadOfItsFocus(QObject* object) {
 // studio's whose value has words tells its change as its new name instead of the standard value event,
 // which the bridge carries as a bare number (see AccessibleControl::valueChanged), so that any control
 // telling its value the standard way is heard in words, whoever wrote it; a paced readout's changes
-// wait for it to hold still (AccessibleControl::pace).
+// wait for it to hold still (AccessibleControl::pace); a name, description or value set to what it
+// already was goes no further.
 void relay(QAccessibleEvent* event) {
     if (activeUnderAPopup(event)) return;
     QObject* object = event->object();
     const QAccessible::Event type = event->type();
     if (!tellingPaced) {
+        if (!changesSomething(event)) return;
         if (Pacing* pacing = Pacing::of(object)) {
             if (type == QAccessible::NameChanged || type == QAccessible::ValueChanged) {
                 pacing->hold();
@@ -308,7 +441,9 @@ void AccessibleControl::renamed(QObject* object) {
     if (!object || !QAccessible::isActive()) return;
     QAccessibleInterface* element = QAccessible::queryAccessibleInterface(object);
     if (!element) return;
-    if (tellNameOnTheBus(object, element->text(QAccessible::Name))) return;
+    const QString name = element->text(QAccessible::Name);
+    if (!news(told(object).busName, name)) return;
+    if (tellNameOnTheBus(object, name)) return;
     QAccessibleEvent event(object, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);
 }

@@ -18,6 +18,12 @@ public:
     virtual double accessibleCurrent() const { return 0; }
     // Called by assistive technologies that set the value.
     virtual void setAccessibleCurrent(double) {}
+    // The number a slider's words say at `position` (a value on accessibleCurrent's scale), in the
+    // words' own unit and rounded as they are: the decibels of "−6 dB", the hertz of "2.5 kilohertz",
+    // the 20 of "20%", the 50 of "Pan: L 50" (below 0 to the left). A slider whose value has words
+    // reads as this number to a reader, which says it after the words (Orca: "Level, track 1, −6 dB
+    // slider −6"), and is set in it; it must rise with the position. By default the position itself.
+    virtual double accessibleNumberAt(double position) const { return position; }
     virtual bool accessibleHidden() const { return false; }
     // A card that reads as one element: its child widgets are drawn but not presented.
     virtual bool accessibleChildrenHidden() const { return false; }
@@ -66,7 +72,12 @@ public:
     // strip's level, the loudness, the playhead. A reader handles every change it is told, and a
     // change at each meter frame kept Orca so far behind that it said nothing of the keys pressed, so
     // its changes of name, value and description are told once it has held still for `settleTime`,
-    // and at once as it takes the keyboard. A reader asking meanwhile reads it as it is now.
+    // and at once as it takes the keyboard. A reader asking meanwhile reads it as it is now. A slider
+    // (the scrubber) is renewed at most once a `settleTime` while it keeps changing, as a reader's
+    // review of it reads what it was told last.
+    //
+    // Whether paced or not, a name, description or value set to what the reader was told last is not
+    // told again, whoever set it (see the relay in the .cpp).
     static void pace(QObject* readout);
     static constexpr int settleTime = 1000;  // ms: longer than a beat at 60 BPM
 

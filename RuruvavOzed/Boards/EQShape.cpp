@@ -193,6 +193,12 @@ std::string EQShape::spoken(size_t index) const {
     return text + (band.gain < 0 ? "minus" : "plus") + " " + spokenNumber(std::fabs(band.gain)) + " decibels";
 }
 
+double EQShape::spokenHertz(double hz) {
+    return hz >= 1000 ? std::round(hz / 100) * 100 : std::round(hz * 10) / 10;
+}
+
+double EQShape::spokenDecibels(double gain) { return std::round(gain * 10) / 10; }
+
 std::string EQShape::frequencyText(double hz) {
     if (hz >= 1000) return DecimalText::fixed(hz / 1000, hz / 1000 < 10 ? 1 : 0) + " kHz";
     return DecimalText::fixed(hz, 0) + " Hz";

@@ -48,6 +48,10 @@ struct EQShape {
     // "Low cut", "Bell 2"...; and the band in words for screen readers. The index must be valid.
     std::string name(size_t band) const;
     std::string spoken(size_t band) const;
+    // The numbers spoken() says of a frequency in hertz and of a gain in decibels, rounded as it
+    // says them: "2.5 kilohertz" is 2500, "minus 1.5 decibels" −1.5.
+    static double spokenHertz(double hz);
+    static double spokenDecibels(double gain);
     static std::string frequencyText(double hz);
     static std::string gainText(double dB);
 

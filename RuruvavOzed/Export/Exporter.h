@@ -18,8 +18,12 @@ namespace Exporter {
 std::string bpmString(double bpm);
 /// "centre", "L 30", "R 100": the pan in whole percent.
 std::string panText(double pan);
+// The number panText says, below 0 to the left: "L 50" is −50, "centre" 0.
+double panNumber(double pan);
 /// "none", "25%": a send level in whole percent.
 std::string sendText(double level);
+// The percent sendText says: "20%" is 20, "none" 0.
+double sendNumber(double level);
 /// "7", "6.5": a knob value to one decimal, whole values without a point.
 std::string knobText(double value);
 

@@ -22,6 +22,13 @@ std::string panText(double pan) {
     return (pan < 0 ? "L " : "R ") + std::to_string(p);
 }
 
+double panNumber(double pan) {
+    const double p = double(std::llround(std::fabs(pan) * 100));
+    return pan < 0 && p != 0 ? -p : p;
+}
+
+double sendNumber(double level) { return double(std::llround(level * 100)); }
+
 std::string sendText(double level) {
     const long long s = std::llround(level * 100);
     if (s == 0)

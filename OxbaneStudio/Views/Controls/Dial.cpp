@@ -47,6 +47,11 @@ double Dial::pointerAngle() const { return fraction(value_, setup_.lower, setup_
 
 QString Dial::accessibleValueText() const { return setup_.text(shown()); }
 
+double Dial::accessibleNumberAt(double position) const {
+    const double value = clampInto(position, setup_.lower, setup_.upper);
+    return setup_.number ? setup_.number(value) : std::round(value * 10) / 10;
+}
+
 QString Dial::toolTipText() const {
     return setup_.name + QStringLiteral(": ") + accessibleValueText() +
            QStringLiteral(". Drag to turn, double-click to reset.");

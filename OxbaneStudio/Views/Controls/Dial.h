@@ -17,6 +17,9 @@ public:
         double step = 0.01;
         double size = 20;
         std::function<QString(double)> text{};
+        // The number `text` says of a value, which a reader is given beside it; none: the value to
+        // a tenth, as the studio's knob and decibel texts write it.
+        std::function<double(double)> number{};
     };
     explicit Dial(Setup setup, QWidget* parent = nullptr);
 
@@ -26,6 +29,7 @@ public:
     QString accessibleValueText() const override;
     double accessibleMinimum() const override { return setup_.lower; }
     double accessibleMaximum() const override { return setup_.upper; }
+    double accessibleNumberAt(double position) const override;
     QSize sizeHint() const override;
 
 protected:

@@ -139,6 +139,10 @@ QString PanKnob::accessibleValueText() const {
     return QStringLiteral("Pan: ") + QString::fromStdString(RuruvavOzed::Exporter::panText(shown()));
 }
 
+double PanKnob::accessibleNumberAt(double position) const {
+    return RuruvavOzed::Exporter::panNumber(clampInto(position, -1, 1));
+}
+
 QString PanKnob::toolTipText() const {
     return accessibleValueText() + QStringLiteral(". Drag to pan, double-click to centre.");
 }
@@ -159,6 +163,10 @@ double SendKnob::pointerAngle() const { return shown() * 270 - 135; }
 
 QString SendKnob::accessibleValueText() const {
     return QString::fromStdString(RuruvavOzed::Exporter::sendText(shown()));
+}
+
+double SendKnob::accessibleNumberAt(double position) const {
+    return RuruvavOzed::Exporter::sendNumber(clampInto(position, 0, 1));
 }
 
 QString SendKnob::toolTipText() const {

@@ -68,6 +68,7 @@ public:
     QString accessibleValueText() const override;
     double accessibleMinimum() const override { return -1; }
     double accessibleMaximum() const override { return 1; }
+    double accessibleNumberAt(double position) const override;
 
 protected:
     double shown() const override;
@@ -89,6 +90,7 @@ public:
     QString accessibleValueText() const override;
     double accessibleMinimum() const override { return 0; }
     double accessibleMaximum() const override { return 1; }
+    double accessibleNumberAt(double position) const override;
 
 protected:
     double shown() const override;

@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QToolTip>
 #include <cmath>
+#include <limits>
 
 namespace OxbaneStudio {
 
@@ -68,6 +69,13 @@ QString StudioFader::gainText(double value) {
     if (!(value > 0)) return QStringLiteral("\u2212\u221E");
     return QString::fromStdString(RuruvavOzed::Master::dbText(20.0 * std::log10(value)));
 }
+
+double StudioFader::gainNumber(double value) {
+    if (!(value > 0)) return -std::numeric_limits<double>::infinity();
+    return std::round(20.0 * std::log10(value) * 10) / 10;
+}
+
+double StudioFader::accessibleNumberAt(double position) const { return gainNumber(clampInto(position, lower_, upper_)); }
 
 double StudioFader::clamped() const { return clampInto(value_, lower_, upper_); }
 

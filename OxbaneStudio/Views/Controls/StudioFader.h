@@ -28,6 +28,8 @@ public:
 
     // "1.5" → "+3.5 dB", 0 and below → "−∞".
     static QString gainText(double value);
+    // The decibels gainText says: "+3.5 dB" is 3.5, "−∞" minus infinity.
+    static double gainNumber(double value);
     QString toolTipText() const;
 
     // Where each part lies, in the fader's own coordinates.
@@ -43,6 +45,7 @@ public:
     double accessibleMinimum() const override { return lower_; }
     double accessibleMaximum() const override { return upper_; }
     double accessibleCurrent() const override { return value_; }
+    double accessibleNumberAt(double position) const override;
     void setAccessibleCurrent(double value) override { write(value); }
 
 signals:

@@ -199,6 +199,10 @@ QString StudioSlider::accessibleValueText() const {
     return QString::number(ControlMath::clampInto(value_, lower_, upper_), 'g', 4);
 }
 
+double StudioSlider::accessibleNumberAt(double position) const {
+    return QString::number(ControlMath::clampInto(position, lower_, upper_), 'g', 4).toDouble();
+}
+
 double StudioSlider::valueAt(double x) const {
     if (!ControlMath::validRange(lower_, upper_)) return ControlMath::clampInto(lower_, lower_, upper_);
     const double travel = std::max(width() - 11.0, 1.0);

@@ -88,6 +88,7 @@ public:
     double accessibleMaximum() const override { return upper_; }
     double accessibleCurrent() const override { return value_; }
     void setAccessibleCurrent(double value) override { write(value); }
+    double accessibleNumberAt(double position) const override;
 
 signals:
     void valueEdited(double value);

@@ -83,6 +83,11 @@ public:
         const EQBand& band = shape.bands[band_];
         return gain_ ? band.gain : EQGraph::x(band.frequency, 1);
     }
+    // Read in its words' hertz and decibels: the frequency's place on the graph, 0 … 1, is nothing a
+    // reader hears.
+    double accessibleNumberAt(double position) const override {
+        return gain_ ? EQShape::spokenDecibels(position) : EQShape::spokenHertz(EQGraph::frequencyAt(position, 1));
+    }
     void setAccessibleCurrent(double value) override {
         const EQShape shape = editor_.binding().shape();
         if (band_ >= shape.bands.size()) return;
@@ -124,6 +129,7 @@ public:
         setRange(EQShape::widthRange.lower, EQShape::widthRange.upper);
     }
     QString accessibleValueText() const override { return widthText(value()); }
+    double accessibleNumberAt(double position) const override { return std::round(position * 10) / 10; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {

@@ -50,10 +50,12 @@ TrackStrip::TrackStrip(AppModel& model, LiveState& live, std::int64_t id, int in
     auto* chipRow = hgroup(4, {StripSlots::boardChip(model_, id_), StripSlots::eqButton(model_, id_)});
 
     pan_ = new Dial({.lower = -1, .upper = 1, .name = QStringLiteral("Pan"), .rest = 0, .step = 0.01, .size = 24,
-                     .text = [](double v) { return qs(RuruvavOzed::Exporter::panText(v)); }});
+                     .text = [](double v) { return qs(RuruvavOzed::Exporter::panText(v)); },
+                     .number = RuruvavOzed::Exporter::panNumber});
     auto send = [](const QString& name) {
         return new Dial({.lower = 0, .upper = 1, .name = name, .rest = 0, .step = 0.01, .size = 20,
-                         .text = [](double v) { return qs(RuruvavOzed::Exporter::sendText(v)); }});
+                         .text = [](double v) { return qs(RuruvavOzed::Exporter::sendText(v)); },
+                         .number = RuruvavOzed::Exporter::sendNumber});
     };
     room_ = send(QStringLiteral("Room"));
     plate_ = send(QStringLiteral("Plate"));

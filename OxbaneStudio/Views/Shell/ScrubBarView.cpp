@@ -90,6 +90,8 @@ QString ScrubLaneView::accessibleValueText() const {
     return QStringLiteral("bar %1, beat %2").arg(at.bar).arg(at.beat);
 }
 
+double ScrubLaneView::accessibleCurrent() const { return double(values_.grid.barBeat(values_.playhead).bar); }
+
 void ScrubLaneView::mousePressEvent(QMouseEvent* event) {
     if (values_.recording || event->button() != Qt::LeftButton) return;
     if (QWidget* focused = window()->focusWidget()) focused->clearFocus();

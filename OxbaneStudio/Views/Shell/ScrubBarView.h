@@ -52,6 +52,10 @@ public:
     QAccessible::Role accessibleRole() const override { return QAccessible::Slider; }
     QString accessibleLabel() const override { return QStringLiteral("Scrubber"); }
     QString accessibleValueText() const override;
+    // Read as the bar its words say, of the song's bars.
+    double accessibleCurrent() const override;
+    double accessibleMinimum() const override { return 1; }
+    double accessibleMaximum() const override { return double(values_.bars); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -11,6 +11,7 @@
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
 #include "OxbaneStudio/Views/Tracks/SourceIcon.h"
 #include "RuruvavOzed/Engine/Tuning.h"
+#include "Platform/ViewKit/AccessibleControl.h"
 #include "Platform/ViewKit/Shapes.h"
 
 #include <QAction>
@@ -361,6 +362,9 @@ TunerView::TunerView(AppModel& model, TunerModel& tuner, QWidget* parent)
     frequency_ = text(QStringLiteral(" "), Fonts::mono(13), &StudioPalette::muted);
     frequency_->setObjectName(QStringLiteral("TunerFrequency"));
     dialItems->addWidget(frequency_, 0, Qt::AlignHCenter);
+    // The note, its cents and its frequency follow the string at every reading while it sounds.
+    for (QWidget* readout : std::initializer_list<QWidget*>{noteRow_, cents_, frequency_})
+        Platform::ViewKit::AccessibleControl::pace(readout);
     items->addWidget(dial);
 
     // Strings

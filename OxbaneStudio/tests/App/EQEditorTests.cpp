@@ -288,13 +288,16 @@ TEST(EQEditor, BandsAreSlidersForAssistiveTechnology) {
         QAccessibleValueInterface* value = sliders[i]->valueInterface();
         ASSERT_TRUE(value);
         const bool gain = labels[qsizetype(i)].endsWith(" gain");
-        EXPECT_EQ(value->minimumValue().toDouble(), gain ? -18 : 0);
-        EXPECT_EQ(value->maximumValue().toDouble(), gain ? 18 : 1);
+        // In hertz and decibels, as the words say them.
+        EXPECT_EQ(value->minimumValue().toDouble(), gain ? -18 : 20);
+        EXPECT_EQ(value->maximumValue().toDouble(), gain ? 18 : 20000);
     }
-    // The low cut's frequency slider moves it and switches it in; a gain slider writes through the
-    // same clamping as a drag, and reads the band in words.
-    sliders[0]->valueInterface()->setCurrentValue(0.5);
-    EXPECT_NEAR(b.shape.bands[0].frequency, 20 * std::sqrt(1000.0), 1e-9);
+    EXPECT_EQ(sliders[0]->valueInterface()->currentValue().toDouble(), EQShape::spokenHertz(b.shape.bands[0].frequency));
+    // The low cut's frequency slider moves it, in hertz, and switches it in; a gain slider writes
+    // through the same clamping as a drag, and reads the band in words.
+    sliders[0]->valueInterface()->setCurrentValue(632.5);
+    EXPECT_EQ(EQShape::spokenHertz(b.shape.bands[0].frequency), 632.5);
+    EXPECT_EQ(sliders[0]->valueInterface()->currentValue().toDouble(), 632.5);
     EXPECT_TRUE(b.shape.bands[0].on);
     sliders[2]->valueInterface()->setCurrentValue(40);
     EXPECT_EQ(b.shape.bands[1].gain, 18);

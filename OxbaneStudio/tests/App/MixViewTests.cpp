@@ -2,6 +2,7 @@
 // the compact layout with the lanes open; a 16-track mix grabbed to PNG in both appearances.
 
 #include "StudioTestSupport.h"
+#include "../support/ReaderEvents.h"
 
 #include "../support/Mouse.h"
 #include "OxbaneStudio/Views/Controls/Dial.h"
@@ -30,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 using namespace OxbaneStudio;
@@ -517,6 +519,65 @@ TEST_F(MixTest, LanesListOnlyTracksWithSoundAndSpanEightBarsAtLeast)
     settle();
     EXPECT_FALSE(lanes.lane(1));
     EXPECT_TRUE(lanes.findChild<QWidget*>("RideLanesEmpty")->isVisibleTo(&lanes));
+}
+
+// A song playing under the open ride lanes: every frame refreshes each lane, its name among it, and a
+// reader listening is told nothing of a lane whose name stayed as it was, nor of any other set that
+// changes nothing, whichever way it is set; a set that changes something is told once.
+TEST_F(MixTest, ASetThatChangesNothingIsNotToldToAReader)
+{
+    open(mixSong("told", 6));
+    Platform::ViewKit::SettingValue::write(MixView::ridesOpenKey, true);
+    MixView view(model);
+    shown(view, {1400, 900});
+    ASSERT_TRUE(view.lanes());
+    RideLaneView* lane = view.lanes()->lane(6);
+    auto* strip = one<TrackStrip>(view, "TrackStrip6");
+    ASSERT_TRUE(lane && strip);
+    reader::Events heard;
+    model.isPlaying = true;
+    // The first refresh a reader hears tells it the lane's name; the frames after it change nothing.
+    model.live->publishPlayhead(0);
+    settle();
+    heard.clear();
+    for (int frame = 1; frame <= 30; ++frame)
+        model.live->publishPlayhead(std::int64_t(frame) * 1600);
+    settle();
+    EXPECT_EQ(heard.of(lane, QAccessible::NameChanged).size(), 0u)
+        << "the lane's unchanged name \"" << lane->accessibleName().toStdString() << "\" was told at frames";
+
+    struct Set {
+        const char* what;
+        QObject* object;
+        QAccessible::Event type;
+        std::function<void(const QString&)> set;
+    };
+    StudioFader* fader = strip->fader();
+    const std::vector<Set> sets = {
+        {"a widget's name", strip, QAccessible::NameChanged, [&](const QString& v) { strip->setAccessibleName(v); }},
+        {"a widget's description", strip, QAccessible::DescriptionChanged,
+         [&](const QString& v) { strip->setAccessibleDescription(v); }},
+        {"a name told again", strip, QAccessible::NameChanged,
+         [&](const QString& v) {
+             strip->setAccessibleName(v);
+             Platform::ViewKit::AccessibleControl::renamed(strip);
+         }},
+        {"a slider's value", fader, QAccessible::NameChanged,
+         [&](const QString& v) {
+             fader->setValue(v == "a" ? 0.5 : 1.0);
+             Platform::ViewKit::AccessibleControl::valueChanged(fader);
+         }},
+    };
+    for (const Set& set : sets) {
+        SCOPED_TRACE(set.what);
+        set.set(QStringLiteral("a"));
+        heard.clear();
+        set.set(QStringLiteral("a"));
+        set.set(QStringLiteral("a"));
+        EXPECT_EQ(heard.of(set.object, set.type).size(), 0u) << "a set to what it was was told";
+        set.set(QStringLiteral("b"));
+        EXPECT_EQ(heard.of(set.object, set.type).size(), 1u) << "a change was told other than once";
+    }
 }
 
 TEST_F(MixTest, SixteenTrackMixPictures)

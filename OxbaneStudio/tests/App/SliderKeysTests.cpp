@@ -9,12 +9,15 @@
 #include "OxbaneStudio/App/OxbaneStudioApp.h"
 #include "OxbaneStudio/Model/Controller/AppModel.h"
 #include "OxbaneStudio/Views/Shell/TextFocus.h"
+#include "Platform/ViewKit/AccessibleControl.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QMainWindow>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace OxbaneStudio;
 
@@ -24,6 +27,19 @@ double focusValue()
 {
     QAccessibleInterface* node = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
     return node && node->valueInterface() ? node->valueInterface()->currentValue().toDouble() : -1000;
+}
+
+// Whether the slider the keyboard is on stands at `position`, read as a reader reads it: in the
+// number its words say there (a fader at 0 reads minus infinity decibels).
+::testing::AssertionResult focusAt(double position)
+{
+    auto* control = dynamic_cast<Platform::ViewKit::AccessibleControl*>(QApplication::focusWidget());
+    if (!control)
+        return ::testing::AssertionFailure() << "the keyboard is on no studio slider";
+    const double wanted = control->accessibleNumberAt(position), read = focusValue();
+    if (read == wanted || std::fabs(read - wanted) < 1e-9)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "it reads " << read << ", not the " << wanted << " of " << position;
 }
 
 } // namespace
@@ -56,7 +72,7 @@ TEST(SliderKeys, PageHomeAndEndMoveEachKindOfSlider)
             reached = StudioTest::nameWithoutValue(QApplication::focusWidget()) == QString::fromUtf8(slider.stop);
         }
         ASSERT_TRUE(reached) << "Tab never reached it";
-        ASSERT_NEAR(focusValue(), slider.start, 1e-9);
+        ASSERT_TRUE(focusAt(slider.start));
         const qint64 playhead = app->model().live->playhead;
         const struct {
             Qt::Key key;
@@ -69,12 +85,14 @@ TEST(SliderKeys, PageHomeAndEndMoveEachKindOfSlider)
                        {Qt::Key_PageDown, slider.lowest}};
         for (const auto& press : presses) {
             user::key(press.key);
-            EXPECT_NEAR(focusValue(), press.value, 1e-9) << "after key " << QKeySequence(press.key).toString().toStdString();
+            EXPECT_TRUE(focusAt(press.value)) << "after key " << QKeySequence(press.key).toString().toStdString();
         }
         EXPECT_EQ(app->model().live->playhead, playhead) << "Home on a slider moved the playhead";
         // Left where it was for the rest of the studio.
         user::key(Qt::Key_End);
-        while (focusValue() > slider.start + 1e-9)
+        auto* control = dynamic_cast<Platform::ViewKit::AccessibleControl*>(QApplication::focusWidget());
+        ASSERT_TRUE(control);
+        while (control->accessibleCurrent() > slider.start + 1e-9)
             user::key(Qt::Key_Left);
     }
     StudioTest::closeStudio(app);

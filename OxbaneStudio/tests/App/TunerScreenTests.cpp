@@ -4,6 +4,7 @@
 // state is grabbed to PNG in both appearances.
 
 #include "StudioTestSupport.h"
+#include "../support/ReaderEvents.h"
 #include "VirtualRig.h"
 
 #include "OxbaneStudio/Views/Controls/StudioButton.h"
@@ -12,15 +13,18 @@
 #include "OxbaneStudio/Views/Theme/Fonts.h"
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
 #include "OxbaneStudio/Views/Tuner/TunerView.h"
+#include "Platform/ViewKit/AccessibleControl.h"
 #include "Platform/ViewKit/tests/PaintedTexts.h"
 #include "RuruvavOzed/Engine/Tuning.h"
 
 #include <QMenu>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cmath>
+#include <set>
 
 using namespace OxbaneStudio;
 using RuruvavOzed::TunerMode;
@@ -218,6 +222,40 @@ TEST_F(TunerScreenTest, AReadingInTuneOnTheString)
     EXPECT_EQ(view->centsLine()->color(), StudioPalette::dark().muted);
     EXPECT_FALSE(view->needle()->inTune());
     grabTuner(*view, "reading-sharp");
+}
+
+// A string sounding while it is tuned changes the note's cents and frequency at every reading: a reader
+// listening is told each readout once it holds still, not at each reading.
+TEST_F(TunerScreenTest, AReaderIsToldTheReadingsOnceTheyHoldStill)
+{
+    tuner.setMode(TunerMode::guitar);
+    view->show();
+    reader::Events heard;
+    RuruvavOzed::AudioEngine engine;
+    engine.prepareHeadless(48000);
+    engine.setTap(0);
+    std::vector<float> block(512);
+    double phase = 0;
+    std::set<QString> frequencies;
+    // Tuned up from a little flat through the string: the frequency line changes at each reading.
+    for (int cycle = 0; cycle < 120; ++cycle) {
+        const double hertz = 80 + 0.05 * cycle;
+        for (float& x : block) {
+            x = float(0.3 * std::sin(phase));
+            phase += 2 * M_PI * hertz / 48000;
+        }
+        engine.testCycle(block.data(), 1, uint32_t(block.size()));
+        tuner.tick(engine);
+        emit model.changed();
+        frequencies.insert(view->frequencyLine()->text());
+    }
+    ASSERT_GT(frequencies.size(), 5u) << "the tone's readings never moved";
+    const std::vector<std::pair<const char*, QWidget*>> readouts = {
+        {"note", view->noteRow()}, {"cents", view->centsLine()}, {"frequency", view->frequencyLine()}};
+    for (const auto& [what, readout] : readouts)
+        EXPECT_EQ(heard.of(readout, QAccessible::NameChanged).size(), 0u) << "the " << what << " was told at each reading";
+    QTest::qWait(Platform::ViewKit::AccessibleControl::settleTime + 300);
+    EXPECT_EQ(heard.of(view->frequencyLine(), QAccessible::NameChanged).size(), 1u) << "the frequency that held still was not told once";
 }
 
 TEST_F(TunerScreenTest, ChromaticModeHasNoStrings)

@@ -23,12 +23,17 @@
 #include <functional>
 #include <memory>
 #include <regex>
+#include <set>
+#include <thread>
 
 using namespace OxbaneStudioDesktop;
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
+
+// How long a paced readout waits to hold still before it is told (AccessibleControl::settleTime).
+constexpr int AccessibleControlSettle = 1000;
 
 // The longest Orca is waited for after a key: it reads the studio over the bus, which a loaded
 // machine slows, and each of its lines wakes the wait at once.
@@ -139,14 +144,56 @@ protected:
         return words;
     }
 
-    // The events the studio sends on the accessibility bus in `seconds`, counted as a reader gets them.
-    nlohmann::json countEvents(double seconds)
+    // The events the studio sends on the accessibility bus in `seconds`, counted as a reader gets them;
+    // with `tabAt`, Tab pressed that many seconds in (count_events.py's "pressed").
+    nlohmann::json countEvents(double seconds, std::optional<double> tabAt = {})
     {
-        const Ran ran = run({OXB_SYSTEM_PYTHON, OXB_COUNT_EVENTS, std::to_string(studio->pid()), std::to_string(seconds)},
-                            std::chrono::milliseconds(int(seconds * 1000)) + 60s);
+        std::vector<std::string> argv = {OXB_SYSTEM_PYTHON, OXB_COUNT_EVENTS, std::to_string(studio->pid()),
+                                         std::to_string(seconds)};
+        if (tabAt)
+            argv.insert(argv.end(), {"--press", OXB_XDOTOOL, "Tab", std::to_string(*tabAt)});
+        const Ran ran = run(argv, std::chrono::milliseconds(int(seconds * 1000)) + 60s);
         const auto counted = nlohmann::json::parse(ran.output, nullptr, false);
         EXPECT_TRUE(ran.status == 0 && counted.is_object()) << "the count said: " << ran.output;
         return counted.is_object() ? counted : nlohmann::json::object();
+    }
+
+    // Mix on screen and the song playing, by Space, as a person starts it.
+    void playOnMix()
+    {
+        ScreenBox shown;
+        ASSERT_NO_FATAL_FAILURE(clickControl(*studio, "Mix"));
+        ASSERT_NO_FATAL_FAILURE(findControl(*studio, "Rides", shown));
+        ASSERT_TRUE(pressKey("space"));
+        ASSERT_NO_FATAL_FAILURE(findControl(*studio, "Stop", shown)) << "the song never played";
+    }
+
+    // `tabs` presses of Tab while the song plays, each stop said by Orca; what it said at each, how long
+    // after the key and how many events it worked through meanwhile, a line each.
+    std::string tabsSpoken(int tabs)
+    {
+        std::string walked;
+        for (int i = 0; i < tabs; ++i) {
+            const size_t before = orca->mark();
+            const auto pressed = std::chrono::steady_clock::now();
+            EXPECT_TRUE(pressKey("Tab"));
+            const std::optional<FocusStop> stop = orca->waitForFocus(before, orcaLimit);
+            const auto took =
+                std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - pressed);
+            if (!stop) {
+                ADD_FAILURE() << "Orca said nothing of Tab " << i + 1 << " while the song played; it said "
+                              << orca->quotedSince(before);
+                break;
+            }
+            const size_t handled = orca->eventsHandledBetween(before, orca->mark());
+            walked += "  " + std::to_string(i + 1) + ". " + stop->said() + "  (" + std::to_string(took.count()) + " ms, " +
+                      std::to_string(handled) + " events)\n";
+            EXPECT_FALSE(stop->said().empty()) << "Orca moved to \"" << stop->name << "\" without a word";
+            // Orca takes the events in turn: what it worked through before the Tab's own is what kept it
+            // late, whatever the machine.
+            EXPECT_LE(handled, 30u) << "Orca had " << handled << " events to get through before Tab " << i + 1;
+        }
+        return walked;
     }
 
     // Tab round from where the keyboard stands until Orca is back at the first stop (by its place in
@@ -280,6 +327,50 @@ TEST_F(OrcaHearing, TheEQsPointsAreSpokenInWordsAsTheyMove)
     ASSERT_NO_FATAL_FAILURE(quit());
 }
 
+// Landing on a slider whose value has words, Orca says the words, then the slider's number: the one
+// the words say (the fader's decibels, a send's percent, the pan's amount, a frequency's hertz, a
+// width's octaves), never the control's place along its range.
+TEST_F(OrcaHearing, ASlidersNumberIsTheOneItsWordsSay)
+{
+    ASSERT_NO_FATAL_FAILURE(startHeard("orca-numbers", [](RuruvavOzed::SongDocument& document) {
+        document.song.tracks[0].level = 0.5;
+        document.song.tracks[0].pan = -0.5;
+        document.song.tracks[1].room = 0.2;
+    }));
+    struct Landing {
+        const char* stop; // where Tab goes
+        const char* words; // what Orca says of it
+        double number;     // the number it says after "slider"
+    };
+    const auto landEach = [&](const std::vector<Landing>& rows) {
+        for (const Landing& row : rows) {
+            SCOPED_TRACE(row.stop);
+            const FocusStop stop = tabTo(row.stop, 120);
+            ASSERT_FALSE(stop.name.empty());
+            const std::string said = stop.said();
+            print(std::string("Orca landing on ") + row.stop + ":", "  " + said + "\n");
+            EXPECT_NE(said.find(row.words), std::string::npos) << "Orca said " << said;
+            static const std::regex number("slider (-|\u2212)?([0-9]+(\\.[0-9]+)?)");
+            std::smatch found;
+            ASSERT_TRUE(std::regex_search(said, found, number)) << "Orca said no number after the role: " << said;
+            const double heard = std::stod(found[2].str()) * (found[1].matched ? -1 : 1);
+            EXPECT_EQ(heard, row.number) << "Orca's number contradicts its words: " << said;
+        }
+    };
+    ASSERT_NO_FATAL_FAILURE(clickControl(*studio, "Mix"));
+    ScreenBox shown;
+    ASSERT_NO_FATAL_FAILURE(findControl(*studio, "Rides", shown));
+    ASSERT_NO_FATAL_FAILURE(landEach({{"Pan, track 1*", "Pan, track 1, L 50", -50},
+                                      {"Level, track 1*", "Level, track 1, \u22126 dB", -6},
+                                      {"Room, track 2*", "Room, track 2 Guitar, 20%", 20}}));
+    ASSERT_NO_FATAL_FAILURE(clickControl(*studio, "Tracks"));
+    ASSERT_NO_FATAL_FAILURE(clickControlFor(*studio, "EQ, track 1", "EQ curve", shown));
+    ASSERT_NO_FATAL_FAILURE(landEach({{"Bell 3 frequency*", "Bell 3 frequency, Bell 3, 2.5 kilohertz, plus 0 decibels", 2500},
+                                      {"Width, Bell 3*", "Width, Bell 3, 1.0 oct", 1}}));
+    ASSERT_TRUE(pressKey("Escape"));
+    ASSERT_NO_FATAL_FAILURE(quit());
+}
+
 // Settings › Buffer picked by the keyboard (Space, Down, Return): Orca says the picker again with the
 // size picked, the keyboard back on it.
 TEST_F(OrcaHearing, ABufferSizePickedByKeysIsSpokenOnThePicker)
@@ -363,35 +454,98 @@ namespace {
 TEST_F(OrcaHearing, MixWhileTheSongPlaysIsSpokenAtEachTab)
 {
     ASSERT_NO_FATAL_FAILURE(startHeard("orca-playing", playing(16)));
-    ASSERT_NO_FATAL_FAILURE(clickControl(*studio, "Mix"));
-    ScreenBox shown;
-    ASSERT_NO_FATAL_FAILURE(findControl(*studio, "Rides", shown));
-    ASSERT_TRUE(pressKey("space"));
-    ASSERT_NO_FATAL_FAILURE(findControl(*studio, "Stop", shown)) << "the song never played";
+    ASSERT_NO_FATAL_FAILURE(playOnMix());
 
     const nlohmann::json counted = countEvents(3);
     const double perSecond = counted.value("events", 0) / std::max(counted.value("seconds", 1.0), 0.001);
     print("The studio's accessibility events while 16 tracks play on Mix:", "  " + counted.dump() + "\n");
     // What a person can take in: the settled readouts and the transport, not each meter frame.
     EXPECT_LE(perSecond, 10.0) << counted.dump();
+    print("Orca at each Tab stop while the song plays (how long after the key, events it handled meanwhile):",
+          tabsSpoken(10));
+    ASSERT_NO_FATAL_FAILURE(quit());
+}
 
-    std::string walked;
-    for (int i = 0; i < 10; ++i) {
-        const size_t before = orca->mark();
-        const auto pressed = std::chrono::steady_clock::now();
-        ASSERT_TRUE(pressKey("Tab"));
-        const std::optional<FocusStop> stop = orca->waitForFocus(before, orcaLimit);
-        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - pressed);
-        ASSERT_TRUE(stop) << "Orca said nothing of Tab " << i + 1 << " while the song played; it said "
-                          << orca->quotedSince(before);
-        const size_t handled = orca->eventsHandledBetween(before, orca->mark());
-        walked += "  " + std::to_string(i + 1) + ". " + stop->said() + "  (" + std::to_string(took.count()) + " ms, " +
-                  std::to_string(handled) + " events)\n";
-        EXPECT_FALSE(stop->said().empty()) << "Orca moved to \"" << stop->name << "\" without a word";
-        // Orca takes the events in turn: what it worked through before the Tab's own is what kept it late.
-        EXPECT_LE(handled, 30u) << "Orca had " << handled << " events to get through before Tab " << i + 1;
+// Sixteen tracks playing on each screen with what it opens beside its strips or lanes: Mix with its ride
+// lanes closed and open, Tracks with its lanes and with the first track's EQ popover, FX. Each renews
+// its readouts, lanes and playhead at every frame, and tells a reader a handful of things a second:
+// what changed and held still, the playhead's bar once a second, never a name set again to what it
+// was. The count is proved able to see: a Tab pressed inside it is counted. Orca then says each Tab
+// stop, each soon after the key.
+TEST_F(OrcaHearing, EveryScreenWhileSixteenTracksPlayIsToldAHandfulAndSpokenAtEachTab)
+{
+    ASSERT_NO_FATAL_FAILURE(startHeard("orca-playing-screens", playing(16)));
+    ASSERT_NO_FATAL_FAILURE(playOnMix());
+    ScreenBox shown;
+
+    struct Screen {
+        const char* name;
+        std::function<void()> open;
+    };
+    const std::vector<Screen> screens = {
+        {"Mix, ride lanes closed", [] {}},
+        {"Mix, ride lanes open", [&] { clickControl(*studio, "Rides"); }},
+        {"Tracks with its lanes", [&] {
+             clickControl(*studio, "Tracks");
+             findControl(*studio, "Timeline, track 1", shown);
+         }},
+        {"Tracks with track 1's EQ popover", [&] { clickControlFor(*studio, "EQ, track 1", "EQ curve", shown); }},
+        {"FX", [&] {
+             pressKey("Escape");
+             clickControlFor(*studio, "FX", "New pedal", shown);
+         }},
+    };
+    std::string table;
+    for (const Screen& screen : screens) {
+        SCOPED_TRACE(screen.name);
+        ASSERT_NO_FATAL_FAILURE(screen.open());
+        // What opening it told is over once it held still.
+        std::this_thread::sleep_for(std::chrono::milliseconds(AccessibleControlSettle + 500));
+        const nlohmann::json counted = countEvents(4, 3);
+        // The Tab's own focus, which is no readout's: the count hears what the studio tells.
+        EXPECT_GE(counted.value("pressed", nlohmann::json::object()).value("focused", 0), 1) << "the count never heard the Tab pressed inside it: "
+                                                              << counted.dump();
+        const double perSecond = counted.value("events", 0) / std::max(counted.value("seconds", 1.0), 0.001);
+        EXPECT_LE(perSecond, 10.0) << counted.dump();
+
+        const std::string spoken = tabsSpoken(5);
+        char rate[32];
+        std::snprintf(rate, sizeof rate, "%.1f", perSecond);
+        table += "  " + std::string(screen.name) + ": " + rate + " events a second " + counted.value("sources", nlohmann::json::object()).dump() + "\n" + spoken;
     }
-    print("Orca at each Tab stop while the song plays (how long after the key, events it handled meanwhile):", walked);
+    print("Events a second while 16 tracks play, and Orca at each of five Tabs after (what it said, how long after "
+          "the key, events it handled meanwhile):",
+          table);
+    ASSERT_NO_FATAL_FAILURE(quit());
+}
+
+// While the song plays, a reader's review of the scrubber through the accessibility library's cache,
+// which keeps what it was last told, gives the bar and beat the song is at now, within a second.
+TEST_F(OrcaHearing, TheScrubberReviewedFromTheCacheIsWhereTheSongIs)
+{
+    ASSERT_NO_FATAL_FAILURE(startHeard("orca-scrubber", playing(3)));
+    ASSERT_NO_FATAL_FAILURE(playOnMix());
+    const Ran ran = run({OXB_SYSTEM_PYTHON, OXB_REVIEW_CACHED, std::to_string(studio->pid()), "6", "Scrubber"}, 66s);
+    const auto reviewed = nlohmann::json::parse(ran.output, nullptr, false);
+    ASSERT_TRUE(ran.status == 0 && reviewed.is_object()) << "the review said: " << ran.output;
+    ASSERT_FALSE(reviewed["samples"].empty()) << "no scrubber was found: " << ran.output;
+    std::string review;
+    std::set<std::string> cachedNames;
+    const auto& samples = reviewed["samples"];
+    for (size_t i = 0; i < samples.size(); ++i) {
+        const double t = samples[i].value("t", 0.0);
+        const std::string cached = samples[i].value("cached", ""), now = samples[i].value("now", "");
+        review += "  " + std::to_string(t).substr(0, 4) + " s: cached \"" + cached + "\", now \"" + now + "\"\n";
+        cachedNames.insert(cached);
+        // The name the studio answered at some read within the last second and a bit (a renewal a
+        // second, and the quarter second between reads).
+        bool recent = false;
+        for (size_t j = 0; j <= i; ++j)
+            recent = recent || (samples[j].value("t", 0.0) >= t - 1.3 && samples[j].value("now", "") == cached);
+        EXPECT_TRUE(recent) << "at " << t << " s the cache read \"" << cached << "\", which the studio had not said for over a second";
+    }
+    print("The scrubber reviewed through the accessibility cache while the song plays, beside what it reads now:", review);
+    EXPECT_GE(cachedNames.size(), 4u) << "the cached scrubber hardly moved in six seconds of playing";
     ASSERT_NO_FATAL_FAILURE(quit());
 }
 

@@ -5,10 +5,15 @@ handles in turn. Listens for <seconds> from the moment the registry knows the li
 JSON object {"events": n, "seconds": s, "kinds": {"<kind>": n}, "sources": {"<role> '<name>'": n}}, the
 sources the ten that sent the most, named as they read at the end.
 
-Usage: count_events.py <pid> <seconds>
+With --press, the count's own positive control: <key> is pressed through <xdotool> <at> seconds into
+the count, and "pressed" says whether the focus it moved was counted ({"key": k, "focused": n}, the
+focus events counted after the press).
+
+Usage: count_events.py <pid> <seconds> [--press <xdotool> <key> <at>]
 """
 import json
 import os
+import subprocess
 import sys
 import time
 
@@ -28,6 +33,8 @@ class Count:
         self.pid = pid
         self.events = 0
         self.kinds = {}
+        self.pressed = False
+        self.focused_after = 0
         # By the element's path, with the element to name it by at the end: the count reads nothing of
         # the application while it listens, so that it keeps up with what it counts.
         self.sources = {}
@@ -41,6 +48,8 @@ class Count:
             return
         self.events += 1
         kind = event.type
+        if self.pressed and kind.startswith("object:state-changed:focused") and event.detail1:
+            self.focused_after += 1
         self.kinds[kind] = self.kinds.get(kind, 0) + 1
         path = source.path
         seen = self.sources.get(path)
@@ -57,6 +66,7 @@ def named(element):
 def main():
     pid = int(sys.argv[1])
     seconds = float(sys.argv[2])
+    press = sys.argv[4:7] if len(sys.argv) >= 7 and sys.argv[3] == "--press" else None
     count = Count(pid)
     pyatspi.Registry.registerEventListener(count, "object")
     # The application learns of the listener before it answers a call made after registering it.
@@ -74,12 +84,21 @@ def main():
     start = time.monotonic()
     over = []
     GLib.timeout_add(int(seconds * 1000), lambda: over.append(True) or False)
+    if press:
+        def pressed():
+            count.pressed = True
+            subprocess.run([press[0], "key", press[1]], check=False)
+            return False
+        GLib.timeout_add(int(float(press[2]) * 1000), pressed)
     while not over:
         context.iteration(True)
     took = time.monotonic() - start
     busiest = sorted(count.sources.values(), key=lambda entry: -entry[1])[:10]
-    json.dump({"events": count.events, "seconds": took, "kinds": count.kinds,
-               "sources": {named(element): n for element, n in busiest}}, sys.stdout)
+    counted = {"events": count.events, "seconds": took, "kinds": count.kinds,
+               "sources": {named(element): n for element, n in busiest}}
+    if press:
+        counted["pressed"] = {"key": press[1], "focused": count.focused_after}
+    json.dump(counted, sys.stdout)
     return 0
 
 

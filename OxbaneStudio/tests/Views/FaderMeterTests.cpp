@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QPainter>
 #include <cmath>
+#include <limits>
 #include <gtest/gtest.h>
 
 using namespace OxbaneStudio;
@@ -144,9 +145,14 @@ TEST(StudioFader, GainTextAndAccessibility) {
     EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("Level, +3.5 dB"));
     EXPECT_EQ(a->text(QAccessible::Value), QStringLiteral("+3.5 dB"));
     ASSERT_NE(a->valueInterface(), nullptr);
-    EXPECT_EQ(a->valueInterface()->maximumValue().toDouble(), 1.5);
-    a->valueInterface()->setCurrentValue(0.5);
-    EXPECT_EQ(f.edits, QList<double>{0.5});
+    // In the decibels its words say, and set in them.
+    EXPECT_EQ(a->valueInterface()->currentValue().toDouble(), 3.5);
+    EXPECT_EQ(a->valueInterface()->maximumValue().toDouble(), 3.5);
+    EXPECT_EQ(a->valueInterface()->minimumValue().toDouble(), -std::numeric_limits<double>::infinity());
+    EXPECT_EQ(a->valueInterface()->minimumStepSize().toDouble(), 0.1) << "a reader writes +3.5 as 4 without a tenth";
+    a->valueInterface()->setCurrentValue(-6);
+    ASSERT_EQ(f.edits.size(), 1);
+    EXPECT_EQ(StudioFader::gainText(f.edits.front()), QStringLiteral("\u22126 dB"));
 }
 
 TEST(StudioFader, AnEmptyRangeNeverWritesANaN) {

@@ -106,11 +106,12 @@ TEST(Knobs, Accessibility) {
     Dial dial({.lower = 0, .upper = 10, .name = QStringLiteral("Drive"), .rest = 0, .step = 0.5, .size = 30,
                .text = [](double v) { return QString::number(v) + QStringLiteral(" dB"); }});
     dial.setValue(4);
-    struct Case { QWidget* w; const char* name; const char* value; double min, max; };
+    // The number a reader is given is the one the words say, over the words' own range.
+    struct Case { QWidget* w; const char* name; const char* value; double current, min, max; };
     const Case cases[] = {
-        {&pan, "Pan, Pan: R 50", "Pan: R 50", -1, 1},
-        {&send, "Room send, 40%", "40%", 0, 1},
-        {&dial, "Drive, 4 dB", "4 dB", 0, 10}};
+        {&pan, "Pan, Pan: R 50", "Pan: R 50", 50, -100, 100},
+        {&send, "Room send, 40%", "40%", 40, 0, 100},
+        {&dial, "Drive, 4 dB", "4 dB", 4, 0, 10}};
     for (const Case& c : cases) {
         c.w->show();
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(c.w);
@@ -118,6 +119,7 @@ TEST(Knobs, Accessibility) {
         EXPECT_EQ(a->role(), QAccessible::Slider);
         EXPECT_EQ(a->text(QAccessible::Name), QString::fromUtf8(c.name));
         EXPECT_EQ(a->text(QAccessible::Value), QString::fromUtf8(c.value));
+        EXPECT_EQ(a->valueInterface()->currentValue().toDouble(), c.current);
         EXPECT_EQ(a->valueInterface()->minimumValue().toDouble(), c.min);
         EXPECT_EQ(a->valueInterface()->maximumValue().toDouble(), c.max);
     }
