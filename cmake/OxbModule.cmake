@@ -80,7 +80,8 @@ function(oxb_tests label)
   if(NOT OXB_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "NAME;DIR;BATCH" "SOURCES;LIBS" ${ARGN})
+  # LAUNCHER: a command each of the program's processes is started under, its discovery's included.
+  cmake_parse_arguments(T "" "NAME;DIR;BATCH" "SOURCES;LIBS;LAUNCHER" ${ARGN})
   if(NOT T_NAME)
     set(T_NAME ${label}_tests)
   endif()
@@ -122,6 +123,9 @@ function(oxb_tests label)
   # The list of a program's tests is written as the program is built: listed when a run begins
   # (PRE_TEST), two runs of ctest in one build folder right after a build both found the list older
   # than the program, and one read it while the other was writing it ("Function missing ending )").
+  if(T_LAUNCHER)
+    set_target_properties(${T_NAME} PROPERTIES CROSSCOMPILING_EMULATOR "${T_LAUNCHER}")
+  endif()
   gtest_discover_tests(${T_NAME}
       DISCOVERY_MODE POST_BUILD
       DISCOVERY_TIMEOUT 60
