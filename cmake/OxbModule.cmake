@@ -80,7 +80,8 @@ function(oxb_tests label)
   if(NOT OXB_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "NAME;DIR;BATCH" "SOURCES;LIBS" ${ARGN})
+  # LAUNCHER: a command each of the program's processes is started under, its discovery's included.
+  cmake_parse_arguments(T "" "NAME;DIR;BATCH" "SOURCES;LIBS;LAUNCHER" ${ARGN})
   if(NOT T_NAME)
     set(T_NAME ${label}_tests)
   endif()
@@ -93,7 +94,11 @@ function(oxb_tests label)
   if(NOT T_SOURCES)
     return()
   endif()
-  add_executable(${T_NAME} ${T_SOURCES})
+  # The run's own scratch folder and its output kept at a terminate (tools/testing/TestRun.cpp), built
+  # with the program's own OXB_TEST_TMP and outside its batches: it is a program's, not a test's.
+  set(run_source ${OXB_ROOT}/tools/testing/TestRun.cpp)
+  set_source_files_properties(${run_source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  add_executable(${T_NAME} ${T_SOURCES} ${run_source})
   # The code under test keeps the build's optimisation in its own libraries; the test files themselves
   # are built for a short cold build, unoptimised: a batch of them compiles in about 75 % of its
   # processor time at -O1 (and -O1 in about 60 % of -O3's), and they spend their runs waiting on
@@ -115,8 +120,14 @@ function(oxb_tests label)
   file(MAKE_DIRECTORY ${tmp})
   target_compile_definitions(${T_NAME} PRIVATE
       OXB_SOURCE_DIR="${OXB_ROOT}" OXB_TEST_TMP="${tmp}" OXB_TEST_SESSION_BUS_CONFIG="${OXB_TEST_SESSION_BUS_CONFIG}")
+  # The list of a program's tests is written as the program is built: listed when a run begins
+  # (PRE_TEST), two runs of ctest in one build folder right after a build both found the list older
+  # than the program, and one read it while the other was writing it ("Function missing ending )").
+  if(T_LAUNCHER)
+    set_target_properties(${T_NAME} PROPERTIES CROSSCOMPILING_EMULATOR "${T_LAUNCHER}")
+  endif()
   gtest_discover_tests(${T_NAME}
-      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_MODE POST_BUILD
       DISCOVERY_TIMEOUT 60
       PROPERTIES LABELS ${label})
   # The environment goes on after the discovery, from a file of the folder's: the discovery writes

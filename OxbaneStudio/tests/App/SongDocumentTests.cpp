@@ -269,13 +269,17 @@ void touch(const fs::path& path, const std::string& text = "RIFF")
     std::ofstream(path) << text;
 }
 
+// What the desktop's trash holds of the songs' disk: the home's trash where the songs are on the
+// home's disk, else the trash at the top of theirs (a test run's folder is a disk of its own to the
+// trash when it stands in for the program's, tools/testing/TestRun.cpp).
 std::vector<std::string> trashed()
 {
     std::vector<std::string> names;
-    const fs::path files = StudioTest::dataHome() / "Trash" / "files";
-    if (fs::exists(files))
-        for (const auto& entry : fs::directory_iterator(files))
-            names.push_back(entry.path().filename().string());
+    for (const fs::path& files : {StudioTest::dataHome() / "Trash" / "files",
+                                  fs::path(OXB_TEST_TMP) / (".Trash-" + std::to_string(::getuid())) / "files"})
+        if (fs::exists(files))
+            for (const auto& entry : fs::directory_iterator(files))
+                names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -283,6 +287,7 @@ std::vector<std::string> trashed()
 TEST_F(SongTest, ClosingSweepsOnlyUnreferencedWAVFiles)
 {
     fs::remove_all(StudioTest::dataHome() / "Trash");
+    fs::remove_all(fs::path(OXB_TEST_TMP) / (".Trash-" + std::to_string(::getuid())));
     const fs::path folder = StudioTest::scratch("sweep") / "Sweep.talvek";
     SongDocument document = StudioTest::makeSong(folder);
     document.song.takes.push_back(Take(1, "kept.wav", 0, 10));

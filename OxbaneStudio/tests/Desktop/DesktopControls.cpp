@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <map>
+
 #include <poll.h>
 #include <sys/inotify.h>
 #include <sys/wait.h>
@@ -72,23 +77,85 @@ void expectCleanExit(StudioProcess& studio, int status)
         EXPECT_EQ(said.find(crash), std::string::npos) << crash << " in:\n" << said;
 }
 
-bool untilInFolder(const std::filesystem::path& folder, const std::function<bool()>& holds, std::chrono::milliseconds limit)
+namespace {
+
+// Everything that can change what a test waits for in a folder: an entry made, written, closed after a
+// write, given other rights, renamed in or out, removed; the folder itself removed or moved.
+constexpr uint32_t folderChanges = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_MODIFY | IN_CLOSE_WRITE |
+                                   IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF;
+
+// The folder and every folder below it, watched (a song's takes are written in a folder of its own),
+// and those made later as they come.
+void watchTree(int watch, const std::filesystem::path& folder, std::map<int, std::filesystem::path>& watched)
 {
-    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    inotify_add_watch(watch, folder.c_str(), IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO);
+    const int added = inotify_add_watch(watch, folder.c_str(), folderChanges | IN_ONLYDIR);
+    if (added < 0)
+        return;
+    watched[added] = folder;
+    std::error_code ignored;
+    for (auto entry = std::filesystem::recursive_directory_iterator(folder, ignored);
+         entry != std::filesystem::recursive_directory_iterator(); entry.increment(ignored))
+        if (entry->is_directory(ignored) && !entry->is_symlink(ignored))
+            if (const int below = inotify_add_watch(watch, entry->path().c_str(), folderChanges | IN_ONLYDIR); below >= 0)
+                watched[below] = entry->path();
+}
+
+std::string seconds(std::chrono::milliseconds limit)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f s", double(limit.count()) / 1000.0);
+    return text;
+}
+
+} // namespace
+
+testing::AssertionResult untilInFolder(const std::filesystem::path& folder, const std::function<bool()>& holds,
+                                       std::chrono::milliseconds limit, const std::string& what)
+{
     const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!holds()) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (watch < 0)
+        return testing::AssertionFailure() << "no inotify instance to wait for " << what << " in " << folder << ": "
+                                           << std::strerror(errno);
+    // The folder's own parent too, so that the folder made or removed wakes the wait.
+    const int parent = inotify_add_watch(watch, folder.parent_path().c_str(),
+                                         IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ONLYDIR);
+    std::map<int, std::filesystem::path> watched;
+    watchTree(watch, folder, watched);
+    bool held = false;
+    for (;;) {
+        // The clock is read before the look: a look that began within the limit counts, one after it
+        // does not, however soon after.
+        const auto looked = std::chrono::steady_clock::now();
+        if (looked >= deadline)
             break;
+        if (holds()) {
+            held = true;
+            break;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - looked) + std::chrono::milliseconds(1);
         pollfd events{watch, POLLIN, 0};
         ::poll(&events, 1, int(left.count()));
         alignas(inotify_event) char buffer[4096];
-        while (::read(watch, buffer, sizeof buffer) > 0) {
-        }
+        for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;)
+            for (char* p = buffer; p < buffer + n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(p);
+                if ((event->mask & IN_ISDIR) && (event->mask & (IN_CREATE | IN_MOVED_TO)) && event->len) {
+                    // A folder made below, watched with what it already holds; of the parent's
+                    // entries only the folder itself.
+                    if (event->wd == parent && folder.filename() == event->name)
+                        watchTree(watch, folder, watched);
+                    else if (const auto in = watched.find(event->wd); in != watched.end() && event->wd != parent)
+                        watchTree(watch, in->second / event->name, watched);
+                }
+                p += sizeof(inotify_event) + event->len;
+            }
     }
     ::close(watch);
-    return holds();
+    if (held)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "waited " << seconds(limit) << " for " << what << " in " << folder
+                                       << (holds() ? "; it came only after the wait ran out" : "; it never came");
 }
 
 std::filesystem::path makeThreeTrackSong(const std::string& test, const std::string& device, const std::string& second)

@@ -5,6 +5,8 @@
 #include "DesktopInput.h"
 #include "DesktopSession.h"
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -49,8 +51,11 @@ void expectCleanExit(StudioProcess& studio, int status);
 std::filesystem::path makeThreeTrackSong(const std::string& test, const std::string& device = {},
                                          const std::string& second = {});
 
-// Waits until `holds()`, looked at again at each change to the entries of `folder` (made, renamed,
-// removed); false when `limit` passed first.
-bool untilInFolder(const std::filesystem::path& folder, const std::function<bool()>& holds, std::chrono::milliseconds limit);
+// Waits until `holds()`, looked at again at each change in `folder` and every folder below it (an
+// entry made, written, renamed, removed; the folder itself made or removed). Fails when `limit`
+// passed first, naming `what` it waited for, even when it holds a moment after: a wait that ran out
+// says so instead of passing late.
+testing::AssertionResult untilInFolder(const std::filesystem::path& folder, const std::function<bool()>& holds,
+                                       std::chrono::milliseconds limit, const std::string& what);
 
 } // namespace OxbaneStudioDesktop

@@ -120,7 +120,8 @@ struct FileChooser : DesktopTest {
         const auto pressed = std::chrono::steady_clock::now();
         ASSERT_TRUE(pressKey("ctrl+i"));
         ASSERT_NO_FATAL_FAILURE(pick());
-        const bool imported = untilInFolder(song, [&] { return takesIn(song).size() > before.size(); }, windowLimit);
+        const testing::AssertionResult imported =
+            untilInFolder(song, [&] { return takesIn(song).size() > before.size(); }, windowLimit, "a new take in the song");
         EXPECT_TRUE(imported) << "nothing was imported; the studio said:\n" << studio.standardError()
                               << "the song's audio folder holds " << joined(filesIn(song / "audio"));
         if (!imported) // says whether the dialog still stands, and where the keyboard is and what it reads
@@ -211,8 +212,8 @@ TEST_F(FileChooser, TheStudiosOwnDialogTakesATypedPathCtrlLANameNotUtf8AndAPlace
         ASSERT_TRUE(pressKey("Return"));
         // The song's folder comes first, then its document inside it: each is waited for where it lands.
         const fs::path made = folder / "Second Take.talvek";
-        EXPECT_TRUE(untilInFolder(folder, [&] { return fs::exists(made); }, windowLimit) &&
-                    untilInFolder(made, [&] { return fs::exists(made / "song.json"); }, windowLimit))
+        EXPECT_TRUE(untilInFolder(folder, [&] { return fs::exists(made); }, windowLimit, "the new song's folder") &&
+                    untilInFolder(made, [&] { return fs::exists(made / "song.json"); }, windowLimit, "the new song's song.json"))
             << "no song was made; the studio said:\n" << studio.standardError();
     }
     {
@@ -235,7 +236,7 @@ TEST_F(FileChooser, TheStudiosOwnDialogTakesATypedPathCtrlLANameNotUtf8AndAPlace
         const std::string settings = studio.settings();
         const size_t at = settings.find("recentSongs=");
         return at != std::string::npos && settings.compare(at + 12, other.size(), other) == 0;
-    }, windowLimit)) << "Other Night did not open; the settings say:\n" << studio.settings();
+    }, windowLimit, "Other Night first among the recent songs")) << "Other Night did not open; the settings say:\n" << studio.settings();
     importBy(studio, folder / "Other Night.talvek", "an import into the song opened", [&] {
         ASSERT_NO_FATAL_FAILURE(dialogStands());
         ASSERT_TRUE(pressKey("ctrl+l"));
@@ -356,7 +357,7 @@ TEST_F(FileChooser, EscapeInTheDesktopsChooserOpensNoOtherDialog)
         const auto until = std::chrono::steady_clock::now() + windowLimit;
         while (questions(command.title) == 0 && std::chrono::steady_clock::now() < until) {
             ASSERT_TRUE(pressKey(command.key));
-            untilInFolder(folder, [&] { return questions(command.title) > 0; }, 300ms);
+            (void)untilInFolder(folder, [&] { return questions(command.title) > 0; }, 300ms, "the portal's question");
         }
         ASSERT_GT(questions(command.title), 0u) << "the studio did not ask the portal; it said:\n" << studio.standardError()
                                                 << portal.recorded();
@@ -368,7 +369,8 @@ TEST_F(FileChooser, EscapeInTheDesktopsChooserOpensNoOtherDialog)
     const auto until = std::chrono::steady_clock::now() + windowLimit;
     while (questions("Import Audio at Bar 1") == importsAsked && std::chrono::steady_clock::now() < until) {
         ASSERT_TRUE(pressKey("ctrl+i"));
-        untilInFolder(folder, [&] { return questions("Import Audio at Bar 1") > importsAsked; }, 300ms);
+        (void)untilInFolder(folder, [&] { return questions("Import Audio at Bar 1") > importsAsked; }, 300ms,
+                            "Import's question to the portal");
     }
     EXPECT_GT(questions("Import Audio at Bar 1"), importsAsked)
         << "Import was not asked again after New Song's chooser: a dialog of the studio's holds the keyboard?\n"
@@ -431,7 +433,8 @@ TEST_F(FileChooser, TheImportPanelListsEveryKindOfAudioTheImporterReads)
         ASSERT_NO_FATAL_FAILURE(startOn(song, "file-chooser-kinds-portal-home"));
         StudioProcess& studio = *running;
         ASSERT_TRUE(pressKey("ctrl+i"));
-        ASSERT_TRUE(untilInFolder(folder, [&] { return portal.recorded().find("\"filters\"") != std::string::npos; }, windowLimit))
+        ASSERT_TRUE(untilInFolder(folder, [&] { return portal.recorded().find("\"filters\"") != std::string::npos; }, windowLimit,
+                                  "the portal's question with its filters"))
             << "the studio never asked the portal:\n" << portal.recorded();
         // The first filter's patterns, as the chooser matches them against the folder's names.
         const std::string recorded = portal.recorded();
@@ -510,7 +513,8 @@ TEST_F(FileChooser, TheWindowManagersCloseQuitsPastTheDesktopsChooser)
     ASSERT_NO_FATAL_FAILURE(startOn(song, "file-chooser-portal-quit-home"));
     StudioProcess& studio = *running;
     ASSERT_TRUE(pressKey("ctrl+i"));
-    ASSERT_TRUE(untilInFolder(folder, [&] { return recorded().find("\"OpenFile\"") != std::string::npos; }, 10s))
+    ASSERT_TRUE(untilInFolder(folder, [&] { return recorded().find("\"OpenFile\"") != std::string::npos; }, 10s,
+                                  "the portal's OpenFile"))
         << "the studio never asked the portal";
     const auto asked = std::chrono::steady_clock::now();
     watch.closeByWindowManager(mainWindow);
@@ -521,7 +525,8 @@ TEST_F(FileChooser, TheWindowManagersCloseQuitsPastTheDesktopsChooser)
     ASSERT_NO_FATAL_FAILURE(expectCleanExit(studio, status));
     EXPECT_LT(took, 5s);
     EXPECT_EQ(takesIn(song).size(), 0u) << "the quit imported something";
-    EXPECT_TRUE(untilInFolder(folder, [&] { return recorded().find("\"closed\"") != std::string::npos; }, 5s))
+    EXPECT_TRUE(untilInFolder(folder, [&] { return recorded().find("\"closed\"") != std::string::npos; }, 5s,
+                              "the chooser closed"))
         << "the chooser was left standing:\n" << recorded();
 }
 

@@ -113,7 +113,7 @@ std::vector<fs::path> runFolders(const fs::path& scratch)
 // Waits for `folder` to go, on the events of the folder that holds it.
 bool removedWithin(const fs::path& folder, std::chrono::milliseconds limit)
 {
-    return untilInFolder(folder.parent_path(), [&] { return !fs::exists(folder); }, limit);
+    return bool(untilInFolder(folder.parent_path(), [&] { return !fs::exists(folder); }, limit, folder.string() + " gone"));
 }
 
 } // namespace

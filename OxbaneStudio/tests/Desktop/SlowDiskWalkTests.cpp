@@ -405,7 +405,7 @@ TEST_F(SlowDiskWalk, EveryStepAnswersWithinItsBoundAndTheWindowsThreadTouchesNoF
         {"Add track",
          [&] {
              ASSERT_NO_FATAL_FAILURE(clickControl(studio, "Add track"));
-             EXPECT_TRUE(untilInFolder(song, [&] { return savedCount(song, "tracks") == tracks + 1; }, controlLimit))
+             EXPECT_TRUE(untilInFolder(song, [&] { return savedCount(song, "tracks") == tracks + 1; }, controlLimit, "the track saved"))
                  << "Add track added no track";
          }},
         {"Record a take",
@@ -417,7 +417,7 @@ TEST_F(SlowDiskWalk, EveryStepAnswersWithinItsBoundAndTheWindowsThreadTouchesNoF
              std::this_thread::sleep_for(1s);
              ASSERT_TRUE(pressKey("space"));
              ASSERT_NO_FATAL_FAILURE(findControl(studio, "Play", stop));
-             EXPECT_TRUE(untilInFolder(song, [&] { return savedCount(song, "takes") > takes; }, controlLimit))
+             EXPECT_TRUE(untilInFolder(song, [&] { return savedCount(song, "takes") > takes; }, controlLimit, "the take saved"))
                  << "no take was recorded";
          }},
         {"FX and a pedal's page",
@@ -443,7 +443,7 @@ TEST_F(SlowDiskWalk, EveryStepAnswersWithinItsBoundAndTheWindowsThreadTouchesNoF
              ASSERT_TRUE(clickAt(box.centreX(), box.centreY()));
              ASSERT_TRUE(pressKey("Return"));
              ASSERT_TRUE(watch.waitForUnmapped(*dialog, windowLimit)) << "the Import dialog stayed";
-             EXPECT_TRUE(untilInFolder(song, [&] { return savedCount(song, "takes") > before; }, controlLimit))
+             EXPECT_TRUE(untilInFolder(song, [&] { return savedCount(song, "takes") > before; }, controlLimit, "the imported take saved"))
                  << "the WAV was not imported; the studio said:\n" << studio.standardError();
          }},
         {"Export",
@@ -451,7 +451,7 @@ TEST_F(SlowDiskWalk, EveryStepAnswersWithinItsBoundAndTheWindowsThreadTouchesNoF
              ASSERT_NO_FATAL_FAILURE(clickControl(studio, "Export"));
              ASSERT_NO_FATAL_FAILURE(clickControl(studio, "Export the package"));
              fs::create_directories(exports);
-             EXPECT_TRUE(untilInFolder(exports, [&] { return hasPackage(exports); }, controlLimit))
+             EXPECT_TRUE(untilInFolder(exports, [&] { return hasPackage(exports); }, controlLimit, "an export package"))
                  << "no package was exported; the studio said:\n" << studio.standardError();
              ASSERT_TRUE(pressKey("Escape"));
          }},

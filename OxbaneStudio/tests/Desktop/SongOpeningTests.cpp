@@ -218,7 +218,7 @@ struct SongOpening : DesktopTest {
             const std::string settings = studio->settings();
             const size_t at = settings.find("recentSongs=");
             return at != std::string::npos && settings.compare(at + 12, path.size(), path) == 0;
-        }, windowLimit)) << name << " did not open; the settings say:\n" << studio->settings();
+        }, windowLimit, "the song first among the recent songs")) << name << " did not open; the settings say:\n" << studio->settings();
         ASSERT_NO_FATAL_FAILURE(expectGone(*studio, opening));
     }
 

@@ -277,7 +277,7 @@ TEST_F(StoppedServer, AServerStoppedWhileTheSongPlaysOrRecordsIsSaidAndNeverHold
         } catch (const std::exception&) {
         }
         return take.has_value();
-    }, std::chrono::milliseconds(std::chrono::seconds(controlLimit))));
+    }, std::chrono::milliseconds(std::chrono::seconds(controlLimit)), "the take in the saved song"));
     ASSERT_TRUE(take.has_value()) << "no take in the song";
     EXPECT_GT(take->lengthSamples, 48000 + 24000) << "the take lost what came before or after the server stopped";
     expectCleanExit(*studio, studio->terminate(windowLimit));

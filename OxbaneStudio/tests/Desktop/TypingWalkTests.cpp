@@ -130,7 +130,7 @@ TEST_F(TypingWalk, TheComposerSendsWhatWasTypedAndChatsLeavesTheSongsName)
     // The answer's end writes the chats' archive, two seconds of syncs later.
     const fs::path archive = studio.settingsFile().parent_path() / "vorn.chats.json";
     fs::create_directories(archive.parent_path());
-    ASSERT_TRUE(untilInFolder(archive.parent_path(), [&] { return fs::exists(archive); }, controlLimit)) << archive << " was never written; the studio said:\n"
+    ASSERT_TRUE(untilInFolder(archive.parent_path(), [&] { return fs::exists(archive); }, controlLimit, "the chat's archive")) << archive << " was never written; the studio said:\n"
                                                       << studio.standardError();
     expectTheWindowAnswered("a chat sent and answered");
     // The play control still offers to play: neither the blank nor the letters started the transport.
@@ -276,10 +276,10 @@ TEST_F(TypingWalk, TheEmptyInputsMeasuredAndClearedAreStoredOffTheWindowsThread)
         return std::any_of(memory.units.begin(), memory.units.end(), [](const auto& unit) { return unit.second.noiseFloor.has_value(); });
     };
     fs::create_directories(stored.parent_path());
-    EXPECT_TRUE(untilInFolder(stored.parent_path(), measured, controlLimit)) << "the measured floor was never stored";
+    EXPECT_TRUE(untilInFolder(stored.parent_path(), measured, controlLimit, "the measured floor stored")) << "the measured floor was never stored";
     ASSERT_TRUE(clickAt(clear.centreX(), clear.centreY()));
     ASSERT_NO_FATAL_FAILURE(expectGone(studio, "Clear"));
-    EXPECT_TRUE(untilInFolder(stored.parent_path(), [&] { return !measured(); }, controlLimit)) << "the cleared floor is still stored";
+    EXPECT_TRUE(untilInFolder(stored.parent_path(), [&] { return !measured(); }, controlLimit, "the floor cleared")) << "the cleared floor is still stored";
     expectTheWindowAnswered("the empty inputs measured and cleared");
 
     const int status = studio.terminate(60s);

@@ -11,6 +11,7 @@
 #include "TrackerEngine/tests/realtime/CycleResidency.h"
 #include "TrackerEngine/tests/realtime/PipeWireTestServer.h"
 #include "TrackerEngine/tests/realtime/PulseTestServer.h"
+#include "tools/testing/JoinedThread.h"
 
 #include <gtest/gtest.h>
 
@@ -964,19 +965,26 @@ TEST(CycleResidency, ADeviceStartedBesideTheDeviceListsScanKeepsItsOwnOpenAlone)
     std::condition_variable scanTold;
     int scansAsked = 0, scansDone = 0;
     bool ending = false;
-    std::thread scan([&] {
-        std::unique_lock hold(scanLock);
-        for (;;) {
-            scanTold.wait(hold, [&] { return ending || scansDone < scansAsked; });
-            if (ending)
-                return;
-            hold.unlock();
-            list.rescanHardware();
-            hold.lock();
-            ++scansDone;
+    // Ended and joined however the test leaves, a failed assertion included.
+    OxbTesting::JoinedThread scan(
+        [&] {
+            std::unique_lock hold(scanLock);
+            for (;;) {
+                scanTold.wait(hold, [&] { return ending || scansDone < scansAsked; });
+                if (ending)
+                    return;
+                hold.unlock();
+                list.rescanHardware();
+                hold.lock();
+                ++scansDone;
+                scanTold.notify_all();
+            }
+        },
+        [&] {
+            const std::lock_guard hold(scanLock);
+            ending = true;
             scanTold.notify_all();
-        }
-    });
+        });
     const auto askForAScan = [&] {
         const std::lock_guard hold(scanLock);
         ++scansAsked;
@@ -1028,11 +1036,6 @@ TEST(CycleResidency, ADeviceStartedBesideTheDeviceListsScanKeepsItsOwnOpenAlone)
                     unkept, handedSome);
         EXPECT_EQ(unkept, 0) << "starts whose keep lost the pcm's client, the first: " << firstUnkept;
         EXPECT_EQ(handedSome, 0) << "starts handed code their open did not load, the first: " << firstUnkept;
-    }
-    {
-        const std::lock_guard hold(scanLock);
-        ending = true;
-        scanTold.notify_all();
     }
     scan.join();
     EXPECT_EQ(kept.refused.load(), refused) << "a start said its code could not be locked";
