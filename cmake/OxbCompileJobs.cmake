@@ -1,6 +1,5 @@
-# The compiles of the heaviest targets (tools/compile-peaks.txt: a unity source of theirs took the most
-# memory, as measured; a target's heaviest files are a target of their own, oxb_heavy_sources) run in a
-# Ninja pool of their own, so that however many jobs a build runs, no
+# The heaviest files (about 1 GB or more to compile each alone, as tools/compile-peaks.py measured) are
+# targets of their own (oxb_heavy_sources), whose compiles run in a Ninja pool of their own, so that however many jobs a build runs, no
 # more of them compile at once than the memory available holds (tools/compile-jobs.sh chooses both;
 # the README's commands pass its choice as OXB_HEAVY_COMPILE_JOBS). A configure without it asks the
 # same script, so a plain `cmake --build -j N` keeps the pool's bound too.
@@ -23,21 +22,12 @@ function(oxb_compile_job_pool)
     message(FATAL_ERROR "OXB_HEAVY_COMPILE_JOBS must be a whole number of 1 or more, not \"${depth}\"")
   endif()
   set_property(GLOBAL APPEND PROPERTY JOB_POOLS oxb_heavy_compile=${depth})
-  file(STRINGS ${OXB_ROOT}/tools/compile-peaks.txt lines REGEX "^[0-9]+ +heavy +")
-  foreach(line IN LISTS lines)
-    string(REGEX REPLACE "^[0-9]+ +heavy +([^ ]+).*" "\\1" target "${line}")
-    if(TARGET ${target})
-      set_property(TARGET ${target} PROPERTY JOB_POOL_COMPILE oxb_heavy_compile)
-    endif()
-  endforeach()
-  set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-               ${OXB_ROOT}/tools/compile-peaks.txt)
 endfunction()
 
 # Compiles <files> of <target> apart from its batches, as the object library <target>_heavy with the
 # target's own flags, include folders and definitions (its libraries' included): files that take about
-# 1 GB to compile alone, which tools/compile-peaks.txt then puts in the heavy pool by themselves while
-# the target's other batches compile beside them. Call once the target's flags are set.
+# 1 GB to compile alone, in the heavy pool by themselves while the target's other batches compile
+# beside them. Call once the target's flags are set.
 function(oxb_heavy_sources target)
   if(NOT TARGET ${target})
     return()
@@ -52,7 +42,7 @@ function(oxb_heavy_sources target)
   list(REMOVE_ITEM sources ${files})
   set_property(TARGET ${target} PROPERTY SOURCES ${sources})
   add_library(${heavy} OBJECT ${files})
-  set_property(TARGET ${heavy} PROPERTY UNITY_BUILD OFF)
+  set_target_properties(${heavy} PROPERTIES UNITY_BUILD OFF JOB_POOL_COMPILE oxb_heavy_compile)
   foreach(property INCLUDE_DIRECTORIES COMPILE_DEFINITIONS COMPILE_OPTIONS)
     set_property(TARGET ${heavy} PROPERTY ${property} "$<TARGET_PROPERTY:${target},${property}>")
   endforeach()

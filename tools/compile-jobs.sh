@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # How many compile jobs a build of this tree runs at once: as many as the cores, and no more than the
 # memory available now holds, each job counted at the measured peak of the sources it may compile
-# (tools/compile-peaks.txt). Prints "<jobs> <heavy>" on standard output, <heavy> being the depth of
+# (tools/compile-peaks.txt): with "run", of the run command's targets alone, else of every target. Prints "<jobs> <heavy>" on standard output, <heavy> being the depth of
 # the Ninja pool of the heaviest targets' compiles (cmake/OxbCompileJobs.cmake), and says on standard
 # error what it chose and from what.
 #
@@ -14,6 +14,11 @@
 # OXB_JOBS_SYSROOT (the tests') reads /proc and /sys under another folder, OXB_JOBS_CORES the cores.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+case "${1:-}" in
+  "") only_run= ;;
+  run) only_run=1 ;;
+  *) echo "usage: $0 [run]" >&2; exit 2 ;;
+esac
 sysroot=${OXB_JOBS_SYSROOT:-}
 
 # What ninja, CMake's regeneration and the linker of a program beside the compiles hold: the build's
@@ -24,11 +29,12 @@ die() { echo "$0: $*" >&2; exit 2; }
 
 # The measured peaks: the largest of the light targets' compiles and of the heavy pool's.
 light_mib=0 heavy_mib=0
-while read -r mib pool _; do
+while read -r mib pool _ built_by_run; do
+  [[ -z "$only_run" || "$built_by_run" == run ]] || continue
   if [[ $pool == light ]] && (( mib > light_mib )); then light_mib=$mib; fi
   if [[ $pool == heavy ]] && (( mib > heavy_mib )); then heavy_mib=$mib; fi
 done < <(sed -e 's/#.*//' "$here/compile-peaks.txt" | grep -v '^[[:space:]]*$')
-(( light_mib > 0 && heavy_mib > light_mib )) || die "tools/compile-peaks.txt names no light and heavier heavy peak"
+(( light_mib > 0 )) || die "tools/compile-peaks.txt names no light target's peak"
 
 cores=${OXB_JOBS_CORES:-$(nproc)}
 
@@ -111,6 +117,8 @@ budget=$(( available - reserve_mib ))
 # The heavy pool's depth for <jobs> jobs: what the budget holds after every job is counted light,
 # each heavy one counted again at what it takes beyond a light one.
 heavy_for() { # <jobs>
+  # Heavy compiles no heavier than the light ones need no bound of their own.
+  if (( heavy_mib <= light_mib )); then echo "$1"; return; fi
   local spare=$(( budget - $1 * light_mib ))
   local heavy=0
   (( spare > 0 )) && heavy=$(( spare / (heavy_mib - light_mib) ))
@@ -135,5 +143,5 @@ else
   (( heavy < 1 )) && heavy=1
   why="$cores cores"
 fi
-echo "Compiling $jobs at once ($why; $(gb "$available") GB of memory available, by $source_of_limit; a compile takes up to $(gb "$light_mib") GB, and up to $heavy at once of the heaviest, $(gb "$heavy_mib") GB each)." >&2
+echo "Compiling $jobs at once ($why; $(gb "$available") GB of memory available, by $source_of_limit; a compile takes up to $(gb "$light_mib") GB, and up to $heavy at once of the heaviest, $(gb "$(( heavy_mib > light_mib ? heavy_mib : light_mib ))") GB each)." >&2
 echo "$jobs $heavy"

@@ -9,9 +9,12 @@ compile jobs (cmake/OxbCompileJobs.cmake, tools/compile-jobs.sh):
 Each compile appends "<peak MiB> <seconds> <object>" to the file: the peak is the largest of the
 compiler's processes (cc1plus under the driver), as the kernel counts it for the waited-for children.
 `tools/compile-peaks.py --top <file> [N]` lists the heaviest objects, and
-`tools/compile-peaks.py --targets <file> <heavy MiB>` writes tools/compile-peaks.txt's lines: each
-target's heaviest compile, in the heavy pool where it took more than <heavy MiB>."""
+`tools/compile-peaks.py --targets <file> <run build>` writes tools/compile-peaks.txt's lines: each
+target's heaviest compile, "heavy" for the heaviest files' own targets (oxb_heavy_sources), and "run"
+after the targets the run command builds (those a configure of tools/run.sh's, <run build>, names).
+A target of batches above about 1 GB wants a smaller BATCH, a file above it alone oxb_heavy_sources."""
 import os
+import re
 import resource
 import subprocess
 import sys
@@ -29,7 +32,9 @@ def top(path, count):
         print(f"{mib:6d} MiB {seconds:7.1f} s  {obj}")
 
 
-def targets(path, heavy):
+def targets(path, run_build):
+    with open(os.path.join(run_build, "build.ninja")) as f:
+        run_targets = set(re.findall(r"CMakeFiles/([^/ ]+)\.dir/", f.read()))
     most = {}
     with open(path) as f:
         for line in f:
@@ -38,7 +43,9 @@ def targets(path, heavy):
             target = obj.split("/CMakeFiles/")[-1].split(".dir/")[0]
             most[target] = max(most.get(target, 0), int(mib))
     for target, mib in sorted(most.items(), key=lambda item: (-item[1], item[0])):
-        print(f"{mib} {'heavy' if mib > heavy else 'light'} {target}")
+        run = " run" if target in run_targets else ""
+        pool = "heavy" if target.endswith("_heavy") else "light"
+        print(f"{mib} {pool} {target}{run}")
 
 
 def main():
@@ -46,7 +53,7 @@ def main():
         top(sys.argv[2], int(sys.argv[3]) if len(sys.argv) > 3 else 40)
         return 0
     if len(sys.argv) == 4 and sys.argv[1] == "--targets":
-        targets(sys.argv[2], int(sys.argv[3]))
+        targets(sys.argv[2], sys.argv[3])
         return 0
     command = sys.argv[1:]
     started = time.monotonic()

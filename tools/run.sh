@@ -10,7 +10,7 @@ tools/install-deps.sh
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
 build=${OXB_BUILD_DIR:-build/run}
 # As many compiles at once as the cores and the memory available now hold (OXB_JOBS sets them).
-chosen=$(tools/compile-jobs.sh)
+chosen=$(tools/compile-jobs.sh run)
 read -r jobs heavy <<<"$chosen"
 # Configure once (again for a build folder made with the tests on, or when the memory holds another
 # number of the heaviest compiles); later runs let the build itself re-run CMake when a

@@ -4,8 +4,9 @@
 
 Run by CTest as: test_compile_jobs.py <repository> <scratch folder>. Each case is a machine made of
 files: its /proc (meminfo, the process's cgroups, the mounts) and its cgroup folders, read through
-OXB_JOBS_SYSROOT by a copy of the script beside measured peaks of its own (light compiles 600 MiB,
-the heavy pool's 1000 MiB), so the figures below follow from the case alone."""
+OXB_JOBS_SYSROOT by a copy of the script beside measured peaks of its own (the run command's light
+compiles 600 MiB, its heavy pool's 1000 MiB; the tests' 800 and 1600 MiB besides), so the figures
+below follow from the case alone."""
 import os
 import shutil
 import subprocess
@@ -93,14 +94,15 @@ class CompileJobs(unittest.TestCase):
         os.makedirs(cls.tools)
         shutil.copy(os.path.join(REPOSITORY, "tools/compile-jobs.sh"), cls.tools)
         with open(os.path.join(cls.tools, "compile-peaks.txt"), "w") as f:
-            f.write("# MiB pool target\n600 light small_lib\n450 light smaller_lib\n1000 heavy big_tests\n")
+            f.write("# MiB pool target [run]\n600 light small_lib run\n450 light smaller_lib run\n1000 heavy big_lib run\n"
+                    "800 light some_tests\n1600 heavy heavy_tests\n")
 
-    def choose(self, folder, cores, jobs):
+    def choose(self, folder, cores, jobs, command=("run",)):
         environment = {key: value for key, value in os.environ.items() if key != "OXB_JOBS"}
         environment.update({"OXB_JOBS_SYSROOT": folder, "OXB_JOBS_CORES": str(cores)})
         if jobs is not None:
             environment["OXB_JOBS"] = jobs
-        return subprocess.run(["bash", os.path.join(self.tools, "compile-jobs.sh")], env=environment,
+        return subprocess.run(["bash", os.path.join(self.tools, "compile-jobs.sh"), *command], env=environment,
                               capture_output=True, text=True, timeout=60)
 
     def test_jobs_fit_the_cores_and_the_memory_available(self):
@@ -114,6 +116,17 @@ class CompileJobs(unittest.TestCase):
                 # What a user reads: the number chosen and what bounded it.
                 self.assertIn(f"Compiling {chosen[0]} at once", done.stderr)
                 self.assertIn(said, done.stderr)
+
+    def test_the_test_command_counts_the_tests_compiles_too(self):
+        folder = os.path.join(SCRATCH, "machine-commands")
+        machine(folder, 20 * 1024, "0::/b", V2_MOUNT, {"/sys/fs/cgroup/b/memory.max": 8 * GIB})
+        for command, chosen, light, heavy in [(("run",), (8, 7), "0.6", "1.0"), ((), (8, 1), "0.8", "1.6")]:
+            with self.subTest(command=command):
+                done = self.choose(folder, 8, None, command)
+                self.assertEqual(done.returncode, 0, done.stderr)
+                self.assertEqual(tuple(int(n) for n in done.stdout.split()), chosen)
+                self.assertIn(f"a compile takes up to {light} GB", done.stderr)
+                self.assertIn(f"of the heaviest, {heavy} GB each", done.stderr)
 
     def test_a_bad_OXB_JOBS_is_refused_saying_so(self):
         folder = os.path.join(SCRATCH, "machine-bad")
