@@ -1,16 +1,22 @@
 # Helpers every module folder uses, so that a module's CMakeLists.txt stays a few lines long.
 #
-#   oxb_module(<target> [SHARED] [DIR <folder> | DIRS <folders...>] [EXCLUDE <folders...>]
+#   oxb_module(<target> [SHARED] [DIR <folder> | DIRS <folders...>] [EXCLUDE <folders...>] [BATCH <files>]
 #              [PUBLIC <libs...>] [PRIVATE <libs...>])
 #     A library of every .cpp/.c file under DIR or the DIRS (default: the current folder), leaving out
 #     tests/, fuzz/ and tools/ folders and the EXCLUDE folders; an interface library while the folder has no sources. Headers are included from the repository root
-#     ("RuruvavOzed/Song/Song.h").
+#     ("RuruvavOzed/Song/Song.h"). BATCH sets the files per unity batch (below).
 #
 #   oxb_tests(<module label> [NAME <exe>] [DIR <folder>] [SOURCES <files...>] [BATCH <files>] LIBS <libs...>)
 #     One GoogleTest executable of every .cpp under DIR (default: tests/), registered with CTest
 #     under the module's label. Tests find their fixtures through OXB_SOURCE_DIR and write into
 #     OXB_TEST_TMP, and run with Qt's offscreen platform. Nothing at all with OXB_TESTS off. BATCH
-#     sets the files per unity batch for a program whose files all read the same heavy headers.
+#     sets the files per unity batch.
+#
+# A batch's compile takes about the memory of its shared headers plus each file's own, and a laptop
+# runs several at once: a target whose batches of OXB_UNITY_BATCH files took more than about 1 GB
+# (tools/compile-peaks.py measures each) has a BATCH of its own that keeps them under it, and a file
+# that takes most of that alone is compiled alone (SKIP_UNITY_BUILD_INCLUSION). What still takes
+# more is compiled in the heavy pool (cmake/OxbCompileJobs.cmake).
 #
 # With OXB_UNITY (the default) a target's files are compiled together in batches: names local to a
 # file (anonymous namespaces, static functions, file-level usings and macros) must not clash with
@@ -36,7 +42,7 @@ function(oxb_drop_aside var)
 endfunction()
 
 function(oxb_module target)
-  cmake_parse_arguments(M "SHARED" "DIR" "DIRS;EXCLUDE;PUBLIC;PRIVATE" ${ARGN})
+  cmake_parse_arguments(M "SHARED" "DIR;BATCH" "DIRS;EXCLUDE;PUBLIC;PRIVATE" ${ARGN})
   if(NOT M_DIR AND NOT M_DIRS)
     set(M_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
@@ -68,6 +74,9 @@ function(oxb_module target)
     add_library(${target} STATIC ${sources})
   endif()
   target_include_directories(${target} PUBLIC ${OXB_ROOT})
+  if(M_BATCH)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD_BATCH_SIZE ${M_BATCH})
+  endif()
   if(M_PUBLIC)
     target_link_libraries(${target} PUBLIC ${M_PUBLIC})
   endif()

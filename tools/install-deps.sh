@@ -39,6 +39,14 @@ fi
 # run besides), pinned in tools/npm-packages.txt and tools/npm-test-packages.txt and installed into one
 # folder without running any package scripts.
 npm_dir=${OXB_NPM_DIR:-/usr/local/share/oxbane/npm}
+# npm retries a request that fails (a registry out of reach, a certificate this machine does not
+# trust) for minutes without a word, at its default backoff of 10 to 60 s: here a request is tried
+# twice, a second apart or so, and one that stalls gives up after a minute, so that a failed fetch
+# ends soon with npm's own error, and the line before it says what it was fetching and from where.
+npm_fetch=(--fetch-retries=1 --fetch-retry-mintimeout=1000 --fetch-retry-maxtimeout=5000 --fetch-timeout=60000)
+npm_says_fetching() { # <what>
+  echo "Fetching $1 from the npm registry ($(npm config get registry 2>/dev/null || echo "npm's default")): npm gives up on a request it cannot make in about two minutes"
+}
 npm_present() { # <name@version>
   local name=${1%@*} version=${1##*@}
   grep -qs "\"version\": *\"$version\"" "$npm_dir/node_modules/$name/package.json"
@@ -63,8 +71,9 @@ if [[ ${#npm_missing[@]} -gt 0 ]]; then
     "${sudo[@]}" apt-get install -y -qq --no-install-recommends npm
   fi
   "${sudo[@]}" mkdir -p "$npm_dir"
+  npm_says_fetching "${npm_missing[*]}"
   "${sudo[@]}" npm install --prefix "$npm_dir" --no-save --no-audit --no-fund --ignore-scripts --loglevel=error \
-    "${npm_install[@]}"
+    "${npm_fetch[@]}" "${npm_install[@]}"
 fi
 
 # What follows only the tests need.
@@ -83,7 +92,8 @@ npm_reader() {
     fi
     "${sudo[@]}" mkdir -p "$reader_dir"
     "${sudo[@]}" cp "$reader_src/package.json" "$reader_src/package-lock.json" "$reader_dir/"
-    (cd "$reader_dir" && "${sudo[@]}" npm ci --no-audit --no-fund --ignore-scripts --loglevel=error)
+    npm_says_fetching "the packages of $1's package-lock.json"
+    (cd "$reader_dir" && "${sudo[@]}" npm ci --no-audit --no-fund --ignore-scripts --loglevel=error "${npm_fetch[@]}")
   fi
 }
 npm_reader mermaid-reader mermaid

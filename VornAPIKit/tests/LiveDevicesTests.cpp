@@ -3,6 +3,7 @@
 
 #include "VornAPIKit/Live/LiveDevicesService.h"
 #include "VornAPIKit/Models/DeviceRecords.h"
+#include "VornAPIKit/Models/WireRecord.h"
 
 #include <gtest/gtest.h>
 

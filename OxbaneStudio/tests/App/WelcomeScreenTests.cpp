@@ -25,6 +25,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QDropEvent>
+#include <QMainWindow>
 #include <QMimeData>
 #include <QUrl>
 #include <QTest>

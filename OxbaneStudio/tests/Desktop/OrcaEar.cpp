@@ -134,7 +134,9 @@ OrcaEar::OrcaEar(const fs::path& folder) : folder_(folder), log_(folder / "orca-
     inotify_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     inotify_add_watch(inotify_, runtime_.c_str(), IN_CREATE | IN_MOVED_TO);
     if (!waitUntil([&] { return fs::exists(socket); }, std::chrono::seconds(30))) {
-        complaint_ = "the speech server never made its socket" + (complaint_.empty() ? "" : " (" + complaint_ + ")");
+        // Its program and the dummy module it speaks to both come with the package.
+        complaint_ = "the speech server never made its socket" + (complaint_.empty() ? "" : " (" + complaint_ + ")") +
+                     ": is the speech-dispatcher package installed? (tools/install-deps.sh --tests installs it)";
         return;
     }
     std::ofstream(log_).flush();
