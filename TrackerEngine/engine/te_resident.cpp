@@ -127,7 +127,6 @@ std::vector<Object> loadedObjects()
 {
     struct Listing {
         std::vector<Object> objects;
-        std::vector<const ElfW(Dyn)*> dynamics;
     } listing;
     ::dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void* data) {
@@ -156,17 +155,38 @@ std::vector<Object> loadedObjects()
             if (o.soname.empty())
                 o.soname = o.file.substr(o.file.rfind('/') + 1);
             into->objects.push_back(std::move(o));
-            into->dynamics.push_back(dynamic);
             return 0;
         },
         &listing);
     // The entries of the objects loaded at run time alone: a few plug-ins and modules, where the
-    // libraries' tables (Qt's) hold tens of thousands of symbols.
+    // libraries' tables (Qt's) hold tens of thousands of symbols. Read in a second walk of the
+    // loader's list, whose lock keeps each object mapped while it is read: another thread's dlclose
+    // between the walks (ALSA closing a module it looked at) unmapped a table read after the first
+    // one, and the read faulted. An object gone meanwhile is left without entries.
+    struct Reading {
+        std::vector<Object>* objects;
+        std::vector<bool> wanted;
+    } reading{&listing.objects, std::vector<bool>(listing.objects.size())};
     for (size_t i = 0; i < listing.objects.size(); ++i) {
-        Object& o = listing.objects[i];
-        if (!o.program && o.file.rfind('/', 0) == 0 && !neededByAny(listing.objects, o))
-            o.entries = exportedFunctions(o.base, listing.dynamics[i]);
+        const Object& o = listing.objects[i];
+        reading.wanted[i] = !o.program && o.file.rfind('/', 0) == 0 && !neededByAny(listing.objects, o);
     }
+    ::dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            auto* into = static_cast<Reading*>(data);
+            for (size_t i = 0; i < into->objects->size(); ++i) {
+                Object& o = (*into->objects)[i];
+                if (!into->wanted[i] || o.base != info->dlpi_addr || !info->dlpi_name || o.file != info->dlpi_name)
+                    continue;
+                for (int h = 0; h < info->dlpi_phnum; ++h)
+                    if (info->dlpi_phdr[h].p_type == PT_DYNAMIC)
+                        o.entries = exportedFunctions(
+                            o.base, reinterpret_cast<const ElfW(Dyn)*>(info->dlpi_addr + info->dlpi_phdr[h].p_vaddr));
+                into->wanted[i] = false;
+            }
+            return 0;
+        },
+        &reading);
     return std::move(listing.objects);
 }
 

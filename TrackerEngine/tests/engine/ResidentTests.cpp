@@ -7,6 +7,9 @@
 #include <lilv/lilv.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <sys/wait.h>
@@ -15,6 +18,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
@@ -302,6 +306,40 @@ TEST(Resident, APlugInsEntriesAreReadFromItsDynamicSymbols)
     EXPECT_EQ(plugIn->entries, (std::vector<std::string>{"drawing_picture", "drawing_run"}));
     ASSERT_NE(named("libm.so.6"), nullptr);
     EXPECT_TRUE(named("libm.so.6")->entries.empty());
+}
+
+// The loader's list is read while another thread opens and closes a plug-in, as ALSA does with the
+// modules a configuration's hooks name: a plug-in's table of entries read after the walk of the list
+// was unmapped by such a close meanwhile, and the read faulted (the studio's ring reader, once in a
+// few hundred capture runs).
+TEST(Resident, TheLoadedObjectsAreReadWhileAnotherThreadClosesAPlugIn)
+{
+    // Its libraries held open, so that each close unmaps the plug-in alone, and quickly.
+    void* const cairo = ::dlopen("libcairo.so.2", RTLD_NOW | RTLD_GLOBAL);
+    void* const fftw = ::dlopen("libfftw3f.so.3", RTLD_NOW | RTLD_GLOBAL);
+    ASSERT_NE(cairo, nullptr) << ::dlerror();
+    ASSERT_NE(fftw, nullptr) << ::dlerror();
+    std::atomic<bool> done = false;
+    std::atomic<int> closes = 0;
+    std::thread churning([&] {
+        while (!done) {
+            if (void* const plugIn = ::dlopen(OXB_TEST_DRAWING_PLUGIN, RTLD_NOW | RTLD_LOCAL)) {
+                ::dlclose(plugIn);
+                ++closes;
+            }
+        }
+    });
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    int reads = 0;
+    while (std::chrono::steady_clock::now() < until || closes < 500) {
+        (void)te_resident::loadedObjects();
+        ++reads;
+    }
+    done = true;
+    churning.join();
+    ::dlclose(fftw);
+    ::dlclose(cairo);
+    std::printf("%d reads of the list beside %d closes of the plug-in\n", reads, closes.load());
 }
 
 // The keep's levels count from the roots by the nearest road: a library two objects need, one a level
