@@ -79,7 +79,7 @@ std::optional<EQShape> eqOf(const std::optional<Board>& board) {
     return slot ? slot->eq() : std::nullopt;
 }
 
-std::optional<Board> named(const EffectsRegistry& registry, const std::string& name) {
+std::optional<Board> boardNamed(const EffectsRegistry& registry, const std::string& name) {
     for (const Board& board : registry.boards)
         if (board.name == name) return board;
     return std::nullopt;
@@ -198,7 +198,7 @@ TEST_P(TrackEQKeeps, InTheFilesAfterARestart) {
     }
     EQShape edited = EQShape::flat();
     edited.bands[3].gain = 0.5;
-    const auto crunch = named(before.registry, "Crunch");
+    const auto crunch = boardNamed(before.registry, "Crunch");
     ASSERT_TRUE(crunch);
     const std::int64_t track = c.scope == Scope::own ? 3 : 1;
     ASSERT_TRUE(after.song.eq(track)) << "the edit is not in the song's file";
@@ -218,7 +218,7 @@ TEST_P(TrackEQKeeps, InTheFilesAfterARestart) {
         EXPECT_EQ(after.registry.boards.size(), 1u);
         break;
     case Scope::song: {
-        const auto copy = named(after.registry, "Crunch · Demo");
+        const auto copy = boardNamed(after.registry, "Crunch · Demo");
         ASSERT_TRUE(copy) << "no copy of Crunch in effects.json";
         EXPECT_EQ(after.song.board(1)->id, copy->id);
         EXPECT_EQ(eqOf(copy), edited);
