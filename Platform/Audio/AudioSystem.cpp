@@ -79,12 +79,34 @@ void AudioSystem::rescanLater()
         watch_->poke();
 }
 
-bool AudioSystem::mayWaitForAServer() const
+bool AudioSystem::jackServerThere() const
 {
     std::error_code ec;
     return backendWanted("jack")
            && std::filesystem::exists(std::filesystem::path("/dev/shm") / HardwareWatch::joinedServerSocket(), ec);
 }
+
+bool AudioSystem::soundServerThere()
+{
+    // Where ALSA's pulse and pipewire pcms find their servers: PULSE_SERVER, else the runtime
+    // folder's pulse/native; PIPEWIRE_REMOTE (else pipewire-0) in PIPEWIRE_RUNTIME_DIR, else in the
+    // runtime folder.
+    if (const std::optional<std::string> pulse = AudioEnvironment::get("PULSE_SERVER"); pulse && !pulse->empty())
+        return true;
+    const std::optional<std::string> runtime = AudioEnvironment::get("XDG_RUNTIME_DIR");
+    const std::optional<std::string> pipewireRuntime = AudioEnvironment::get("PIPEWIRE_RUNTIME_DIR");
+    const std::optional<std::string> remote = AudioEnvironment::get("PIPEWIRE_REMOTE");
+    const std::filesystem::path pipewireSocket = remote && !remote->empty() ? *remote : "pipewire-0";
+    std::error_code ec;
+    if (runtime && !runtime->empty() && std::filesystem::exists(std::filesystem::path(*runtime) / "pulse" / "native", ec))
+        return true;
+    if (pipewireSocket.is_absolute())
+        return std::filesystem::exists(pipewireSocket, ec);
+    const std::optional<std::string> folder = pipewireRuntime && !pipewireRuntime->empty() ? pipewireRuntime : runtime;
+    return folder && !folder->empty() && std::filesystem::exists(std::filesystem::path(*folder) / pipewireSocket, ec);
+}
+
+bool AudioSystem::mayWaitForAServer() const { return jackServerThere() || (backendWanted("alsa") && soundServerThere()); }
 
 void AudioSystem::hardwareChanged()
 {
@@ -139,7 +161,7 @@ void AudioSystem::lookAtServer()
             if (listed || ++early > 50)
                 return;
         }
-        if (!mayWaitForAServer()) {
+        if (!jackServerThere()) {
             // Its socket went: a server that was silent is gone, not still not answering.
             std::lock_guard guard(lock_);
             silentSince_.reset();
@@ -239,9 +261,10 @@ std::optional<std::string> AudioSystem::unansweredServer(std::chrono::millisecon
     const auto now = std::chrono::steady_clock::now();
     const bool late = std::any_of(probing_.begin(), probing_.end(), [&](const auto& probe) { return now - probe.second >= after; })
                       || (silentSince_ && now - *silentSince_ >= after);
-    if (!late)
-        return std::nullopt;
-    return JackDevice::joinedName();
+    if (late)
+        return JackDevice::joinedName();
+    // A sound server's pcm whose open or probe it keeps (ALSA's pulse or pipewire pcm).
+    return AlsaDevice::unansweredOpen(after);
 }
 
 bool AudioSystem::looksAtServer() const
@@ -252,7 +275,7 @@ bool AudioSystem::looksAtServer() const
 
 std::optional<std::string> AudioSystem::pendingServer() const
 {
-    if (!mayWaitForAServer())
+    if (!jackServerThere())
         return std::nullopt;
     std::lock_guard guard(lock_);
     const bool listed = std::any_of(entries_.begin(), entries_.end(), [](const Entry& e) {
