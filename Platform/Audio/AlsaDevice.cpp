@@ -377,9 +377,10 @@ Status AlsaDevice::streamConfiguration(Scope scope, std::vector<uint32_t>& out) 
 Status AlsaDevice::latency(Scope scope, uint32_t& frames) const
 {
     frames = 0;
-    snd_pcm_t* pcm = scope == Scope::input ? capture_ : playback_;
     if (scope == Scope::global)
         return kUnknownProperty;
+    const std::lock_guard hold(viewed_);
+    snd_pcm_t* pcm = scope == Scope::input ? capture_ : playback_;
     snd_pcm_sframes_t delay = 0;
     if (pcm && snd_pcm_delay(pcm, &delay) == 0 && delay > 0)
         frames = uint32_t(delay);
@@ -525,8 +526,11 @@ Status AlsaDevice::startHardware()
     run->rate = rate_;
     run->inMemory.assign(size_t(kMaxFrames) * std::max(inputs_, 1u), 0.0f);
     run->outMemory.assign(size_t(kMaxFrames) * outputs_, 0.0f);
-    playback_ = run->playback;
-    capture_ = run->capture;
+    {
+        const std::lock_guard hold(viewed_);
+        playback_ = run->playback;
+        capture_ = run->capture;
+    }
     run_ = run;
     // Never joined: the thread holds its run and ends it (see endRun); a stop waits for that only
     // within a bound.
@@ -548,13 +552,17 @@ void AlsaDevice::stopHardware()
 {
     if (!run_)
         return;
+    {
+        // Before the thread may close them.
+        const std::lock_guard hold(viewed_);
+        playback_ = nullptr;
+        capture_ = nullptr;
+    }
     Run& run = *run_;
     run.quit.store(true);
     // A cycle's own work, never a server's call: from here on the thread leaves the device alone.
     while (run.inDevice.load())
         std::this_thread::sleep_for(std::chrono::microseconds(100));
-    playback_ = nullptr;
-    capture_ = nullptr;
     std::unique_lock lock(run.lock);
     run.ended.wait_for(lock, runEndsWithin, [&] { return run.over; });
 }

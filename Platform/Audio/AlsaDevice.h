@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -93,7 +94,9 @@ private:
     std::vector<double> rates_;
     double rate_ = 48000;
     std::atomic<uint32_t> frames_{256};
-    // The running PCMs, for their delays (null while stopped); the run owns them.
+    // The running PCMs, for their delays (null once a stop began); the run owns them and closes
+    // them only after. The window's thread reads the delays while a device job stops the device.
+    mutable std::mutex viewed_;
     snd_pcm_t* playback_ = nullptr;
     snd_pcm_t* capture_ = nullptr;
     std::shared_ptr<Run> run_; // the run under way, and the last one until it has ended

@@ -1,0 +1,367 @@
+// A song's interface on a sound server that stops answering (SIGSTOP, as a hung one): PulseAudio's
+// server under ALSA's default pcm, and a JACK server. At every step a user takes meanwhile (the
+// device list scanned, the song opened on it, a buffer size or a rate picked, another interface
+// picked, Stop, the quit) the window answers within 100 ms, the studio says the interface does not
+// answer, and once the server goes on the song plays on it again.
+
+#include "StudioTestSupport.h"
+#include "../support/UserInput.h"
+
+#include "OxbaneStudio/App/OxbaneStudioApp.h"
+#include "OxbaneStudio/Model/Controller/AppModel.h"
+#include "OxbaneStudio/Views/Controls/StudioMenu.h"
+#include "OxbaneStudio/Views/Settings/AudioSettings.h"
+#include "Platform/Audio/AudioSystem.h"
+#include "Platform/Audio/tests/JackTestServer.h"
+#include "Platform/ViewKit/tests/EventLoopTurns.h"
+#include "Platform/ViewKit/tests/ThreadTimes.h"
+#include "RuruvavOzed/Engine/AudioDevices.h"
+#include "RuruvavOzed/Song/SongDocument.h"
+#include "TrackerEngine/tests/realtime/PulseTestServer.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+using namespace OxbaneStudio;
+using PlatformViewKitTest::heldBy;
+namespace fs = std::filesystem;
+
+// Its own namespace: the test program's files are compiled together, and some have helpers of the
+// same names.
+namespace StoppedSoundServerSteps {
+namespace {
+
+const std::string virtualUID = "oxbane.virtual.default";
+const std::string jackServerName = "oxb-test-stopped-steps"; // one name in every run (see JackTestServer)
+
+// A sound server the test stops and lets go on, and what the studio calls the interface on it.
+class Server {
+public:
+    virtual ~Server() = default;
+    virtual bool up(std::string& account) = 0;
+    virtual void pause() = 0;
+    virtual void resume() = 0;
+    virtual std::string uid() const = 0;
+    virtual std::string shown() const = 0;
+    // The rate a song on it can be moved to; none where the server's rate is fixed while it runs.
+    virtual std::optional<std::int64_t> otherRate() const = 0;
+};
+
+class PulseServer : public Server {
+public:
+    explicit PulseServer(const fs::path& folder) : server_(folder) {}
+    ~PulseServer() override
+    {
+        resume();
+        for (const auto& [name, value] : server_.clientEnvironment())
+            unsetenv(name.c_str());
+    }
+    bool up(std::string& account) override
+    {
+        if (!server_.waitUntilUp()) {
+            account = server_.account();
+            return false;
+        }
+        for (const auto& [name, value] : server_.clientEnvironment())
+            setenv(name.c_str(), value.c_str(), 1);
+        setenv("OXB_AUDIO_BACKENDS", "alsa", 1);
+        return true;
+    }
+    void pause() override { server_.pause(); }
+    void resume() override { server_.resume(); }
+    // ALSA's default pcm, which PulseAudio's hook makes its server's where one runs.
+    std::string uid() const override { return "alsa:default"; }
+    std::string shown() const override { return "System audio (ALSA)"; }
+    std::optional<std::int64_t> otherRate() const override { return 44100; }
+
+private:
+    CycleResidency::PulseTestServer server_;
+};
+
+class JackServer : public Server {
+public:
+    explicit JackServer(const fs::path& folder)
+        : server_(jackServerName, {"--no-realtime", "-t", "60000"}, {"-r", "48000", "-p", "256"}, folder / "jackd.log")
+    {
+    }
+    ~JackServer() override
+    {
+        server_.resume();
+        unsetenv("JACK_DEFAULT_SERVER");
+    }
+    bool up(std::string& account) override
+    {
+        setenv("JACK_DEFAULT_SERVER", jackServerName.c_str(), 1);
+        setenv("OXB_AUDIO_BACKENDS", "jack", 1);
+        if (!server_.waitUntilUp()) {
+            account = server_.account();
+            return false;
+        }
+        return true;
+    }
+    void pause() override { server_.pause(); }
+    void resume() override { server_.resume(); }
+    std::string uid() const override { return "jack:" + jackServerName; }
+    std::string shown() const override { return "JACK (" + jackServerName + ")"; }
+    std::optional<std::int64_t> otherRate() const override { return std::nullopt; }
+
+private:
+    Platform::Audio::Test::JackTestServer server_;
+};
+
+bool listed(const std::string& uid)
+{
+    const auto all = RuruvavOzed::AudioDevices::all();
+    return std::any_of(all.begin(), all.end(), [&](const auto& info) { return info.uid == uid; });
+}
+
+bool openOn(const AppModel& model, const std::string& uid)
+{
+    return model.doc && model.device && model.device->uid == uid && model.engine.isOpen();
+}
+
+std::string state(const AppModel& model)
+{
+    return "device: " + (model.device ? model.device->uid : std::string("none")) + ", engine open: "
+           + (model.engine.isOpen() ? "yes" : "no") + ", error: " + model.deviceError.value_or("none")
+           + ", waiting: " + model.deviceWaiting.value_or("no") + ", silent: " + model.deviceSilent.value_or("no")
+           + ", message: " + model.message;
+}
+
+// Triggers the entry beginning with `title` of the picker named `picker` among `within`'s children,
+// as a click on it does; false when there is none.
+bool pickIn(QWidget* within, const char* picker, const QString& title)
+{
+    StudioMenu* menu = nullptr;
+    for (auto* each : within->findChildren<StudioMenu*>(QString::fromLatin1(picker)))
+        if (each->isVisible())
+            menu = each;
+    if (!menu)
+        return false;
+    QMenu shown;
+    menu->buildMenu(shown);
+    for (QAction* action : shown.actions())
+        if (!action->isSeparator() && action->text().startsWith(title)) {
+            action->trigger();
+            return true;
+        }
+    return false;
+}
+
+// The same in the settings' audio pane.
+bool pickInAudioPane(OxbaneStudioApp& app, const char* picker, const QString& title)
+{
+    app.openSettings();
+    QWidget* settings = StudioTest::shownWindow("settings");
+    return settings && pickIn(settings, picker, title);
+}
+
+struct StoppedSoundServer : ::testing::Test {
+    StudioTest::FreshSettings fresh;
+    fs::path folder = StudioTest::scratch("stopped-sound-server");
+    std::unique_ptr<OxbaneStudioApp> app;
+
+    void TearDown() override { leave(); }
+
+    // The studio ends, and the platform lets go of the server's device before the server ends: libjack
+    // can hang closing a client whose server went away before the client heard of it.
+    void leave()
+    {
+        StudioTest::closeStudio(app);
+        setenv("OXB_AUDIO_BACKENDS", "none", 1);
+        Platform::Audio::AudioSystem::shared().rescanHardware();
+    }
+
+    fs::path songOn(const std::string& uid)
+    {
+        const fs::path song = folder / "Night.talvek";
+        auto document = StudioTest::makeSong(song, "Night");
+        document.song.deviceUID = uid;
+        document.save();
+        return song;
+    }
+
+    void startStudio()
+    {
+        app = std::make_unique<OxbaneStudioApp>();
+        app->start();
+        QApplication::setActiveWindow(app->mainWindow());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(app->mainWindow()));
+        StudioTest::outlast(400);
+    }
+
+    void openFromRecents(const fs::path& song)
+    {
+        app->model().recents = {song.string()};
+        emit app->model().changed();
+        QWidget* row = StudioTest::shownChild(app->mainWindow(), QString::fromStdString("recent:" + song.string()));
+        ASSERT_NE(row, nullptr);
+        user::click(row);
+    }
+
+    void click(const char* name)
+    {
+        QWidget* button = StudioTest::shownChild(app->mainWindow(), QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr) << name;
+        user::click(button);
+    }
+
+    void backToTheWindow()
+    {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->objectName() == QStringLiteral("settings") && window->isVisible()) {
+                QApplication::setActiveWindow(window);
+                ASSERT_TRUE(StudioTest::until([&] { return QGuiApplication::focusWindow() == window->windowHandle(); }));
+                user::key(Qt::Key_Escape);
+                ASSERT_TRUE(StudioTest::until([&] { return !window->isVisible(); }));
+            }
+        QApplication::setActiveWindow(app->mainWindow());
+        ASSERT_TRUE(StudioTest::until([&] { return QGuiApplication::focusWindow() == app->mainWindow()->windowHandle(); }));
+    }
+
+    // Space plays the song on its interface, and the playhead moves.
+    void plays()
+    {
+        ASSERT_NO_FATAL_FAILURE(backToTheWindow());
+        AppModel& model = app->model();
+        user::key(Qt::Key_Space);
+        ASSERT_TRUE(model.isPlaying) << state(model);
+        const std::int64_t from = model.engine.position();
+        EXPECT_TRUE(StudioTest::until([&] { return model.engine.position() > from + 4800; })) << "the song did not play; " << state(model);
+    }
+};
+
+// One step the user takes while the server does not answer.
+struct Step {
+    const char* what;
+    bool songOpenBefore; // the song is open on the server as the server stops
+    bool playingBefore;
+    std::function<void(StoppedSoundServer&, Server&)> act;
+    // Said: the interface does not answer (the device line, or the interface's waiting line).
+    bool says;
+    // Once the server goes on; none where the studio quit.
+    std::function<bool(const AppModel&, const Server&)> landed;
+};
+
+} // namespace
+
+TEST_F(StoppedSoundServer, EveryStepAnswersWithinAFrameAndTheInterfaceComesBackOnceTheServerGoesOn)
+{
+    const Step steps[] = {
+        {"the device list scanned (the Interface screen shown)", true, true,
+         [](StoppedSoundServer& t, Server&) { t.click("section-interface"); }, true,
+         [](const AppModel& model, const Server& s) { return openOn(model, s.uid()) && model.isPlaying; }},
+        {"the song opened on it", false, false,
+         [](StoppedSoundServer& t, Server&) { ASSERT_NO_FATAL_FAILURE(t.openFromRecents(t.folder / "Night.talvek")); }, true,
+         [](const AppModel& model, const Server& s) { return openOn(model, s.uid()); }},
+        {"a buffer size picked", true, false,
+         [](StoppedSoundServer& t, Server&) { ASSERT_TRUE(pickInAudioPane(*t.app, "BufferPicker", QStringLiteral("512 frames"))); },
+         true,
+         [](const AppModel& model, const Server& s) { return openOn(model, s.uid()) && model.doc->song.bufferFrames == 512; }},
+        {"a rate picked", true, false,
+         [](StoppedSoundServer& t, Server& s) {
+             t.click("section-interface");
+             StudioTest::outlast(100);
+             ASSERT_TRUE(pickIn(t.app->mainWindow(), "RatePicker", QString::number(*s.otherRate() / 1000)));
+         },
+         true,
+         [](const AppModel& model, const Server& s) {
+             return openOn(model, s.uid()) && model.engine.sampleRate() == double(*s.otherRate());
+         }},
+        {"another interface picked", true, false,
+         [](StoppedSoundServer& t, Server&) { ASSERT_TRUE(pickInAudioPane(*t.app, "AudioDevicePicker", QStringLiteral("Virtual Device"))); },
+         false, [](const AppModel& model, const Server&) { return openOn(model, virtualUID); }},
+        {"Stop", true, true, [](StoppedSoundServer&, Server&) { user::key(Qt::Key_Space); }, true,
+         [](const AppModel& model, const Server& s) { return openOn(model, s.uid()) && !model.isPlaying; }},
+        {"the quit", true, true,
+         [](StoppedSoundServer& t, Server&) {
+             // The song's last edit, made as the server stopped, is what the quit keeps.
+             t.app->model().songBinding().edit([](RuruvavOzed::Song& song) { song.name = "Night Shift"; });
+             t.app->model().terminate();
+         },
+         false, {}},
+    };
+    const std::function<std::unique_ptr<Server>(const fs::path&)> servers[] = {
+        [](const fs::path& f) { return std::make_unique<PulseServer>(f / "pulse"); },
+        [](const fs::path& f) { return std::make_unique<JackServer>(f); },
+    };
+    for (const auto& make : servers) {
+        for (const Step& step : steps) {
+            std::unique_ptr<Server> server = make(folder);
+            std::string account;
+            ASSERT_TRUE(server->up(account)) << "the test's server did not start: " << account;
+            SCOPED_TRACE(server->shown() + ": " + step.what);
+            if (std::string(step.what) == "a rate picked" && !server->otherRate())
+                continue; // a JACK server's rate is fixed while it runs
+            Platform::Audio::AudioSystem::shared().rescanHardware();
+            ASSERT_TRUE(StudioTest::until([&] { return listed(server->uid()); })) << "the platform never listed " << server->uid();
+            const fs::path song = songOn(server->uid());
+            ASSERT_NO_FATAL_FAILURE(startStudio());
+            AppModel& model = app->model();
+            if (step.songOpenBefore) {
+                ASSERT_NO_FATAL_FAILURE(openFromRecents(song));
+                ASSERT_TRUE(StudioTest::until([&] { return openOn(model, server->uid()); })) << state(model);
+            }
+            if (step.playingBefore)
+                ASSERT_NO_FATAL_FAILURE(plays());
+            StudioTest::outlast(300);
+            server->pause();
+            {
+                Platform::ViewKit::Testing::EventLoopTurns turns;
+                ASSERT_TRUE(turns.works());
+                const std::optional<double> acted = heldBy([&] { step.act(*this, *server); });
+                ASSERT_TRUE(acted);
+                if (!step.landed) {
+                    // The quit goes on without the interface, and keeps the song's last edit.
+                    std::cout << server->shown() << ", " << step.what << ": " << *acted << " ms" << std::endl;
+                    EXPECT_LT(*acted, 1000.0) << "the quit waited for the server";
+                    EXPECT_EQ(RuruvavOzed::SongDocument::open(song).song.name, "Night Shift");
+                    server->resume();
+                    StudioTest::outlast(500);
+                    app.reset();
+                    StudioTest::settle();
+                    leave();
+                    continue;
+                }
+                // A second of silence, the tick, and the look.
+                const std::string silent = server->shown() + " is not answering.";
+                if (step.says)
+                    EXPECT_TRUE(StudioTest::until([&] { return model.deviceSilent == silent; })) << state(model);
+                else
+                    StudioTest::outlast(1500);
+                const double longest = std::max(*acted, turns.longestHeld().held);
+                std::cout << server->shown() << ", " << step.what << ": the step " << *acted << " ms, the longest turn "
+                          << turns.longestHeld().held << " ms" << std::endl;
+                EXPECT_LT(longest, 100.0) << "the window waited for the server";
+            }
+            server->resume();
+            EXPECT_TRUE(StudioTest::until([&] { return step.landed(model, *server); })) << state(model);
+            EXPECT_TRUE(StudioTest::until([&] { return !model.deviceSilent; })) << state(model);
+            // And the song plays on the server again.
+            if (!openOn(model, server->uid()))
+                ASSERT_TRUE(pickInAudioPane(*app, "AudioDevicePicker", QString::fromStdString(server->shown())));
+            EXPECT_TRUE(StudioTest::until([&] { return openOn(model, server->uid()); })) << state(model);
+            if (model.isPlaying)
+                user::key(Qt::Key_Space);
+            ASSERT_NO_FATAL_FAILURE(plays());
+            leave();
+        }
+    }
+}
+
+} // namespace StoppedSoundServerSteps
