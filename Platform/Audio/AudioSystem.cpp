@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -88,22 +89,42 @@ bool AudioSystem::jackServerThere() const
 
 bool AudioSystem::soundServerThere()
 {
-    // Where ALSA's pulse and pipewire pcms find their servers: PULSE_SERVER, else the runtime
-    // folder's pulse/native; PIPEWIRE_REMOTE (else pipewire-0) in PIPEWIRE_RUNTIME_DIR, else in the
-    // runtime folder.
-    if (const std::optional<std::string> pulse = AudioEnvironment::get("PULSE_SERVER"); pulse && !pulse->empty())
-        return true;
-    const std::optional<std::string> runtime = AudioEnvironment::get("XDG_RUNTIME_DIR");
-    const std::optional<std::string> pipewireRuntime = AudioEnvironment::get("PIPEWIRE_RUNTIME_DIR");
-    const std::optional<std::string> remote = AudioEnvironment::get("PIPEWIRE_REMOTE");
-    const std::filesystem::path pipewireSocket = remote && !remote->empty() ? *remote : "pipewire-0";
     std::error_code ec;
-    if (runtime && !runtime->empty() && std::filesystem::exists(std::filesystem::path(*runtime) / "pulse" / "native", ec))
-        return true;
-    if (pipewireSocket.is_absolute())
-        return std::filesystem::exists(pipewireSocket, ec);
-    const std::optional<std::string> folder = pipewireRuntime && !pipewireRuntime->empty() ? pipewireRuntime : runtime;
-    return folder && !folder->empty() && std::filesystem::exists(std::filesystem::path(*folder) / pipewireSocket, ec);
+    const auto there = [&ec](const std::filesystem::path& socket) { return std::filesystem::exists(socket, ec); };
+    const auto named = [](const char* variable) {
+        std::optional<std::string> value = AudioEnvironment::get(variable);
+        return value && !value->empty() ? value : std::nullopt;
+    };
+    // Where ALSA's pulse pcm finds PulseAudio's server, as libpulse looks: the servers PULSE_SERVER
+    // lists (a socket's path, "unix:" and a path, else a host, which may answer late too), else the
+    // runtime folder's socket.
+    if (const std::optional<std::string> servers = named("PULSE_SERVER")) {
+        std::istringstream words(*servers);
+        for (std::string server; words >> server;) {
+            if (server.front() == '{')
+                server.erase(0, server.find('}') == std::string::npos ? server.size() : server.find('}') + 1);
+            if (server.rfind("unix:", 0) == 0)
+                server.erase(0, 5);
+            if (server.empty())
+                continue;
+            if (server.front() != '/' || there(server))
+                return true;
+        }
+    } else if (const std::optional<std::string> pulse = named("PULSE_RUNTIME_PATH")) {
+        if (there(std::filesystem::path(*pulse) / "native"))
+            return true;
+    } else if (const std::optional<std::string> runtime = named("XDG_RUNTIME_DIR")) {
+        if (there(std::filesystem::path(*runtime) / "pulse" / "native"))
+            return true;
+    }
+    // And PipeWire's: PIPEWIRE_REMOTE (else pipewire-0) in PIPEWIRE_RUNTIME_DIR, else in the runtime
+    // folder.
+    const std::optional<std::string> remote = named("PIPEWIRE_REMOTE");
+    const std::filesystem::path socket = remote ? *remote : "pipewire-0";
+    if (socket.is_absolute())
+        return there(socket);
+    const std::optional<std::string> folder = named("PIPEWIRE_RUNTIME_DIR") ? named("PIPEWIRE_RUNTIME_DIR") : named("XDG_RUNTIME_DIR");
+    return folder && there(std::filesystem::path(*folder) / socket);
 }
 
 bool AudioSystem::mayWaitForAServer() const { return jackServerThere() || (backendWanted("alsa") && soundServerThere()); }
