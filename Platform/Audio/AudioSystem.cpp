@@ -281,7 +281,7 @@ std::optional<std::string> AudioSystem::unansweredServer(std::chrono::millisecon
     std::lock_guard guard(lock_);
     const auto now = std::chrono::steady_clock::now();
     const bool late = std::any_of(probing_.begin(), probing_.end(), [&](const auto& probe) { return now - probe.second >= after; })
-                      || (silentSince_ && now - *silentSince_ >= after);
+                      || (silentSince_ && now - *silentSince_ >= after) || JackDevice::callWaitingLongerThan(after);
     if (late)
         return JackDevice::joinedName();
     // A sound server's pcm whose open or probe it keeps (ALSA's pulse or pipewire pcm).

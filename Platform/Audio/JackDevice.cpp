@@ -134,6 +134,8 @@ void JackDevice::callsGivenEnd(std::chrono::milliseconds limit)
 
 std::string JackDevice::joinedName() { return nameOfServer(joinedServer()); }
 
+bool JackDevice::callWaitingLongerThan(std::chrono::milliseconds after) { return jackCalls().callWaitingLongerThan(after); }
+
 std::optional<std::string> JackDevice::nameFor(const std::string& uid)
 {
     if (uid.rfind("jack:", 0) != 0 || uid.size() == 5)

@@ -5,6 +5,7 @@
 // answer, and once the server goes on the song plays on it again.
 
 #include "StudioTestSupport.h"
+#include "VirtualRig.h"
 #include "../support/UserInput.h"
 
 #include "OxbaneStudio/App/OxbaneStudioApp.h"
@@ -17,6 +18,7 @@
 #include "Platform/ViewKit/tests/ThreadTimes.h"
 #include "RuruvavOzed/Engine/AudioDevices.h"
 #include "RuruvavOzed/Song/SongDocument.h"
+#include "TrackerEngine/tests/realtime/PipeWireTestServer.h"
 #include "TrackerEngine/tests/realtime/PulseTestServer.h"
 
 #include <QAction>
@@ -29,13 +31,18 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
+
+#include <unistd.h>
 
 using namespace OxbaneStudio;
 using PlatformViewKitTest::heldBy;
@@ -93,6 +100,47 @@ private:
     CycleResidency::PulseTestServer server_;
 };
 
+// PipeWire's server under ALSA's default pcm, as its package makes it (the module by its own path).
+class PipeWireServer : public Server {
+public:
+    explicit PipeWireServer(const fs::path& folder) : server_(folder), configuration_(folder.string() + "-alsa.conf") {}
+    ~PipeWireServer() override
+    {
+        resume();
+        for (const auto& [name, value] : server_.clientEnvironment())
+            unsetenv(name.c_str());
+        unsetenv("ALSA_CONFIG_PATH");
+    }
+    bool up(std::string& account) override
+    {
+        const std::string definitions = OXB_TEST_PIPEWIRE_ALSA_CONF_DIR;
+        if (definitions.empty()) {
+            account = "pipewire-alsa is not unpacked (run tools/install-deps.sh --tests)";
+            return false;
+        }
+        if (!server_.waitUntilUp()) {
+            account = server_.account();
+            return false;
+        }
+        std::ofstream(configuration_) << "</usr/share/alsa/alsa.conf>\n<" << definitions << "/50-pipewire.conf>\n<" << definitions
+                                      << "/99-pipewire-default.conf>\npcm_type.pipewire { lib \"" OXB_TEST_PIPEWIRE_ALSA_MODULE "\" }\n";
+        for (const auto& [name, value] : server_.clientEnvironment())
+            setenv(name.c_str(), value.c_str(), 1);
+        setenv("ALSA_CONFIG_PATH", configuration_.c_str(), 1);
+        setenv("OXB_AUDIO_BACKENDS", "alsa", 1);
+        return true;
+    }
+    void pause() override { server_.pause(); }
+    void resume() override { server_.resume(); }
+    std::string uid() const override { return "alsa:default"; }
+    std::string shown() const override { return "System audio (ALSA)"; }
+    std::optional<std::int64_t> otherRate() const override { return 44100; }
+
+private:
+    CycleResidency::PipeWireTestServer server_;
+    std::string configuration_;
+};
+
 class JackServer : public Server {
 public:
     explicit JackServer(const fs::path& folder)
@@ -122,6 +170,36 @@ public:
 
 private:
     Platform::Audio::Test::JackTestServer server_;
+};
+
+// Lets the server go on after `limit`, or as it goes, whichever comes first.
+class ResumeLater {
+public:
+    ResumeLater(Server& server, std::chrono::seconds limit)
+        : thread_([&server, limit, this] {
+              std::unique_lock lock(mutex_);
+              gone_.wait_for(lock, limit, [this] { return done_; });
+              server.resume();
+          })
+    {
+    }
+    ~ResumeLater()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        gone_.notify_all();
+        thread_.join();
+    }
+    ResumeLater(const ResumeLater&) = delete;
+    ResumeLater& operator=(const ResumeLater&) = delete;
+
+private:
+    std::mutex mutex_;
+    std::condition_variable gone_;
+    bool done_ = false;
+    std::thread thread_;
 };
 
 bool listed(const std::string& uid)
@@ -242,7 +320,7 @@ struct StoppedSoundServer : ::testing::Test {
         user::key(Qt::Key_Space);
         ASSERT_TRUE(model.isPlaying) << state(model);
         const std::int64_t from = model.engine.position();
-        EXPECT_TRUE(StudioTest::until([&] { return model.engine.position() > from + 4800; })) << "the song did not play; " << state(model);
+        EXPECT_TRUE(StudioTest::waitUntil([&] { return model.engine.position() > from + 4800; }, 30)) << "the song did not play; " << state(model);
     }
 };
 
@@ -251,6 +329,7 @@ struct Step {
     const char* what;
     bool songOpenBefore; // the song is open on the server as the server stops
     bool playingBefore;
+    std::function<void(StoppedSoundServer&)> prepare; // the server answering still
     std::function<void(StoppedSoundServer&, Server&)> act;
     // Said: the interface does not answer (the device line, or the interface's waiting line).
     bool says;
@@ -263,32 +342,34 @@ struct Step {
 TEST_F(StoppedSoundServer, EveryStepAnswersWithinAFrameAndTheInterfaceComesBackOnceTheServerGoesOn)
 {
     const Step steps[] = {
-        {"the device list scanned (the Interface screen shown)", true, true,
+        {"the device list scanned (the Interface screen shown)", true, true, {},
          [](StoppedSoundServer& t, Server&) { t.click("section-interface"); }, true,
          [](const AppModel& model, const Server& s) { return openOn(model, s.uid()) && model.isPlaying; }},
-        {"the song opened on it", false, false,
+        {"the song opened on it", false, false, {},
          [](StoppedSoundServer& t, Server&) { ASSERT_NO_FATAL_FAILURE(t.openFromRecents(t.folder / "Night.talvek")); }, true,
          [](const AppModel& model, const Server& s) { return openOn(model, s.uid()); }},
-        {"a buffer size picked", true, false,
+        {"a buffer size picked", true, false, {},
          [](StoppedSoundServer& t, Server&) { ASSERT_TRUE(pickInAudioPane(*t.app, "BufferPicker", QStringLiteral("512 frames"))); },
          true,
          [](const AppModel& model, const Server& s) { return openOn(model, s.uid()) && model.doc->song.bufferFrames == 512; }},
         {"a rate picked", true, false,
-         [](StoppedSoundServer& t, Server& s) {
+         [](StoppedSoundServer& t) {
              t.click("section-interface");
-             StudioTest::outlast(100);
+             StudioTest::outlast(300);
+         },
+         [](StoppedSoundServer& t, Server& s) {
              ASSERT_TRUE(pickIn(t.app->mainWindow(), "RatePicker", QString::number(*s.otherRate() / 1000)));
          },
          true,
          [](const AppModel& model, const Server& s) {
              return openOn(model, s.uid()) && model.engine.sampleRate() == double(*s.otherRate());
          }},
-        {"another interface picked", true, false,
+        {"another interface picked", true, false, {},
          [](StoppedSoundServer& t, Server&) { ASSERT_TRUE(pickInAudioPane(*t.app, "AudioDevicePicker", QStringLiteral("Virtual Device"))); },
          false, [](const AppModel& model, const Server&) { return openOn(model, virtualUID); }},
-        {"Stop", true, true, [](StoppedSoundServer&, Server&) { user::key(Qt::Key_Space); }, true,
+        {"Stop", true, true, {}, [](StoppedSoundServer&, Server&) { user::key(Qt::Key_Space); }, true,
          [](const AppModel& model, const Server& s) { return openOn(model, s.uid()) && !model.isPlaying; }},
-        {"the quit", true, true,
+        {"the quit", true, true, {},
          [](StoppedSoundServer& t, Server&) {
              // The song's last edit, made as the server stopped, is what the quit keeps.
              t.app->model().songBinding().edit([](RuruvavOzed::Song& song) { song.name = "Night Shift"; });
@@ -297,12 +378,16 @@ TEST_F(StoppedSoundServer, EveryStepAnswersWithinAFrameAndTheInterfaceComesBackO
          false, {}},
     };
     const std::function<std::unique_ptr<Server>(const fs::path&)> servers[] = {
-        [](const fs::path& f) { return std::make_unique<PulseServer>(f / "pulse"); },
         [](const fs::path& f) { return std::make_unique<JackServer>(f); },
+        [](const fs::path& f) { return std::make_unique<PulseServer>(f / "pulse"); },
+        [](const fs::path& f) { return std::make_unique<PipeWireServer>(f / "pipewire"); },
     };
+    // The servers' sockets in a short folder of their own: a socket's path holds 108 bytes at most.
+    const fs::path sockets = fs::temp_directory_path() / ("oxb-stopped-" + std::to_string(::getpid()));
     for (const auto& make : servers) {
+        // One server for the row: each step's studio starts anew on it.
+        std::unique_ptr<Server> server = make(sockets);
         for (const Step& step : steps) {
-            std::unique_ptr<Server> server = make(folder);
             std::string account;
             ASSERT_TRUE(server->up(account)) << "the test's server did not start: " << account;
             SCOPED_TRACE(server->shown() + ": " + step.what);
@@ -319,9 +404,13 @@ TEST_F(StoppedSoundServer, EveryStepAnswersWithinAFrameAndTheInterfaceComesBackO
             }
             if (step.playingBefore)
                 ASSERT_NO_FATAL_FAILURE(plays());
+            if (step.prepare)
+                ASSERT_NO_FATAL_FAILURE(step.prepare(*this));
             StudioTest::outlast(300);
             server->pause();
             {
+                // Whatever fails meanwhile, the server goes on.
+                const ResumeLater resume(*server, std::chrono::seconds(30));
                 Platform::ViewKit::Testing::EventLoopTurns turns;
                 ASSERT_TRUE(turns.works());
                 const std::optional<double> acted = heldBy([&] { step.act(*this, *server); });
@@ -341,7 +430,7 @@ TEST_F(StoppedSoundServer, EveryStepAnswersWithinAFrameAndTheInterfaceComesBackO
                 // A second of silence, the tick, and the look.
                 const std::string silent = server->shown() + " is not answering.";
                 if (step.says)
-                    EXPECT_TRUE(StudioTest::until([&] { return model.deviceSilent == silent; })) << state(model);
+                    EXPECT_TRUE(StudioTest::waitUntil([&] { return model.deviceSilent == silent; }, 10)) << state(model);
                 else
                     StudioTest::outlast(1500);
                 const double longest = std::max(*acted, turns.longestHeld().held);
@@ -350,18 +439,20 @@ TEST_F(StoppedSoundServer, EveryStepAnswersWithinAFrameAndTheInterfaceComesBackO
                 EXPECT_LT(longest, 100.0) << "the window waited for the server";
             }
             server->resume();
-            EXPECT_TRUE(StudioTest::until([&] { return step.landed(model, *server); })) << state(model);
-            EXPECT_TRUE(StudioTest::until([&] { return !model.deviceSilent; })) << state(model);
+            EXPECT_TRUE(StudioTest::waitUntil([&] { return step.landed(model, *server); }, 30)) << state(model);
+            EXPECT_TRUE(StudioTest::waitUntil([&] { return !model.deviceSilent; }, 30)) << state(model);
             // And the song plays on the server again.
             if (!openOn(model, server->uid()))
                 ASSERT_TRUE(pickInAudioPane(*app, "AudioDevicePicker", QString::fromStdString(server->shown())));
-            EXPECT_TRUE(StudioTest::until([&] { return openOn(model, server->uid()); })) << state(model);
+            EXPECT_TRUE(StudioTest::waitUntil([&] { return openOn(model, server->uid()); }, 30)) << state(model);
             if (model.isPlaying)
                 user::key(Qt::Key_Space);
             ASSERT_NO_FATAL_FAILURE(plays());
             leave();
         }
     }
+    std::error_code ignored;
+    fs::remove_all(sockets, ignored);
 }
 
 } // namespace StoppedSoundServerSteps
