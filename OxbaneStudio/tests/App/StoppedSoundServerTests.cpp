@@ -4,6 +4,7 @@
 // picked, Stop, the quit) the window answers within 100 ms, the studio says the interface does not
 // answer, and once the server goes on the song plays on it again.
 
+#include "StudioOnAServer.h"
 #include "StudioTestSupport.h"
 #include "VirtualRig.h"
 #include "../support/UserInput.h"
@@ -31,8 +32,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -51,6 +50,10 @@ namespace fs = std::filesystem;
 // Its own namespace: the test program's files are compiled together, and some have helpers of the
 // same names.
 namespace StoppedSoundServerSteps {
+using StudioOnAServer::listed;
+using StudioOnAServer::openOn;
+using StudioOnAServer::pickInAudioPane;
+using StudioOnAServer::state;
 namespace {
 
 const std::string virtualUID = "oxbane.virtual.default";
@@ -69,42 +72,17 @@ public:
     virtual std::optional<std::int64_t> otherRate() const = 0;
 };
 
-class PulseServer : public Server {
+// A sound server of the test's own under ALSA's default pcm: PulseAudio's, whose hook makes the
+// default its server's where one runs, or PipeWire's, as its package makes it (`definitions`: the
+// package's pcm definitions, the module by its own path).
+template <class TestServer>
+class ServerUnderAlsa : public Server {
 public:
-    explicit PulseServer(const fs::path& folder) : server_(folder) {}
-    ~PulseServer() override
+    ServerUnderAlsa(const fs::path& folder, std::string definitions = {})
+        : server_(folder), definitions_(std::move(definitions)), configuration_(folder.string() + "-alsa.conf")
     {
-        resume();
-        for (const auto& [name, value] : server_.clientEnvironment())
-            unsetenv(name.c_str());
     }
-    bool up(std::string& account) override
-    {
-        if (!server_.waitUntilUp()) {
-            account = server_.account();
-            return false;
-        }
-        for (const auto& [name, value] : server_.clientEnvironment())
-            setenv(name.c_str(), value.c_str(), 1);
-        setenv("OXB_AUDIO_BACKENDS", "alsa", 1);
-        return true;
-    }
-    void pause() override { server_.pause(); }
-    void resume() override { server_.resume(); }
-    // ALSA's default pcm, which PulseAudio's hook makes its server's where one runs.
-    std::string uid() const override { return "alsa:default"; }
-    std::string shown() const override { return "System audio (ALSA)"; }
-    std::optional<std::int64_t> otherRate() const override { return 44100; }
-
-private:
-    CycleResidency::PulseTestServer server_;
-};
-
-// PipeWire's server under ALSA's default pcm, as its package makes it (the module by its own path).
-class PipeWireServer : public Server {
-public:
-    explicit PipeWireServer(const fs::path& folder) : server_(folder), configuration_(folder.string() + "-alsa.conf") {}
-    ~PipeWireServer() override
+    ~ServerUnderAlsa() override
     {
         resume();
         for (const auto& [name, value] : server_.clientEnvironment())
@@ -113,20 +91,16 @@ public:
     }
     bool up(std::string& account) override
     {
-        const std::string definitions = OXB_TEST_PIPEWIRE_ALSA_CONF_DIR;
-        if (definitions.empty()) {
-            account = "pipewire-alsa is not unpacked (run tools/install-deps.sh --tests)";
-            return false;
-        }
         if (!server_.waitUntilUp()) {
             account = server_.account();
             return false;
         }
-        std::ofstream(configuration_) << "</usr/share/alsa/alsa.conf>\n<" << definitions << "/50-pipewire.conf>\n<" << definitions
-                                      << "/99-pipewire-default.conf>\npcm_type.pipewire { lib \"" OXB_TEST_PIPEWIRE_ALSA_MODULE "\" }\n";
         for (const auto& [name, value] : server_.clientEnvironment())
             setenv(name.c_str(), value.c_str(), 1);
-        setenv("ALSA_CONFIG_PATH", configuration_.c_str(), 1);
+        if (!definitions_.empty()) {
+            std::ofstream(configuration_) << "</usr/share/alsa/alsa.conf>\n" << definitions_;
+            setenv("ALSA_CONFIG_PATH", configuration_.c_str(), 1);
+        }
         setenv("OXB_AUDIO_BACKENDS", "alsa", 1);
         return true;
     }
@@ -137,9 +111,20 @@ public:
     std::optional<std::int64_t> otherRate() const override { return 44100; }
 
 private:
-    CycleResidency::PipeWireTestServer server_;
+    TestServer server_;
+    std::string definitions_;
     std::string configuration_;
 };
+
+// What makes PipeWire's pcm ALSA's default; empty where pipewire-alsa is not unpacked.
+std::string pipewireDefinitions()
+{
+    const std::string folder = OXB_TEST_PIPEWIRE_ALSA_CONF_DIR;
+    if (folder.empty())
+        return {};
+    return "<" + folder + "/50-pipewire.conf>\n<" + folder + "/99-pipewire-default.conf>\npcm_type.pipewire { lib \""
+           + OXB_TEST_PIPEWIRE_ALSA_MODULE + "\" }\n";
+}
 
 class JackServer : public Server {
 public:
@@ -172,55 +157,6 @@ private:
     Platform::Audio::Test::JackTestServer server_;
 };
 
-// Lets the server go on after `limit`, or as it goes, whichever comes first.
-class ResumeLater {
-public:
-    ResumeLater(Server& server, std::chrono::seconds limit)
-        : thread_([&server, limit, this] {
-              std::unique_lock lock(mutex_);
-              gone_.wait_for(lock, limit, [this] { return done_; });
-              server.resume();
-          })
-    {
-    }
-    ~ResumeLater()
-    {
-        {
-            std::lock_guard lock(mutex_);
-            done_ = true;
-        }
-        gone_.notify_all();
-        thread_.join();
-    }
-    ResumeLater(const ResumeLater&) = delete;
-    ResumeLater& operator=(const ResumeLater&) = delete;
-
-private:
-    std::mutex mutex_;
-    std::condition_variable gone_;
-    bool done_ = false;
-    std::thread thread_;
-};
-
-bool listed(const std::string& uid)
-{
-    const auto all = RuruvavOzed::AudioDevices::all();
-    return std::any_of(all.begin(), all.end(), [&](const auto& info) { return info.uid == uid; });
-}
-
-bool openOn(const AppModel& model, const std::string& uid)
-{
-    return model.doc && model.device && model.device->uid == uid && model.engine.isOpen();
-}
-
-std::string state(const AppModel& model)
-{
-    return "device: " + (model.device ? model.device->uid : std::string("none")) + ", engine open: "
-           + (model.engine.isOpen() ? "yes" : "no") + ", error: " + model.deviceError.value_or("none")
-           + ", waiting: " + model.deviceWaiting.value_or("no") + ", silent: " + model.deviceSilent.value_or("no")
-           + ", message: " + model.message;
-}
-
 // Triggers the entry beginning with `title` of the picker named `picker` among `within`'s children,
 // as a click on it does; false when there is none.
 bool pickIn(QWidget* within, const char* picker, const QString& title)
@@ -239,14 +175,6 @@ bool pickIn(QWidget* within, const char* picker, const QString& title)
             return true;
         }
     return false;
-}
-
-// The same in the settings' audio pane.
-bool pickInAudioPane(OxbaneStudioApp& app, const char* picker, const QString& title)
-{
-    app.openSettings();
-    QWidget* settings = StudioTest::shownWindow("settings");
-    return settings && pickIn(settings, picker, title);
 }
 
 struct StoppedSoundServer : ::testing::Test {
@@ -274,23 +202,8 @@ struct StoppedSoundServer : ::testing::Test {
         return song;
     }
 
-    void startStudio()
-    {
-        app = std::make_unique<OxbaneStudioApp>();
-        app->start();
-        QApplication::setActiveWindow(app->mainWindow());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(app->mainWindow()));
-        StudioTest::outlast(400);
-    }
-
-    void openFromRecents(const fs::path& song)
-    {
-        app->model().recents = {song.string()};
-        emit app->model().changed();
-        QWidget* row = StudioTest::shownChild(app->mainWindow(), QString::fromStdString("recent:" + song.string()));
-        ASSERT_NE(row, nullptr);
-        user::click(row);
-    }
+    void startStudio() { ASSERT_NO_FATAL_FAILURE(StudioOnAServer::startStudio(app)); }
+    void openFromRecents(const fs::path& song) { ASSERT_NO_FATAL_FAILURE(StudioOnAServer::openFromRecents(*app, song)); }
 
     void click(const char* name)
     {
@@ -299,18 +212,7 @@ struct StoppedSoundServer : ::testing::Test {
         user::click(button);
     }
 
-    void backToTheWindow()
-    {
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if (window->objectName() == QStringLiteral("settings") && window->isVisible()) {
-                QApplication::setActiveWindow(window);
-                ASSERT_TRUE(StudioTest::until([&] { return QGuiApplication::focusWindow() == window->windowHandle(); }));
-                user::key(Qt::Key_Escape);
-                ASSERT_TRUE(StudioTest::until([&] { return !window->isVisible(); }));
-            }
-        QApplication::setActiveWindow(app->mainWindow());
-        ASSERT_TRUE(StudioTest::until([&] { return QGuiApplication::focusWindow() == app->mainWindow()->windowHandle(); }));
-    }
+    void backToTheWindow() { ASSERT_NO_FATAL_FAILURE(StudioOnAServer::backToTheWindow(*app)); }
 
     // Space plays the song on its interface, and the playhead moves.
     void plays()
@@ -379,8 +281,11 @@ TEST_F(StoppedSoundServer, EveryStepAnswersWithinAFrameAndTheInterfaceComesBackO
     };
     const std::function<std::unique_ptr<Server>(const fs::path&)> servers[] = {
         [](const fs::path& f) { return std::make_unique<JackServer>(f); },
-        [](const fs::path& f) { return std::make_unique<PulseServer>(f / "pulse"); },
-        [](const fs::path& f) { return std::make_unique<PipeWireServer>(f / "pipewire"); },
+        [](const fs::path& f) { return std::make_unique<ServerUnderAlsa<CycleResidency::PulseTestServer>>(f / "pulse"); },
+        [](const fs::path& f) {
+            EXPECT_NE(pipewireDefinitions(), "") << "pipewire-alsa is not unpacked (run tools/install-deps.sh --tests)";
+            return std::make_unique<ServerUnderAlsa<CycleResidency::PipeWireTestServer>>(f / "pipewire", pipewireDefinitions());
+        },
     };
     // The servers' sockets in a short folder of their own: a socket's path holds 108 bytes at most.
     const fs::path sockets = fs::temp_directory_path() / ("oxb-stopped-" + std::to_string(::getpid()));
@@ -410,7 +315,7 @@ TEST_F(StoppedSoundServer, EveryStepAnswersWithinAFrameAndTheInterfaceComesBackO
             server->pause();
             {
                 // Whatever fails meanwhile, the server goes on.
-                const ResumeLater resume(*server, std::chrono::seconds(30));
+                const Platform::Audio::Test::ResumeLater resume(*server, std::chrono::seconds(30));
                 Platform::ViewKit::Testing::EventLoopTurns turns;
                 ASSERT_TRUE(turns.works());
                 const std::optional<double> acted = heldBy([&] { step.act(*this, *server); });
