@@ -157,24 +157,14 @@ private:
     Platform::Audio::Test::JackTestServer server_;
 };
 
-// Triggers the entry beginning with `title` of the picker named `picker` among `within`'s children,
-// as a click on it does; false when there is none.
-bool pickIn(QWidget* within, const char* picker, const QString& title)
+// The shown picker named `picker` among `within`'s children, if any.
+StudioMenu* shownPicker(QWidget* within, const char* picker)
 {
     StudioMenu* menu = nullptr;
     for (auto* each : within->findChildren<StudioMenu*>(QString::fromLatin1(picker)))
         if (each->isVisible())
             menu = each;
-    if (!menu)
-        return false;
-    QMenu shown;
-    menu->buildMenu(shown);
-    for (QAction* action : shown.actions())
-        if (!action->isSeparator() && action->text().startsWith(title)) {
-            action->trigger();
-            return true;
-        }
-    return false;
+    return menu;
 }
 
 struct StoppedSoundServer : ::testing::Test {
@@ -260,7 +250,7 @@ TEST_F(StoppedSoundServer, EveryStepAnswersWithinAFrameAndTheInterfaceComesBackO
              StudioTest::outlast(300);
          },
          [](StoppedSoundServer& t, Server& s) {
-             ASSERT_TRUE(pickIn(t.app->mainWindow(), "RatePicker", QString::number(*s.otherRate() / 1000)));
+             ASSERT_TRUE(StudioOnAServer::pickIn(shownPicker(t.app->mainWindow(), "RatePicker"), QString::number(*s.otherRate() / 1000)));
          },
          true,
          [](const AppModel& model, const Server& s) {

@@ -48,6 +48,21 @@ inline std::string state(const OxbaneStudio::AppModel& model)
            + ", message: " + model.message;
 }
 
+// Picks the entry of `menu` that begins with `title`, as a click on it would; false when there is none.
+inline bool pickIn(OxbaneStudio::StudioMenu* menu, const QString& title)
+{
+    if (!menu)
+        return false;
+    QMenu shown;
+    menu->buildMenu(shown);
+    for (QAction* action : shown.actions())
+        if (!action->isSeparator() && action->text().startsWith(title)) {
+            action->trigger();
+            return true;
+        }
+    return false;
+}
+
 // Picks the entry of the settings' audio pane's menu named `picker` that begins with `title`, as a
 // click on it would; false when there is none.
 inline bool pickInAudioPane(OxbaneStudio::OxbaneStudioApp& app, const char* picker, const QString& title)
@@ -62,17 +77,7 @@ inline bool pickInAudioPane(OxbaneStudio::OxbaneStudioApp& app, const char* pick
     for (QWidget* child : settings->findChildren<QWidget*>())
         if ((pane = dynamic_cast<OxbaneStudio::AudioSettings*>(child)))
             break;
-    auto* menu = pane ? pane->findChild<OxbaneStudio::StudioMenu*>(QString::fromLatin1(picker)) : nullptr;
-    if (!menu)
-        return false;
-    QMenu shown;
-    menu->buildMenu(shown);
-    for (QAction* action : shown.actions())
-        if (!action->isSeparator() && action->text().startsWith(title)) {
-            action->trigger();
-            return true;
-        }
-    return false;
+    return pickIn(pane ? pane->findChild<OxbaneStudio::StudioMenu*>(QString::fromLatin1(picker)) : nullptr, title);
 }
 
 // The studio started, its main window active.
