@@ -7,12 +7,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdlib>
 #include <ctime>
 #include <iterator>
 #include <map>
 #include <mutex>
 #include <pthread.h>
+#include <thread>
 
 namespace Platform::Audio {
 
@@ -69,14 +71,65 @@ void readConfigurationFor(const char* name)
     snd_config_unref(top);
 }
 
-// snd_pcm_open, what it loaded noted (withLoadedTogether), the configuration read first. In the
-// caller's LoadingTurn, with the close that follows.
-int openNoted(snd_pcm_t** pcm, const char* name, snd_pcm_stream_t stream, int mode)
+// The name the list shows of a PCM.
+std::string shownName(const std::string& pcm, const std::string& shown)
+{
+    if (pcm == "default")
+        return "System audio (ALSA)";
+    return shown.empty() ? "ALSA " + pcm : shown;
+}
+
+// The opens and probes of PCMs under way, each by the name the list shows and since when: a sound
+// server that does not answer keeps a client's open (its connection's handshake) until it goes on.
+struct OpensUnderWay {
+    std::mutex lock;
+    std::vector<std::pair<std::string, std::chrono::steady_clock::time_point>> opens;
+};
+OpensUnderWay& opensUnderWay()
+{
+    // Never destroyed: an open a server keeps may end as the process ends.
+    static auto* shared = new OpensUnderWay();
+    return *shared;
+}
+
+// One open under way for as long as it lives.
+class OpenUnderWay {
+public:
+    explicit OpenUnderWay(std::string shown)
+    {
+        OpensUnderWay& all = opensUnderWay();
+        const std::lock_guard hold(all.lock);
+        all.opens.emplace_back(std::move(shown), std::chrono::steady_clock::now());
+        mine_ = all.opens.back();
+    }
+    ~OpenUnderWay()
+    {
+        OpensUnderWay& all = opensUnderWay();
+        const std::lock_guard hold(all.lock);
+        if (const auto at = std::find(all.opens.begin(), all.opens.end(), mine_); at != all.opens.end())
+            all.opens.erase(at);
+    }
+    OpenUnderWay(const OpenUnderWay&) = delete;
+    OpenUnderWay& operator=(const OpenUnderWay&) = delete;
+
+private:
+    std::pair<std::string, std::chrono::steady_clock::time_point> mine_;
+};
+
+// snd_pcm_open, bounded and what it loaded noted (withLoadedTogether), the configuration read
+// first. Opened without blocking, so that a card another program holds answers at once that it is
+// busy instead of keeping the open until it is let go; the PCM blocks in its reads and writes after,
+// as the device's loop wants. In the caller's LoadingTurn, with the close that follows.
+int openNoted(snd_pcm_t** pcm, const char* name, snd_pcm_stream_t stream, bool blocking)
 {
     readConfigurationFor(name);
     const LoadedObjects before = LoadedObjects::now();
-    const int opened = snd_pcm_open(pcm, name, stream, mode);
+    int opened = snd_pcm_open(pcm, name, stream, SND_PCM_NONBLOCK);
     withLoadedTogether(LoadedObjects::now().since(before));
+    if (opened == 0 && blocking && (opened = snd_pcm_nonblock(*pcm, 0)) < 0) {
+        snd_pcm_close(*pcm);
+        *pcm = nullptr;
+    }
     return opened;
 }
 
@@ -158,12 +211,15 @@ struct Side {
 // as a stereo device. More than the engine's buffers can carry is cut to that.
 constexpr unsigned kMostChannels = 64;
 
-Side sideOf(const std::string& name, snd_pcm_stream_t stream)
+Side sideOf(const std::string& name, const std::string& shown, snd_pcm_stream_t stream)
 {
     Side side;
-    const LoadingTurn turn;
+    // A probe of a sound server's PCM waits for the server: one that does not answer keeps it,
+    // and the turn goes on without it past the bound.
+    const LoadingTurn turn(true);
+    const OpenUnderWay underWay(shownName(name, shown));
     snd_pcm_t* pcm = nullptr;
-    if (openNoted(&pcm, name.c_str(), stream, SND_PCM_NONBLOCK) < 0)
+    if (openNoted(&pcm, name.c_str(), stream, false) < 0)
         return side;
     snd_pcm_hw_params_t* hw;
     snd_pcm_hw_params_alloca(&hw);
@@ -208,10 +264,10 @@ std::string firstLine(const char* text)
 std::shared_ptr<AlsaDevice> AlsaDevice::probe(const std::string& pcm, const std::string& shown)
 {
     snd_lib_error_set_handler(quietAlsa);
-    const Side playback = sideOf(pcm, SND_PCM_STREAM_PLAYBACK);
+    const Side playback = sideOf(pcm, shown, SND_PCM_STREAM_PLAYBACK);
     if (playback.channels == 0)
         return nullptr;
-    const Side capture = sideOf(pcm, SND_PCM_STREAM_CAPTURE);
+    const Side capture = sideOf(pcm, shown, SND_PCM_STREAM_CAPTURE);
     std::vector<double> rates = playback.rates;
     if (capture.channels > 0)
         std::erase_if(rates, [&](double rate) {
@@ -273,6 +329,7 @@ AlsaDevice::AlsaDevice(std::string pcm, std::string shown, uint32_t inputs, uint
 
 AlsaDevice::~AlsaDevice()
 {
+    // A run a sound server still keeps ends on its own thread, which reaches nothing of this.
     shutDown();
 }
 
@@ -284,10 +341,7 @@ Status AlsaDevice::uid(std::string& out) const
 
 Status AlsaDevice::name(std::string& out) const
 {
-    if (pcm_ == "default")
-        out = "System audio (ALSA)";
-    else
-        out = shown_.empty() ? "ALSA " + pcm_ : shown_;
+    out = shownName(pcm_, shown_);
     return kNoError;
 }
 
@@ -323,9 +377,10 @@ Status AlsaDevice::streamConfiguration(Scope scope, std::vector<uint32_t>& out) 
 Status AlsaDevice::latency(Scope scope, uint32_t& frames) const
 {
     frames = 0;
-    snd_pcm_t* pcm = scope == Scope::input ? capture_ : playback_;
     if (scope == Scope::global)
         return kUnknownProperty;
+    const std::lock_guard hold(viewed_);
+    snd_pcm_t* pcm = scope == Scope::input ? capture_ : playback_;
     snd_pcm_sframes_t delay = 0;
     if (pcm && snd_pcm_delay(pcm, &delay) == 0 && delay > 0)
         frames = uint32_t(delay);
@@ -345,8 +400,9 @@ Status AlsaDevice::setBufferFrameSize(uint32_t frames)
     // Ask ALSA now what period it would settle on, so the answer read back is the real one.
     snd_pcm_t* pcm = nullptr;
     snd_pcm_uframes_t period = std::clamp<uint32_t>(frames, 16, kMaxFrames);
-    const LoadingTurn turn;
-    if (openNoted(&pcm, pcm_.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) == 0) {
+    const LoadingTurn turn(true);
+    const OpenUnderWay underWay(shownName(pcm_, shown_));
+    if (openNoted(&pcm, pcm_.c_str(), SND_PCM_STREAM_PLAYBACK, false) == 0) {
         if (configure(pcm, outputs_, unsigned(rate_), period) != 0)
             period = std::clamp<uint32_t>(frames, 16, kMaxFrames);
         snd_pcm_close(pcm);
@@ -388,72 +444,165 @@ Status AlsaDevice::availableNominalSampleRates(std::vector<RateRange>& out) cons
 
 void AlsaDevice::setCodeKeeper(CodeKeeper keeper) { codeKeeper.store(keeper); }
 
+struct AlsaDevice::Run {
+    snd_pcm_t* playback = nullptr;
+    snd_pcm_t* capture = nullptr;
+    uint32_t inputs = 0, outputs = 0, frames = 0;
+    double rate = 0;
+    std::vector<float> inMemory, outMemory;
+    std::atomic<bool> quit{false};
+    // The thread is inside the device (its cycle, its counts): a stop waits this out, and from then
+    // on the thread never reaches the device again.
+    std::atomic<bool> inDevice{false};
+    std::mutex lock;
+    std::condition_variable ended;
+    bool over = false; // the PCMs are closed: the thread is through
+};
+
+namespace {
+
+// How long a stop waits for the I/O thread's end: a card's write returns within a period, and its
+// close follows. A thread a sound server keeps in its call (a stopped server keeps it until it goes
+// on) is not waited for past it: it ends by itself once its call returns.
+constexpr auto runEndsWithin = std::chrono::milliseconds(50);
+// How long a start waits for the run before it to end: its card is busy until its PCMs are closed.
+constexpr auto lastRunEndsWithin = std::chrono::milliseconds(1000);
+
+// Whether the thread may reach the device: it says it is inside, then looks whether a stop came.
+// Both sides' stores come before their loads (sequentially consistent), so either the stop sees
+// the thread inside and waits, or the thread sees the stop.
+OXB_CYCLE_CODE bool enterDevice(std::atomic<bool>& inDevice, const std::atomic<bool>& quit)
+{
+    inDevice.store(true);
+    if (!quit.load())
+        return true;
+    inDevice.store(false);
+    return false;
+}
+
+} // namespace
+
 Status AlsaDevice::startHardware()
 {
+    if (run_) {
+        std::unique_lock lock(run_->lock);
+        run_->ended.wait_for(lock, lastRunEndsWithin, [&] { return run_->over; });
+    }
+    auto run = std::make_shared<Run>();
     snd_pcm_uframes_t period = frames_.load();
     // The modules earlier opens left loaded (a probe's of another PCM among them) are let go first,
     // and the configuration read anew with the hooks it runs: what the loader lists after the opens
     // and not before is then this PCM's alone, in one turn that no probe of the device list's (on
-    // the hardware watch's thread) and no other device's open or close shares.
-    const LoadingTurn turn;
+    // the hardware watch's thread) and no other device's open or close shares, but past the turn's
+    // bound, when a sound server keeps the opens.
+    const LoadingTurn turn(true);
+    const OpenUnderWay underWay(shownName(pcm_, shown_));
     snd_config_update_free_global();
     readConfigurationFor(pcm_.c_str());
     const LoadedObjects beforeOpen = LoadedObjects::now();
-    if (int err = snd_pcm_open(&playback_, pcm_.c_str(), SND_PCM_STREAM_PLAYBACK, 0); err < 0)
+    if (snd_pcm_open(&run->playback, pcm_.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0)
         return kHardwareError;
-    if (configure(playback_, outputs_, unsigned(rate_), period) != 0) {
-        snd_pcm_close(playback_);
-        playback_ = nullptr;
+    if (snd_pcm_nonblock(run->playback, 0) < 0 || configure(run->playback, outputs_, unsigned(rate_), period) != 0) {
+        snd_pcm_close(run->playback);
         return kHardwareError;
     }
     frames_.store(uint32_t(std::min<snd_pcm_uframes_t>(period, kMaxFrames)));
     if (inputs_ > 0) {
         snd_pcm_uframes_t capturePeriod = period;
-        if (snd_pcm_open(&capture_, pcm_.c_str(), SND_PCM_STREAM_CAPTURE, 0) < 0
-            || configure(capture_, inputs_, unsigned(rate_), capturePeriod) != 0) {
+        if (snd_pcm_open(&run->capture, pcm_.c_str(), SND_PCM_STREAM_CAPTURE, SND_PCM_NONBLOCK) < 0
+            || snd_pcm_nonblock(run->capture, 0) < 0 || configure(run->capture, inputs_, unsigned(rate_), capturePeriod) != 0) {
             // Playback alone is still useful; the inputs then read silence.
-            if (capture_)
-                snd_pcm_close(capture_);
-            capture_ = nullptr;
+            if (run->capture)
+                snd_pcm_close(run->capture);
+            run->capture = nullptr;
         } else {
-            snd_pcm_link(capture_, playback_);
+            snd_pcm_link(run->capture, run->playback);
         }
     }
     std::vector<std::string> loaded = withLoadedTogether(LoadedObjects::now().since(beforeOpen));
-    inMemory_.assign(size_t(kMaxFrames) * std::max(inputs_, 1u), 0.0f);
-    outMemory_.assign(size_t(kMaxFrames) * outputs_, 0.0f);
-    quit_.store(false);
-    io_ = std::thread([this, loaded = std::move(loaded)] {
+    run->inputs = inputs_;
+    run->outputs = outputs_;
+    run->frames = frames_.load();
+    run->rate = rate_;
+    run->inMemory.assign(size_t(kMaxFrames) * std::max(inputs_, 1u), 0.0f);
+    run->outMemory.assign(size_t(kMaxFrames) * outputs_, 0.0f);
+    {
+        const std::lock_guard hold(viewed_);
+        playback_ = run->playback;
+        capture_ = run->capture;
+    }
+    run_ = run;
+    // Never joined: the thread holds its run and ends it (see endRun); a stop waits for that only
+    // within a bound.
+    std::thread([this, run = std::move(run), loaded = std::move(loaded)] {
         // Before the first cycle, on the thread whose cycles run it: the PCMs stay open until this
         // thread has ended, and what they loaded with them.
         if (const CodeKeeper keep = codeKeeper.load())
             keep(reinterpret_cast<const void*>(&snd_pcm_writei), loaded);
+        const bool lost = ioLoop(*run);
+        endRun(*run);
         // The studio hears of a lost card once its cycles have ended, outside the cycle's code.
-        if (ioLoop())
+        if (lost)
             AudioSystem::shared().deviceLost();
-    });
+    }).detach();
     return kNoError;
 }
 
 void AlsaDevice::stopHardware()
 {
-    quit_.store(true);
-    if (io_.joinable())
-        io_.join();
-    const LoadingTurn turn;
-    if (capture_) {
-        snd_pcm_drop(capture_);
-        snd_pcm_close(capture_);
+    if (!run_)
+        return;
+    {
+        // Before the thread may close them.
+        const std::lock_guard hold(viewed_);
+        playback_ = nullptr;
         capture_ = nullptr;
     }
-    if (playback_) {
-        snd_pcm_drop(playback_);
-        snd_pcm_close(playback_);
-        playback_ = nullptr;
-    }
+    Run& run = *run_;
+    run.quit.store(true);
+    // A cycle's own work, never a server's call: from here on the thread leaves the device alone.
+    while (run.inDevice.load())
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    std::unique_lock lock(run.lock);
+    run.ended.wait_for(lock, runEndsWithin, [&] { return run.over; });
 }
 
-OXB_CYCLE_CODE bool AlsaDevice::ioLoop() noexcept
+void AlsaDevice::endRun(Run& run)
+{
+    {
+        const LoadingTurn turn(true);
+        if (run.capture) {
+            snd_pcm_drop(run.capture);
+            snd_pcm_close(run.capture);
+            run.capture = nullptr;
+        }
+        if (run.playback) {
+            snd_pcm_drop(run.playback);
+            snd_pcm_close(run.playback);
+            run.playback = nullptr;
+        }
+    }
+    {
+        const std::lock_guard lock(run.lock);
+        run.over = true;
+    }
+    run.ended.notify_all();
+}
+
+bool AlsaDevice::stoppedAnswering(std::chrono::milliseconds quiet) const { return quietFor(quiet); }
+
+std::optional<std::string> AlsaDevice::unansweredOpen(std::chrono::milliseconds after)
+{
+    OpensUnderWay& all = opensUnderWay();
+    const std::lock_guard hold(all.lock);
+    const auto now = std::chrono::steady_clock::now();
+    for (const auto& [shown, since] : all.opens)
+        if (now - since >= after)
+            return shown;
+    return std::nullopt;
+}
+
+OXB_CYCLE_CODE bool AlsaDevice::ioLoop(Run& run) noexcept
 {
     pthread_setname_np(pthread_self(), "oxb-alsa-io");
     sched_param param{};
@@ -461,52 +610,60 @@ OXB_CYCLE_CODE bool AlsaDevice::ioLoop() noexcept
     // Real-time scheduling when the user may have it; ordinary scheduling otherwise.
     pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
 
-    const uint32_t frames = frames_.load();
+    const uint32_t frames = run.frames;
     double sampleTime = 0;
     oxb_audio_buffer_list in{}, out{};
-    in.count = capture_ ? 1 : 0;
-    in.buffers[0] = {inputs_, uint32_t(frames * inputs_ * sizeof(float)), inMemory_.data()};
+    in.count = run.capture ? 1 : 0;
+    in.buffers[0] = {run.inputs, uint32_t(frames * run.inputs * sizeof(float)), run.inMemory.data()};
     out.count = 1;
-    out.buffers[0] = {outputs_, uint32_t(frames * outputs_ * sizeof(float)), outMemory_.data()};
+    out.buffers[0] = {run.outputs, uint32_t(frames * run.outputs * sizeof(float)), run.outMemory.data()};
     // Two periods of silence first, so the first cycle's output does not under-run at once.
-    std::fill(outMemory_.begin(), outMemory_.end(), 0.0f);
-    snd_pcm_writei(playback_, outMemory_.data(), frames);
-    snd_pcm_writei(playback_, outMemory_.data(), frames);
+    std::fill(run.outMemory.begin(), run.outMemory.end(), 0.0f);
+    snd_pcm_writei(run.playback, run.outMemory.data(), frames);
+    snd_pcm_writei(run.playback, run.outMemory.data(), frames);
     snd_pcm_uframes_t bufferFrames = 0, periodFrames = 0;
-    snd_pcm_get_params(playback_, &bufferFrames, &periodFrames);
-    Pace pace(rate_, frames);
+    snd_pcm_get_params(run.playback, &bufferFrames, &periodFrames);
+    Pace pace(run.rate, frames);
 
     // A card that went away answers -ENODEV to every call: the loop ends and the device says it is
     // gone, so the next scan of the hardware takes it out of the list.
-    const auto gone = [this](snd_pcm_sframes_t status) {
+    const auto gone = [this, &run](snd_pcm_sframes_t status) {
         if (status != -ENODEV)
             return false;
-        lost_.store(true);
+        if (enterDevice(run.inDevice, run.quit)) {
+            lost_.store(true);
+            run.inDevice.store(false);
+        }
         return true;
     };
-    while (!quit_.load()) {
+    while (!run.quit.load()) {
         bool lost = false;
-        if (capture_) {
-            snd_pcm_sframes_t got = snd_pcm_readi(capture_, inMemory_.data(), frames);
+        if (run.capture) {
+            snd_pcm_sframes_t got = snd_pcm_readi(run.capture, run.inMemory.data(), frames);
             if (gone(got))
                 return true;
             if (got < 0) {
-                snd_pcm_recover(capture_, int(got), 1);
+                snd_pcm_recover(run.capture, int(got), 1);
                 lost = true;
             }
         }
+        if (!enterDevice(run.inDevice, run.quit))
+            break;
         oxb_audio_time t{sampleTime, 0, OXB_AUDIO_TIME_SAMPLE_VALID};
         runCycle(in.count ? &in : nullptr, &t, &out, &t);
-        snd_pcm_sframes_t put = snd_pcm_writei(playback_, outMemory_.data(), frames);
+        run.inDevice.store(false);
+        snd_pcm_sframes_t put = snd_pcm_writei(run.playback, run.outMemory.data(), frames);
         if (gone(put))
             return true;
         if (put < 0) {
-            snd_pcm_recover(playback_, int(put), 1);
+            snd_pcm_recover(run.playback, int(put), 1);
             lost = true;
         } else {
-            pace.afterWrite(playback_, bufferFrames);
+            pace.afterWrite(run.playback, bufferFrames);
         }
         sampleTime += frames;
+        if (!enterDevice(run.inDevice, run.quit))
+            break;
         if (lost) {
             // The hardware ran on while we were late: the clock jumps a period, which the
             // engine counts as an xrun, and the listeners hear of the overload.
@@ -514,6 +671,7 @@ OXB_CYCLE_CODE bool AlsaDevice::ioLoop() noexcept
             lostLateCycle();
         }
         cycles_.fetch_add(1);
+        run.inDevice.store(false);
     }
     return false;
 }

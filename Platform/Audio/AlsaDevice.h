@@ -9,8 +9,11 @@
 #include "Platform/Audio/LoadedObjects.h"
 
 #include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 typedef struct _snd_pcm snd_pcm_t;
@@ -57,6 +60,13 @@ public:
     uint64_t cyclesRun() const { return cycles_.load(); }
     // False once the PCM said its device is gone (a card unplugged while it ran).
     bool isAlive() const override { return !lost_.load(); }
+    // No cycle came for `quiet` while the device runs: its PCM's writes wait on a sound server that
+    // stopped answering (SIGSTOP, hung), or on a card that does. Any thread; never blocks.
+    bool stoppedAnswering(std::chrono::milliseconds quiet) const override;
+    // The name the list shows of a PCM whose open or probe has waited longer than `after` (a sound
+    // server that does not answer keeps a client's open until it goes on), if any. Any thread;
+    // never waits for an open.
+    static std::optional<std::string> unansweredOpen(std::chrono::milliseconds after);
 
 protected:
     Status startHardware() override;
@@ -65,8 +75,16 @@ protected:
 
 private:
     AlsaDevice(std::string pcm, std::string shown, uint32_t inputs, uint32_t outputs, std::vector<double> rates);
-    // The I/O cycles until stopped; true when the card went away.
-    bool ioLoop() noexcept;
+    // What a run of the device's I/O thread holds: its PCMs, its buffers and its account of where
+    // it is. The thread owns it and lets it go at its end, the PCMs closed then: a stop that finds
+    // the thread inside a sound server's call (which a stopped server keeps for as long as it is)
+    // leaves it to end there on its own, never joined on the stopping thread.
+    struct Run;
+    // The I/O cycles until stopped; true when the card went away. It reaches the device only
+    // inside `run.inDevice`, which a stop waits out.
+    bool ioLoop(Run& run) noexcept;
+    // The thread's end: its PCMs closed in the loader's turn, the run let go.
+    static void endRun(Run& run);
 
     static constexpr uint32_t kMaxFrames = 8192;
     std::string pcm_;
@@ -76,11 +94,12 @@ private:
     std::vector<double> rates_;
     double rate_ = 48000;
     std::atomic<uint32_t> frames_{256};
+    // The running PCMs, for their delays (null once a stop began); the run owns them and closes
+    // them only after. The window's thread reads the delays while a device job stops the device.
+    mutable std::mutex viewed_;
     snd_pcm_t* playback_ = nullptr;
     snd_pcm_t* capture_ = nullptr;
-    std::vector<float> inMemory_, outMemory_;
-    std::thread io_;
-    std::atomic<bool> quit_{false};
+    std::shared_ptr<Run> run_; // the run under way, and the last one until it has ended
     std::atomic<uint64_t> cycles_{0};
     std::atomic<bool> lost_{false};
 };

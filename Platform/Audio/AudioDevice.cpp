@@ -313,6 +313,15 @@ OXB_CYCLE_CODE void AudioDevice::runCycle(const oxb_audio_buffer_list* input, co
 
 bool AudioDevice::stoppedAnswering(std::chrono::milliseconds) const { return false; }
 
+bool AudioDevice::quietFor(std::chrono::milliseconds quiet) const
+{
+    if (!isRunning() || !isAlive())
+        return false;
+    const uint64_t now = clockNanos(CLOCK_MONOTONIC);
+    const uint64_t last = lastCycleNanos();
+    return last != 0 && now > last && now - last > uint64_t(std::chrono::nanoseconds(quiet).count());
+}
+
 std::optional<std::chrono::steady_clock::time_point> AudioDevice::lastAnswer() const
 {
     // The steady clock is CLOCK_MONOTONIC, the clock the cycles are stamped with.

@@ -152,6 +152,9 @@ protected:
     // When the last cycle ran, or the hardware started if none ran since (CLOCK_MONOTONIC
     // nanoseconds); 0 while it never started.
     uint64_t lastCycleNanos() const { return lastCycle_.load(std::memory_order_relaxed); }
+    // Whether no cycle came for `quiet` while the device runs and is alive (stoppedAnswering of a
+    // backend whose cycles a server or a card paces). Any thread; never blocks.
+    bool quietFor(std::chrono::milliseconds quiet) const;
 
 private:
     friend class AudioSystem;

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -79,12 +80,54 @@ void AudioSystem::rescanLater()
         watch_->poke();
 }
 
-bool AudioSystem::mayWaitForAServer() const
+bool AudioSystem::jackServerThere() const
 {
     std::error_code ec;
     return backendWanted("jack")
            && std::filesystem::exists(std::filesystem::path("/dev/shm") / HardwareWatch::joinedServerSocket(), ec);
 }
+
+bool AudioSystem::soundServerThere()
+{
+    std::error_code ec;
+    const auto there = [&ec](const std::filesystem::path& socket) { return std::filesystem::exists(socket, ec); };
+    const auto named = [](const char* variable) {
+        std::optional<std::string> value = AudioEnvironment::get(variable);
+        return value && !value->empty() ? value : std::nullopt;
+    };
+    // Where ALSA's pulse pcm finds PulseAudio's server, as libpulse looks: the servers PULSE_SERVER
+    // lists (a socket's path, "unix:" and a path, else a host, which may answer late too), else the
+    // runtime folder's socket.
+    if (const std::optional<std::string> servers = named("PULSE_SERVER")) {
+        std::istringstream words(*servers);
+        for (std::string server; words >> server;) {
+            if (server.front() == '{')
+                server.erase(0, server.find('}') == std::string::npos ? server.size() : server.find('}') + 1);
+            if (server.rfind("unix:", 0) == 0)
+                server.erase(0, 5);
+            if (server.empty())
+                continue;
+            if (server.front() != '/' || there(server))
+                return true;
+        }
+    } else if (const std::optional<std::string> pulse = named("PULSE_RUNTIME_PATH")) {
+        if (there(std::filesystem::path(*pulse) / "native"))
+            return true;
+    } else if (const std::optional<std::string> runtime = named("XDG_RUNTIME_DIR")) {
+        if (there(std::filesystem::path(*runtime) / "pulse" / "native"))
+            return true;
+    }
+    // And PipeWire's: PIPEWIRE_REMOTE (else pipewire-0) in PIPEWIRE_RUNTIME_DIR, else in the runtime
+    // folder.
+    const std::optional<std::string> remote = named("PIPEWIRE_REMOTE");
+    const std::filesystem::path socket = remote ? *remote : "pipewire-0";
+    if (socket.is_absolute())
+        return there(socket);
+    const std::optional<std::string> folder = named("PIPEWIRE_RUNTIME_DIR") ? named("PIPEWIRE_RUNTIME_DIR") : named("XDG_RUNTIME_DIR");
+    return folder && there(std::filesystem::path(*folder) / socket);
+}
+
+bool AudioSystem::mayWaitForAServer() const { return jackServerThere() || (backendWanted("alsa") && soundServerThere()); }
 
 void AudioSystem::hardwareChanged()
 {
@@ -139,7 +182,7 @@ void AudioSystem::lookAtServer()
             if (listed || ++early > 50)
                 return;
         }
-        if (!mayWaitForAServer()) {
+        if (!jackServerThere()) {
             // Its socket went: a server that was silent is gone, not still not answering.
             std::lock_guard guard(lock_);
             silentSince_.reset();
@@ -238,10 +281,11 @@ std::optional<std::string> AudioSystem::unansweredServer(std::chrono::millisecon
     std::lock_guard guard(lock_);
     const auto now = std::chrono::steady_clock::now();
     const bool late = std::any_of(probing_.begin(), probing_.end(), [&](const auto& probe) { return now - probe.second >= after; })
-                      || (silentSince_ && now - *silentSince_ >= after);
-    if (!late)
-        return std::nullopt;
-    return JackDevice::joinedName();
+                      || (silentSince_ && now - *silentSince_ >= after) || JackDevice::callWaitingLongerThan(after);
+    if (late)
+        return JackDevice::joinedName();
+    // A sound server's pcm whose open or probe it keeps (ALSA's pulse or pipewire pcm).
+    return AlsaDevice::unansweredOpen(after);
 }
 
 bool AudioSystem::looksAtServer() const
@@ -252,7 +296,7 @@ bool AudioSystem::looksAtServer() const
 
 std::optional<std::string> AudioSystem::pendingServer() const
 {
-    if (!mayWaitForAServer())
+    if (!jackServerThere())
         return std::nullopt;
     std::lock_guard guard(lock_);
     const bool listed = std::any_of(entries_.begin(), entries_.end(), [](const Entry& e) {

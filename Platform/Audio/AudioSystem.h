@@ -60,10 +60,12 @@ public:
     void rescanLater();
     // Whether a scan, or opening or closing a device, may wait for a server that is busy or stopped
     // (it answers late, or never): the JACK backend is wanted and the socket of the server a client
-    // joins is there. Any thread; never blocks.
+    // joins is there, or the ALSA backend is and a sound server's socket that ALSA's pcms reach
+    // (PulseAudio's, PipeWire's). Any thread; never blocks.
     bool mayWaitForAServer() const;
-    // The name of the JACK server a scan has asked to join for longer than `after` without an
-    // answer (stopped or hung), if any. Any thread; never waits for a scan.
+    // The name of the JACK server a scan has asked to join, or a device's call has waited on, for
+    // longer than `after` without an answer (stopped or hung), else of a device whose open or probe
+    // a sound server has kept that long, if any. Any thread; never waits for a scan.
     std::optional<std::string> unansweredServer(std::chrono::milliseconds after) const;
     // The name of the JACK server a client of this process joins while the list may still be without
     // it: its socket is there, no device of it is listed, and a look at it is under way or none has
@@ -86,6 +88,10 @@ public:
 
 private:
     AudioSystem();
+    // The JACK backend is wanted and the socket of the server a client joins is there.
+    bool jackServerThere() const;
+    // A socket of a sound server ALSA's pcms reach is there (PulseAudio's, PipeWire's).
+    static bool soundServerThere();
     ~AudioSystem();
     void notifyDeviceList();
     void hardwareChanged();

@@ -134,6 +134,8 @@ void JackDevice::callsGivenEnd(std::chrono::milliseconds limit)
 
 std::string JackDevice::joinedName() { return nameOfServer(joinedServer()); }
 
+bool JackDevice::callWaitingLongerThan(std::chrono::milliseconds after) { return jackCalls().callWaitingLongerThan(after); }
+
 std::optional<std::string> JackDevice::nameFor(const std::string& uid)
 {
     if (uid.rfind("jack:", 0) != 0 || uid.size() == 5)
@@ -426,16 +428,7 @@ Status JackDevice::setNominalSampleRate(double rate)
     return current == rate ? kNoError : kUnsupportedOperation;
 }
 
-bool JackDevice::stoppedAnswering(std::chrono::milliseconds quiet) const
-{
-    if (!isRunning() || lost_.load())
-        return false;
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    const uint64_t nanos = uint64_t(now.tv_sec) * 1000000000u + uint64_t(now.tv_nsec);
-    const uint64_t last = lastCycleNanos();
-    return last != 0 && nanos > last && nanos - last > uint64_t(std::chrono::nanoseconds(quiet).count());
-}
+bool JackDevice::stoppedAnswering(std::chrono::milliseconds quiet) const { return quietFor(quiet); }
 
 std::optional<Status> JackDevice::onServer(std::function<Status()> call, const std::function<bool()>& waitOn)
 {

@@ -45,6 +45,9 @@ public:
     // The name the device of the server a probe joins has ("JACK", "JACK (<server>)"), and the one a
     // device of `uid` has, when it is a JACK server's.
     static std::string joinedName();
+    // Whether a JACK call (a client's open, activation, deactivation, new buffer size or close) has
+    // waited longer than `after` for its server. Any thread; never waits.
+    static bool callWaitingLongerThan(std::chrono::milliseconds after);
     static std::optional<std::string> nameFor(const std::string& uid);
     // What keeps in memory the code the device's client runs: the client library (`client`, a
     // function of it: JACK's, or a sound server's in its place), and the objects its client's open

@@ -23,10 +23,12 @@ namespace Platform::Audio {
 // a JACK client's open, and a device's lists of the loader's objects around its own open. Turns are
 // taken in the order they were asked for (a scan's next probe waits behind a device's start that
 // asked first, however quickly the scan asks again). Held for as long as the object lives; never
-// on an audio thread. A holder that waits on a sound server (a JACK client's open, which a server
-// that is stopped keeps for as long as it is) is waited for `kServerHeldAtMost` from when it took
-// the turn, as a scan already waits for such a server's clients to close: past it the next one
-// takes the turn over, beside the open that hangs, which then gives back nothing.
+// on an audio thread. A holder that may wait on a sound server (a JACK client's open, a pcm's open
+// or probe, which a server that is stopped keeps for as long as it is) is waited for
+// `kServerHeldAtMost` from when it took the turn: past it the next one takes the turn over, beside
+// the call that hangs, which then gives back nothing. Every change of the turn (taken, marked,
+// taken over, given back) wakes every waiter, and every wait has a deadline, so that no waiter
+// sleeps through a holder's mark made after it looked.
 class LoadingTurn {
 public:
     static constexpr std::chrono::milliseconds kServerHeldAtMost{1000};
@@ -37,19 +39,23 @@ public:
         std::unique_lock hold(s.lock);
         turn_ = s.asked++;
         while (s.serving != turn_) {
+            const auto now = std::chrono::steady_clock::now();
             if (s.serving + 1 == turn_ && s.holderWaitsOnAServer) {
                 const auto overdue = s.since + kServerHeldAtMost;
-                if (std::chrono::steady_clock::now() >= overdue) {
+                if (now >= overdue) {
                     s.serving = turn_;
                     break;
                 }
                 s.given.wait_until(hold, overdue);
             } else {
-                s.given.wait(hold);
+                // The holder's mark comes with a wake-up; the deadline is for a holder that was
+                // marked before this waiter became the next one.
+                s.given.wait_until(hold, now + kServerHeldAtMost);
             }
         }
         s.holderWaitsOnAServer = waitsOnAServer;
         s.since = std::chrono::steady_clock::now();
+        s.given.notify_all();
     }
     ~LoadingTurn()
     {

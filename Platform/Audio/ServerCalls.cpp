@@ -48,6 +48,8 @@ struct ServerCalls::Shared {
     std::deque<std::function<void()>> calls;
     bool started = false;
     bool ownerGone = false;
+    // When the call under way began; none between calls.
+    std::optional<std::chrono::steady_clock::time_point> callSince;
 };
 
 ServerCalls::ServerCalls() : shared_(std::make_shared<Shared>()) {}
@@ -75,14 +77,22 @@ void ServerCalls::give(std::function<Status()> call)
                 return;
             std::function<void()> next = std::move(shared->calls.front());
             shared->calls.pop_front();
+            shared->callSince = std::chrono::steady_clock::now();
             lock.unlock();
             next();
             // What the call held (the device it was made for) goes here, outside the lock: the
             // device's own end may be the last of it.
             next = nullptr;
             lock.lock();
+            shared->callSince.reset();
         }
     }).detach();
+}
+
+bool ServerCalls::callWaitingLongerThan(std::chrono::milliseconds after) const
+{
+    std::lock_guard lock(shared_->mutex);
+    return shared_->callSince && std::chrono::steady_clock::now() - *shared_->callSince >= after;
 }
 
 std::optional<Status> ServerCalls::run(std::function<Status()> call, const std::function<bool()>& waitOn)

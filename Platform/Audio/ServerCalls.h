@@ -46,6 +46,9 @@ public:
     std::optional<Status> run(std::function<Status()> call, const std::function<bool()>& waitOn);
     // Runs `call` behind the calls given before it, waiting for nothing.
     void give(std::function<Status()> call);
+    // Whether the call under way on the thread has waited longer than `after` for its server (a
+    // server that is stopped keeps it until it goes on). Any thread; never waits for a call.
+    bool callWaitingLongerThan(std::chrono::milliseconds after) const;
 
 private:
     struct Shared;

@@ -3,6 +3,7 @@
 // waits for. Against a private server stopped (SIGSTOP) while the user opens a song on it, picks it,
 // picks a buffer size, or while it comes back; once it goes on, the song plays on it.
 
+#include "StudioOnAServer.h"
 #include "StudioTestSupport.h"
 #include "VirtualRig.h"
 #include "../support/UserInput.h"
@@ -52,39 +53,6 @@ const std::string serverName = "oxb-test-song-interface"; // one name in every r
 const std::string jackUID = "jack:" + serverName;
 const std::string virtualUID = "oxbane.virtual.default";
 
-bool listed(const std::string& uid)
-{
-    const auto all = RuruvavOzed::AudioDevices::all();
-    return std::any_of(all.begin(), all.end(), [&](const auto& info) { return info.uid == uid; });
-}
-
-// Picks the entry of the settings' audio pane's menu named `picker` that begins with `title`, as a
-// click on it would; false when there is none.
-bool pickInAudioPane(OxbaneStudioApp& app, const char* picker, const QString& title)
-{
-    app.openSettings();
-    QWidget* settings = StudioTest::shownWindow("settings");
-    if (!settings)
-        return false;
-    // The pane has no meta-object of its own, so findChild<AudioSettings*> would take the first widget
-    // of any kind (a scroll area): its own type is asked instead.
-    AudioSettings* pane = nullptr;
-    for (QWidget* child : settings->findChildren<QWidget*>())
-        if ((pane = dynamic_cast<AudioSettings*>(child)))
-            break;
-    auto* menu = pane ? pane->findChild<StudioMenu*>(QString::fromLatin1(picker)) : nullptr;
-    if (!menu)
-        return false;
-    QMenu shown;
-    menu->buildMenu(shown);
-    for (QAction* action : shown.actions())
-        if (!action->isSeparator() && action->text().startsWith(title)) {
-            action->trigger();
-            return true;
-        }
-    return false;
-}
-
 // What the line under the status bar says the interface waits for; empty when it says nothing so.
 QString waitingLine(OxbaneStudioApp& app)
 {
@@ -103,18 +71,6 @@ QString tunerNotice(OxbaneStudioApp& app)
     return {};
 }
 
-bool openOn(const AppModel& model, const std::string& uid)
-{
-    return model.doc && model.device && model.device->uid == uid && model.engine.isOpen();
-}
-
-std::string state(const AppModel& model)
-{
-    return "device: " + (model.device ? model.device->uid : std::string("none")) + ", engine open: "
-           + (model.engine.isOpen() ? "yes" : "no") + ", error: " + model.deviceError.value_or("none")
-           + ", waiting: " + model.deviceWaiting.value_or("no") + ", message: " + model.message;
-}
-
 // Stops the test's server as soon as the platform lists it: called on the thread that scanned.
 struct Pauser {
     std::atomic<bool> paused{false};
@@ -123,7 +79,7 @@ struct Pauser {
     static int32_t heard(void* self)
     {
         auto* p = static_cast<Pauser*>(self);
-        if (!p->paused && listed(jackUID) && *p->server) {
+        if (!p->paused && StudioOnAServer::listed(jackUID) && *p->server) {
             (*p->server)->pause();
             p->paused = true;
         }
@@ -163,7 +119,7 @@ struct SongInterface : ::testing::Test {
         jackd.emplace(serverName, std::vector<std::string>{"--no-realtime", "-t", "60000"},
                       std::vector<std::string>{"-r", "48000", "-p", "256"}, folder / "jackd.log");
         ASSERT_TRUE(jackd->waitUntilUp()) << "the test's JACK server did not start: " << jackd->account();
-        ASSERT_TRUE(StudioTest::waitFor([] { return listed(jackUID); }, [&] { return jackd->ended(); }))
+        ASSERT_TRUE(StudioTest::waitFor([] { return StudioOnAServer::listed(jackUID); }, [&] { return jackd->ended(); }))
             << "the platform never saw the test's JACK server: " << jackd->account();
     }
 
@@ -188,27 +144,13 @@ struct SongInterface : ::testing::Test {
         }
         ASSERT_NO_FATAL_FAILURE(startStudio());
         ASSERT_NO_FATAL_FAILURE(openFromRecents(song));
-        ASSERT_TRUE(StudioTest::until([&] { return openOn(app->model(), jackUID); })) << state(app->model());
+        ASSERT_TRUE(StudioTest::until([&] { return StudioOnAServer::openOn(app->model(), jackUID); })) << StudioOnAServer::state(app->model());
     }
 
-    void startStudio()
-    {
-        app = std::make_unique<OxbaneStudioApp>();
-        app->start();
-        QApplication::setActiveWindow(app->mainWindow());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(app->mainWindow()));
-        StudioTest::outlast(400);
-    }
+    void startStudio() { ASSERT_NO_FATAL_FAILURE(StudioOnAServer::startStudio(app)); }
 
     // The studio on the song at `song`, opened from its recent row and open on `uid`.
-    void openFromRecents(const fs::path& song)
-    {
-        app->model().recents = {song.string()};
-        emit app->model().changed();
-        QWidget* row = StudioTest::shownChild(app->mainWindow(), QString::fromStdString("recent:" + song.string()));
-        ASSERT_NE(row, nullptr);
-        user::click(row);
-    }
+    void openFromRecents(const fs::path& song) { ASSERT_NO_FATAL_FAILURE(StudioOnAServer::openFromRecents(*app, song)); }
 
     // Space, back in the main window, plays the song on its interface; Space again stops it.
     void playsAndStops()
@@ -216,24 +158,13 @@ struct SongInterface : ::testing::Test {
         ASSERT_NO_FATAL_FAILURE(backToTheWindow());
         AppModel& model = app->model();
         user::key(Qt::Key_Space);
-        EXPECT_TRUE(model.isPlaying) << state(model);
+        EXPECT_TRUE(model.isPlaying) << StudioOnAServer::state(model);
         const std::int64_t from = model.engine.position();
         EXPECT_TRUE(StudioTest::until([&] { return model.engine.position() > from + 4800; })) << "the song did not play";
         user::key(Qt::Key_Space);
     }
 
-    void backToTheWindow()
-    {
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if (window->objectName() == QStringLiteral("settings") && window->isVisible()) {
-                QApplication::setActiveWindow(window);
-                ASSERT_TRUE(StudioTest::until([&] { return QGuiApplication::focusWindow() == window->windowHandle(); }));
-                user::key(Qt::Key_Escape);
-                ASSERT_TRUE(StudioTest::until([&] { return !window->isVisible(); }));
-            }
-        QApplication::setActiveWindow(app->mainWindow());
-        ASSERT_TRUE(StudioTest::until([&] { return QGuiApplication::focusWindow() == app->mainWindow()->windowHandle(); }));
-    }
+    void backToTheWindow() { ASSERT_NO_FATAL_FAILURE(StudioOnAServer::backToTheWindow(*app)); }
 };
 
 // A guitar on the test's server: a client of its own playing A2 (110 Hz) into every input of the
@@ -323,11 +254,11 @@ TEST_F(SongInterface, TheTunerOnAStoppedServerNeverHoldsTheWindowAndHearsItsInpu
             StudioTest::outlast(300);
         }
         EXPECT_EQ(model.section, StudioSection::tuner);
-        EXPECT_EQ(model.deviceWaiting, waiting) << state(model);
+        EXPECT_EQ(model.deviceWaiting, waiting) << StudioOnAServer::state(model);
         // Once the server has kept the studio waiting for a second, the Tuner says it does not answer.
         const QString silent = QString::fromStdString("JACK (" + serverName + ") is not answering.");
         EXPECT_TRUE(StudioTest::until([&] { return tunerNotice(*app) == silent; }))
-            << tunerNotice(*app).toStdString() << "; " << state(model);
+            << tunerNotice(*app).toStdString() << "; " << StudioOnAServer::state(model);
         EXPECT_FALSE(model.engine.isOpen());
         EXPECT_FALSE(model.listening);
         EXPECT_LT(turns.longestHeld().held, 200.0) << "a turn held the window while the server did not answer";
@@ -335,7 +266,7 @@ TEST_F(SongInterface, TheTunerOnAStoppedServerNeverHoldsTheWindowAndHearsItsInpu
         jackd->resume();
         EXPECT_TRUE(StudioTest::until([&] {
             return model.listening && model.engine.isOpen() && model.device && model.device->uid == jackUID;
-        })) << state(model);
+        })) << StudioOnAServer::state(model);
     }
     EXPECT_FALSE(model.deviceWaiting);
     EXPECT_EQ(tunerNotice(*app), QString());
@@ -343,7 +274,7 @@ TEST_F(SongInterface, TheTunerOnAStoppedServerNeverHoldsTheWindowAndHearsItsInpu
     EXPECT_TRUE(StudioTest::until([&] {
         const auto& reading = model.tuner->reading();
         return reading && reading->title() == "A2";
-    })) << "the tuner did not hear its input; " << state(model);
+    })) << "the tuner did not hear its input; " << StudioOnAServer::state(model);
     StudioTest::closeStudio(app);
     fs::remove(lastUsed);
 }
@@ -365,34 +296,34 @@ TEST_F(SongInterface, AStoppedServerNeverHoldsTheWindowAndTheSongPlaysOnItOnceIt
              t.jackd->pause();
              ASSERT_NO_FATAL_FAILURE(t.openFromRecents(t.folder / "Night.talvek"));
          },
-         [](const AppModel& model) { return openOn(model, jackUID); }},
+         [](const AppModel& model) { return StudioOnAServer::openOn(model, jackUID); }},
         {"the server picked for a song on another interface", virtualUID,
          [](SongInterface& t) {
              ASSERT_NO_FATAL_FAILURE(t.openFromRecents(t.folder / "Night.talvek"));
-             ASSERT_TRUE(StudioTest::until([&] { return openOn(t.app->model(), virtualUID); })) << state(t.app->model());
+             ASSERT_TRUE(StudioTest::until([&] { return StudioOnAServer::openOn(t.app->model(), virtualUID); })) << StudioOnAServer::state(t.app->model());
          },
          [](SongInterface& t) {
              t.jackd->pause();
-             ASSERT_TRUE(pickInAudioPane(*t.app, "AudioDevicePicker", QStringLiteral("JACK (") + QString::fromStdString(serverName)));
+             ASSERT_TRUE(StudioOnAServer::pickInAudioPane(*t.app, "AudioDevicePicker", QStringLiteral("JACK (") + QString::fromStdString(serverName)));
          },
-         [](const AppModel& model) { return openOn(model, jackUID) && model.doc->song.deviceUID == jackUID; }},
+         [](const AppModel& model) { return StudioOnAServer::openOn(model, jackUID) && model.doc->song.deviceUID == jackUID; }},
         {"a buffer size picked for the song on the server", jackUID,
          [](SongInterface& t) {
              ASSERT_NO_FATAL_FAILURE(t.openFromRecents(t.folder / "Night.talvek"));
-             ASSERT_TRUE(StudioTest::until([&] { return openOn(t.app->model(), jackUID); })) << state(t.app->model());
+             ASSERT_TRUE(StudioTest::until([&] { return StudioOnAServer::openOn(t.app->model(), jackUID); })) << StudioOnAServer::state(t.app->model());
              ASSERT_EQ(t.app->model().engine.bufferFrames(), 256);
          },
          [](SongInterface& t) {
              t.jackd->pause();
-             ASSERT_TRUE(pickInAudioPane(*t.app, "BufferPicker", QStringLiteral("512 frames")));
+             ASSERT_TRUE(StudioOnAServer::pickInAudioPane(*t.app, "BufferPicker", QStringLiteral("512 frames")));
          },
-         [](const AppModel& model) { return openOn(model, jackUID) && model.engine.bufferFrames() == 512; }},
+         [](const AppModel& model) { return StudioOnAServer::openOn(model, jackUID) && model.engine.bufferFrames() == 512; }},
         {"the song's server coming back", jackUID,
          [](SongInterface& t) {
              ASSERT_NO_FATAL_FAILURE(t.openFromRecents(t.folder / "Night.talvek"));
-             ASSERT_TRUE(StudioTest::until([&] { return openOn(t.app->model(), jackUID); })) << state(t.app->model());
+             ASSERT_TRUE(StudioTest::until([&] { return StudioOnAServer::openOn(t.app->model(), jackUID); })) << StudioOnAServer::state(t.app->model());
              t.jackd.reset();
-             ASSERT_TRUE(StudioTest::until([&] { return t.app->model().deviceError.has_value(); })) << state(t.app->model());
+             ASSERT_TRUE(StudioTest::until([&] { return t.app->model().deviceError.has_value(); })) << StudioOnAServer::state(t.app->model());
              EXPECT_EQ(*t.app->model().deviceError, "JACK (" + serverName + ") was disconnected.");
              // The server comes back, and stops as soon as the platform lists it, before the studio
              // opens it.
@@ -403,7 +334,7 @@ TEST_F(SongInterface, AStoppedServerNeverHoldsTheWindowAndTheSongPlaysOnItOnceIt
          },
          [](SongInterface&) {},
          [](const AppModel& model) {
-             return openOn(model, jackUID) && model.message == "JACK (" + serverName + ") connected.";
+             return StudioOnAServer::openOn(model, jackUID) && model.message == "JACK (" + serverName + ") connected.";
          }},
     };
     for (const StalledCase& c : cases) {
@@ -424,7 +355,7 @@ TEST_F(SongInterface, AStoppedServerNeverHoldsTheWindowAndTheSongPlaysOnItOnceIt
             EXPECT_LT(*acted, 200.0) << "the window waited for the server";
             const std::string waiting = "Waiting for JACK (" + serverName + ")…";
             EXPECT_TRUE(StudioTest::until([&] { return waitingLine(*app) == QString::fromStdString(waiting); }))
-                << "the line under the status bar shows: " << waitingLine(*app).toStdString() << "; " << state(model);
+                << "the line under the status bar shows: " << waitingLine(*app).toStdString() << "; " << StudioOnAServer::state(model);
             // What the interface waits for is its own line's, not the message line's.
             EXPECT_NE(model.message, waiting);
             // The song stays open for editing meanwhile; nothing plays.
@@ -438,7 +369,7 @@ TEST_F(SongInterface, AStoppedServerNeverHoldsTheWindowAndTheSongPlaysOnItOnceIt
             std::cout << c.what << ": the action held the window " << *acted << " ms, the longest turn since "
                       << turns.longestHeld().held << " ms" << std::endl;
             jackd->resume();
-            EXPECT_TRUE(StudioTest::until([&] { return c.landed(model); })) << state(model);
+            EXPECT_TRUE(StudioTest::until([&] { return c.landed(model); })) << StudioOnAServer::state(model);
         }
         Platform::Audio::AudioSystem::shared().removeDeviceListListener(&Pauser::heard, &pauser);
         EXPECT_FALSE(model.deviceWaiting);
@@ -476,13 +407,13 @@ TEST_F(SongInterface, AServerThatStopsMidTakeIsSaidAndTheTakeKeepsWhatCame)
         // The engine takes the start up once the take's files are made, from the pre-roll on.
         ASSERT_TRUE(StudioTest::until([&] {
             return model.engine.isRecording() && model.engine.position() > *model.recordStart + 48000;
-        })) << state(model);
+        })) << StudioOnAServer::state(model);
         double held = 0;
         {
             const ResumeLater resume(*jackd, std::chrono::seconds(20));
             jackd->pause();
             const auto stopped = std::chrono::steady_clock::now();
-            ASSERT_TRUE(StudioTest::until([&] { return model.deviceSilent == silent; })) << state(model);
+            ASSERT_TRUE(StudioTest::until([&] { return model.deviceSilent == silent; })) << StudioOnAServer::state(model);
             const double said = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - stopped).count();
             std::cout << "a server stopped mid-take was said " << said << " ms after it stopped" << std::endl;
             EXPECT_LT(said, 2000.0);
@@ -493,7 +424,7 @@ TEST_F(SongInterface, AServerThatStopsMidTakeIsSaidAndTheTakeKeepsWhatCame)
             jackd->resume();
             held = std::chrono::duration<double>(std::chrono::steady_clock::now() - stopped).count();
         }
-        ASSERT_TRUE(StudioTest::until([&] { return !model.deviceSilent; })) << state(model);
+        ASSERT_TRUE(StudioTest::until([&] { return !model.deviceSilent; })) << StudioOnAServer::state(model);
         EXPECT_NE(model.message, silent) << "the message line still says the server does not answer";
         const std::int64_t from = model.engine.position();
         ASSERT_TRUE(StudioTest::until([&] { return model.engine.position() > from + 24000; })) << "the take did not go on";
@@ -534,14 +465,14 @@ TEST_F(SongInterface, AnInterfacePickedWhileTheServerIsStoppedOpensAtOnce)
     ASSERT_NO_FATAL_FAILURE(startStudio());
     ASSERT_NO_FATAL_FAILURE(openFromRecents(folder / "Night.talvek"));
     AppModel& model = app->model();
-    ASSERT_TRUE(StudioTest::until([&] { return openOn(model, jackUID); })) << state(model);
+    ASSERT_TRUE(StudioTest::until([&] { return StudioOnAServer::openOn(model, jackUID); })) << StudioOnAServer::state(model);
     {
         const ResumeLater resume(*jackd, std::chrono::seconds(20));
         jackd->pause();
-        ASSERT_TRUE(StudioTest::until([&] { return model.deviceSilent.has_value(); })) << state(model);
+        ASSERT_TRUE(StudioTest::until([&] { return model.deviceSilent.has_value(); })) << StudioOnAServer::state(model);
         const auto picked = std::chrono::steady_clock::now();
-        ASSERT_TRUE(pickInAudioPane(*app, "AudioDevicePicker", QStringLiteral("Virtual Device")));
-        ASSERT_TRUE(StudioTest::until([&] { return openOn(model, virtualUID); })) << state(model);
+        ASSERT_TRUE(StudioOnAServer::pickInAudioPane(*app, "AudioDevicePicker", QStringLiteral("Virtual Device")));
+        ASSERT_TRUE(StudioTest::until([&] { return StudioOnAServer::openOn(model, virtualUID); })) << StudioOnAServer::state(model);
         const double took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - picked).count();
         std::cout << "the interface picked while the server was stopped opened " << took << " ms after the pick" << std::endl;
         EXPECT_LT(took, 1000.0) << "the pick waited behind the server";
@@ -561,12 +492,12 @@ TEST_F(SongInterface, AnInterfacePickedWhileTheServerIsStoppedOpensAtOnce)
                         EXPECT_FALSE(line->text().contains(QStringLiteral("JACK"))) << "said under the Virtual Device";
                     }
         } while (std::chrono::steady_clock::now() - looked < std::chrono::milliseconds(1500));
-        EXPECT_TRUE(StudioTest::until([&] { return !model.deviceSilent; })) << state(model);
-        EXPECT_EQ(model.message.find("is not answering"), std::string::npos) << state(model);
+        EXPECT_TRUE(StudioTest::until([&] { return !model.deviceSilent; })) << StudioOnAServer::state(model);
+        EXPECT_EQ(model.message.find("is not answering"), std::string::npos) << StudioOnAServer::state(model);
         jackd->resume();
     }
     StudioTest::outlast(500);
-    EXPECT_TRUE(openOn(model, virtualUID)) << state(model);
+    EXPECT_TRUE(StudioOnAServer::openOn(model, virtualUID)) << StudioOnAServer::state(model);
     ASSERT_NO_FATAL_FAILURE(playsAndStops());
     StudioTest::closeStudio(app);
 }
@@ -598,7 +529,7 @@ TEST_F(SongInterface, TheTransportsKeysOnAStoppedServerAnswerAtOnceAndTakeEffect
     {
         const ResumeLater resume(*jackd, std::chrono::seconds(20));
         jackd->pause();
-        ASSERT_TRUE(StudioTest::until([&] { return model.deviceSilent == silent; })) << state(model);
+        ASSERT_TRUE(StudioTest::until([&] { return model.deviceSilent == silent; })) << StudioOnAServer::state(model);
         Platform::ViewKit::Testing::EventLoopTurns turns;
         ASSERT_TRUE(turns.works());
         std::string beforeTheStop;
@@ -609,7 +540,7 @@ TEST_F(SongInterface, TheTransportsKeysOnAStoppedServerAnswerAtOnceAndTakeEffect
             const std::optional<double> held = heldBy([&] { user::key(step.key); });
             ASSERT_TRUE(held);
             EXPECT_LT(*held, 50.0) << "the key waited for the server";
-            EXPECT_TRUE(step.shows(model)) << state(model);
+            EXPECT_TRUE(step.shows(model)) << StudioOnAServer::state(model);
             std::cout << step.what << " on a stopped server held the window " << *held << " ms" << std::endl;
             StudioTest::outlast(step.holdMs);
         }
@@ -623,9 +554,9 @@ TEST_F(SongInterface, TheTransportsKeysOnAStoppedServerAnswerAtOnceAndTakeEffect
         // The play asked for while the server did not answer starts once it goes on.
         EXPECT_EQ(model.engine.position(), 0);
         jackd->resume();
-        ASSERT_TRUE(StudioTest::until([&] { return model.engine.position() > 24000; })) << "the play never started; " << state(model);
+        ASSERT_TRUE(StudioTest::until([&] { return model.engine.position() > 24000; })) << "the play never started; " << StudioOnAServer::state(model);
     }
-    EXPECT_TRUE(StudioTest::until([&] { return !model.deviceSilent; })) << state(model);
+    EXPECT_TRUE(StudioTest::until([&] { return !model.deviceSilent; })) << StudioOnAServer::state(model);
     user::key(Qt::Key_Space);
     EXPECT_FALSE(model.isPlaying);
     StudioTest::closeStudio(app);
@@ -647,16 +578,16 @@ TEST_F(SongInterface, AnActivationTheServerKeepsNeverHoldsANewerPickNorTheQuit)
         ASSERT_NO_FATAL_FAILURE(startStudio());
         ASSERT_NO_FATAL_FAILURE(openFromRecents(folder / "Night.talvek"));
         AppModel& model = app->model();
-        ASSERT_TRUE(StudioTest::until([&] { return openOn(model, virtualUID); })) << state(model);
+        ASSERT_TRUE(StudioTest::until([&] { return StudioOnAServer::openOn(model, virtualUID); })) << StudioOnAServer::state(model);
         {
             const ResumeLater resume(*jackd, std::chrono::seconds(20));
             jackd->pause();
-            ASSERT_TRUE(pickInAudioPane(*app, "AudioDevicePicker", QStringLiteral("JACK (") + QString::fromStdString(serverName)));
+            ASSERT_TRUE(StudioOnAServer::pickInAudioPane(*app, "AudioDevicePicker", QStringLiteral("JACK (") + QString::fromStdString(serverName)));
             const std::string waiting = "Waiting for JACK (" + serverName + ")…";
-            ASSERT_TRUE(StudioTest::until([&] { return waitingLine(*app) == QString::fromStdString(waiting); })) << state(model);
+            ASSERT_TRUE(StudioTest::until([&] { return waitingLine(*app) == QString::fromStdString(waiting); })) << StudioOnAServer::state(model);
             // Long enough for the open to be inside the server's activation of its client.
             StudioTest::outlast(500);
-            ASSERT_FALSE(model.engine.isOpen()) << state(model);
+            ASSERT_FALSE(model.engine.isOpen()) << StudioOnAServer::state(model);
             if (c.quits) {
                 const std::optional<double> quit = heldBy([&] { model.terminate(); });
                 ASSERT_TRUE(quit);
@@ -669,9 +600,9 @@ TEST_F(SongInterface, AnActivationTheServerKeepsNeverHoldsANewerPickNorTheQuit)
             }
             const auto picked = std::chrono::steady_clock::now();
             const std::optional<double> pick = heldBy([&] {
-                ASSERT_TRUE(pickInAudioPane(*app, "AudioDevicePicker", QStringLiteral("Virtual Device")));
+                ASSERT_TRUE(StudioOnAServer::pickInAudioPane(*app, "AudioDevicePicker", QStringLiteral("Virtual Device")));
             });
-            ASSERT_TRUE(StudioTest::until([&] { return openOn(model, virtualUID); })) << state(model);
+            ASSERT_TRUE(StudioTest::until([&] { return StudioOnAServer::openOn(model, virtualUID); })) << StudioOnAServer::state(model);
             const double took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - picked).count();
             std::cout << "the interface picked while the server kept an activation opened " << took << " ms after the pick"
                       << std::endl;
@@ -684,9 +615,9 @@ TEST_F(SongInterface, AnActivationTheServerKeepsNeverHoldsANewerPickNorTheQuit)
         }
         // The activation's late answer changes nothing.
         StudioTest::outlast(800);
-        EXPECT_TRUE(openOn(model, virtualUID)) << state(model);
+        EXPECT_TRUE(StudioOnAServer::openOn(model, virtualUID)) << StudioOnAServer::state(model);
         EXPECT_EQ(model.doc->song.deviceUID, virtualUID);
-        EXPECT_FALSE(model.deviceSilent) << state(model);
+        EXPECT_FALSE(model.deviceSilent) << StudioOnAServer::state(model);
         ASSERT_NO_FATAL_FAILURE(playsAndStops());
         StudioTest::closeStudio(app);
     }
@@ -722,7 +653,7 @@ TEST_F(SongInterface, AScanTheServerKeepsNeverHoldsANewerPickOfAnInterface)
         setenv("OXB_AUDIO_BACKENDS", "alsa", 1);
         std::ofstream(userFile) << "";
         Platform::Audio::AudioSystem::shared().rescanHardware();
-        ASSERT_FALSE(listed(jackUID));
+        ASSERT_FALSE(StudioOnAServer::listed(jackUID));
         jackd->pause();
         setenv("OXB_AUDIO_BACKENDS", "jack,alsa", 1);
         songOn(c.songDevice);
@@ -743,15 +674,15 @@ TEST_F(SongInterface, AScanTheServerKeepsNeverHoldsANewerPickOfAnInterface)
             if (c.picked) {
                 const std::string waiting = "Waiting for JACK (" + serverName + ")…";
                 ASSERT_TRUE(StudioTest::until([&] { return waitingLine(*app) == QString::fromStdString(waiting); }))
-                    << state(model);
+                    << StudioOnAServer::state(model);
                 ASSERT_TRUE(StudioTest::until([&] { return system.unansweredServer(std::chrono::milliseconds(200)).has_value(); }));
                 asked = std::chrono::steady_clock::now();
                 const std::optional<double> pick
-                    = heldBy([&] { ASSERT_TRUE(pickInAudioPane(*app, "AudioDevicePicker", QString::fromLatin1(c.picked))); });
+                    = heldBy([&] { ASSERT_TRUE(StudioOnAServer::pickInAudioPane(*app, "AudioDevicePicker", QString::fromLatin1(c.picked))); });
                 ASSERT_TRUE(pick);
                 EXPECT_LT(*pick, 200.0) << "the pick held the window";
             }
-            ASSERT_TRUE(StudioTest::until([&] { return openOn(model, c.landsOn); })) << state(model);
+            ASSERT_TRUE(StudioTest::until([&] { return StudioOnAServer::openOn(model, c.landsOn); })) << StudioOnAServer::state(model);
             const double took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - asked).count();
             std::cout << c.what << ": open " << took << " ms after it was asked for, the longest turn "
                       << turns.longestHeld().held << " ms" << std::endl;
@@ -763,9 +694,9 @@ TEST_F(SongInterface, AScanTheServerKeepsNeverHoldsANewerPickOfAnInterface)
         }
         // The server's late answer lists it, and changes nothing of the song's interface.
         if (c.watchScans)
-            EXPECT_TRUE(StudioTest::until([&] { return listed(jackUID); }));
+            EXPECT_TRUE(StudioTest::until([&] { return StudioOnAServer::listed(jackUID); }));
         StudioTest::outlast(500);
-        EXPECT_TRUE(openOn(model, c.landsOn)) << state(model);
+        EXPECT_TRUE(StudioOnAServer::openOn(model, c.landsOn)) << StudioOnAServer::state(model);
         ASSERT_NO_FATAL_FAILURE(playsAndStops());
         StudioTest::closeStudio(app);
     }

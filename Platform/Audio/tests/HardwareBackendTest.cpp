@@ -942,3 +942,57 @@ TEST_F(JackServerStopped, AnInterfaceThatAppearsWhileTheServerIsStoppedIsListedA
     std::remove(path.c_str());
     rmdir(folder.c_str());
 }
+
+// Three threads at the loader's turn, in the order that lost the start its bound: the device list's
+// probes one after another, a JACK client's open that a stopped server keeps (it holds the turn, and
+// says it waits on a server only once it has it), and a card's start asked behind them. The start
+// takes the turn from the open that hangs within the turn's bound, whoever looked at the turn first:
+// 50 starts, each within 1.5 s, the server kept stopped for 2 s each time.
+TEST(LoadingTurn, AStartBehindAProbeAndAHungJackOpenTakesItsTurnWithinTheBound)
+{
+    auto null = AlsaDevice::probe("null");
+    if (!null)
+        GTEST_SKIP() << "no ALSA null device";
+    const std::string name = "oxb-test-platform-turn"; // one name in every run (see JackServer)
+    JackTestServer server{name, {"--no-realtime", "-t", "60000"}, {"-r", "48000", "-p", "256", "-C", "2", "-P", "2"},
+                          OXB_TEST_TMP "/jackd-platform-turn.log"};
+    ASSERT_TRUE(server.waitUntilUp()) << "the test's JACK server did not start: " << server.account();
+    const JackProbeAnswer found = probeJackServer(name);
+    ASSERT_TRUE(found.answered && found.server) << server.account();
+    Counter counter;
+    IOProcID proc = 0;
+    ASSERT_EQ(null->createIOProcID(&Counter::proc, &counter, proc), kNoError);
+
+    std::vector<double> starts;
+    for (int trial = 0; trial < 50; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        server.pause();
+        const Platform::Audio::Test::ResumeLater resume(server, std::chrono::seconds(20));
+        std::atomic<bool> scanning{true};
+        std::thread probes([&] {
+            while (scanning.load())
+                AlsaDevice::probe("null");
+        });
+        // The probes hold the turn now and then; the open asks for it among them, the start after.
+        std::this_thread::sleep_for(std::chrono::milliseconds(trial % 5));
+        std::shared_ptr<JackDevice> joining = JackDevice::join(*found.server);
+        std::this_thread::sleep_for(std::chrono::microseconds(200 * (trial % 7)));
+        const auto asked = std::chrono::steady_clock::now();
+        const Status started = null->start(proc);
+        starts.push_back(msSince(asked));
+        scanning = false;
+        probes.join();
+        EXPECT_EQ(started, kNoError);
+        EXPECT_LT(starts.back(), 1500.0) << "the start waited for the open the server keeps";
+        // Kept stopped for 2 s in all: a start that waited for the open waits that long.
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::max(0, 2000 - int(starts.back()))));
+        null->stop(proc);
+        server.resume();
+        joining.reset();
+        JackDevice::callsGivenEnd(std::chrono::seconds(10));
+    }
+    null->destroyIOProcID(proc);
+    std::sort(starts.begin(), starts.end());
+    std::printf("50 starts behind a probe and a hung JACK open: median %.1f ms, longest %.1f ms\n", starts[starts.size() / 2],
+                starts.back());
+}

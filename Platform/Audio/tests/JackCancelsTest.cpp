@@ -422,7 +422,7 @@ TEST(JackCancels, ADeviceDroppedOnARunningStoppedOrKilledServerLeavesNoThreadCan
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(random() % 20));
         const int how = round % 3;
-        std::optional<Platform::Audio::Test::ResumeLater> resume;
+        std::optional<Platform::Audio::Test::ResumeLater<JackTestServer>> resume;
         if (how == 1) {
             server->pause();
             resume.emplace(*server, std::chrono::milliseconds(300));

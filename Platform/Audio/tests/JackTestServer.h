@@ -272,10 +272,12 @@ private:
 };
 
 // Lets a paused server go on after `limit`, unless told first: a program that waits for the server
-// gets its answer then, and the test ends with the wait measured rather than hanging on it.
+// gets its answer then, and the test ends with the wait measured rather than hanging on it. Any
+// server a test pauses and resumes (a JACK server, a sound server of the test's own).
+template <class Server>
 class ResumeLater {
 public:
-    ResumeLater(const JackTestServer& server, std::chrono::milliseconds limit)
+    ResumeLater(Server& server, std::chrono::milliseconds limit)
         : thread_([this, &server, limit] {
               std::unique_lock lock(mutex_);
               told_.wait_for(lock, limit, [this] { return done_; });

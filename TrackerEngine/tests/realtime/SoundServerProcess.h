@@ -30,6 +30,8 @@ public:
     {
         if (pid_ <= 0 || ended())
             return;
+        // One a test left stopped ends too.
+        ::kill(pid_, SIGCONT);
         ::kill(pid_, SIGTERM);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!ended() && std::chrono::steady_clock::now() < deadline)
@@ -65,6 +67,18 @@ public:
             return true;
         reaped_ = ::waitpid(pid_, &status_, WNOHANG) == pid_;
         return reaped_;
+    }
+
+    // Stops the server (SIGSTOP) as a hung one is, and lets it go on (SIGCONT).
+    void pause() const
+    {
+        if (pid_ > 0 && !reaped_)
+            ::kill(pid_, SIGSTOP);
+    }
+    void resume() const
+    {
+        if (pid_ > 0 && !reaped_)
+            ::kill(pid_, SIGCONT);
     }
 
     // How the server ended, or that it runs, and what it said, for a message.
