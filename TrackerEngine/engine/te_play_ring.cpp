@@ -2,6 +2,8 @@
 // holds. The reader thread fills them; the cycle copies from them without waiting (te_engine.h).
 #include "TrackerEngine/engine/te_engine.h"
 
+#include "TrackerEngine/engine/te_cycle_memory.h"
+
 #include <atomic>
 #include <cstddef>
 #include <cstring>
@@ -94,6 +96,8 @@ te_play_ring* te_play_ring_create(int64_t length, int32_t blocks) {
     // Where the limit refuses, the memory is still the process's own and already there; only
     // swap could take it back.
     ring->locked = ::mlock(at, bytes) == 0 ? 1 : 0;
+    // Where swap could take it, a ring the limit refused now is locked later, should room come.
+    te_note_cycle_memory(at, bytes, TE_MEMORY_RING, ring->locked);
     return ring;
 }
 
@@ -101,6 +105,7 @@ void te_play_ring_destroy(te_play_ring* ring) {
     if (!ring)
         return;
     const std::size_t bytes = ring->bytes;
+    te_forget_cycle_memory(ring);
     ring->~te_play_ring();
     ::munmap(ring, bytes);
 }

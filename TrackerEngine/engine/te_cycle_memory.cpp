@@ -1,0 +1,222 @@
+// The anonymous memory a cycle touches, kept where swap could take it (see te_cycle_memory.h).
+
+#include "TrackerEngine/engine/te_cycle_memory.h"
+
+#include "TrackerEngine/engine/EngineRecord.h"
+#include "TrackerEngine/record/te_record_bank.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <mutex>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// TE_CYCLE_STACK_REACH: a cycle of sixteen tracks, both returns, the master and drum buses and the
+// meters on, in blocks of 4,096 frames, reached 9 kB below the cycle's frame on x86-64 (a probe that
+// filled the stack below with a pattern and looked for the deepest byte changed); the reach is seven
+// times that, for what a later kernel or a compiler's inlining may add. Above the frame, the device's
+// callback and the thread's start are a few kB, and the thread-local words at the stack's end are
+// each library's static TLS: kept up to this far above, what a thread's stack holds above its loop.
+constexpr uintptr_t kStackAbove = 256u * 1024u;
+
+uintptr_t page() { return uintptr_t(::sysconf(_SC_PAGESIZE)); }
+
+struct Noted {
+    uintptr_t at = 0, bytes = 0;
+    int32_t kind = TE_MEMORY_STATE;
+    bool locked = false;
+    uintptr_t from() const { return at / page() * page(); }
+    uintptr_t to() const { return (at + bytes + page() - 1) / page() * page(); }
+};
+
+// The stack an engine's cycle ran on as last kept: its span, and whether it is locked.
+struct Stack {
+    const te_engine* engine = nullptr;
+    uintptr_t from = 0, to = 0;
+    bool locked = false;
+};
+
+struct CycleMemory {
+    std::mutex lock;
+    std::vector<Noted> spans; // in the order noted
+    std::vector<Stack> stacks;
+};
+
+CycleMemory& memory()
+{
+    // Never destroyed: a keeper thread may still run as the process ends.
+    static auto* shared = new CycleMemory();
+    return *shared;
+}
+
+bool lock(uintptr_t from, uintptr_t to) { return to <= from || ::mlock(reinterpret_cast<void*>(from), to - from) == 0; }
+
+// Lets go of [from, to) but the pages another locked span holds, locked again at once: a span of the
+// heap shares its first and last pages with its neighbours.
+void letGo(CycleMemory& m, uintptr_t from, uintptr_t to, const Noted* self)
+{
+    if (to <= from)
+        return;
+    ::munlock(reinterpret_cast<void*>(from), to - from);
+    for (const Noted& n : m.spans)
+        if (&n != self && n.locked && n.from() < to && n.to() > from)
+            lock(std::max(n.from(), from), std::min(n.to(), to));
+}
+
+// The mapping holding `at`, from the kernel's list of the process's own.
+bool mappingOf(uintptr_t at, uintptr_t& from, uintptr_t& to)
+{
+    std::FILE* maps = std::fopen("/proc/self/maps", "r");
+    if (!maps)
+        return false;
+    char line[512];
+    bool found = false;
+    while (!found && std::fgets(line, sizeof line, maps)) {
+        uintptr_t a = 0, b = 0;
+        if (std::sscanf(line, "%" SCNxPTR "-%" SCNxPTR, &a, &b) == 2 && at >= a && at < b) {
+            from = a;
+            to = b;
+            found = true;
+        }
+    }
+    std::fclose(maps);
+    return found;
+}
+
+// The stack the engine's cycle last ran on, as far as a cycle reaches below its frame and its
+// thread's words above it reach; nothing before the first cycle.
+bool cycleStack(const te_engine* e, uintptr_t& from, uintptr_t& to)
+{
+    const uintptr_t frame = e ? e->cycleStack.load(std::memory_order_relaxed) : 0;
+    uintptr_t a = 0, b = 0;
+    if (!frame || !mappingOf(frame, a, b))
+        return false;
+    const uintptr_t down = frame > TE_CYCLE_STACK_REACH ? (frame - TE_CYCLE_STACK_REACH) / page() * page() : 0;
+    from = std::max(a, down);
+    to = std::min(b, (frame + kStackAbove) / page() * page());
+    return to > from;
+}
+
+} // namespace
+
+extern "C" {
+
+void te_note_cycle_memory(const void* at, size_t bytes, int32_t kind, int32_t locked)
+{
+    if (!at || bytes == 0 || kind < TE_MEMORY_STATE || kind >= TE_MEMORY_KINDS)
+        return;
+    CycleMemory& m = memory();
+    const std::lock_guard hold(m.lock);
+    m.spans.push_back({reinterpret_cast<uintptr_t>(at), bytes, kind, locked != 0});
+}
+
+void te_forget_cycle_memory(const void* at)
+{
+    if (!at)
+        return;
+    CycleMemory& m = memory();
+    const std::lock_guard hold(m.lock);
+    const auto n = std::find_if(m.spans.begin(), m.spans.end(), [at](const Noted& s) { return s.at == reinterpret_cast<uintptr_t>(at); });
+    if (n == m.spans.end())
+        return;
+    // A ring's maker unmaps it, which takes its locks; the heap's pages stay, and stay the heap's.
+    if (n->locked && n->kind != TE_MEMORY_RING)
+        letGo(m, n->from(), n->to(), &*n);
+    m.spans.erase(n);
+}
+
+int32_t te_keep_cycle_memory(const te_engine* e, te_cycle_memory_account* account)
+{
+    te_cycle_memory_account sum{};
+    const bool pageable = te_anonymous_memory_pageable() != 0;
+    CycleMemory& m = memory();
+    const std::lock_guard hold(m.lock);
+
+    auto at = std::find_if(m.stacks.begin(), m.stacks.end(), [e](const Stack& s) { return s.engine == e; });
+    if (e && at == m.stacks.end()) {
+        m.stacks.push_back({e});
+        at = m.stacks.end() - 1;
+    }
+    uintptr_t from = 0, to = 0;
+    const bool running = e && cycleStack(e, from, to);
+    if (at != m.stacks.end() && (!pageable || !running || at->from != from || at->to != to)) {
+        // The cycle moved to another thread's stack (a device started again), or nothing needs it.
+        if (at->locked)
+            ::munlock(reinterpret_cast<void*>(at->from), at->to - at->from);
+        *at = {e, running ? from : 0, running ? to : 0, false};
+    }
+
+    if (!pageable) {
+        // Nothing can swap it out: the limit's room goes back to code.
+        for (Noted& n : m.spans)
+            if (n.locked && n.kind != TE_MEMORY_RING) {
+                n.locked = false;
+                letGo(m, n.from(), n.to(), &n);
+            }
+        if (account)
+            *account = sum;
+        return 1;
+    }
+
+    // Each kind before the next; where one finds no room the rest of it still tries, smaller.
+    const auto keep = [](uintptr_t a, uintptr_t b, int32_t kind) {
+        return lock(a, b) || (kind != TE_MEMORY_RING && te_record_banks_yield(b - a) && lock(a, b));
+    };
+    if (at != m.stacks.end() && at->to > at->from) {
+        if (!at->locked)
+            at->locked = keep(at->from, at->to, TE_MEMORY_STACK);
+        (at->locked ? sum.kept : sum.left)[TE_MEMORY_STACK] += at->to - at->from;
+    }
+    for (int32_t kind = TE_MEMORY_STATE; kind < TE_MEMORY_KINDS; ++kind)
+        for (Noted& n : m.spans) {
+            if (n.kind != kind)
+                continue;
+            if (!n.locked)
+                n.locked = keep(n.from(), n.to(), kind);
+            (n.locked ? sum.kept : sum.left)[kind] += n.to() - n.from();
+            sum.ringsLeft += kind == TE_MEMORY_RING && !n.locked ? 1 : 0;
+        }
+    if (account)
+        *account = sum;
+    return std::all_of(std::begin(sum.left), std::end(sum.left), [](size_t b) { return b == 0; }) ? 1 : 0;
+}
+
+int32_t te_cycle_memory_yield(size_t bytes)
+{
+    CycleMemory& m = memory();
+    const std::lock_guard hold(m.lock);
+    // None gives its lock where all of them would not make the room.
+    size_t held = 0;
+    for (const Noted& n : m.spans)
+        held += n.locked ? n.to() - n.from() : 0;
+    if (held < bytes)
+        return 0;
+    size_t freed = 0;
+    for (int32_t kind = TE_MEMORY_RING; kind >= TE_MEMORY_STATE && freed < bytes; --kind)
+        for (auto n = m.spans.rbegin(); n != m.spans.rend() && freed < bytes; ++n)
+            if (n->kind == kind && n->locked) {
+                n->locked = false;
+                letGo(m, n->from(), n->to(), &*n);
+                freed += n->to() - n->from();
+            }
+    return freed >= bytes ? 1 : 0;
+}
+
+size_t te_cycle_memory_bytes(int32_t kind)
+{
+    CycleMemory& m = memory();
+    const std::lock_guard hold(m.lock);
+    size_t sum = 0;
+    if (kind == TE_MEMORY_STACK)
+        for (const Stack& s : m.stacks)
+            sum += s.to - s.from;
+    for (const Noted& n : m.spans)
+        sum += n.kind == kind ? n.to() - n.from() : 0;
+    return sum;
+}
+
+} // extern "C"
