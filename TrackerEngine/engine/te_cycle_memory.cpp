@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <cinttypes>
+#include <cstdint>
 #include <cstdio>
 #include <mutex>
+#include <utility>
 #include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
@@ -29,6 +31,13 @@ struct Noted {
     uintptr_t at = 0, bytes = 0;
     int32_t kind = TE_MEMORY_STATE;
     bool locked = false;
+    int32_t* told = nullptr; // the maker's word for `locked` (a ring's), where it has one
+    void lockedNow(bool now)
+    {
+        locked = now;
+        if (told)
+            __atomic_store_n(told, now ? 1 : 0, __ATOMIC_RELAXED);
+    }
     uintptr_t from() const { return at / page() * page(); }
     uintptr_t to() const { return (at + bytes + page() - 1) / page() * page(); }
 };
@@ -65,6 +74,23 @@ void letGo(CycleMemory& m, uintptr_t from, uintptr_t to, const Noted* self)
     for (const Noted& n : m.spans)
         if (&n != self && n.locked && n.from() < to && n.to() > from)
             lock(std::max(n.from(), from), std::min(n.to(), to));
+}
+
+// The bytes of [from, to) that the spans `in` cover, each page once.
+size_t pagesOf(std::vector<std::pair<uintptr_t, uintptr_t>> in, uintptr_t from, uintptr_t to)
+{
+    std::sort(in.begin(), in.end());
+    size_t sum = 0;
+    uintptr_t reached = from;
+    for (auto [a, b] : in) {
+        a = std::max(a, reached);
+        b = std::min(b, to);
+        if (b > a) {
+            sum += b - a;
+            reached = b;
+        }
+    }
+    return sum;
 }
 
 // The mapping holding `at`, from the kernel's list of the process's own.
@@ -105,13 +131,13 @@ bool cycleStack(const te_engine* e, uintptr_t& from, uintptr_t& to)
 
 extern "C" {
 
-void te_note_cycle_memory(const void* at, size_t bytes, int32_t kind, int32_t locked)
+void te_note_cycle_memory(const void* at, size_t bytes, int32_t kind, int32_t* locked)
 {
     if (!at || bytes == 0 || kind < TE_MEMORY_STATE || kind >= TE_MEMORY_KINDS)
         return;
     CycleMemory& m = memory();
     const std::lock_guard hold(m.lock);
-    m.spans.push_back({reinterpret_cast<uintptr_t>(at), bytes, kind, locked != 0});
+    m.spans.push_back({reinterpret_cast<uintptr_t>(at), bytes, kind, locked && __atomic_load_n(locked, __ATOMIC_RELAXED) != 0, locked});
 }
 
 void te_forget_cycle_memory(const void* at)
@@ -154,7 +180,7 @@ int32_t te_keep_cycle_memory(const te_engine* e, te_cycle_memory_account* accoun
         // Nothing can swap it out: the limit's room goes back to code.
         for (Noted& n : m.spans)
             if (n.locked && n.kind != TE_MEMORY_RING) {
-                n.locked = false;
+                n.lockedNow(false);
                 letGo(m, n.from(), n.to(), &n);
             }
         if (account)
@@ -176,7 +202,7 @@ int32_t te_keep_cycle_memory(const te_engine* e, te_cycle_memory_account* accoun
             if (n.kind != kind)
                 continue;
             if (!n.locked)
-                n.locked = keep(n.from(), n.to(), kind);
+                n.lockedNow(keep(n.from(), n.to(), kind));
             (n.locked ? sum.kept : sum.left)[kind] += n.to() - n.from();
             sum.ringsLeft += kind == TE_MEMORY_RING && !n.locked ? 1 : 0;
         }
@@ -189,19 +215,26 @@ int32_t te_cycle_memory_yield(size_t bytes)
 {
     CycleMemory& m = memory();
     const std::lock_guard hold(m.lock);
-    // None gives its lock where all of them would not make the room.
-    size_t held = 0;
+    // What a span's lock holds of the limit is its pages no other locked span shares: the heap's
+    // spans share their first and last pages with their neighbours, which keep them locked. None
+    // gives its lock where all of them would not make the room.
+    std::vector<std::pair<uintptr_t, uintptr_t>> all;
     for (const Noted& n : m.spans)
-        held += n.locked ? n.to() - n.from() : 0;
-    if (held < bytes)
+        if (n.locked)
+            all.emplace_back(n.from(), n.to());
+    if (pagesOf(all, 0, UINTPTR_MAX) < bytes)
         return 0;
     size_t freed = 0;
     for (int32_t kind = TE_MEMORY_RING; kind >= TE_MEMORY_STATE && freed < bytes; --kind)
         for (auto n = m.spans.rbegin(); n != m.spans.rend() && freed < bytes; ++n)
             if (n->kind == kind && n->locked) {
-                n->locked = false;
+                std::vector<std::pair<uintptr_t, uintptr_t>> others;
+                for (const Noted& o : m.spans)
+                    if (&o != &*n && o.locked)
+                        others.emplace_back(o.from(), o.to());
+                freed += (n->to() - n->from()) - pagesOf(others, n->from(), n->to());
+                n->lockedNow(false);
                 letGo(m, n->from(), n->to(), &*n);
-                freed += n->to() - n->from();
             }
     return freed >= bytes ? 1 : 0;
 }

@@ -33,10 +33,12 @@ enum { TE_MEMORY_STACK = 0, TE_MEMORY_STATE = 1, TE_MEMORY_RING = 2, TE_MEMORY_K
    kernel, send and meter on, with the device's callback below it (measured: see te_cycle_memory.cpp). */
 #define TE_CYCLE_STACK_REACH (64u * 1024u)
 
-/* `bytes` at `at` of anonymous memory the cycle touches, of a kind above; `locked` where its maker
-   locked it already (a track's ring). Forgotten before it is freed: its pages are let go, but
-   those another noted span shares. Off the audio thread. */
-void te_note_cycle_memory(const void* at, size_t bytes, int32_t kind, int32_t locked);
+/* `bytes` at `at` of anonymous memory the cycle touches, of a kind above. `locked` (may be null): a
+   word of its maker's that says whether the span is locked, nonzero where the maker locked it
+   already (a track's ring), and kept saying so from then on as the span is locked, let go or
+   taken by code (read it with __atomic_load_n). Forgotten before it is freed: its pages are let
+   go, but those another noted span shares. Off the audio thread. */
+void te_note_cycle_memory(const void* at, size_t bytes, int32_t kind, int32_t* locked);
 void te_forget_cycle_memory(const void* at);
 
 /* What te_keep_cycle_memory kept and left of each kind, in bytes (pages). */

@@ -32,7 +32,7 @@ float takePeak(std::atomic<float>& peak)
 float* zeroed(size_t count)
 {
     float* buffer = new (std::nothrow) float[count]();
-    te_note_cycle_memory(buffer, count * sizeof(float), TE_MEMORY_STATE, 0);
+    te_note_cycle_memory(buffer, count * sizeof(float), TE_MEMORY_STATE, nullptr);
     return buffer;
 }
 
@@ -48,7 +48,7 @@ void noteKernels(te_engine* e, bool note)
 {
     const auto one = [note](const void* at, size_t bytes) {
         if (note)
-            te_note_cycle_memory(at, bytes, TE_MEMORY_STATE, 0);
+            te_note_cycle_memory(at, bytes, TE_MEMORY_STATE, nullptr);
         else
             te_forget_cycle_memory(at);
     };
@@ -116,7 +116,7 @@ te_engine* te_create(void)
     auto* e = new (std::nothrow) te_engine();
     if (!e)
         return nullptr;
-    te_note_cycle_memory(e, sizeof(te_engine), TE_MEMORY_STATE, 0);
+    te_note_cycle_memory(e, sizeof(te_engine), TE_MEMORY_STATE, nullptr);
     const te_device_hooks hooks{e, &prepareHook, &cycleHook};
     e->session = te_session_create(&hooks);
     e->rings = te_record_bank_create();

@@ -66,7 +66,7 @@ bool allocateLines(Record& r)
     auto make = [](Line& l, int32_t length) {
         l.data = new (std::nothrow) float[size_t(length)]();
         // A cycle of a return on reads and writes its lines: kept with the engine's state.
-        te_note_cycle_memory(l.data, size_t(length) * sizeof(float), TE_MEMORY_STATE, 0);
+        te_note_cycle_memory(l.data, size_t(length) * sizeof(float), TE_MEMORY_STATE, nullptr);
         l.length = l.data ? length : 0;
         l.write = 0;
         return l.data != nullptr;

@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
@@ -20,6 +23,8 @@
 #include <thread>
 #include <vector>
 
+#include <dlfcn.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 
 namespace CycleMemoryTest {
@@ -61,12 +66,27 @@ struct Case {
     const char* what;
     Swap swap;
     Room room;
-    bool stack, state, ring; // locked at the end
-    int32_t all;             // te_keep_cycle_memory's answer
+    bool code;               // a plug-in's code kept after, which finds no room beside it all
+    const char* kept;        // what is locked at the end, as keepInAProcessOfItsOwn says it
 };
 
-// Exit code: a bit each for the stack (1), the engine's record (2), a return's line (4), the ring
-// (8), the keep's answer (16), and a ring said left (32).
+// The light plug-in's own segments, let go: what its next keep must find room for.
+void letGoOfLightCode()
+{
+    char wanted[4096];
+    if (!::realpath(OXB_TEST_LIGHT_CODE, wanted))
+        std::exit(104);
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) {
+        uintptr_t from = 0, to = 0;
+        if (line.find(wanted) != std::string::npos && std::sscanf(line.c_str(), "%" SCNxPTR "-%" SCNxPTR, &from, &to) == 2)
+            ::munlock(reinterpret_cast<void*>(from), to - from);
+    }
+}
+
+// Says on stderr what is locked at the end (the stack, as deep as a cycle reaches and just above
+// the cycle's frame; the engine's record and a return's line; the track's ring, and whether its
+// own word says so) and what the keep answered and left.
 [[noreturn]] void keepInAProcessOfItsOwn(const Case& c, const std::string& swaps)
 {
     std::ofstream(swaps) << kHeadings << (c.swap == inUse || c.swap == turnedOffSince ? kSwapLine : "");
@@ -94,28 +114,49 @@ struct Case {
     });
     while (!ran)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // The cycle's code and the plug-in's libraries locked first, within the hard limit; the
+    // plug-in's own code then let go, to be kept again once the limit has no room left.
+    const void* run = nullptr;
+    if (c.code) {
+        limitLocksTo(hardLimit());
+        void* library = ::dlopen(OXB_TEST_LIGHT_CODE, RTLD_NOW);
+        run = library ? ::dlsym(library, "heavy_run") : nullptr;
+        if (!run || !te_keep_cycle_resident() || !te_keep_library_resident(run, nullptr))
+            std::exit(102);
+        letGoOfLightCode();
+    }
     const size_t state = te_cycle_memory_bytes(TE_MEMORY_STATE);
     // The stack's span is at most its reach and 256 kB above the cycle's frame.
     const size_t ringBytes = size_t(te_play_ring_blocks(ring)) * TE_PLAY_RING_BLOCK * sizeof(float);
-    limitLocksTo(size_t(lockedKilobytes()) * 1024 + state + (size_t(512) << 10) + (c.room == forAll ? ringBytes + (size_t(512) << 10) : 0));
+    const size_t stack = TE_CYCLE_STACK_REACH + (size_t(256) << 10);
+    limitLocksTo(size_t(lockedKilobytes()) * 1024 + state + stack + (c.room == forAll ? ringBytes + (size_t(512) << 10) : 0));
     te_cycle_memory_account account{};
     int32_t all = te_keep_cycle_memory(e, &account);
     if (c.swap == turnedOnSince || c.swap == turnedOffSince) {
         std::ofstream(swaps) << kHeadings << (c.swap == turnedOnSince ? kSwapLine : "");
         all = te_keep_cycle_memory(e, &account);
     }
+    int32_t code = -1;
+    if (c.code) {
+        limitLocksTo(size_t(lockedKilobytes()) * 1024);
+        code = te_keep_library_resident(run, nullptr);
+        // And the next keep finds no room for what the code took.
+        all = te_keep_cycle_memory(e, &account);
+    }
     const uintptr_t frame = e->cycleStack.load();
-    int code = 0;
-    // As deep below the cycle's frame as a cycle reaches, and just above it.
-    code |= frame && lockedAt(frame - TE_CYCLE_STACK_REACH + 4096) && lockedAt(frame + 64) ? 1 : 0;
-    code |= lockedAt(reinterpret_cast<uintptr_t>(e)) && lockedAt(reinterpret_cast<uintptr_t>(e) + sizeof(te_engine) - 1) ? 2 : 0;
-    code |= lockedAt(reinterpret_cast<uintptr_t>(e->tapRing)) ? 4 : 0;
-    code |= lockedAt(reinterpret_cast<uintptr_t>(ring) + 4096) ? 8 : 0;
-    code |= all ? 16 : 0;
-    code |= account.ringsLeft == 1 && account.left[TE_MEMORY_RING] >= ringBytes ? 32 : 0;
+    const auto record = reinterpret_cast<uintptr_t>(e);
+    const bool ringLocked = lockedAt(reinterpret_cast<uintptr_t>(ring) + 4096);
+    std::fprintf(stderr, "kept: stack %d engine %d return %d ring %d%s; all %d, left:%s%s%s%s\n",
+                 frame && lockedAt(frame - TE_CYCLE_STACK_REACH + 4096) && lockedAt(frame + 64) ? 1 : 0,
+                 lockedAt(record) && lockedAt(record + sizeof(te_engine) - 1) ? 1 : 0,
+                 lockedAt(reinterpret_cast<uintptr_t>(e->tapRing)) ? 1 : 0, ringLocked ? 1 : 0,
+                 (te_play_ring_locked(ring) != 0) == ringLocked ? "" : " (its word says otherwise)", all,
+                 account.left[TE_MEMORY_STACK] ? " stack" : "", account.left[TE_MEMORY_STATE] ? " state" : "",
+                 account.ringsLeft == 1 && account.left[TE_MEMORY_RING] >= ringBytes ? " ring" : "",
+                 code < 0 ? "" : code ? "; code kept" : "; code refused");
     end = true;
     io.join();
-    std::exit(code);
+    std::exit(0);
 }
 
 } // namespace CycleMemoryTest
@@ -127,19 +168,30 @@ TEST(CycleMemoryDeathTest, WhereSwapCouldTakeItWhatACycleTouchesIsLockedInOrderW
 #endif
     using namespace CycleMemoryTest;
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    if (hardLimit() != RLIM_INFINITY && hardLimit() < (size_t(6) << 20))
+    if (hardLimit() != RLIM_INFINITY && hardLimit() < (size_t(8) << 20))
         GTEST_SKIP() << "the hard memory-lock limit is " << hardLimit() / 1024 << " kB";
     const Case cases[] = {
-        {"a swap in use, room for all", inUse, forAll, true, true, true, 1},
-        {"no swap: nothing is locked, nothing left", none, forAll, false, false, false, 1},
-        {"no swap at the first look, one turned on since", turnedOnSince, forAll, true, true, true, 1},
-        {"a swap turned off since: the stack and the state let go", turnedOffSince, forAll, false, false, true, 1},
-        {"a swap in use, room for the stack and the state: the ring is left, and said", inUse, forStackAndState, true, true, false, 0},
+        {"a swap in use, room for all", inUse, forAll, false, "stack 1 engine 1 return 1 ring 1; all 1, left:"},
+        {"no swap: nothing is locked, nothing left", none, forAll, false, "stack 0 engine 0 return 0 ring 0; all 1, left:"},
+        {"no swap at the first look, one turned on since", turnedOnSince, forAll, false,
+         "stack 1 engine 1 return 1 ring 1; all 1, left:"},
+        // A ring's lock stays: the ring's maker locks it where it can, swap or not.
+        {"a swap turned off since: the stack and the state let go", turnedOffSince, forAll, false,
+         "stack 0 engine 0 return 0 ring 1; all 1, left:"},
+        {"a swap in use, room for the stack and the state: the ring is left, and said", inUse, forStackAndState, false,
+         "stack 1 engine 1 return 1 ring 0; all 0, left: ring"},
+        // Code before the anonymous memory, which only swap can take: the ring gives its lock first.
+        {"code finds no room beside it all: the ring gives its lock, and says so", inUse, forAll, true,
+         "stack 1 engine 1 return 1 ring 0; all 0, left: ring; code kept"},
+        // Then the state's, the last noted first (the engine's record and its buffers, noted as it
+        // is made, last of all); never the stack's.
+        {"code finds no room and no ring is locked: the state gives, the stack never", inUse, forStackAndState, true,
+         "stack 1 engine 1 return 1 ring 0; all 0, left: state ring; code kept"},
     };
     int at = 0;
     for (const Case& c : cases) {
-        const int code = (c.stack ? 1 : 0) | (c.state ? 2 | 4 : 0) | (c.ring ? 8 : 0) | (c.all ? 16 : 0) | (c.room == forStackAndState ? 32 : 0);
-        EXPECT_EXIT(keepInAProcessOfItsOwn(c, OXB_TEST_TMP "/cycle-memory-swaps-" + std::to_string(at)), ::testing::ExitedWithCode(code), "")
+        EXPECT_EXIT(keepInAProcessOfItsOwn(c, OXB_TEST_TMP "/cycle-memory-swaps-" + std::to_string(at)), ::testing::ExitedWithCode(0),
+                    std::string("kept: ") + c.kept + "\n")
             << c.what;
         ++at;
     }
