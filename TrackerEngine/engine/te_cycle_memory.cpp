@@ -17,12 +17,20 @@
 
 namespace {
 
-// TE_CYCLE_STACK_REACH: a cycle of sixteen tracks, both returns, the master and drum buses and the
-// meters on, in blocks of 4,096 frames, reached 9 kB below the cycle's frame on x86-64 (a probe that
-// filled the stack below with a pattern and looked for the deepest byte changed); the reach is seven
-// times that, for what a later kernel or a compiler's inlining may add. Above the frame, the device's
-// callback and the thread's start are a few kB, and the thread-local words at the stack's end are
-// each library's static TLS: kept up to this far above, what a thread's stack holds above its loop.
+// TE_CYCLE_STACK_REACH: measured on x86-64 (CycleMemoryTests: the stack below the cycle's frame
+// painted, then the deepest byte a run of cycles changed), a cycle reaches 5,016 bytes below its
+// frame with one track and nothing else on, and 8,152 with every kernel on (the rings and rides of
+// 1, 8 or 16 tracks, both returns, the drum bus, the master, the meter, the click, eight inputs
+// recorded), in buffers of 256 and of 4,096 frames alike: the tracks are walked in a loop, not
+// deeper. The reach is eight times that: the live graphs' plug-ins run from the device's callback
+// beside the cycle, on the same stack, and a compiler's inlining may add frames. Above the frame,
+// the device's callback and the thread's start are a few kB, and the thread-local words at the
+// stack's end are each library's static TLS: kept up to this far above, what a thread's stack
+// holds above its loop. The engine's state and buffers noted at 48 kHz are 1.92 MB (1,921,024 to
+// 1,925,120 bytes, as the heap lays them out) whatever the song (its sixteen slots are made with
+// it); a track's ring of the reader's 101 blocks 1,658,880 (13.3 MB for 8 tracks, 26.5 MB for 16):
+// beside the cycle's code (3.1 MB locked in the
+// engine's tests) the default 8 MB limit holds the stack, the state and one track's ring.
 constexpr uintptr_t kStackAbove = 256u * 1024u;
 
 uintptr_t page() { return uintptr_t(::sysconf(_SC_PAGESIZE)); }

@@ -29,8 +29,8 @@ typedef struct te_engine te_engine;
 
 enum { TE_MEMORY_STACK = 0, TE_MEMORY_STATE = 1, TE_MEMORY_RING = 2, TE_MEMORY_KINDS = 3 };
 
-/* How far below the engine's cycle function's frame a cycle's calls reach on its stack: every
-   kernel, send and meter on, with the device's callback below it (measured: see te_cycle_memory.cpp). */
+/* How far below the engine's cycle function's frame a cycle's calls reach on its stack, with a
+   margin: every kernel, send and meter on reach 8 kB (measured: see te_cycle_memory.cpp). */
 #define TE_CYCLE_STACK_REACH (64u * 1024u)
 
 /* `bytes` at `at` of anonymous memory the cycle touches, of a kind above. `locked` (may be null): a

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <chrono>
@@ -194,5 +195,138 @@ TEST(CycleMemoryDeathTest, WhereSwapCouldTakeItWhatACycleTouchesIsLockedInOrderW
                     std::string("kept: ") + c.kept + "\n")
             << c.what;
         ++at;
+    }
+}
+
+// How deep below the cycle's frame its calls reach on its stack: the bytes below are painted
+// before a run of cycles on a thread of its own, as a device's, and the deepest byte changed is
+// the reach, which the keeper's span below the frame (TE_CYCLE_STACK_REACH) must hold. Every kernel
+// on: the tracks' rings and rides, both returns, the drum bus, the master, the meter, the click,
+// eight inputs recorded, in the smallest and the largest buffers a device hands the cycle.
+namespace CycleStackTest {
+
+constexpr size_t kPainted = size_t(512) << 10;
+constexpr unsigned char kPaint = 0xA7;
+
+// The bytes below this call's frame, painted: the cycle's calls made next from the same caller
+// begin where this frame was.
+[[gnu::noinline]] uintptr_t paintBelow()
+{
+    auto* area = static_cast<unsigned char*>(__builtin_alloca(kPainted));
+    std::memset(area, kPaint, kPainted);
+    asm volatile("" : : "r"(area) : "memory");
+    return reinterpret_cast<uintptr_t>(area);
+}
+
+struct Cycles {
+    const char* what;
+    int tracks;
+    bool everyKernel; // returns, drums, master, click, rides, recording
+    uint32_t frames;
+};
+
+// The ring of a track as the reader filled it: every block of its audio held.
+te_play_ring* filledRing(int64_t blocks)
+{
+    te_play_ring* ring = te_play_ring_create(blocks * TE_PLAY_RING_BLOCK, int32_t(blocks));
+    for (int64_t b = 0; ring && b < blocks; ++b) {
+        float* samples = te_play_ring_take(ring, int32_t(b));
+        for (int64_t i = 0; i < TE_PLAY_RING_BLOCK; ++i)
+            samples[i] = 0.5f * float(std::sin(double(b * TE_PLAY_RING_BLOCK + i) * 0.01));
+        te_play_ring_hold(ring, int32_t(b), b);
+    }
+    return ring;
+}
+
+// The reach of `run`'s cycles below the cycle's frame, in bytes.
+size_t reachOf(const Cycles& run)
+{
+    te_engine* e = te_create();
+    te_prepare(e, 48000);
+    constexpr int64_t kBlocks = 24;
+    std::vector<te_play_ring*> rings;
+    const te_ride_point ride[] = {{0, -6.0f}, {kBlocks * TE_PLAY_RING_BLOCK, 3.0f}};
+    for (int t = 0; t < run.tracks; ++t) {
+        rings.push_back(filledRing(kBlocks));
+        te_set_track_ring(e, t, rings.back());
+        te_set_track_gain(e, t, 0.5f);
+        te_set_track_pan(e, t, float(t % 3) - 1.0f);
+        if (run.everyKernel) {
+            te_set_send(e, t, 0, 0.4f);
+            te_set_send(e, t, 1, 0.3f);
+            te_set_track_bus(e, t, t % 2);
+            for (int32_t p = 0; p < TE_RIDE_COUNT; ++p)
+                te_set_track_rides(e, t, p, ride, 2);
+        }
+    }
+    te_set_music_out(e, 0);
+    if (run.everyKernel) {
+        te_set_return_level(e, 0, 0.8f);
+        te_set_return_level(e, 1, 0.8f);
+        te_set_drums_on(e, 1);
+        te_set_master_on(e, 1);
+        te_set_click(e, 1, 0, 0.5f);
+        for (int32_t r = 0; r < TE_RECORD_RINGS; ++r)
+            te_set_rec_slot(e, r, r);
+    }
+    te_play(e, 0, run.everyKernel ? 1 : 0, 0);
+    size_t reach = 0;
+    std::thread io([&] {
+        std::vector<float> in(size_t(TE_RECORD_RINGS) * run.frames, 0.25f), out(size_t(2) * run.frames);
+        const uintptr_t painted = paintBelow();
+        const int64_t cycles = (kBlocks - 2) * TE_PLAY_RING_BLOCK / run.frames;
+        for (int64_t c = 0; c < cycles; ++c) {
+            te_test_cycle(e, in.data(), TE_RECORD_RINGS, out.data(), 2, run.frames);
+            // The recorded audio taken as the disk's thread takes it, so that no ring runs full.
+            float drained[8192];
+            for (int32_t r = 0; r < TE_RECORD_RINGS; ++r)
+                while (te_ring_read(e, r, drained, 8192) > 0) {
+                }
+        }
+        uintptr_t deepest = painted;
+        while (deepest < painted + kPainted && *reinterpret_cast<const unsigned char*>(deepest) == kPaint)
+            ++deepest;
+        const uintptr_t frame = e->cycleStack.load();
+        reach = frame > deepest ? frame - deepest : 0;
+    });
+    io.join();
+    te_stop(e);
+    te_destroy(e);
+    for (te_play_ring* ring : rings)
+        te_play_ring_destroy(ring);
+    return reach;
+}
+
+} // namespace CycleStackTest
+
+TEST(CycleMemory, ACyclesCallsReachNoDeeperThanTheStackItsKeeperLocks)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers' frames are not the cycle's";
+#endif
+    using namespace CycleStackTest;
+    const Cycles runs[] = {
+        {"1 track, nothing else on, 256 frames", 1, false, 256},
+        {"1 track, every kernel on, 4096 frames", 1, true, 4096},
+        {"8 tracks, every kernel on, 256 frames", 8, true, 256},
+        {"8 tracks, every kernel on, 4096 frames", 8, true, 4096},
+        {"16 tracks, every kernel on, 256 frames", 16, true, 256},
+        {"16 tracks, every kernel on, 4096 frames", 16, true, 4096},
+    };
+    {
+        // What a limit must hold of the state and of a track's ring (the reader's, at 48 kHz).
+        te_engine* e = te_create();
+        te_prepare(e, 48000);
+        te_play_ring* ring = te_play_ring_create(48000 * 60, 101);
+        std::printf("state %zu bytes, a ring of 101 blocks %zu bytes\n", te_cycle_memory_bytes(TE_MEMORY_STATE),
+                    te_cycle_memory_bytes(TE_MEMORY_RING));
+        te_play_ring_destroy(ring);
+        te_destroy(e);
+    }
+    for (const Cycles& run : runs) {
+        const size_t reach = reachOf(run);
+        std::printf("%s: %zu bytes below the cycle's frame\n", run.what, reach);
+        EXPECT_GT(reach, 0u) << run.what;
+        EXPECT_LT(reach, size_t(TE_CYCLE_STACK_REACH)) << run.what;
     }
 }
