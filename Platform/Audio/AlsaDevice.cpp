@@ -2,6 +2,7 @@
 
 #include "Platform/Audio/AudioSystem.h"
 #include "Platform/Audio/CycleCode.h"
+#include "Platform/Audio/OpenedThreads.h"
 
 #include <alsa/asoundlib.h>
 
@@ -399,6 +400,7 @@ Status AlsaDevice::startHardware()
     snd_config_update_free_global();
     readConfigurationFor(pcm_.c_str());
     const LoadedObjects beforeOpen = LoadedObjects::now();
+    OpenedThreads::mark();
     if (int err = snd_pcm_open(&playback_, pcm_.c_str(), SND_PCM_STREAM_PLAYBACK, 0); err < 0)
         return kHardwareError;
     if (configure(playback_, outputs_, unsigned(rate_), period) != 0) {

@@ -9,9 +9,12 @@
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <utility>
 #include <sys/mman.h>
+#include <sys/types.h>
 #include <unistd.h>
 #include <vector>
 
@@ -57,10 +60,18 @@ struct Stack {
     bool locked = false;
 };
 
+// A thread the device's open started, and the span of its stack kept as last kept.
+struct Thread {
+    pid_t id = 0;
+    uintptr_t from = 0, to = 0;
+    bool locked = false;
+};
+
 struct CycleMemory {
     std::mutex lock;
     std::vector<Noted> spans; // in the order noted
     std::vector<Stack> stacks;
+    std::vector<Thread> threads;
 };
 
 CycleMemory& memory()
@@ -121,18 +132,48 @@ bool mappingOf(uintptr_t at, uintptr_t& from, uintptr_t& to)
     return found;
 }
 
+// Where a thread's stack pointer stands, from the kernel's account of the call it is in or last
+// made ("nr args... sp pc", or "-1 sp pc" where it waits outside one): 0 while it runs, false once
+// it has ended. (The stat file's kstkesp field reads 0 on the kernels of these years.)
+bool stackPointerOf(pid_t thread, uintptr_t& sp)
+{
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/self/task/%d/syscall", int(thread));
+    std::FILE* file = std::fopen(path, "r");
+    if (!file)
+        return false;
+    char line[512] = {};
+    sp = 0;
+    if (std::fgets(line, sizeof line, file) && std::strncmp(line, "running", 7) != 0) {
+        uintptr_t words[9] = {};
+        int count = 0;
+        char* save = nullptr;
+        for (char* word = ::strtok_r(line, " \n", &save); word && count < 9; word = ::strtok_r(nullptr, " \n", &save))
+            words[count++] = uintptr_t(std::strtoull(word, nullptr, 0));
+        sp = count >= 3 ? words[count - 2] : 0;
+    }
+    std::fclose(file);
+    return true;
+}
+
+// A stack's span from where its frame or pointer stands: as far as a cycle reaches below, and its
+// thread's words above, within the stack's mapping.
+bool stackSpan(uintptr_t at, uintptr_t& from, uintptr_t& to)
+{
+    uintptr_t a = 0, b = 0;
+    if (!at || !mappingOf(at, a, b))
+        return false;
+    const uintptr_t down = at > TE_CYCLE_STACK_REACH ? (at - TE_CYCLE_STACK_REACH) / page() * page() : 0;
+    from = std::max(a, down);
+    to = std::min(b, (at + kStackAbove) / page() * page());
+    return to > from;
+}
+
 // The stack the engine's cycle last ran on, as far as a cycle reaches below its frame and its
 // thread's words above it reach; nothing before the first cycle.
 bool cycleStack(const te_engine* e, uintptr_t& from, uintptr_t& to)
 {
-    const uintptr_t frame = e ? e->cycleStack.load(std::memory_order_relaxed) : 0;
-    uintptr_t a = 0, b = 0;
-    if (!frame || !mappingOf(frame, a, b))
-        return false;
-    const uintptr_t down = frame > TE_CYCLE_STACK_REACH ? (frame - TE_CYCLE_STACK_REACH) / page() * page() : 0;
-    from = std::max(a, down);
-    to = std::min(b, (frame + kStackAbove) / page() * page());
-    return to > from;
+    return stackSpan(e ? e->cycleStack.load(std::memory_order_relaxed) : 0, from, to);
 }
 
 } // namespace
@@ -163,6 +204,18 @@ void te_forget_cycle_memory(const void* at)
     m.spans.erase(n);
 }
 
+void te_note_device_threads(const int32_t* threads, size_t count)
+{
+    CycleMemory& m = memory();
+    const std::lock_guard hold(m.lock);
+    for (const Thread& t : m.threads)
+        if (t.locked)
+            ::munlock(reinterpret_cast<void*>(t.from), t.to - t.from);
+    m.threads.clear();
+    for (size_t i = 0; threads && i < count; ++i)
+        m.threads.push_back({pid_t(threads[i])});
+}
+
 int32_t te_keep_cycle_memory(const te_engine* e, te_cycle_memory_account* account)
 {
     te_cycle_memory_account sum{};
@@ -182,6 +235,30 @@ int32_t te_keep_cycle_memory(const te_engine* e, te_cycle_memory_account* accoun
         if (at->locked)
             ::munlock(reinterpret_cast<void*>(at->from), at->to - at->from);
         *at = {e, running ? from : 0, running ? to : 0, false};
+    }
+
+    // The device's threads' stacks: let go where nothing needs them, or where the thread stands
+    // elsewhere (the span grows to hold both), or it ended.
+    for (auto t = m.threads.begin(); t != m.threads.end();) {
+        uintptr_t sp = 0, a = 0, b = 0, mapFrom = 0, mapTo = 0;
+        const bool alive = stackPointerOf(t->id, sp);
+        uintptr_t tFrom = t->from, tTo = t->to;
+        if (alive && stackSpan(sp, a, b)) {
+            const bool same = t->to > t->from && mappingOf(sp, mapFrom, mapTo) && t->from >= mapFrom && t->to <= mapTo;
+            tFrom = same ? std::min(t->from, a) : a;
+            tTo = same ? std::max(t->to, b) : b;
+        }
+        if (t->locked && (!alive || !pageable || tFrom != t->from || tTo != t->to)) {
+            ::munlock(reinterpret_cast<void*>(t->from), t->to - t->from);
+            t->locked = false;
+        }
+        if (!alive) {
+            t = m.threads.erase(t);
+            continue;
+        }
+        t->from = tFrom;
+        t->to = tTo;
+        ++t;
     }
 
     if (!pageable) {
@@ -205,6 +282,12 @@ int32_t te_keep_cycle_memory(const te_engine* e, te_cycle_memory_account* accoun
             at->locked = keep(at->from, at->to, TE_MEMORY_STACK);
         (at->locked ? sum.kept : sum.left)[TE_MEMORY_STACK] += at->to - at->from;
     }
+    for (Thread& t : m.threads)
+        if (t.to > t.from) {
+            if (!t.locked)
+                t.locked = keep(t.from, t.to, TE_MEMORY_STACK);
+            (t.locked ? sum.kept : sum.left)[TE_MEMORY_STACK] += t.to - t.from;
+        }
     for (int32_t kind = TE_MEMORY_STATE; kind < TE_MEMORY_KINDS; ++kind)
         for (Noted& n : m.spans) {
             if (n.kind != kind)
@@ -252,9 +335,12 @@ size_t te_cycle_memory_bytes(int32_t kind)
     CycleMemory& m = memory();
     const std::lock_guard hold(m.lock);
     size_t sum = 0;
-    if (kind == TE_MEMORY_STACK)
+    if (kind == TE_MEMORY_STACK) {
         for (const Stack& s : m.stacks)
             sum += s.to - s.from;
+        for (const Thread& t : m.threads)
+            sum += t.to - t.from;
+    }
     for (const Noted& n : m.spans)
         sum += n.kind == kind ? n.to() - n.from() : 0;
     return sum;

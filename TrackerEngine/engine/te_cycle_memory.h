@@ -8,7 +8,9 @@
    has room beside the code:
    1. the cycle's stack, from where the cycle begins down as far as a cycle reaches
       (TE_CYCLE_STACK_REACH) and up to its thread's stack's end (the device's callback, the thread's
-      start, its thread-local words): every cycle of every song runs on it, and it is small;
+      start, its thread-local words), and the same of the threads the device's open started (a
+      sound server's client's loops, te_note_device_threads), from where each one's stack pointer
+      stands: every cycle of every song runs on them, and they are small;
    2. the engine's state and buffers (the engine's record, its buses, the kit, the kernels' lines):
       every cycle reads and writes them, playing or not;
    3. the rings of the song's tracks, in the order they were made: a cycle reads a playing track's
@@ -40,6 +42,13 @@ enum { TE_MEMORY_STACK = 0, TE_MEMORY_STATE = 1, TE_MEMORY_RING = 2, TE_MEMORY_K
    go, but those another noted span shares. Off the audio thread. */
 void te_note_cycle_memory(const void* at, size_t bytes, int32_t kind, int32_t* locked);
 void te_forget_cycle_memory(const void* at);
+
+/* The threads a device's open started (`count` thread ids: a sound server's client's loops), whose
+   stacks the audio runs on every cycle beside the cycle's own: from now on kept with the cycle's
+   stack, each from its stack pointer down as far as a cycle reaches and up to its stack's end as
+   the cycle's is, for as long as it runs; those of the device before are let go. Off the audio
+   thread. */
+void te_note_device_threads(const int32_t* threads, size_t count);
 
 /* What te_keep_cycle_memory kept and left of each kind, in bytes (pages). */
 typedef struct te_cycle_memory_account {

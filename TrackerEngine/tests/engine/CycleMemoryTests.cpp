@@ -27,6 +27,8 @@
 #include <dlfcn.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace CycleMemoryTest {
 
@@ -69,6 +71,7 @@ struct Case {
     Room room;
     bool code;               // a plug-in's code kept after, which finds no room beside it all
     const char* kept;        // what is locked at the end, as keepInAProcessOfItsOwn says it
+    bool serverThread = false; // a thread the device's open started, waiting in a call of its own
 };
 
 // The light plug-in's own segments, let go: what its next keep must find room for.
@@ -126,11 +129,33 @@ void letGoOfLightCode()
             std::exit(102);
         letGoOfLightCode();
     }
+    // A sound server's client's loop, as a device's open starts one: it waits for the server in a
+    // call of its own, its stack pointer where it stands.
+    int server[2] = {-1, -1};
+    std::atomic<uintptr_t> loopAt{0};
+    std::atomic<pid_t> loopId{0};
+    std::thread loop;
+    if (c.serverThread) {
+        if (::pipe(server) != 0)
+            std::exit(105);
+        loop = std::thread([&] {
+            volatile char here = 0;
+            loopAt = reinterpret_cast<uintptr_t>(&here);
+            loopId = pid_t(::syscall(SYS_gettid));
+            char word = 0;
+            while (::read(server[0], &word, 1) < 0) {
+            }
+        });
+        while (!loopId)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const int32_t id = loopId;
+        te_note_device_threads(&id, 1);
+    }
     const size_t state = te_cycle_memory_bytes(TE_MEMORY_STATE);
     // The stack's span is at most its reach and 256 kB above the cycle's frame.
     const size_t ringBytes = size_t(te_play_ring_blocks(ring)) * TE_PLAY_RING_BLOCK * sizeof(float);
     const size_t stack = TE_CYCLE_STACK_REACH + (size_t(256) << 10);
-    limitLocksTo(size_t(lockedKilobytes()) * 1024 + state + stack + (c.room == forAll ? ringBytes + (size_t(512) << 10) : 0));
+    limitLocksTo(size_t(lockedKilobytes()) * 1024 + state + stack * (c.serverThread ? 2 : 1) + (c.room == forAll ? ringBytes + (size_t(512) << 10) : 0));
     te_cycle_memory_account account{};
     int32_t all = te_keep_cycle_memory(e, &account);
     if (c.swap == turnedOnSince || c.swap == turnedOffSince) {
@@ -155,6 +180,16 @@ void letGoOfLightCode()
                  account.left[TE_MEMORY_STACK] ? " stack" : "", account.left[TE_MEMORY_STATE] ? " state" : "",
                  account.ringsLeft == 1 && account.left[TE_MEMORY_RING] >= ringBytes ? " ring" : "",
                  code < 0 ? "" : code ? "; code kept" : "; code refused");
+    if (c.serverThread) {
+        // As deep below where it waits as a cycle reaches, and just above; let go once it ended.
+        const uintptr_t at = loopAt;
+        std::fprintf(stderr, "server's thread: %d", lockedAt(at - TE_CYCLE_STACK_REACH + 4096) && lockedAt(at + 64) ? 1 : 0);
+        const size_t held = te_cycle_memory_bytes(TE_MEMORY_STACK);
+        ::close(server[1]);
+        loop.join();
+        te_keep_cycle_memory(e, &account);
+        std::fprintf(stderr, ", %s once it ended\n", te_cycle_memory_bytes(TE_MEMORY_STACK) < held ? "let go" : "still kept");
+    }
     end = true;
     io.join();
     std::exit(0);
@@ -188,6 +223,10 @@ TEST(CycleMemoryDeathTest, WhereSwapCouldTakeItWhatACycleTouchesIsLockedInOrderW
         // is made, last of all); never the stack's.
         {"code finds no room and no ring is locked: the state gives, the stack never", inUse, forStackAndState, true,
          "stack 1 engine 1 return 1 ring 0; all 0, left: state ring; code kept"},
+        {"a swap in use: a server's client's loop that the device's open started keeps its stack", inUse, forAll, false,
+         "stack 1 engine 1 return 1 ring 1; all 1, left:\nserver's thread: 1, let go once it ended", true},
+        {"no swap: nor the server's thread's", none, forAll, false,
+         "stack 0 engine 0 return 0 ring 0; all 1, left:\nserver's thread: 0, let go once it ended", true},
     };
     int at = 0;
     for (const Case& c : cases) {
