@@ -5,8 +5,6 @@
 
 #include <QtGlobal>
 
-#include <algorithm>
-#include <iterator>
 #include <mutex>
 #include <utility>
 
@@ -72,10 +70,10 @@ std::string plugInSentence(const std::string& name, std::size_t bytes)
            "): under memory pressure the audio thread may wait on the disk for it, and drop out. " + raiseTheLimit;
 }
 
-// The first keep of the cycle's memory that left some, to be told once a process.
+// The keeps of the cycle's memory that left some, told once a process for each kind they left.
 struct MemoryLeft {
     std::mutex lock;
-    bool said = false;
+    unsigned said = 0; // the kinds said left, a bit each
     bool untold = false;
     std::string sentence;
 };
@@ -114,13 +112,20 @@ std::string cycleMemorySentence(const te_cycle_memory_account& account)
 
 void LockRefusals::cycleMemoryKept(const te_cycle_memory_account& account)
 {
-    if (std::all_of(std::begin(account.left), std::end(account.left), [](std::size_t b) { return b == 0; }))
+    // Not before the device's first cycle: the engine is made before its device opens and its song's
+    // tracks are read, and what a keep left then is not yet what the audio thread runs on.
+    if (account.kept[TE_MEMORY_STACK] + account.left[TE_MEMORY_STACK] == 0)
         return;
+    unsigned kinds = 0;
+    for (int kind = 0; kind < TE_MEMORY_KINDS; ++kind)
+        kinds |= account.left[kind] ? 1u << kind : 0u;
     MemoryLeft& left = memoryLeft();
     const std::lock_guard hold(left.lock);
-    if (left.said)
+    // Said again only where a kind not said before is left (the rings of a song opened later).
+    if ((kinds & ~left.said) == 0)
         return;
-    left.said = left.untold = true;
+    left.said |= kinds;
+    left.untold = true;
     left.sentence = cycleMemorySentence(account);
     qWarning("%s", left.sentence.c_str());
 }

@@ -32,7 +32,8 @@ public:
     static void plugInCodeTried(bool locked, const std::string& name, std::size_t bytes);
     // Where swap could take it, what the cycle touches of the process's own memory (its stack, the
     // engine's state, the tracks' rings: te_keep_cycle_memory) was kept, or some left: the first
-    // keep that left some is said once a process, naming what it left.
+    // keep once the device's cycles run that left some is said once a process, naming what it
+    // left, and a later one again only where it left a kind not said before.
     static void cycleMemoryKept(const te_cycle_memory_account& account);
     // The refusals not told yet, each a sentence, the code's first; each is told once: an engine's
     // by its own, the code's by the first engine asked after it. Nothing until the code's lock has
