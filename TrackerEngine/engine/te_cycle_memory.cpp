@@ -3,6 +3,7 @@
 #include "TrackerEngine/engine/te_cycle_memory.h"
 
 #include "TrackerEngine/engine/EngineRecord.h"
+#include "TrackerEngine/engine/te_resident.h"
 #include "TrackerEngine/record/te_record_bank.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <link.h>
 #include <mutex>
 #include <utility>
 #include <sys/mman.h>
@@ -43,6 +45,7 @@ struct Noted {
     int32_t kind = TE_MEMORY_STATE;
     bool locked = false;
     int32_t* told = nullptr; // the maker's word for `locked` (a ring's), where it has one
+    bool code = false;       // a written segment of the code's objects (writtenOfCode)
     void lockedNow(bool now)
     {
         locked = now;
@@ -93,6 +96,61 @@ void letGo(CycleMemory& m, uintptr_t from, uintptr_t to, const Noted* self)
     for (const Noted& n : m.spans)
         if (&n != self && n.locked && n.from() < to && n.to() > from)
             lock(std::max(n.from(), from), std::min(n.to(), to));
+}
+
+using Spans = std::vector<std::pair<uintptr_t, uintptr_t>>;
+
+// The pages of the code's objects (the program, whose cycle code is kept, and every object the code
+// keep keeps whole) that the loader or the code writes: the tables of addresses the loader bound
+// (PT_GNU_RELRO: the program's calls out go through its table, every cycle, and a library's
+// partial RELRO leaves its table of calls out among its data), its data and its zeroed data. Once
+// written each page is a private copy, which nothing but swap takes back: a written page where the
+// code keep locks the object whole (its table's whole pages) is left to it.
+Spans writtenOfCode()
+{
+    bool all = false;
+    struct Walk {
+        std::vector<uintptr_t> bases;
+        Spans found;
+        uintptr_t page;
+    } walk{te_resident::keptObjectBases(all), {}, page()};
+    if (all)
+        return {}; // all the process maps is locked already
+    std::sort(walk.bases.begin(), walk.bases.end());
+    ::dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            auto& w = *static_cast<Walk*>(data);
+            const bool program = !info->dlpi_name || !*info->dlpi_name;
+            const bool whole = std::binary_search(w.bases.begin(), w.bases.end(), uintptr_t(info->dlpi_addr));
+            if (!program && !whole)
+                return 0;
+            uintptr_t keptFrom = 0, keptTo = 0; // the table's whole pages, which the code keep locks
+            for (size_t i = 0; i < info->dlpi_phnum; ++i) {
+                const ElfW(Phdr)& h = info->dlpi_phdr[i];
+                if (h.p_type == PT_GNU_RELRO && whole) {
+                    keptFrom = (info->dlpi_addr + h.p_vaddr + w.page - 1) / w.page * w.page;
+                    keptTo = (info->dlpi_addr + h.p_vaddr + h.p_memsz) / w.page * w.page;
+                }
+            }
+            for (size_t i = 0; i < info->dlpi_phnum; ++i) {
+                const ElfW(Phdr)& h = info->dlpi_phdr[i];
+                if (!((h.p_type == PT_LOAD && (h.p_flags & PF_W)) || h.p_type == PT_GNU_RELRO))
+                    continue;
+                uintptr_t from = (info->dlpi_addr + h.p_vaddr) / w.page * w.page;
+                uintptr_t to = (info->dlpi_addr + h.p_vaddr + h.p_memsz + w.page - 1) / w.page * w.page;
+                if (keptTo > keptFrom && from >= keptFrom && from < keptTo)
+                    from = keptTo;
+                if (keptTo > keptFrom && to > keptFrom && to <= keptTo)
+                    to = keptFrom;
+                if (to > from)
+                    w.found.emplace_back(from, to);
+            }
+            return 0;
+        },
+        &walk);
+    std::sort(walk.found.begin(), walk.found.end());
+    walk.found.erase(std::unique(walk.found.begin(), walk.found.end()), walk.found.end());
+    return walk.found;
 }
 
 // The bytes of [from, to) that the spans `in` cover, each page once.
@@ -220,8 +278,25 @@ int32_t te_keep_cycle_memory(const te_engine* e, te_cycle_memory_account* accoun
 {
     te_cycle_memory_account sum{};
     const bool pageable = te_anonymous_memory_pageable() != 0;
+    // Before this memory's lock: the code keep asks this memory's yield under its own.
+    const Spans written = pageable ? writtenOfCode() : Spans{};
     CycleMemory& m = memory();
     const std::lock_guard hold(m.lock);
+
+    // The code's written pages as its objects are now, kept with the state: the objects the code
+    // keeps come and go with the device and the plug-ins.
+    for (auto n = m.spans.begin(); n != m.spans.end();) {
+        if (n->code && !std::binary_search(written.begin(), written.end(), std::pair(n->at, n->at + n->bytes))) {
+            if (n->locked)
+                letGo(m, n->from(), n->to(), &*n);
+            n = m.spans.erase(n);
+        } else {
+            ++n;
+        }
+    }
+    for (const auto& [from, to] : written)
+        if (std::none_of(m.spans.begin(), m.spans.end(), [&](const Noted& n) { return n.code && n.at == from && n.at + n.bytes == to; }))
+            m.spans.push_back({from, to - from, TE_MEMORY_STATE, false, nullptr, true});
 
     auto at = std::find_if(m.stacks.begin(), m.stacks.end(), [e](const Stack& s) { return s.engine == e; });
     if (e && at == m.stacks.end()) {

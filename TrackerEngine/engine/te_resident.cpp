@@ -399,6 +399,17 @@ int32_t te_resident::keepCycle(Way way)
     return k.cycleLocked = locked ? 1 : 0;
 }
 
+std::vector<uintptr_t> te_resident::keptObjectBases(bool& all)
+{
+    Keeping& k = keeping();
+    const std::lock_guard hold(k.lock);
+    all = k.all;
+    std::vector<uintptr_t> bases;
+    for (const Kept& kept : k.objects)
+        bases.push_back(kept.base);
+    return bases;
+}
+
 size_t te_cycle_resident_bytes(void)
 {
     Keeping& k = keeping();

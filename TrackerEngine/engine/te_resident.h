@@ -81,4 +81,8 @@ std::vector<const Object*> loadedAtRunTime(const std::vector<Object>& loaded, co
 std::vector<const Object*> ownPlugIns(const std::vector<Object>& loaded, const std::vector<const Object*>& plugIns,
                                       const Object* client, const std::vector<const Object*>& allowed);
 
+// Where the objects the code keeps whole are loaded (the cycle's libraries, the running device's,
+// the plug-ins'); `all` where all the process maps is locked at once instead (Way::lockAll).
+std::vector<uintptr_t> keptObjectBases(bool& all);
+
 } // namespace te_resident

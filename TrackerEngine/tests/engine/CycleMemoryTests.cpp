@@ -74,6 +74,11 @@ struct Case {
     bool serverThread = false; // a thread the device's open started, waiting in a call of its own
 };
 
+// A table of addresses the loader fills as the program loads, read-only from then on (PT_GNU_RELRO),
+// as the program's calls out through its table of them are: a private copy once written, which only
+// swap can take.
+double (*const kCallsOut[])(double) = {&std::sqrt, &std::exp};
+
 // The light plug-in's own segments, let go: what its next keep must find room for.
 void letGoOfLightCode()
 {
@@ -172,11 +177,12 @@ void letGoOfLightCode()
     const uintptr_t frame = e->cycleStack.load();
     const auto record = reinterpret_cast<uintptr_t>(e);
     const bool ringLocked = lockedAt(reinterpret_cast<uintptr_t>(ring) + 4096);
-    std::fprintf(stderr, "kept: stack %d engine %d return %d ring %d%s; all %d, left:%s%s%s%s\n",
+    std::fprintf(stderr, "kept: stack %d engine %d return %d ring %d%s written %d; all %d, left:%s%s%s%s\n",
                  frame && lockedAt(frame - TE_CYCLE_STACK_REACH + 4096) && lockedAt(frame + 64) ? 1 : 0,
                  lockedAt(record) && lockedAt(record + sizeof(te_engine) - 1) ? 1 : 0,
                  lockedAt(reinterpret_cast<uintptr_t>(e->tapRing)) ? 1 : 0, ringLocked ? 1 : 0,
-                 (te_play_ring_locked(ring) != 0) == ringLocked ? "" : " (its word says otherwise)", all,
+                 (te_play_ring_locked(ring) != 0) == ringLocked ? "" : " (its word says otherwise)",
+                 lockedAt(reinterpret_cast<uintptr_t>(&kCallsOut[0])) ? 1 : 0, all,
                  account.left[TE_MEMORY_STACK] ? " stack" : "", account.left[TE_MEMORY_STATE] ? " state" : "",
                  account.ringsLeft == 1 && account.left[TE_MEMORY_RING] >= ringBytes ? " ring" : "",
                  code < 0 ? "" : code ? "; code kept" : "; code refused");
@@ -207,26 +213,26 @@ TEST(CycleMemoryDeathTest, WhereSwapCouldTakeItWhatACycleTouchesIsLockedInOrderW
     if (hardLimit() != RLIM_INFINITY && hardLimit() < (size_t(8) << 20))
         GTEST_SKIP() << "the hard memory-lock limit is " << hardLimit() / 1024 << " kB";
     const Case cases[] = {
-        {"a swap in use, room for all", inUse, forAll, false, "stack 1 engine 1 return 1 ring 1; all 1, left:"},
-        {"no swap: nothing is locked, nothing left", none, forAll, false, "stack 0 engine 0 return 0 ring 0; all 1, left:"},
+        {"a swap in use, room for all", inUse, forAll, false, "stack 1 engine 1 return 1 ring 1 written 1; all 1, left:"},
+        {"no swap: nothing is locked, nothing left", none, forAll, false, "stack 0 engine 0 return 0 ring 0 written 0; all 1, left:"},
         {"no swap at the first look, one turned on since", turnedOnSince, forAll, false,
-         "stack 1 engine 1 return 1 ring 1; all 1, left:"},
+         "stack 1 engine 1 return 1 ring 1 written 1; all 1, left:"},
         // A ring's lock stays: the ring's maker locks it where it can, swap or not.
         {"a swap turned off since: the stack and the state let go", turnedOffSince, forAll, false,
-         "stack 0 engine 0 return 0 ring 1; all 1, left:"},
+         "stack 0 engine 0 return 0 ring 1 written 0; all 1, left:"},
         {"a swap in use, room for the stack and the state: the ring is left, and said", inUse, forStackAndState, false,
-         "stack 1 engine 1 return 1 ring 0; all 0, left: ring"},
+         "stack 1 engine 1 return 1 ring 0 written 1; all 0, left: ring"},
         // Code before the anonymous memory, which only swap can take: the ring gives its lock first.
         {"code finds no room beside it all: the ring gives its lock, and says so", inUse, forAll, true,
-         "stack 1 engine 1 return 1 ring 0; all 0, left: ring; code kept"},
-        // Then the state's, the last noted first (the engine's record and its buffers, noted as it
-        // is made, last of all); never the stack's.
+         "stack 1 engine 1 return 1 ring 0 written 1; all 0, left: ring; code kept"},
+        // Then the state's, the last noted first (the code's written pages, noted at each keep, first;
+        // the engine's record and its buffers, noted as it is made, last of all); never the stack's.
         {"code finds no room and no ring is locked: the state gives, the stack never", inUse, forStackAndState, true,
-         "stack 1 engine 1 return 1 ring 0; all 0, left: state ring; code kept"},
+         "stack 1 engine 1 return 1 ring 0 written 0; all 0, left: state ring; code kept"},
         {"a swap in use: a server's client's loop that the device's open started keeps its stack", inUse, forAll, false,
-         "stack 1 engine 1 return 1 ring 1; all 1, left:\nserver's thread: 1, let go once it ended", true},
+         "stack 1 engine 1 return 1 ring 1 written 1; all 1, left:\nserver's thread: 1, let go once it ended", true},
         {"no swap: nor the server's thread's", none, forAll, false,
-         "stack 0 engine 0 return 0 ring 0; all 1, left:\nserver's thread: 0, let go once it ended", true},
+         "stack 0 engine 0 return 0 ring 0 written 0; all 1, left:\nserver's thread: 0, let go once it ended", true},
     };
     int at = 0;
     for (const Case& c : cases) {
