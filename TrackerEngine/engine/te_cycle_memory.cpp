@@ -104,8 +104,8 @@ using Spans = std::vector<std::pair<uintptr_t, uintptr_t>>;
 // keep keeps whole) that the loader or the code writes: the tables of addresses the loader bound
 // (PT_GNU_RELRO: the program's calls out go through its table, every cycle, and a library's
 // partial RELRO leaves its table of calls out among its data), its data and its zeroed data. Once
-// written each page is a private copy, which nothing but swap takes back: a written page where the
-// code keep locks the object whole (its table's whole pages) is left to it.
+// written each page is a private copy, which nothing but swap takes back. What the code keep locks
+// of an object it keeps whole (its table's whole pages) is left to it.
 Spans writtenOfCode()
 {
     bool all = false;
@@ -124,26 +124,32 @@ Spans writtenOfCode()
             const bool whole = std::binary_search(w.bases.begin(), w.bases.end(), uintptr_t(info->dlpi_addr));
             if (!program && !whole)
                 return 0;
-            uintptr_t keptFrom = 0, keptTo = 0; // the table's whole pages, which the code keep locks
-            for (size_t i = 0; i < info->dlpi_phnum; ++i) {
-                const ElfW(Phdr)& h = info->dlpi_phdr[i];
-                if (h.p_type == PT_GNU_RELRO && whole) {
-                    keptFrom = (info->dlpi_addr + h.p_vaddr + w.page - 1) / w.page * w.page;
-                    keptTo = (info->dlpi_addr + h.p_vaddr + h.p_memsz) / w.page * w.page;
-                }
-            }
+            // What the code keep locks of an object it keeps whole is its own to let go.
+            const std::vector<te_resident::Span> kept =
+                whole ? te_resident::keptSegments(info->dlpi_addr, info->dlpi_phdr, info->dlpi_phnum, w.page)
+                      : std::vector<te_resident::Span>{};
             for (size_t i = 0; i < info->dlpi_phnum; ++i) {
                 const ElfW(Phdr)& h = info->dlpi_phdr[i];
                 if (!((h.p_type == PT_LOAD && (h.p_flags & PF_W)) || h.p_type == PT_GNU_RELRO))
                     continue;
-                uintptr_t from = (info->dlpi_addr + h.p_vaddr) / w.page * w.page;
-                uintptr_t to = (info->dlpi_addr + h.p_vaddr + h.p_memsz + w.page - 1) / w.page * w.page;
-                if (keptTo > keptFrom && from >= keptFrom && from < keptTo)
-                    from = keptTo;
-                if (keptTo > keptFrom && to > keptFrom && to <= keptTo)
-                    to = keptFrom;
-                if (to > from)
-                    w.found.emplace_back(from, to);
+                Spans pieces{{(info->dlpi_addr + h.p_vaddr) / w.page * w.page,
+                              (info->dlpi_addr + h.p_vaddr + h.p_memsz + w.page - 1) / w.page * w.page}};
+                for (const te_resident::Span& k : kept) {
+                    Spans rest;
+                    for (const auto& [from, to] : pieces) {
+                        if (k.to <= from || k.from >= to) {
+                            rest.emplace_back(from, to);
+                            continue;
+                        }
+                        if (k.from > from)
+                            rest.emplace_back(from, std::min(to, k.from));
+                        if (k.to < to)
+                            rest.emplace_back(std::max(from, k.to), to);
+                    }
+                    std::erase_if(rest, [](const auto& p) { return p.second <= p.first; });
+                    pieces = std::move(rest);
+                }
+                w.found.insert(w.found.end(), pieces.begin(), pieces.end());
             }
             return 0;
         },

@@ -722,6 +722,9 @@ TEST_F(EngineOwner, EveryTracksRingIsLockedWhileTheTrackHasIt)
     const std::string refusal = lockRefusal(size_t(2 * ringKilobytes + 64) * 1024);
     if (!refusal.empty())
         GTEST_SKIP() << refusal;
+    // As where nothing could swap the engine's own memory out: with a swap in use on the machine,
+    // the keeper of what a cycle touches locks the engine's state beside the rings as it runs.
+    te_record_banks_assume_pageable(0);
     const long before = lockedKilobytes();
     const auto first = mappedTrack(20 * TE_PLAY_RING_BLOCK), second = mappedTrack(20 * TE_PLAY_RING_BLOCK, 0.5f);
     engine.setTrackFile(0, first);
@@ -733,6 +736,7 @@ TEST_F(EngineOwner, EveryTracksRingIsLockedWhileTheTrackHasIt)
     EXPECT_TRUE(within(20, [&] { return lockedKilobytes() - before == both / 2; })) << lockedKilobytes() - before;
     engine.setTrackFile(1, nullptr);
     EXPECT_TRUE(within(20, [&] { return lockedKilobytes() - before == 0; })) << lockedKilobytes() - before;
+    te_record_banks_assume_pageable(-1);
 }
 
 // A ring made before the device opens is sized for 48 kHz; a device that opens at 96 kHz has each
