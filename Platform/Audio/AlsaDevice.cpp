@@ -2,6 +2,7 @@
 
 #include "Platform/Audio/AudioSystem.h"
 #include "Platform/Audio/CycleCode.h"
+#include "Platform/Audio/OpenedThreads.h"
 
 #include <alsa/asoundlib.h>
 
@@ -500,6 +501,7 @@ Status AlsaDevice::startHardware()
     snd_config_update_free_global();
     readConfigurationFor(pcm_.c_str());
     const LoadedObjects beforeOpen = LoadedObjects::now();
+    OpenedThreads::mark();
     if (snd_pcm_open(&run->playback, pcm_.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0)
         return kHardwareError;
     if (snd_pcm_nonblock(run->playback, 0) < 0 || configure(run->playback, outputs_, unsigned(rate_), period) != 0) {

@@ -3,6 +3,7 @@
 #include "Platform/Audio/AudioEnvironment.h"
 #include "Platform/Audio/AudioSystem.h"
 #include "Platform/Audio/CycleCode.h"
+#include "Platform/Audio/OpenedThreads.h"
 
 #include <jack/jack.h>
 #include <pthread.h>
@@ -185,6 +186,7 @@ void JackDevice::open()
         // it), but for a server that keeps it past the turn's bound.
         const LoadingTurn turn(true);
         const LoadedObjects listed = LoadedObjects::now();
+        OpenedThreads::mark();
         client = jack_client_open("Oxbane Studio", JackOptions(JackNoStartServer | JackServerName), &status, found_.server.c_str());
         if (client)
             libjackLoaded_ = LoadedObjects::now().since(listed);

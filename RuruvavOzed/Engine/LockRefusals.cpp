@@ -70,7 +70,65 @@ std::string plugInSentence(const std::string& name, std::size_t bytes)
            "): under memory pressure the audio thread may wait on the disk for it, and drop out. " + raiseTheLimit;
 }
 
+// The keeps of the cycle's memory that left some, told once a process for each kind they left.
+struct MemoryLeft {
+    std::mutex lock;
+    unsigned said = 0; // the kinds said left, a bit each
+    bool untold = false;
+    std::string sentence;
+};
+
+MemoryLeft& memoryLeft()
+{
+    static auto* shared = new MemoryLeft();
+    return *shared;
+}
+
+std::string cycleMemorySentence(const te_cycle_memory_account& account)
+{
+    std::vector<std::string> parts;
+    if (account.left[TE_MEMORY_STACK])
+        parts.emplace_back("its stack");
+    if (account.left[TE_MEMORY_STATE])
+        parts.emplace_back("the engine's state and buffers");
+    if (account.ringsLeft > 0)
+        parts.push_back(account.ringsLeft == 1 ? std::string("the ring of 1 track")
+                                               : "the rings of " + std::to_string(account.ringsLeft) + " tracks");
+    std::string what;
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        what += (i == 0 ? "" : i + 1 == parts.size() ? " and " : ", ") + parts[i];
+    std::size_t bytes = 0;
+    for (const std::size_t b : account.left)
+        bytes += b;
+    return "With swap in use, " + std::to_string(static_cast<long long>(bytes / 1024)) +
+           " kB of the memory the audio thread touches every cycle (" + what +
+           ") could not be locked in memory (RLIMIT_MEMLOCK is " + memoryLockLimit() +
+           "): under memory pressure the kernel may swap it out, and the audio thread wait on the disk for it, and "
+           "drop out. " +
+           raiseTheLimit;
+}
+
 } // namespace
+
+void LockRefusals::cycleMemoryKept(const te_cycle_memory_account& account)
+{
+    // Not before the device's first cycle: the engine is made before its device opens and its song's
+    // tracks are read, and what a keep left then is not yet what the audio thread runs on.
+    if (account.kept[TE_MEMORY_STACK] + account.left[TE_MEMORY_STACK] == 0)
+        return;
+    unsigned kinds = 0;
+    for (int kind = 0; kind < TE_MEMORY_KINDS; ++kind)
+        kinds |= account.left[kind] ? 1u << kind : 0u;
+    MemoryLeft& left = memoryLeft();
+    const std::lock_guard hold(left.lock);
+    // Said again only where a kind not said before is left (the rings of a song opened later).
+    if ((kinds & ~left.said) == 0)
+        return;
+    left.said |= kinds;
+    left.untold = true;
+    left.sentence = cycleMemorySentence(account);
+    qWarning("%s", left.sentence.c_str());
+}
 
 void LockRefusals::plugInCodeTried(bool locked, const std::string& name, std::size_t bytes)
 {
@@ -116,6 +174,12 @@ std::vector<std::string> LockRefusals::told()
         sentences.push_back(codeSentence());
     if (untold_.exchange(false))
         sentences.push_back(memorySentence());
+    {
+        MemoryLeft& left = memoryLeft();
+        const std::lock_guard hold(left.lock);
+        if (std::exchange(left.untold, false))
+            sentences.push_back(left.sentence);
+    }
     PlugInRefusal& plugIn = plugInRefusal();
     const std::lock_guard hold(plugIn.lock);
     if (std::exchange(plugIn.untold, false))

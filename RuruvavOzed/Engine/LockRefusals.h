@@ -11,6 +11,8 @@
 // Both name the limit and how to raise it, as JACK and Ardour do: in the log as they happen, and
 // on the window's message line (told()).
 
+#include "TrackerEngine/engine/te_cycle_memory.h"
+
 #include <atomic>
 #include <cstddef>
 #include <string>
@@ -28,6 +30,11 @@ public:
     // A plug-in's code (te_keep_library_resident, as its instance is first activated) was locked, or could
     // not be: the first refusal is said once a process, naming that plug-in and its size.
     static void plugInCodeTried(bool locked, const std::string& name, std::size_t bytes);
+    // Where swap could take it, what the cycle touches of the process's own memory (its stack, the
+    // engine's state, the tracks' rings: te_keep_cycle_memory) was kept, or some left: the first
+    // keep once the device's cycles run that left some is said once a process, naming what it
+    // left, and a later one again only where it left a kind not said before.
+    static void cycleMemoryKept(const te_cycle_memory_account& account);
     // The refusals not told yet, each a sentence, the code's first; each is told once: an engine's
     // by its own, the code's by the first engine asked after it. Nothing until the code's lock has
     // been tried (on the ring reader's thread, moments after the engine is made), so that the

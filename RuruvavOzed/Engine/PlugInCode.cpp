@@ -2,13 +2,16 @@
 
 #include "Platform/Audio/AlsaDevice.h"
 #include "Platform/Audio/JackDevice.h"
+#include "Platform/Audio/OpenedThreads.h"
 #include "Platform/Units/LV2Plugins.h"
 #include "RuruvavOzed/Engine/LockRefusals.h"
+#include "TrackerEngine/engine/te_cycle_memory.h"
 #include "TrackerEngine/engine/te_engine.h"
 
 #include <dlfcn.h>
 #include <pthread.h>
 
+#include <cstdint>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,9 +42,14 @@ void keepLibraryOf(const std::vector<const void*>& code, const void*, const std:
     }).detach();
 }
 
-// The code a device runs of its own (its client library, what its open loaded), kept as its run starts.
+// The code a device runs of its own (its client library, what its open loaded), kept as its run
+// starts; and where swap could take them, the stacks of the threads its open started (a sound
+// server's client's loops), which the ring reader's keep of the cycle's memory locks from then on.
 void keepDeviceCode(const void* client, const std::vector<std::string>& loaded)
 {
+    const std::vector<pid_t> opened = Platform::Audio::OpenedThreads::sinceMark();
+    const std::vector<std::int32_t> threads(opened.begin(), opened.end());
+    te_note_device_threads(threads.data(), threads.size());
     std::vector<const char*> files;
     for (const std::string& file : loaded)
         files.push_back(file.c_str());

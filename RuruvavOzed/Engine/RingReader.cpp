@@ -3,6 +3,7 @@
 #include "RuruvavOzed/Engine/LockRefusals.h"
 #include "RuruvavOzed/Engine/PlugInCode.h"
 #include "RuruvavOzed/Song/SampleFile.h"
+#include "TrackerEngine/engine/te_cycle_memory.h"
 #include "TrackerEngine/engine/te_engine.h"
 
 #include <algorithm>
@@ -23,6 +24,9 @@ constexpr auto kLookEvery = std::chrono::milliseconds(5);
 // A block the disk refused is asked for again after this, not in a loop; the ring's other blocks
 // are read meanwhile.
 constexpr auto kRetryAfter = std::chrono::milliseconds(500);
+// How often the memory the cycle touches is kept again: a swap turned on, a device started on a new
+// thread, a track's ring made, or room let go, each met within this.
+constexpr auto kKeepMemoryEvery = std::chrono::seconds(1);
 
 // The reader's reads before other programs' writes: the real-time I/O class where this process may
 // use it, else the first level of best effort (what any process may ask for its own threads).
@@ -202,8 +206,19 @@ void RingReader::run() {
     // The blocks the disk refused, each with when it is asked for again.
     using Block = std::pair<const TrackRing*, std::int64_t>;
     std::map<Block, std::chrono::steady_clock::time_point> retries;
+    auto memoryKeptAt = std::chrono::steady_clock::time_point{};
     std::unique_lock guard(lock_);
     while (!ending_) {
+        if (const auto now = std::chrono::steady_clock::now(); now - memoryKeptAt >= kKeepMemoryEvery) {
+            memoryKeptAt = now;
+            guard.unlock();
+            te_cycle_memory_account account{};
+            te_keep_cycle_memory(engine_, &account);
+            LockRefusals::cycleMemoryKept(account);
+            guard.lock();
+            if (ending_)
+                break;
+        }
         // The old sides of crossfades that have ended go first: nothing reads them any more. Their
         // last holder is this thread, which lets them go outside the lock (the file's own close is
         // on the files' thread, see SampleFile.h).

@@ -297,6 +297,8 @@ void ek_reset(ek_state* m)
     ek_bands_reset(m);
 }
 
+size_t ek_record_bytes(void) { return sizeof(ek_state); }
+
 void ek_destroy(ek_state* m)
 {
     if (!m)

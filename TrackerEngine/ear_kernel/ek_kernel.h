@@ -8,6 +8,7 @@
 // a new passage -> ek_destroy. Feeding, reading and resetting allocate nothing, lock nothing and
 // make no system call. One meter belongs to one thread at a time.
 
+#include <stddef.h>
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -26,6 +27,8 @@ enum { EK_BAND_COUNT = 28, EK_FIVE_COUNT = 5 };
 ek_state* ek_create(int32_t flags, double sampleRate);
 void ek_reset(ek_state* m);
 void ek_destroy(ek_state* m);
+/* The bytes of a meter's own record, beside its bins. */
+size_t ek_record_bytes(void);
 // right may be null (mono); nothing happens for a null left or a count of 0 or less.
 void ek_feed(ek_state* m, const float* left, const float* right, int32_t count);
 

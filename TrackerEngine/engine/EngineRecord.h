@@ -151,6 +151,11 @@ struct te_engine {
     int32_t retiredCount = 0;
 
     std::atomic<float> inputPeaks[TE_INPUT_PEAKS] = {};
+
+    // Where the latest cycle's frame stood on its thread's stack, for the keeper of the cycle's
+    // memory (te_keep_cycle_memory): whichever thread the device runs the cycle on, a server's own
+    // included, and a new one as the device starts again.
+    std::atomic<uintptr_t> cycleStack{0};
 };
 
 static_assert(std::atomic<double>::is_always_lock_free, "the engine's shared words must be lock-free");

@@ -391,6 +391,7 @@ void te_cycle(te_engine* e, const oxb_audio_buffer_list* input, oxb_audio_buffer
 {
     if (!e)
         return;
+    e->cycleStack.store(reinterpret_cast<uintptr_t>(__builtin_frame_address(0)), std::memory_order_relaxed);
     const uint32_t F = frames;
 
     // 1. Clear every output buffer, whatever follows.

@@ -4,6 +4,7 @@
 
 #include "TrackerEngine/engine/EngineRecord.h"
 #include "TrackerEngine/engine/te_beat.h"
+#include "TrackerEngine/engine/te_cycle_memory.h"
 
 #include <chrono>
 #include <cstddef>
@@ -27,9 +28,38 @@ float takePeak(std::atomic<float>& peak)
     return peak.exchange(0.0f);
 }
 
+// The engine's buffers, each noted as memory its cycle touches (te_cycle_memory.h) while it lives.
 float* zeroed(size_t count)
 {
-    return new (std::nothrow) float[count]();
+    float* buffer = new (std::nothrow) float[count]();
+    te_note_cycle_memory(buffer, count * sizeof(float), TE_MEMORY_STATE, nullptr);
+    return buffer;
+}
+
+void freeZeroed(float* buffer)
+{
+    te_forget_cycle_memory(buffer);
+    delete[] buffer;
+}
+
+// The kernels' records and the kit's voices, made again at every prepare (their lines are noted
+// where each kernel makes them).
+void noteKernels(te_engine* e, bool note)
+{
+    const auto one = [note](const void* at, size_t bytes) {
+        if (note)
+            te_note_cycle_memory(at, bytes, TE_MEMORY_STATE, nullptr);
+        else
+            te_forget_cycle_memory(at);
+    };
+    for (sk_kernel* room : e->space)
+        one(room, sk_record_bytes());
+    one(e->master, mk_record_bytes());
+    one(e->drums, mk_record_bytes());
+    one(e->meter, ek_record_bytes());
+    if (e->kitBuilt)
+        for (int32_t v = 0; v < TE_VOICE_COUNT; ++v)
+            one(e->kit.voices[v], size_t(e->kit.lengths[v]) * sizeof(float));
 }
 
 void prepareHook(void* engine, double sampleRate, uint32_t bufferFrames)
@@ -86,6 +116,7 @@ te_engine* te_create(void)
     auto* e = new (std::nothrow) te_engine();
     if (!e)
         return nullptr;
+    te_note_cycle_memory(e, sizeof(te_engine), TE_MEMORY_STATE, nullptr);
     const te_device_hooks hooks{e, &prepareHook, &cycleHook};
     e->session = te_session_create(&hooks);
     e->rings = te_record_bank_create();
@@ -124,6 +155,7 @@ void te_prepare(te_engine* e, double sampleRate)
 {
     if (!e)
         return;
+    noteKernels(e, false);
     if (e->kitBuilt) {
         kit_free(&e->kit);
         for (int32_t& length : e->kit.lengths)
@@ -158,6 +190,7 @@ void te_prepare(te_engine* e, double sampleRate)
 
     ek_destroy(e->meter);
     e->meter = ek_create(0, sampleRate);
+    noteKernels(e, true);
     e->lastHops = 0;
     e->momentary.store(kNegInfF);
     e->shortTerm.store(kNegInfF);
@@ -188,20 +221,21 @@ void te_destroy(te_engine* e)
         te_session_destroy(e->session);
     }
     te_record_bank_destroy(e->rings);
-    delete[] e->tapRing;
+    noteKernels(e, false);
+    freeZeroed(e->tapRing);
     for (uint32_t r = 0; r < kRooms; ++r) {
         sk_destroy(e->space[r]);
-        delete[] e->sendBus[r];
+        freeZeroed(e->sendBus[r]);
     }
-    delete[] e->returnLeft;
-    delete[] e->returnRight;
+    freeZeroed(e->returnLeft);
+    freeZeroed(e->returnRight);
     mk_destroy(e->master);
     mk_destroy(e->drums);
     ek_destroy(e->meter);
-    delete[] e->scratchLeft;
-    delete[] e->scratchRight;
-    delete[] e->drumLeft;
-    delete[] e->drumRight;
+    freeZeroed(e->scratchLeft);
+    freeZeroed(e->scratchRight);
+    freeZeroed(e->drumLeft);
+    freeZeroed(e->drumRight);
     if (e->kitBuilt)
         kit_free(&e->kit);
     for (te_track_slot& slot : e->tracks)
@@ -209,6 +243,7 @@ void te_destroy(te_engine* e)
             std::free(curve.load());
     for (int32_t i = 0; i < e->retiredCount; ++i)
         std::free(e->retired[i].curve);
+    te_forget_cycle_memory(e);
     delete e;
 }
 

@@ -128,7 +128,8 @@ te_play_ring* te_play_ring_create(int64_t length, int32_t blocks);
 void te_play_ring_destroy(te_play_ring* ring);
 int64_t te_play_ring_length(const te_play_ring* ring);
 int32_t te_play_ring_blocks(const te_play_ring* ring);
-/* 1 when the ring's memory is locked, 0 when the memory-lock limit refused it. */
+/* 1 when the ring's memory is locked now: 0 when the memory-lock limit refused it, or code took its
+   lock since (where swap could page it out, te_keep_cycle_memory locks it again as room comes). */
 int32_t te_play_ring_locked(const te_play_ring* ring);
 /* Reader side, one thread per ring: which track block `slot` holds (-1: none); taking a slot marks
    it empty and gives its TE_PLAY_RING_BLOCK samples to write; holding it hands them over as `block`. */

@@ -2,6 +2,8 @@
 // holds. The reader thread fills them; the cycle copies from them without waiting (te_engine.h).
 #include "TrackerEngine/engine/te_engine.h"
 
+#include "TrackerEngine/engine/te_cycle_memory.h"
+
 #include <atomic>
 #include <cstddef>
 #include <cstring>
@@ -11,7 +13,7 @@
 struct te_play_ring {
     int64_t length = 0;
     int32_t blocks = 0;
-    int32_t locked = 0;
+    int32_t locked = 0; // the keeper of the cycle's memory's word once the ring is made (atomic)
     std::size_t bytes = 0; // the whole mapping, this record included
     std::atomic<int64_t>* holds = nullptr;
     float* samples = nullptr;
@@ -94,6 +96,9 @@ te_play_ring* te_play_ring_create(int64_t length, int32_t blocks) {
     // Where the limit refuses, the memory is still the process's own and already there; only
     // swap could take it back.
     ring->locked = ::mlock(at, bytes) == 0 ? 1 : 0;
+    // Where swap could take it, a ring the limit refused now is locked later, should room come, and
+    // one whose lock code took is locked again later: the keeper says which in the ring's word.
+    te_note_cycle_memory(at, bytes, TE_MEMORY_RING, &ring->locked);
     return ring;
 }
 
@@ -101,6 +106,7 @@ void te_play_ring_destroy(te_play_ring* ring) {
     if (!ring)
         return;
     const std::size_t bytes = ring->bytes;
+    te_forget_cycle_memory(ring);
     ring->~te_play_ring();
     ::munmap(ring, bytes);
 }
@@ -112,7 +118,7 @@ int32_t te_play_ring_blocks(const te_play_ring* ring) {
     return ring ? ring->blocks : 0;
 }
 int32_t te_play_ring_locked(const te_play_ring* ring) {
-    return ring ? ring->locked : 0;
+    return ring ? __atomic_load_n(&ring->locked, __ATOMIC_RELAXED) : 0;
 }
 
 int64_t te_play_ring_slot_holds(const te_play_ring* ring, int32_t slot) {

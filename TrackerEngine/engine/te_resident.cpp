@@ -2,6 +2,7 @@
 
 #include "TrackerEngine/engine/te_resident.h"
 
+#include "TrackerEngine/engine/te_cycle_memory.h"
 #include "TrackerEngine/engine/te_cycle_spans.h"
 #include "TrackerEngine/engine/te_engine.h"
 #include "TrackerEngine/record/te_record_bank.h"
@@ -340,12 +341,15 @@ Way chosenWay()
 
 // Locks a span where it is mapped, reading in now what is not in memory yet (code no cycle has run
 // so far, a send turned on later, would otherwise first come from the disk inside the cycle that
-// needs it). Where the limit refuses, the record rings give up what locks they can for it first:
-// code before rings. False when still refused; the disk is asked for the pages ahead all the same.
+// needs it). Where the limit refuses, the record rings give up what locks they can for it first,
+// then the tracks' rings and the engine's state (te_cycle_memory_yield): code before anonymous
+// memory, which only swap can take. False when still refused; the disk is asked for the pages ahead
+// all the same.
 bool lockSpan(const Span& s)
 {
     void* const at = reinterpret_cast<void*>(s.from);
-    if (::mlock(at, s.bytes()) == 0 || (te_record_banks_yield(s.bytes()) && ::mlock(at, s.bytes()) == 0))
+    if (::mlock(at, s.bytes()) == 0 || (te_record_banks_yield(s.bytes()) && ::mlock(at, s.bytes()) == 0) ||
+        (te_cycle_memory_yield(s.bytes()) && ::mlock(at, s.bytes()) == 0))
         return true;
     ::madvise(at, s.bytes(), MADV_WILLNEED);
     return false;
@@ -521,6 +525,17 @@ int32_t te_resident::keepCycle(Way way)
         locked = lockSpan(s) && locked;
     locked = keepObjects(k, cycleLibraries(loaded), taken, forTheCycle) && locked;
     return k.cycleLocked = locked ? 1 : 0;
+}
+
+std::vector<uintptr_t> te_resident::keptObjectBases(bool& all)
+{
+    Keeping& k = keeping();
+    const std::lock_guard hold(k.lock);
+    all = k.all;
+    std::vector<uintptr_t> bases;
+    for (const Kept& kept : k.objects)
+        bases.push_back(kept.base);
+    return bases;
 }
 
 size_t te_cycle_resident_bytes(void)

@@ -93,4 +93,8 @@ std::vector<const Object*> ownPlugIns(const std::vector<Object>& loaded, const s
 // board's plug-in another thread loaded exports entries of its own hosts' and is none of them.
 std::vector<const Object*> plugInsOfTheirKind(const std::vector<Object>& loaded, const std::vector<const Object*>& own);
 
+// Where the objects the code keeps whole are loaded (the cycle's libraries, the running device's,
+// the plug-ins'); `all` where all the process maps is locked at once instead (Way::lockAll).
+std::vector<uintptr_t> keptObjectBases(bool& all);
+
 } // namespace te_resident

@@ -194,6 +194,8 @@ float mk_default(uint32_t index)
     return index < MK_PARAM_COUNT ? kRest[index] : 0.0f;
 }
 
+size_t mk_record_bytes(void) { return sizeof(mk_kernel); }
+
 mk_kernel* mk_create(double sampleRate)
 {
     mk_kernel* k = new (std::nothrow) mk_kernel();

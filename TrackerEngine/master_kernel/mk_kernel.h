@@ -7,6 +7,7 @@
 // mk_set_rate when the rate changes; mk_reset when the play position jumps; mk_destroy.
 // mk_process never allocates, locks or blocks, and has no upper bound on the frame count.
 
+#include <stddef.h>
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -38,6 +39,8 @@ int32_t mk_latency(const mk_kernel* k);
 float mk_reduction(mk_kernel* k);
 void mk_process(mk_kernel* k, float* left, float* right, int32_t frames);
 void mk_destroy(mk_kernel* k);
+/* The bytes of a kernel's own record, its small buffers beside it. */
+size_t mk_record_bytes(void);
 
 #ifdef __cplusplus
 }

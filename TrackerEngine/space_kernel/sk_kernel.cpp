@@ -1,5 +1,7 @@
 #include "TrackerEngine/space_kernel/SpaceRecord.h"
 
+#include "TrackerEngine/engine/te_cycle_memory.h"
+
 #include <algorithm>
 #include <new>
 
@@ -52,6 +54,7 @@ void forEachLine(Record& r, F f)
 void freeLines(Record& r)
 {
     forEachLine(r, [](Line& l) {
+        te_forget_cycle_memory(l.data);
         delete[] l.data;
         l = Line{};
     });
@@ -62,6 +65,8 @@ bool allocateLines(Record& r)
     const double fs = r.rate;
     auto make = [](Line& l, int32_t length) {
         l.data = new (std::nothrow) float[size_t(length)]();
+        // A cycle of a return on reads and writes its lines: kept with the engine's state.
+        te_note_cycle_memory(l.data, size_t(length) * sizeof(float), TE_MEMORY_STATE, nullptr);
         l.length = l.data ? length : 0;
         l.write = 0;
         return l.data != nullptr;
@@ -92,6 +97,8 @@ float sk_default(uint32_t kind, uint32_t knob)
         return 5.0f;
     return kDefaults[kind][knob];
 }
+
+size_t sk_record_bytes(void) { return sizeof(sk_kernel); }
 
 sk_kernel* sk_create(uint32_t kind, double sampleRate)
 {

@@ -7,6 +7,7 @@
 // time from any thread -> sk_set_rate on a rate change -> sk_destroy. sk_process never allocates
 // or locks; input, left and right are three distinct buffers; no limit on the frame count.
 
+#include <stddef.h>
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -40,6 +41,8 @@ enum {
 // Resting knob value of a kind; 5 for an unknown kind or knob.
 float sk_default(uint32_t kind, uint32_t knob);
 sk_kernel* sk_create(uint32_t kind, double sampleRate);
+/* The bytes of a kernel's own record, beside its lines. */
+size_t sk_record_bytes(void);
 void sk_set_rate(sk_kernel* k, double sampleRate);
 void sk_reset(sk_kernel* k);
 // Stores the knob's target, clamped to 0..10; the sound glides to it over about 500 frames.

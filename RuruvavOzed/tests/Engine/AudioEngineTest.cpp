@@ -722,6 +722,9 @@ TEST_F(EngineOwner, EveryTracksRingIsLockedWhileTheTrackHasIt)
     const std::string refusal = lockRefusal(size_t(2 * ringKilobytes + 64) * 1024);
     if (!refusal.empty())
         GTEST_SKIP() << refusal;
+    // As where nothing could swap the engine's own memory out: with a swap in use on the machine,
+    // the keeper of what a cycle touches locks the engine's state beside the rings as it runs.
+    te_record_banks_assume_pageable(0);
     const long before = lockedKilobytes();
     const auto first = mappedTrack(20 * TE_PLAY_RING_BLOCK), second = mappedTrack(20 * TE_PLAY_RING_BLOCK, 0.5f);
     engine.setTrackFile(0, first);
@@ -733,6 +736,7 @@ TEST_F(EngineOwner, EveryTracksRingIsLockedWhileTheTrackHasIt)
     EXPECT_TRUE(within(20, [&] { return lockedKilobytes() - before == both / 2; })) << lockedKilobytes() - before;
     engine.setTrackFile(1, nullptr);
     EXPECT_TRUE(within(20, [&] { return lockedKilobytes() - before == 0; })) << lockedKilobytes() - before;
+    te_record_banks_assume_pageable(-1);
 }
 
 // A ring made before the device opens is sized for 48 kHz; a device that opens at 96 kHz has each
@@ -1187,6 +1191,52 @@ TEST(EngineOwnerUnlocked, RingsGivenUpToAPlugInsCodeAreSaidOnce)
             std::exit(10 * memorySentences(told) + int(logged.size()));
         },
         ::testing::ExitedWithCode(11), "told: Audio memory could not be locked \\(RLIMIT_MEMLOCK is [0-9]+ kB\\)");
+}
+
+// Where a swap could take it, what a cycle touches and the limit leaves (here none of it may be
+// locked: the stack the device's cycles run on, the engine's state, the track's ring) is said
+// once, naming what was left and the limit to raise, however many keeps (one a second) find it
+// left again. In a program of its own, as it is said once a process.
+TEST(EngineOwnerUnlocked, WhatACycleTouchesThatTheLimitLeftIsSaidOnceNamingWhat)
+{
+    if (!lockRefusal(4096).empty())
+        GTEST_SKIP() << lockRefusal(4096);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            LoggedMessages log;
+            te_record_banks_assume_pageable(1);
+            NoMemoryLock noLock;
+            AudioEngine engine;
+            auto device = VirtualDevice::plug(eightInputs());
+            Driver driver(*device, 8, engine.kernel());
+            engine.open(device->id(), 48000, 256);
+            engine.setTrackFile(0, mappedTrack(40 * 8 * TE_PLAY_RING_BLOCK));
+            std::vector<std::string> told;
+            const auto cycleSentences = [&] {
+                for (std::string& sentence : engine.lockRefusals())
+                    told.push_back(std::move(sentence));
+                return int(std::count_if(told.begin(), told.end(), [](const std::string& s) { return s.rfind("With swap in use", 0) == 0; }));
+            };
+            within(20, [&] { return cycleSentences() > 0; });
+            // Three keeps more, each finding the same left.
+            for (const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(3500);
+                 std::chrono::steady_clock::now() < until;) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                cycleSentences();
+            }
+            engine.close();
+            driver.halt();
+            device->unplug();
+            for (const std::string& sentence : told)
+                std::fprintf(stderr, "told: %s\n", sentence.c_str());
+            std::exit(10 * cycleSentences() + int(LoggedMessages::taken().filter("With swap in use").size()));
+        },
+        ::testing::ExitedWithCode(11),
+        "told: With swap in use, [0-9]+ kB of the memory the audio thread touches every cycle \\(its stack, the engine's "
+        "state and buffers and the ring of 1 track\\) could not be locked in memory \\(RLIMIT_MEMLOCK is 0 kB\\): under "
+        "memory pressure the kernel may swap it out, and the audio thread wait on the disk for it, and drop out\\. Raise "
+        "the memory-lock limit");
 }
 
 // The engine ends while a server holds a device job in the device's open (here a buffer size the
