@@ -124,14 +124,7 @@ struct SongInterface : ::testing::Test {
     }
 
     // A song on `uid`, written to disk and shown on the songs screen's recent list.
-    fs::path songOn(const std::string& uid)
-    {
-        const fs::path song = folder / "Night.talvek";
-        auto document = StudioTest::makeSong(song, "Night");
-        document.song.deviceUID = uid;
-        document.save();
-        return song;
-    }
+    fs::path songOn(const std::string& uid) { return StudioOnAServer::songOn(folder, uid); }
 
     // The studio on a song of one armed track, open on the test's server.
     void openArmedSongOnTheServer()

@@ -183,14 +183,7 @@ struct StoppedSoundServer : ::testing::Test {
         Platform::Audio::AudioSystem::shared().rescanHardware();
     }
 
-    fs::path songOn(const std::string& uid)
-    {
-        const fs::path song = folder / "Night.talvek";
-        auto document = StudioTest::makeSong(song, "Night");
-        document.song.deviceUID = uid;
-        document.save();
-        return song;
-    }
+    fs::path songOn(const std::string& uid) { return StudioOnAServer::songOn(folder, uid); }
 
     void startStudio() { ASSERT_NO_FATAL_FAILURE(StudioOnAServer::startStudio(app)); }
     void openFromRecents(const fs::path& song) { ASSERT_NO_FATAL_FAILURE(StudioOnAServer::openFromRecents(*app, song)); }

@@ -27,6 +27,16 @@
 
 namespace StudioOnAServer {
 
+// A song "Night" of one track on `uid`, written to disk in `folder`; where its document is.
+inline std::filesystem::path songOn(const std::filesystem::path& folder, const std::string& uid)
+{
+    const std::filesystem::path song = folder / "Night.talvek";
+    auto document = StudioTest::makeSong(song, "Night");
+    document.song.deviceUID = uid;
+    document.save();
+    return song;
+}
+
 // Whether the platform lists a device of `uid`.
 inline bool listed(const std::string& uid)
 {
