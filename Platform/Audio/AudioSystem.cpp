@@ -87,7 +87,7 @@ bool AudioSystem::jackServerThere() const
            && std::filesystem::exists(std::filesystem::path("/dev/shm") / HardwareWatch::joinedServerSocket(), ec);
 }
 
-bool AudioSystem::soundServerThere()
+bool AudioSystem::lookForSoundServer()
 {
     std::error_code ec;
     const auto there = [&ec](const std::filesystem::path& socket) { return std::filesystem::exists(socket, ec); };
@@ -127,7 +127,7 @@ bool AudioSystem::soundServerThere()
     return folder && there(std::filesystem::path(*folder) / socket);
 }
 
-bool AudioSystem::mayWaitForAServer() const { return jackServerThere() || (backendWanted("alsa") && soundServerThere()); }
+bool AudioSystem::mayWaitForAServer() const { return jackServerThere() || (backendWanted("alsa") && soundServer_.load()); }
 
 void AudioSystem::hardwareChanged()
 {
@@ -332,6 +332,10 @@ std::optional<std::string> AudioSystem::nameOf(const std::string& uid) const
 
 bool AudioSystem::scan(bool jack)
 {
+    // Each scan looks at the disk anyway (ALSA's configuration, the cards' nodes): the sound servers'
+    // sockets are looked at here too, never on the window's question.
+    if (!soundServer_.load() && lookForSoundServer())
+        soundServer_ = true;
     // The JACK server's answer, when this scan asked for one and the list is to take it: none where
     // the server's device stays as listed.
     std::optional<std::optional<JackServerInfo>> server;

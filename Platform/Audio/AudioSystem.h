@@ -90,8 +90,10 @@ private:
     AudioSystem();
     // The JACK backend is wanted and the socket of the server a client joins is there.
     bool jackServerThere() const;
-    // A socket of a sound server ALSA's pcms reach is there (PulseAudio's, PipeWire's).
-    static bool soundServerThere();
+    // A socket of a sound server ALSA's pcms reach is there (PulseAudio's, PipeWire's): a look at the
+    // disk, made off the window's thread (the start's first scan, the watch's), whose answer
+    // soundServer_ keeps for the window's questions.
+    static bool lookForSoundServer();
     ~AudioSystem();
     void notifyDeviceList();
     void hardwareChanged();
@@ -109,6 +111,10 @@ private:
         bool hardware = false;
     };
     mutable std::recursive_mutex lock_;
+    // Whether a sound server's socket was there at the start's scan or the watch's last one: once
+    // seen it stays true, so that a server that goes and comes back is still waited for off the
+    // window's thread (a job there that no server needed costs nothing but the hop).
+    std::atomic<bool> soundServer_{false};
     // Held while listeners are called, so a removal waits for a call already under way; taken
     // before lock_ and never while lock_ is held.
     std::recursive_mutex calling_;

@@ -507,8 +507,8 @@ void startUnderALowLockLimit()
 
 // A studio whose memory-lock limit leaves no room (64 kB, far under what the record rings, the cycle's
 // code and a track's ring need) plays all the same, and its message line says, once each, that the
-// engine's code and its audio memory could not be locked, naming the limit to raise; a screen reader
-// is told the same, once. In a process of its own, as the cycle's code is locked once a process.
+// engine's code and its audio memory could not be locked, and (a swap assumed) what a cycle touches
+// besides, naming the limit to raise; a screen reader is told the same, once each. In a process of its own, as the cycle's code is locked once a process.
 TEST(EngineRefusalMessagesDeathTest, ALowMemoryLockLimitIsSaidOnceNamingTheLimitToRaise)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -534,11 +534,24 @@ TEST(EngineRefusalMessagesDeathTest, ALowMemoryLockLimitIsSaidOnceNamingTheLimit
                              " Audio memory could not be locked (RLIMIT_MEMLOCK is 64 kB): recording and playback carry "
                              "on unlocked, and under memory pressure the kernel may page out what the audio thread reads "
                              "next. " + raise;
-    EXPECT_EQ(one("shown"), said);
-    EXPECT_EQ(one("read"), said);
+    // Where a swap could take them (assumed here), what a cycle touches beyond the code is said too,
+    // once, after the first cycle: its size depends on the stack's and the heap's pages.
+    const std::string swapSaid = "⚠︎ With swap in use, ";
+    const std::string swapLeft =
+        " kB of the memory the audio thread touches every cycle (its stack, the engine's state and buffers and the ring "
+        "of 1 track) could not be locked in memory (RLIMIT_MEMLOCK is 64 kB): under memory pressure the kernel may swap "
+        "it out, and the audio thread wait on the disk for it, and drop out. " + raise;
+    const auto saysWhatSwapTakes = [&](const std::string& text) {
+        return text.rfind(swapSaid, 0) == 0 && text.size() > swapSaid.size() + swapLeft.size() &&
+               text.compare(text.size() - swapLeft.size(), swapLeft.size(), swapLeft) == 0;
+    };
     std::vector<std::string> told;
     for (auto [at, end] = result.equal_range("told"); at != end; ++at)
         if (at->second.find("could not be locked") != std::string::npos)
             told.push_back(at->second);
-    EXPECT_EQ(told, std::vector<std::string>{said}) << "the line's messages that name the lock";
+    ASSERT_EQ(told.size(), 2u) << "the line's messages that name the lock, once each";
+    EXPECT_EQ(told[0], said);
+    EXPECT_TRUE(saysWhatSwapTakes(told[1])) << told[1];
+    EXPECT_EQ(one("shown"), told[1]) << "the line shows the last said";
+    EXPECT_EQ(one("read"), told[1]);
 }
