@@ -538,7 +538,10 @@ TEST_F(OrcaHearing, TheScrubberReviewedFromTheCacheIsWhereTheSongIs)
         review += "  " + std::to_string(t).substr(0, 4) + " s: cached \"" + cached + "\", now \"" + now + "\"\n";
         cachedNames.insert(cached);
         // The name the studio answered at some read within the last second and a bit (a renewal a
-        // second, and the quarter second between reads).
+        // second, and the quarter second between reads). Before the reads span that much, what the
+        // cache holds may be what the studio said before the first of them.
+        if (t < 1.3)
+            continue;
         bool recent = false;
         for (size_t j = 0; j <= i; ++j)
             recent = recent || (samples[j].value("t", 0.0) >= t - 1.3 && samples[j].value("now", "") == cached);
